@@ -102,9 +102,6 @@ bool Sandbox::start() {
         }
         m_servers[role] = std::move(server);
     }
-    DemoUserCenter::serve(demoEstate(),
-                          static_cast<MallApiServerSim*>(server(EndpointTable::Server::MallApi)),
-                          static_cast<AdvertServerSim*>(server(EndpointTable::Server::Advert)));
     DemoMallMessages::serve(demoEstate(),
                             static_cast<MallApiServerSim*>(server(EndpointTable::Server::MallApi)));
     DemoCards::serve(static_cast<DemoMallServer*>(server(EndpointTable::Server::MallApi))->mall(),
@@ -122,6 +119,8 @@ bool Sandbox::start() {
     DemoMallAddresses::Book addresses = DemoMallAddresses::serveBook(mallApi);
     if (!orders || !addresses) return false;
     mallApi->attachCheckout(orders, addresses);
+    DemoUserCenter::serve(demoEstate(), mallApi,
+                          static_cast<AdvertServerSim*>(server(EndpointTable::Server::Advert)), orders);
     // The photos of custom service requests are served by the image server, from memory.
     mallApi->setPictureShelf([images = QPointer<SimHttpServer>(server(EndpointTable::Server::Image)),
                               serial = 0](const QByteArray& jpeg) mutable {

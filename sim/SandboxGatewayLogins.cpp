@@ -20,6 +20,13 @@ bool Sandbox::startFirstLoginsAndRecords() {
     m_firstLogin = std::make_unique<DemoGatewayFirstLogin>(m_newGateways);
     m_records = std::make_unique<DemoGatewayRecords>(m_gateways + m_newGateways, m_gateways);
     m_records->serve(server(EndpointTable::Server::Base));
+    // Every gateway records what it carries out.
+    const DemoGatewayHouses::Recorder record =
+        [records = m_records.get()](const QString& houseKey, const DemoGatewayRecords::Operation& operation) {
+            records->add(houseKey, operation);
+        };
+    m_houses->setRecorder(record);
+    m_newHouses->setRecorder(record);
 
     GatewayUdpSim* udp = m_gatewayUdp.get();
     auto* cloud = static_cast<CloudServerSim*>(server(EndpointTable::Server::Cloud));
@@ -42,7 +49,6 @@ bool Sandbox::startFirstLoginsAndRecords() {
         if (std::optional<GatewayAnswer> refused = m_firstLogin->answer(command)) return refused;
         std::optional<GatewayAnswer> answer = atWork ? atWork(command) : std::nullopt;
         if (!answer) answer = m_newHouses->answer(command);
-        if (answer) m_records->commandRan(command, *answer);
         return answer;
     });
     return true;

@@ -45,7 +45,7 @@ QVariantList allCards(const DemoMall& mall, const QDate& today, const Deleted& d
                     it.value() = it.value()
                                      .toString()
                                      .replace(QLatin1String("{web}"), web)
-                                     .replace(QLatin1String("{image}"), image);
+                                     .replace(DemoMall::kImageOrigin, image);
             cards << card;
         }
     }

@@ -262,7 +262,6 @@ private:
             const QJsonValue userCenter = object.value(QStringLiteral("userCenter"));
             if (!userCenter.isUndefined() && !userCenter.isObject())
                 return fail(where, QStringLiteral("\"userCenter\" must be an object"));
-            account.userCenter = userCenter.toObject().toVariantMap();
             if (!isPhoneNumber(account.phone))
                 return fail(where, QStringLiteral("\"phone\" must be 11 digits"));
             // Phone numbers and user names share one name space: "user/login" takes either.

@@ -79,9 +79,6 @@ public:
         QString sex; // "0" male, "1" female
         QString head;
         QList<qint64> waiting; // houses waiting to be bound
-        // The user centre's figures (optional "userCenter"): "proCount",
-        // "orderCount", "messageCount" (integers) and "base" (comma-separated integers).
-        QVariantMap userCenter;
     };
 
     struct Binding {

@@ -14,12 +14,13 @@ struct ActionEffect {
     const char* controlType;
     const char* id;
     const char* text;
+    DemoGatewayRecords::Action recorded;
 };
 constexpr ActionEffect kActionEffects[] = {
-    {"OKA", "6", "2", "34", "255", "布防成功"},
-    {"OKU", "6", "1", "35", "256", "撤防成功"},
-    {"ALO", "3", "2", "36", "257", "全开成功"},
-    {"ALN", "3", "1", "37", "258", "全关成功"},
+    {"OKA", "6", "2", "34", "255", "布防成功", DemoGatewayRecords::Action::ArmAll},
+    {"OKU", "6", "1", "35", "256", "撤防成功", DemoGatewayRecords::Action::DisarmAll},
+    {"ALO", "3", "2", "36", "257", "全开成功", DemoGatewayRecords::Action::AllOn},
+    {"ALN", "3", "1", "37", "258", "全关成功", DemoGatewayRecords::Action::AllOff},
 };
 const ActionEffect* actionOf(const QString& type) {
     for (const ActionEffect& action : kActionEffects)
@@ -99,11 +100,6 @@ GatewayAnswer DemoGatewayHouses::connect(const House& house, const QVariantMap& 
     for (const QVariant& entry : shortcutList(house)) {
         QVariantMap shortcut = entry.toMap();
         const QString id = shortcut.value(QStringLiteral("DI")).toString();
-        const QString ct = shortcut.value(QStringLiteral("CT")).toString();
-        // A shortcut of a scene that was deleted goes with it.
-        if (ct == QLatin1String("1") && !findScene(house, DemoGateway::Scene::Kind::Common, id)) continue;
-        if ((ct == QLatin1String("17") || ct == QLatin1String("33")) && !house.controlType.contains(id))
-            continue;
         if (house.controlType.value(id) == shortcut.value(QStringLiteral("CT")).toString())
             shortcut.insert(QStringLiteral("DS"), house.states.value(id));
         shortcuts << shortcut;
@@ -126,10 +122,16 @@ GatewayAnswer DemoGatewayHouses::switchOne(House& house, const QString& type, co
                                     scene ? QStringLiteral("场景不存在") : QStringLiteral("设备不存在"));
     house.states.insert(id, state);
     ++house.changes;
-    if (scene)
+    if (scene) {
         ++house.roomChanges[QStringLiteral("1")];
-    else
+        for (const DemoGateway::Scene& each : std::as_const(house.scenes))
+            if (each.id == id && each.kind != DemoGateway::Scene::Kind::Common)
+                recorded(house, DemoGatewayRecords::Operation::ofScene(DemoGatewayRecords::Action::RunScene,
+                                                                       each, controlType));
+    } else {
         deviceTouched(house, id);
+        if (const auto operation = switched(house, id, state)) recorded(house, *operation);
+    }
     const QString text = scene ? (state == kOn ? QStringLiteral("已开启") : QStringLiteral("已关闭"))
                                : QStringLiteral("操作成功");
     return GatewayAnswer::reply(type, QStringLiteral("200"), text)
@@ -146,7 +148,43 @@ GatewayAnswer DemoGatewayHouses::switchAll(House& house, const QString& type) {
             if (device.id == it.key()) ++house.roomChanges[device.room];
     }
     ++house.changes;
+    recorded(house, DemoGatewayRecords::Operation::ofHouse(action.recorded));
     return GatewayAnswer::reply(type, QStringLiteral("200"), QString::fromUtf8(action.text))
         .then(stateMessage(house.gateway.houseKey(), QLatin1String(action.id),
                            QLatin1String(action.controlType), QLatin1String(action.state)));
+}
+
+void DemoGatewayHouses::recorded(const House& house, const DemoGatewayRecords::Operation& operation) const {
+    if (m_recorder) m_recorder(house.gateway.houseKey(), operation);
+}
+
+QString DemoGatewayHouses::roomName(const House& house, const QString& roomId) {
+    for (const DemoGateway::Room& room : house.rooms)
+        if (room.id == roomId) return room.name;
+    return {};
+}
+
+std::optional<DemoGatewayRecords::Operation>
+DemoGatewayHouses::switched(const House& house, const QString& id, const QString& state) {
+    using Action = DemoGatewayRecords::Action;
+    for (const DemoGateway::Device& device : house.devices) {
+        if (device.id != id) continue;
+        std::optional<Action> action;
+        if (device.controlType == DemoGateway::Device::kSensor) {
+            if (state == kOn) action = Action::ArmOne;
+            if (state == QLatin1String("1")) action = Action::DisarmOne;
+        } else if (device.controlType == QLatin1String("5")) {
+            // A curtain: "2" up (open), "1" down (closed), "3" stop; a position from 17 (down) to 25.
+            bool position = false;
+            const int value = state.toInt(&position);
+            if (state == kOn || (position && value > 17 && value <= 25)) action = Action::DeviceOn;
+            if (state == QLatin1String("1") || (position && value == 17)) action = Action::DeviceOff;
+        } else {
+            if (state == kOn) action = Action::DeviceOn;
+            if (state == QLatin1String("1")) action = Action::DeviceOff;
+        }
+        if (!action) return std::nullopt;
+        return DemoGatewayRecords::Operation::ofDevice(*action, device, roomName(house, device.room));
+    }
+    return std::nullopt;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "sim/gateway/DemoGateway.h"
+#include "sim/gateway/DemoGatewayRecords.h"
 #include "sim/gateway/GatewayScript.h"
 
 #include <QHash>
 #include <QList>
 #include <QSet>
+#include <functional>
 #include <optional>
 
 // The demo houses' gateways at work, for the sandbox's command port and broker (a GatewayScript
@@ -47,7 +49,15 @@
 // Shortcuts (DemoGatewayShortcuts.cpp): ASC replaces the house's shortcuts with the items of its
 // "SD" list (each {"DI", "DT"}: a device by id, a scene by id and type, a house-wide action
 // "34" to "37"), which the next CNT lists in "CD"; a list of more than seven, or naming an item
-// the house does not have, is refused ("300") and changes nothing.
+// the house does not have, is refused ("300") and changes nothing. A device or scene deleted (DSD,
+// DLC, DSS, DTL, DAL) takes its shortcut with it.
+//
+// Operation records: each operation carried out is told to the recorder (setRecorder) with the
+// action its record names: a device switched on or off (a curtain up or down, or moved to a
+// position: closed at 17, open above; its stop changes nothing and is not recorded), a sensor
+// armed or disarmed, a scene run or switched, a house-wide action, a device, room or scene
+// deleted, a device or scene key paired. What has no action of its own (adding and changing
+// rooms, devices, scenes and shortcuts, an infrared key sent, a key cleared) is not recorded.
 //
 // Delivery of room lists: an LCD answer for a room can be set to come late and in pieces
 // (setRoomListDelivery), on the command port and, late, through the broker.
@@ -66,6 +76,9 @@ public:
     explicit DemoGatewayHouses(const QList<DemoGateway>& gateways);
 
     void setPairingReport(const PairingReport& report) { m_pairingReport = report; }
+    // Told of every operation a gateway carries out, with its house key.
+    using Recorder = std::function<void(const QString& houseKey, const DemoGatewayRecords::Operation&)>;
+    void setRecorder(Recorder recorder) { m_recorder = std::move(recorder); }
     // How the LCD answers for a room go out: `delay` seconds (app time) late, in `parts` pieces
     // `pause` seconds apart (one piece over MQTT). Set for every house; a delay of 0 in 1 piece is
     // the plain answer.
@@ -155,8 +168,18 @@ private:
     static QString roomFlag(const House& house, const QString& roomId);
     // A device's state changed: its time of operation is now and its room's flag grows.
     static void deviceTouched(House& house, const QString& id);
+    // Devices or scenes are gone: their states, and the shortcuts that named them, go too.
+    static void forget(House& house, const QStringList& ids, bool scenes);
+    // The record of an operation the house's gateway carried out.
+    void recorded(const House& house, const DemoGatewayRecords::Operation& operation) const;
+    // A device switched to `state` (HDD) as its record names it; none when the record table has no
+    // action for it (a curtain's stop, an unknown state).
+    static std::optional<DemoGatewayRecords::Operation> switched(const House& house, const QString& id,
+                                                                 const QString& state);
+    static QString roomName(const House& house, const QString& roomId);
 
     QHash<QString, House> m_houses; // by house key
     PairingReport m_pairingReport;
+    Recorder m_recorder;
     QHash<QString, Delivery> m_roomListDelivery; // by room id
 };

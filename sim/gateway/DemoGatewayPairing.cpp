@@ -56,6 +56,8 @@ GatewayAnswer DemoGatewayHouses::pairDevice(House& house, DemoGateway::Device& d
     if (infrared) house.unlearnt[device.id].remove(key);
     deviceTouched(house, device.id);
     ++house.changes;
+    recorded(house, DemoGatewayRecords::Operation::ofDevice(DemoGatewayRecords::Action::PairDevice, device,
+                                                            roomName(house, device.room)));
     return reported(house, answer, device.id, device.controlType);
 }
 
@@ -70,6 +72,8 @@ GatewayAnswer DemoGatewayHouses::pairScene(House& house, const QVariantMap& comm
         scene.mac = QStringLiteral("5CCF7F0A") + id.rightJustified(4, QLatin1Char('0'));
         ++house.roomChanges[QStringLiteral("1")];
         ++house.changes;
+        recorded(house, DemoGatewayRecords::Operation::ofScene(DemoGatewayRecords::Action::PairScene, scene,
+                                                               QStringLiteral("1")));
         return reported(house, answer, id, QStringLiteral("1"));
     }
     return refused(type, "场景不存在");

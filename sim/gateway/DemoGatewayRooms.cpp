@@ -32,6 +32,25 @@ QString DemoGatewayHouses::roomFlag(const House& house, const QString& roomId) {
     return {};
 }
 
+void DemoGatewayHouses::forget(House& house, const QStringList& ids, bool scenes) {
+    // Devices and scenes may share an id: only the items of the kind that went are forgotten.
+    static const QStringList sceneTypes{QStringLiteral("1"), QStringLiteral("17"), QStringLiteral("33")};
+    const auto ofKind = [scenes](const QString& controlType) {
+        return sceneTypes.contains(controlType) == scenes;
+    };
+    for (const QString& id : ids) {
+        if (!house.controlType.contains(id) || !ofKind(house.controlType.value(id))) continue;
+        house.states.remove(id);
+        house.controlType.remove(id);
+    }
+    // The house's shortcuts as they stand (the file's until ASC saved some) lose those items.
+    if (!house.shortcuts) house.shortcuts = house.gateway.shortcuts();
+    house.shortcuts->removeIf([&ids, &ofKind](const DemoGateway::Shortcut& shortcut) {
+        return ids.contains(shortcut.id) && ofKind(shortcut.controlType) &&
+               !DemoGateway::houseAction(shortcut.id);
+    });
+}
+
 void DemoGatewayHouses::deviceTouched(House& house, const QString& id) {
     for (DemoGateway::Device& device : house.devices) {
         if (device.id != id) continue;
@@ -113,12 +132,21 @@ GatewayAnswer DemoGatewayHouses::deleteRooms(House& house, const QVariantMap& co
     QStringList ids;
     for (const QVariant& entry : command.value(QStringLiteral("RL")).toList())
         ids << entry.toMap().value(QStringLiteral("RI")).toString();
-    const qsizetype before = house.rooms.size();
+    QList<DemoGateway::Room> deleted;
+    for (const DemoGateway::Room& room : std::as_const(house.rooms))
+        if (room.type == DemoGateway::Room::kOrdinary && ids.contains(room.id)) deleted << room;
+    if (deleted.isEmpty()) return refused(type, "房间不存在");
     house.rooms.removeIf([&ids](const DemoGateway::Room& room) {
         return room.type == DemoGateway::Room::kOrdinary && ids.contains(room.id);
     });
-    if (house.rooms.size() == before) return refused(type, "房间不存在");
+    // The rooms' devices go with them.
+    QStringList devices;
+    for (const DemoGateway::Device& device : std::as_const(house.devices))
+        if (ids.contains(device.room)) devices << device.id;
     house.devices.removeIf([&ids](const DemoGateway::Device& device) { return ids.contains(device.room); });
+    forget(house, devices, false);
+    for (const DemoGateway::Room& room : std::as_const(deleted))
+        recorded(house, DemoGatewayRecords::Operation::ofRoom(DemoGatewayRecords::Action::DeleteRoom, room));
     ++house.changes;
     return done(type, "删除成功");
 }
@@ -127,10 +155,11 @@ GatewayAnswer DemoGatewayHouses::deleteDevice(House& house, const QString& id) {
     const QString type = QStringLiteral("DSD");
     for (qsizetype i = 0; i < house.devices.size(); ++i) {
         if (house.devices.at(i).id != id) continue;
-        ++house.roomChanges[house.devices.at(i).room];
-        house.devices.removeAt(i);
-        house.states.remove(id);
-        house.controlType.remove(id);
+        const DemoGateway::Device device = house.devices.takeAt(i);
+        ++house.roomChanges[device.room];
+        forget(house, {id}, false);
+        recorded(house, DemoGatewayRecords::Operation::ofDevice(DemoGatewayRecords::Action::DeleteDevice,
+                                                                device, roomName(house, device.room)));
         ++house.changes;
         return done(type, "删除成功");
     }
@@ -145,11 +174,14 @@ GatewayAnswer DemoGatewayHouses::addDevice(House& house, const QVariantMap& comm
     if (name.isEmpty()) return refused(type, "设备名称不能为空");
     if (!DemoGatewaySensors::isAddable(controlType)) return refused(type, "设备类型错误");
     if (!DemoGatewaySensors::roomTakes(house.rooms, roomId, controlType)) return refused(type, "房间不存在");
+    // Ids are shared with the timed and linkage scenes, whose states live beside the devices'.
     int last = 0;
     for (const DemoGateway::Device& device : std::as_const(house.devices)) {
         if (device.room == roomId && device.name == name) return refused(type, "设备名称已存在");
         last = qMax(last, device.id.toInt());
     }
+    for (const DemoGateway::Scene& scene : std::as_const(house.scenes))
+        last = qMax(last, scene.id.toInt());
     DemoGateway::Device device;
     device.id = QString::number(last + 1);
     device.room = roomId;

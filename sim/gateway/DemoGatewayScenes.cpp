@@ -53,7 +53,10 @@ std::optional<GatewayAnswer> DemoGatewayHouses::answerSceneCommand(House& house,
 
 GatewayAnswer DemoGatewayHouses::runScene(const House& house, const QVariantMap& command) const {
     const QString type = QStringLiteral("HDS");
-    if (!findScene(house, Kind::Common, field(command, "SI"))) return noScene(type);
+    const DemoGateway::Scene* scene = findScene(house, Kind::Common, field(command, "SI"));
+    if (!scene) return noScene(type);
+    recorded(house, DemoGatewayRecords::Operation::ofScene(DemoGatewayRecords::Action::RunScene, *scene,
+                                                           typeOf(Kind::Common)));
     return GatewayAnswer::reply(type, QStringLiteral("200"), QStringLiteral("场景执行成功"));
 }
 
@@ -109,17 +112,16 @@ GatewayAnswer DemoGatewayHouses::deleteScene(House& house, const QString& type, 
                       : type == QLatin1String("DTL") ? Kind::Timed
                                                      : Kind::Linkage;
     const QString id = field(command, idKeyOf(kind));
+    const DemoGateway::Scene* scene = findScene(house, kind, id);
+    if (!scene) return noScene(type);
+    const DemoGatewayRecords::Operation deleted =
+        DemoGatewayRecords::Operation::ofScene(DemoGatewayRecords::Action::DeleteScene, *scene, typeOf(kind));
     // A linkage scene's sensor may start another one again.
-    if (const DemoGateway::Scene* scene = findScene(house, kind, id); scene && kind == Kind::Linkage)
-        linkSensor(house, scene->sensorId, false);
-    const qsizetype removed = house.scenes.removeIf(
-        [kind, &id](const DemoGateway::Scene& scene) { return scene.kind == kind && scene.id == id; });
-    if (removed == 0) return noScene(type);
-    // Timed and linkage scenes keep their states beside the devices'.
-    if (kind != Kind::Common) {
-        house.states.remove(id);
-        house.controlType.remove(id);
-    }
+    if (kind == Kind::Linkage) linkSensor(house, scene->sensorId, false);
+    house.scenes.removeIf(
+        [kind, &id](const DemoGateway::Scene& each) { return each.kind == kind && each.id == id; });
+    forget(house, {id}, true);
+    recorded(house, deleted);
     ++house.roomChanges[kSceneRoom];
     ++house.changes;
     return GatewayAnswer::reply(type, QStringLiteral("200"), QStringLiteral("删除成功"));

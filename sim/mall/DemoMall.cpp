@@ -61,6 +61,8 @@ void collectPictures(const QVariant& value, QSet<QString>* paths) {
         // pictures are separated by ",".
         static const QRegularExpression separators(QStringLiteral("[|;,]"));
         for (QString text : value.toString().split(separators)) {
+            // A coupon's picture is given as an address on the image server.
+            if (text.startsWith(DemoMall::kImageOrigin)) text.remove(0, DemoMall::kImageOrigin.size());
             // An advert's path given without its leading "/" is read with it.
             if (text.startsWith(DemoMall::kPicturePrefix.mid(1))) text.prepend(u'/');
             if (text.startsWith(DemoMall::kPicturePrefix) && text.endsWith(QLatin1String(".png")))
@@ -133,6 +135,11 @@ std::optional<DemoMall> DemoMall::load(const QString& path, QString* error) {
     mall.m_productDetails = root.value(QStringLiteral("productDetails")).toMap();
     mall.m_serviceMerchants = root.value(QStringLiteral("serviceMerchants")).toMap();
     mall.m_serviceProductDetails = root.value(QStringLiteral("serviceProductDetails")).toMap();
+    // Every picture the file names, in whichever part.
+    QSet<QString> pictures;
+    collectPictures(root, &pictures);
+    mall.m_picturePaths = QStringList(pictures.cbegin(), pictures.cend());
+    mall.m_picturePaths.sort();
     return mall;
 }
 
@@ -431,9 +438,8 @@ QVariantList DemoMall::cards(qint64 uid, const QDate& today) const {
 }
 
 QVariantList DemoMall::checkoutCoupons(qint64 uid, const QDate& today, const QString& imageOrigin) const {
-    return mapTexts(
-               dated(m_checkoutCoupons.value(uid), today),
-               [&imageOrigin](QString text) { return text.replace(QStringLiteral("{image}"), imageOrigin); })
+    return mapTexts(dated(m_checkoutCoupons.value(uid), today),
+                    [&imageOrigin](QString text) { return text.replace(kImageOrigin, imageOrigin); })
         .toList();
 }
 
@@ -442,17 +448,7 @@ QVariantMap DemoMall::seller(const QString& aduid) const {
 }
 
 QStringList DemoMall::picturePaths() const {
-    QSet<QString> paths;
-    collectPictures(m_villages, &paths);
-    collectPictures(m_products, &paths);
-    collectPictures(m_reviews, &paths);
-    collectPictures(m_serviceCategories, &paths);
-    collectPictures(m_categories, &paths);
-    collectPictures(m_productDetails, &paths);
-    collectPictures(m_serviceProductDetails, &paths);
-    QStringList sorted(paths.cbegin(), paths.cend());
-    sorted.sort();
-    return sorted;
+    return m_picturePaths;
 }
 
 void DemoMall::servePictures(SimHttpServer& server) const {

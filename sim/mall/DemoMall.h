@@ -19,6 +19,8 @@ class SimHttpServer;
 class DemoMall final {
 public:
     static inline const QString kResourcePath = QStringLiteral(":/sim/demo-mall.json");
+    // In a text, the image server's origin, filled in when it is read.
+    static inline const QString kImageOrigin = QStringLiteral("{image}");
     // Where the pictures lie on the image server: "/mall/<name>.png".
     static inline const QString kPicturePrefix = QStringLiteral("/mall/");
     // The one picture of a product's list picture, which may name several paths separated by
@@ -135,7 +137,8 @@ public:
     // "detailImgs", "description", "remark".
     QVariantMap serviceProductDetails() const { return m_serviceProductDetails; }
 
-    // The picture paths the data names, in name order.
+    // The picture paths the data names anywhere ("{image}" before a path stands for the image
+    // server), in name order.
     QStringList picturePaths() const;
     // Routes every picture path on the image server (PNG drawn from sim/mall/<name>.svg).
     void servePictures(SimHttpServer& server) const;
@@ -167,4 +170,5 @@ private:
     QVariantMap m_recommend;
     QVariantMap m_newGoods;
     QVariantMap m_hot;
+    QStringList m_picturePaths;
 };

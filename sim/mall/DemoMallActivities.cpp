@@ -92,7 +92,8 @@ QVariantMap DemoMallActivities::eightPM(const QString& vid, const QString& type,
     return {{QStringLiteral("productAcitvitiesInfoList"), QVariantList{info}}};
 }
 
-std::optional<qint64> DemoMallActivities::price(const QString& activitiesId, const QString& productId) const {
+std::optional<qint64> DemoMallActivities::price(const QString& activitiesId, const QString& productId,
+                                                const QString& skuCode) const {
     const auto find = [&](const QVariantList& products, const QString& saleId) -> std::optional<qint64> {
         for (const QVariant& each : products) {
             const QVariantMap given = each.toMap();
@@ -111,7 +112,10 @@ std::optional<qint64> DemoMallActivities::price(const QString& activitiesId, con
                                     given.value(QStringLiteral("activitiesId")).toString()))
             return found;
     }
-    return std::nullopt;
+    QVariantList ofKind;
+    for (const QVariant& each : m_platform)
+        if (each.toMap().value(QStringLiteral("skuCode")).toString() == skuCode) ofKind << each;
+    return find(ofKind, QString());
 }
 
 bool DemoMallActivities::applyToDetail(QVariantMap* entity, const QString& activitiesId,

@@ -37,9 +37,11 @@ public:
     // the list empty for a village without a sale of that type.
     QVariantMap eightPM(const QString& vid, const QString& type, const QDateTime& now) const;
 
-    // The activity price of a product in a group buy or 8 pm sale by the activity's id; nothing for
-    // a product the activity does not hold.
-    std::optional<qint64> price(const QString& activitiesId, const QString& productId) const;
+    // The activity price of a product in a group buy or 8 pm sale by the activity's id, or of the
+    // one kind a platform promotion sells (`skuCode`); nothing for a product or kind the activity
+    // does not hold.
+    std::optional<qint64> price(const QString& activitiesId, const QString& productId,
+                                const QString& skuCode) const;
 
     // A promotion of one product as an order is priced and checked by it (group buy, 8 pm sale or
     // platform promotion).

@@ -440,7 +440,7 @@ SimResponse DemoMallCarts::increment(const SimRequest& request, const EnvelopeSe
     // is found by its id too.
     const QString asked = request.formOrJsonField("activitiesId");
     const std::optional<qint64> price =
-        m_activities && !asked.isEmpty() ? m_activities->price(asked, productId) : std::nullopt;
+        m_activities && !asked.isEmpty() ? m_activities->price(asked, productId, skuCode) : std::nullopt;
     const QString userId = request.formOrJsonField("userId");
     QVariantList& lines = m_carts[userId.toLongLong()];
     const auto lineOf = [&](const QString& activity) {

@@ -138,6 +138,21 @@ SimResponse runRowCall(const RowCall& call, Orders& orders, const QString& order
 }
 } // namespace
 
+QVariantList productOrders(const QVariantMap& orders, const QString& userId, const QString& villageId,
+                           const QString& history) {
+    QVariantList listed;
+    for (const QVariant& value : ordersOf(orders, userId, kProductOrders)) {
+        const QVariantMap order = value.toMap();
+        if (order.value(QStringLiteral("villageId")).toString() != villageId) continue;
+        const bool inProgress = QStringList{"W", "A", "P"}.contains(letter(order));
+        if ((history == QLatin1String("false") && !inProgress) ||
+            (history == QLatin1String("true") && inProgress))
+            continue;
+        listed << order;
+    }
+    return listed;
+}
+
 Book serveBook(MallApiServerSim* mallApi, const QString& path, Cancelled cancelled) {
     const std::optional<QVariantMap> root =
         DemoMall::readRoot(path.isEmpty() ? DemoMall::kResourcePath : path);
@@ -149,19 +164,9 @@ Book serveBook(MallApiServerSim* mallApi, const QString& path, Cancelled cancell
 
     mallApi->route(post, mallApi->fullPath(QStringLiteral("productOrders")),
                    [orders, mallApi](const SimRequest& r) {
-                       const QString village = r.formOrJsonField("villageId");
-                       const QString history = r.formOrJsonField("isHistory");
-                       QVariantList shown;
-                       for (const QVariant& value :
-                            ordersOf(*orders, r.formOrJsonField("buyerUserId"), kProductOrders)) {
-                           const QVariantMap order = value.toMap();
-                           if (order.value(QStringLiteral("villageId")).toString() != village) continue;
-                           const bool inProgress = QStringList{"W", "A", "P"}.contains(letter(order));
-                           if ((history == QLatin1String("false") && !inProgress) ||
-                               (history == QLatin1String("true") && inProgress))
-                               continue;
-                           shown << order;
-                       }
+                       const QVariantList shown =
+                           productOrders(*orders, r.formOrJsonField("buyerUserId"),
+                                         r.formOrJsonField("villageId"), r.formOrJsonField("isHistory"));
                        return SimResponse::json(mallApi->successEnvelope(
                            shown.mid(qMax(0, number(r, "start", 0)), qMax(0, number(r, "count", 10)))));
                    });

@@ -47,6 +47,11 @@ inline const QString kCustomOrders = QStringLiteral("custom");
 // The channel that paid an order ("alipay", "wechat"; none while nothing paid it).
 inline const QString kPayChannel = QStringLiteral("payChannel");
 
+// The account's product orders of the village as "productOrders" lists them (newest first):
+// `history` "false" those in progress (W, A, P), "true" the rest, anything else all.
+QVariantList productOrders(const QVariantMap& orders, const QString& userId, const QString& villageId,
+                           const QString& history);
+
 // A field of a form or JSON body (SimRequest::formOrJsonField) as a whole number, or `fallback`
 // when it is none.
 int number(const SimRequest& request, const char* name, int fallback);

@@ -1,6 +1,7 @@
 #include "sim/mall/DemoMallServer.h"
 
 #include "net/EndpointTable.h"
+#include "net/MallProductFields.h"
 #include "net/ReplyEnvelope.h"
 #include "net/ServerPaths.h"
 #include "platform/foundation/Clock.h"
@@ -11,6 +12,32 @@ namespace {
 // A field of a form or JSON body, as text.
 QVariantMap resultList(const QVariantList& records) {
     return {{QStringLiteral("resultList"), records}};
+}
+
+// A product's value groups and kinds as its promotion sells them: only the promotion's kind, with
+// the values that make it up, at the promotion's price ("activitiesId", "activitiesProductPrice").
+QVariantMap inPromotion(const QVariantMap& kinds, const QString& activitiesId,
+                        const DemoMallActivities::Promotion& promotion) {
+    QVariantList entries;
+    QStringList codes;
+    for (const QVariant& entry : kinds.value(MallProductFields::kEntries).toList()) {
+        if (entry.toMap().value(QStringLiteral("skuCode")).toString() != promotion.skuCode) continue;
+        entries << entry;
+        codes << entry.toMap().value(QStringLiteral("groupInfo")).toString().split(QLatin1Char(','));
+    }
+    QVariantList groups;
+    for (const QVariant& each : kinds.value(MallProductFields::kGroups).toList()) {
+        QVariantMap group = each.toMap();
+        QVariantList values;
+        for (const QVariant& value : group.value(MallProductFields::kGroupValues).toList())
+            if (codes.contains(value.toList().value(0).toString())) values << value;
+        group.insert(MallProductFields::kGroupValues, values);
+        groups << group;
+    }
+    return {{MallProductFields::kGroups, groups},
+            {MallProductFields::kEntries, entries},
+            {QStringLiteral("activitiesId"), activitiesId},
+            {QStringLiteral("activitiesProductPrice"), promotion.price}};
 }
 } // namespace
 
@@ -144,10 +171,17 @@ SimResponse DemoMallServer::defaultReply(const SimRequest& request) const {
         return m_carts.answer(path, request, *this);
     }
     if (path == QLatin1String("products/id/specifications")) {
-        const QVariantMap found = m_mall.valueGroups(request.formOrJsonField("productId"));
+        const QString productId = request.formOrJsonField("productId");
+        QVariantMap found = m_mall.valueGroups(productId);
         if (found.isEmpty())
             return SimResponse::json(
                 messageEnvelope(DemoMallCarts::kRefusedCode, DemoMallCarts::kNoSuchProduct));
+        // Asked in a running promotion of the product: what the promotion sells.
+        const QString activitiesId = request.formOrJsonField("activitiesId");
+        const std::optional<DemoMallActivities::Promotion> promotion =
+            m_activities.promotion(activitiesId, productId, QString(), Clock::now());
+        if (promotion && promotion->state == QLatin1String("has_begun"))
+            found = inPromotion(found, activitiesId, *promotion);
         return SimResponse::json(successEnvelope(QVariantMap{{QStringLiteral("result"), found}}));
     }
     if (DemoMallCheckout::isCheckoutPath(path)) {

@@ -84,10 +84,15 @@ void ChangePhoneNumberVC::viewDidLoad() {
     connect(m_sureBtn, &QPushButton::clicked, this, [this] { changePhoneNum(m_sureBtn); });
 }
 
+void ChangePhoneNumberVC::viewWillAppear(bool animated) {
+    PVBaseViewController::viewWillAppear(animated);
+    // Back from a page that covered it: the wait goes on with the time left, or has ended.
+    m_timer->resume();
+}
+
 void ChangePhoneNumberVC::viewWillDisappear(bool animated) {
     PVBaseViewController::viewWillDisappear(animated);
-    // The countdown ends with the page's time on screen; the button is usable when it shows again.
-    if (m_timer->isRunning()) m_timer->finish();
+    m_timer->pause();
 }
 
 bool ChangePhoneNumberVC::eventFilter(QObject* watched, QEvent* event) {

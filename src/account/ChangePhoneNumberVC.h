@@ -21,8 +21,8 @@ class SmsCountdown;
 //
 // While a field tagged kKeyboardTag is edited the page's view sits 30 points higher, clear of the
 // keyboard, except on a screen 568 points high. A field carries the tag only where the keyboard
-// would hide it: the password on a screen 480 points high; on the larger screens no field. The countdown ends
-// when the page goes off screen.
+// would hide it: the password on a screen 480 points high; on the larger screens no field. The
+// countdown stops while the page is off screen and goes on with the time left when it shows again.
 //
 // Object names: "nowNum", "phoneNumTfd", "verifyCode", "pwdTfd", "sendMsgBtn", "sureBtn".
 class ChangePhoneNumberVC final : public PVBaseViewController {
@@ -61,6 +61,7 @@ public:
 protected:
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

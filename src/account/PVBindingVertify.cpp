@@ -106,9 +106,15 @@ void PVBindingVertify::viewDidLoad() {
     view()->installEventFilter(this);
 }
 
+void PVBindingVertify::viewWillAppear(bool animated) {
+    PVBaseViewController::viewWillAppear(animated);
+    // Back from a page that covered it: the wait goes on with the time left, or has ended.
+    m_countdown->resume();
+}
+
 void PVBindingVertify::viewWillDisappear(bool animated) {
     PVBaseViewController::viewWillDisappear(animated);
-    m_countdown->stop();
+    m_countdown->pause();
 }
 
 // --- the SMS code ---

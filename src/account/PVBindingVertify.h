@@ -13,7 +13,8 @@
 // The page "绑定房间" of a waiting house (scene "PVBindingVertify" of "MainStoryboard"): binds one
 // house of the village management page's waiting list, given as `houseDic` ("des" the village,
 // "det" the house, "hid"). The person types a phone number, asks for an SMS code
-// ("user/bind/verify", type "0"; the 90 s wait of SmsCountdown, stopped when the page goes) and
+// ("user/bind/verify", type "0"; the 90 s wait of SmsCountdown, paused while another page covers
+// this one) and
 // binds with it ("user/bind", sent 0.3 s after the tap). After a binding: the bind list is fetched
 // and stored ("LoginOk"), "localDoorMsg" becomes "0", and the alert "恭喜你已成功绑定该房间";
 // its answer makes every village management page in the stack load again and pops this page.
@@ -46,6 +47,7 @@ public:
 protected:
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

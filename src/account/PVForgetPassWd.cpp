@@ -70,12 +70,13 @@ void PVForgetPassWd::viewWillAppear(bool animated) {
     m_nextBtn->setEnabled(true);
     if (NavigationController* nav = navigationController()) nav->setNavigationBarHidden(false);
     setTitle(QStringLiteral("忘记密码"));
+    // Back from a page that covered it: the wait goes on with the time left, or has ended.
+    m_timer->resume();
 }
 
 void PVForgetPassWd::viewWillDisappear(bool animated) {
     PVBaseViewController::viewWillDisappear(animated);
-    // The countdown ends with the page's time on screen; the button is usable when it shows again.
-    if (m_timer->isRunning()) m_timer->finish();
+    m_timer->pause();
 }
 
 bool PVForgetPassWd::textFieldShouldReturn(QLineEdit* textField) {

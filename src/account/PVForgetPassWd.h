@@ -16,8 +16,8 @@ class SmsCountdown;
 // ("user/fgt/pwd" with its MD5); the phone becomes the remembered account ("userName") and the
 // page returns to the login page, which shows it.
 //
-// Any 11 characters are taken for a phone number: the server decides. The countdown ends when the
-// page goes off screen.
+// Any 11 characters are taken for a phone number: the server decides. The countdown stops while the
+// page is off screen and goes on with the time left when it shows again.
 //
 // Object names: "phoneTfd", "BindingCodeText", "firstPasswdOutlet", "sureNewPasswdOutlet",
 // "sendMsgBtn", "nextBtn".

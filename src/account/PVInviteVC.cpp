@@ -4,10 +4,10 @@
 #include "AccountReply.h"
 #include "AccountSupport.h"
 #include "ButtonStateTitles.h"
+#include "SecondsCountdown.h"
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Numbers.h"
-#include "platform/foundation/Timer.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/controls/ActivationGuard.h"
@@ -29,7 +29,6 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPushButton>
-#include <QTimer>
 
 namespace {
 constexpr int kCodeBoxSize = 60;
@@ -41,10 +40,14 @@ const QColor kBottomColor(0xF2, 0x8C, 0x1E);
 } // namespace
 
 PVInviteVC::PVInviteVC(QObject* parent)
-    : PVBaseViewController(parent) {}
+    : PVBaseViewController(parent)
+    , m_countdown(new SecondsCountdown(this)) {
+    connect(m_countdown, &SecondsCountdown::ticked, this, &PVInviteVC::setCountdownTitle);
+    connect(m_countdown, &SecondsCountdown::ended, this, &PVInviteVC::countdownEnded);
+}
 
 PVInviteVC::~PVInviteVC() {
-    stopTimer();
+    m_countdown->stop();
     removeNavView();
 }
 
@@ -180,6 +183,8 @@ void PVInviteVC::viewWillAppear(bool animated) {
     // The bar was dropped when the page last went (a page presented over it, say).
     makeNavView();
     if (NavigationController* nav = navigationController()) nav->setNavigationBarHidden(true);
+    // Back from a page that covered it: the code's time goes on from what is left, or has run out.
+    m_countdown->resume();
 }
 
 void PVInviteVC::viewWillDisappear(bool animated) {
@@ -196,7 +201,7 @@ void PVInviteVC::viewWillDisappear(bool animated) {
     // The stack this page is in shows its bar again too, wherever it lives.
     if (own && own != selected) own->setNavigationBarHidden(false);
     removeNavView();
-    stopTimer();
+    m_countdown->pause();
 }
 
 void PVInviteVC::popAction(QAbstractButton*) {
@@ -227,22 +232,21 @@ void PVInviteVC::codeReceived(const QVariantMap& envelope) {
     ProgressHUD::dismiss();
     const QVariantMap result = envelope.value(ReplyEnvelope::Result).toMap();
     // The countdown only goes down from here; a negative time is an ended one.
-    m_timeSecond = qMax<qint64>(0, Numbers::saturatedInteger(result.value(QStringLiteral("sec"))));
+    m_countdown->start(qMax<qint64>(0, Numbers::saturatedInteger(result.value(QStringLiteral("sec")))));
     setCountdownTitle();
     m_creatInviteCodeBtn->setEnabled(false);
-    stopTimer();
-    const QPointer<PVInviteVC> self(this);
-    m_timer = Timer::scheduledTimer(kTickSeconds, true, this, [self] {
-        if (self) self->timerUpdate();
-    });
     showCode(Values::textOrEmpty(result, "code"));
 }
 
 void PVInviteVC::timerUpdate() {
-    --m_timeSecond;
-    setCountdownTitle();
-    if (m_timeSecond > 0) return;
-    stopTimer();
+    m_countdown->tick();
+}
+
+qint64 PVInviteVC::timeSecond() const {
+    return m_countdown->secondsLeft();
+}
+
+void PVInviteVC::countdownEnded() {
     m_creatInviteCodeBtn->setEnabled(true);
     m_normalTitleFontSize = kReloadFontSize;
     ButtonStateTitles* titles = ButtonStateTitles::of(m_creatInviteCodeBtn);
@@ -252,19 +256,12 @@ void PVInviteVC::timerUpdate() {
 }
 
 bool PVInviteVC::isCounting() const {
-    return m_timer && m_timer->isActive();
-}
-
-void PVInviteVC::stopTimer() {
-    if (!m_timer) return;
-    m_timer->stop();
-    m_timer->deleteLater();
-    m_timer = nullptr;
+    return m_countdown->isRunning();
 }
 
 void PVInviteVC::setCountdownTitle() {
     ButtonStateTitles::of(m_creatInviteCodeBtn)
-        ->setTitle(QStringLiteral("%1s").arg(m_timeSecond), ButtonStateTitles::State::Disabled);
+        ->setTitle(QStringLiteral("%1s").arg(timeSecond()), ButtonStateTitles::State::Disabled);
     m_creatInviteCodeBtn->update();
 }
 

@@ -6,7 +6,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QString>
-#include <QTimer>
 #include <QVariantMap>
 #include <array>
 
@@ -15,14 +14,16 @@
 // and the code's remaining validity on the button, counting down each second ("300s" ...). When
 // the code has run out the button reads "重新加载" and asks for a new one. The page hides the
 // navigation bar and puts its own top bar (a translucent strip with a back button) on the window
-// while it is shown.
+// while it is shown. The countdown stops while another page covers this one and goes on with the
+// time left when it shows again; a code that ran out meanwhile shows "重新加载" then.
 //
 // Object names: "inviteCode_1" ... "inviteCode_4", "creatInviteCodeBtn", "inviteLableView",
 // "centerBackView", "navView" (on the window), "navBackBtn".
+class SecondsCountdown;
+
 class PVInviteVC final : public PVBaseViewController {
     Q_OBJECT
 public:
-    static constexpr double kTickSeconds = 1.0;
     static constexpr qreal kTitleFontSize = 18;
     static constexpr qreal kUnitFontSize = 12;
     static constexpr qreal kReloadFontSize = 14;
@@ -39,7 +40,7 @@ public:
     void timerUpdate();
     void popAction(QAbstractButton* sender);
 
-    qint64 timeSecond() const { return m_timeSecond; }
+    qint64 timeSecond() const;
     bool isCounting() const;
     // The four characters shown.
     QString shownCode() const;
@@ -57,17 +58,17 @@ private:
     void layoutContent();
     void makeNavView();
     void removeNavView();
-    void stopTimer();
     void setCountdownTitle();
+    // The code has run out: the button asks for a new one ("重新加载").
+    void countdownEnded();
     // The steps of a success: the code, the countdown and its timer.
     void codeReceived(const QVariantMap& envelope);
     void showCode(const QString& code);
     void paintButton(QPainter& painter);
 
     QVariantMap m_dic;
-    qint64 m_timeSecond = 0;
+    SecondsCountdown* m_countdown;
     qreal m_normalTitleFontSize = kTitleFontSize;
-    QPointer<QTimer> m_timer;
     QPointer<QWidget> m_navView;
     QPointer<QLabel> m_heading;
     QPointer<QLabel> m_caption;

@@ -21,7 +21,8 @@
 // own house the village joins the recent villages and the bind list is fetched again ("LoginOk").
 // These happen even when the page has gone meanwhile: the binding has ended. Then "解绑成功！" and,
 // 0.5 s later, popView(): the opener pages in the stack load again and the page pops. The selected
-// village and the current house stay as they are.
+// village stays; an unbound current house gives way to one the resident still holds (or none) as
+// the new bind list is stored (CurrentHouse::keepAmong), and the smart-home link follows it.
 //
 // Object names: "firstNameLabel", "secondNameLabel", "firstLabel", "secondLabel",
 // "verifyTextField", "sendMsgBtn", "unbindBtn".

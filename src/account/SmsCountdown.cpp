@@ -2,12 +2,11 @@
 
 #include "AccountSupport.h"
 #include "ButtonStateTitles.h"
-#include "platform/foundation/Timer.h"
+#include "SecondsCountdown.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/views/Font.h"
 
 #include <QPushButton>
-#include <QTimer>
 
 QString SmsCountdown::waitingTitle(int seconds) {
     return QStringLiteral("%1秒后可重发").arg(seconds);
@@ -15,22 +14,23 @@ QString SmsCountdown::waitingTitle(int seconds) {
 
 SmsCountdown::SmsCountdown(QPushButton* sendButton, QObject* parent)
     : QObject(parent)
-    , m_button(sendButton) {}
+    , m_button(sendButton)
+    , m_seconds(new SecondsCountdown(this)) {
+    connect(m_seconds, &SecondsCountdown::ticked, this, &SmsCountdown::showWaiting);
+    connect(m_seconds, &SecondsCountdown::ended, this, &SmsCountdown::finish);
+}
 
 SmsCountdown::~SmsCountdown() {
     stop();
 }
 
 void SmsCountdown::start() {
-    m_countdown = kSeconds;
     if (m_button) {
         m_button->setEnabled(false);
-        ButtonStateTitles::of(m_button)->setTitle(waitingTitle(m_countdown),
-                                                  ButtonStateTitles::State::Disabled);
         m_button->setFont(Font::systemFontOfSize(kWaitingFontSize));
     }
-    stop();
-    m_timer = Timer::scheduledTimer(kTickSeconds, true, this, [this] { timerUpdate(); });
+    showWaiting(kSeconds);
+    m_seconds->start(kSeconds);
 }
 
 QString SmsCountdown::codeSent(const QVariantMap& envelope) {
@@ -40,12 +40,13 @@ QString SmsCountdown::codeSent(const QVariantMap& envelope) {
 }
 
 void SmsCountdown::timerUpdate() {
-    --m_countdown;
+    m_seconds->tick();
+}
+
+void SmsCountdown::showWaiting(qint64 seconds) {
     if (m_button)
-        ButtonStateTitles::of(m_button)->setTitle(waitingTitle(m_countdown),
+        ButtonStateTitles::of(m_button)->setTitle(waitingTitle(int(seconds)),
                                                   ButtonStateTitles::State::Disabled);
-    if (m_countdown > 0) return;
-    finish();
 }
 
 void SmsCountdown::finish() {
@@ -58,12 +59,25 @@ void SmsCountdown::finish() {
 }
 
 void SmsCountdown::stop() {
-    if (!m_timer) return;
-    m_timer->stop();
-    m_timer->deleteLater();
-    m_timer = nullptr;
+    m_seconds->stop();
+}
+
+void SmsCountdown::pause() {
+    m_seconds->pause();
+}
+
+void SmsCountdown::resume() {
+    m_seconds->resume();
 }
 
 bool SmsCountdown::isRunning() const {
-    return m_timer && m_timer->isActive();
+    return m_seconds->isRunning();
+}
+
+bool SmsCountdown::isPaused() const {
+    return m_seconds->isPaused();
+}
+
+int SmsCountdown::countdown() const {
+    return int(m_seconds->secondsLeft());
 }

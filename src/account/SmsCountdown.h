@@ -6,7 +6,7 @@
 #include <QVariantMap>
 
 class QPushButton;
-class QTimer;
+class SecondsCountdown;
 
 // The wait before another SMS code may be asked for, shown on the page's get-code button: after a
 // code was sent the button is disabled for 90 ticks of a repeating 1 s timer (Timer, so tests run
@@ -15,7 +15,8 @@ class QTimer;
 // per-state titles (ButtonStateTitles): enabling the button early shows "获取验证码".
 //
 // The binding, waiting-house, unbinding, registration, password and phone pages share it; the
-// timer goes with the countdown.
+// timer goes with the countdown. A page that stops it while it is covered pauses it and resumes
+// it when it shows again: the wait goes on with the time left, or ends (SecondsCountdown).
 class SmsCountdown final : public QObject {
     Q_OBJECT
 public:
@@ -38,17 +39,23 @@ public:
     void timerUpdate();
     // Stops the timer; the button is left as it is.
     void stop();
+    // While the page is covered: the timer stops; shown again, the wait goes on with the time
+    // left, or ends as at 0 when none is left.
+    void pause();
+    void resume();
     // The end before its time, as at 0: timer stopped, button enabled, "获取验证码".
     void finish();
 
     bool isRunning() const;
-    int countdown() const { return m_countdown; }
+    bool isPaused() const;
+    int countdown() const;
 
 Q_SIGNALS:
     void finished();
 
 private:
+    void showWaiting(qint64 seconds);
+
     QPointer<QPushButton> m_button;
-    QPointer<QTimer> m_timer;
-    int m_countdown = 0;
+    SecondsCountdown* m_seconds;
 };

@@ -179,9 +179,9 @@ public:
     void scanSerViceAp(const QVariant& argument = {});
     // The MQTT link (AppDelegateMqtt.cpp). MQTTLoginServer connects the link for the current
     // house and user (nothing without a bound house); initWithHouseID connects the client of
-    // "<user name>@<house key>": a new one, the same one again for the same user and house, or,
-    // once the connect under way has ended, a new one in place of another house's or another
-    // account's.
+    // "<user name>@<house key>": a new one, the same one again for the same user and house, or a
+    // new one in place of another house's or another account's: at once, or, when a connect is
+    // under way, once it has ended.
     void MQTTLoginServer() override;
     void initWithHouseID(const QString& userName, const QString& houseKey);
     // Publishes on the client id, or keeps the text pending and connects; the pending text goes
@@ -254,6 +254,11 @@ private:
     // The handler of every connect result: the first connect's, or the same house's, which also
     // sends the pending text again.
     MQTTClient::ConnectionHandler connectHandler(MQTTClient* client, bool sameHouse);
+    // After a connect has ended: when the identity asked for meanwhile is another than the
+    // client's, the client of the identity of now replaces it (answers true then).
+    bool followIdentity();
+    // Disconnects the client for good (no house to link to).
+    void closeMqttLink();
 
     std::function<void(int)> m_launchStepObserver;
     QPointer<QLabel> m_launchImaView;

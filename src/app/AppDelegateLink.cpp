@@ -23,9 +23,12 @@ void AppDelegate::MQTTLogin(const Notification* notification) {
 
 void AppDelegate::scanSerViceAp(const QVariant& argument) {
     Q_UNUSED(argument);
-    // A user without a bound house has no smart-home link.
-    if (PVSHCommonMSg::share()->getUserInfoAndBindInfo().value(QStringLiteral("bind")).toList().isEmpty())
+    // A user without a bound house has no smart-home link: one left from a house since unbound
+    // closes.
+    if (PVSHCommonMSg::share()->getUserInfoAndBindInfo().value(QStringLiteral("bind")).toList().isEmpty()) {
+        closeMqttLink();
         return;
+    }
     m_bConnected.store(false);
     const QString net = PVSHCommonMSg::share()->GetCurrntNet();
     if (net == QLatin1String("localWifi")) {

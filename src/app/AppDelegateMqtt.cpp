@@ -66,7 +66,8 @@ void AppDelegate::initWithHouseID(const QString& userName, const QString& houseK
         client = makeMqttClient(m_clientID);
         client->connectToHost(host, connectHandler(client, false));
     }
-    // Otherwise a connect is under way (for another identity): nothing new starts.
+    // Otherwise a connect is under way (for another identity): nothing new starts now; once it
+    // has ended the link follows the identity asked for (followIdentity).
     client->setDisconnectionHandler([this](int) { m_bConnected.store(false); });
     client->setMessageHandler([this](const MQTTMessage& message) {
         // The user cancelled the wait: the message is dropped.
@@ -84,13 +85,13 @@ MQTTClient::ConnectionHandler AppDelegate::connectHandler(MQTTClient* client, bo
             m_bConnected.store(true);
             PVSHCommonMSg::share()->setServerTimeOut(PVSHCommonMSg::kDefaultServerTimeout);
             m_initMqttFlag.store(false);
-            if (sameHouse)
-                QMetaObject::invokeMethod(
-                    this,
-                    [this] {
-                        if (!m_sendData.isEmpty()) sendData(m_sendData, true);
-                    },
-                    Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this, sameHouse] {
+                    if (followIdentity()) return;
+                    if (sameHouse && !m_sendData.isEmpty()) sendData(m_sendData, true);
+                },
+                Qt::QueuedConnection);
             return;
         }
         m_initMqttFlag.store(false);
@@ -101,13 +102,33 @@ MQTTClient::ConnectionHandler AppDelegate::connectHandler(MQTTClient* client, bo
                 Log::write(QStringLiteral("connection refused"));
                 PVSHCommonMSg::share()->setServerTimeOut(0);
                 m_bConnected.store(false);
+                followIdentity();
             },
             Qt::QueuedConnection);
     };
 }
 
+bool AppDelegate::followIdentity() {
+    // A connect under way again (the same client, asked for once more) answers for itself.
+    if (!m_client || m_initMqttFlag.load() || m_client->clientID() == m_clientID) return false;
+    // The house or the account changed while the connect was under way: the link follows the
+    // identity of now, which may be the client's own again.
+    PVSHCommonMSg* codec = PVSHCommonMSg::share();
+    const QString userName = codec->getUserName();
+    const QString houseKey = codec->getSHUserID();
+    if (userName + QLatin1Char('@') + houseKey == m_client->clientID()) {
+        m_clientID = m_client->clientID();
+        return false;
+    }
+    if (codec->getUserInfoAndBindInfo().value(QStringLiteral("bind")).toList().isEmpty()) return false;
+    initWithHouseID(userName, houseKey);
+    return true;
+}
+
 void AppDelegate::sendData(const QString& text, bool againSend) {
-    if (m_bConnected.load() && m_client &&
+    // Only the client of the identity asked for publishes: another house's, still connected while
+    // it is replaced, would send the command under that house's client.
+    if (m_bConnected.load() && m_client && m_client->clientID() == m_clientID &&
         m_client->publishString(text, m_clientID, MQTTClient::QualityOfService::AtMostOnce, false,
                                 [](int) { Log::write(QStringLiteral("send success")); })) {
         // Sent again after a reconnect: it is no longer pending.
@@ -121,6 +142,12 @@ void AppDelegate::sendData(const QString& text, bool againSend) {
     m_sendData = text;
     QMetaObject::invokeMethod(
         this, [this] { MQTTLoginServer(); }, Qt::QueuedConnection);
+}
+
+void AppDelegate::closeMqttLink() {
+    if (!m_client || !m_client->connected()) return;
+    m_client->disconnectWithCompletionHandler([](int) { Log::write(QStringLiteral("mqtt disconneted!")); });
+    m_bConnected.store(false);
 }
 
 void AppDelegate::receiveMqttMessage(const QByteArray& payload) {

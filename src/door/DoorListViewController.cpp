@@ -310,9 +310,13 @@ void DoorListViewController::fetchSelectedVillage() {
 
 void DoorListViewController::getVillageDeviceInfo(const QString& userId, const QString& villageId) {
     const QPointer<DoorListViewController> self(this);
+    const LatestRequest::Ticket ticket = m_doorFetches.next();
     UserAPI::getVillageDeviceWithUserId(
-        userId, villageId, [self, villageId](const QVariant& reply, const HttpError& error) {
-            if (!self) return;
+        userId, villageId, [self, villageId, ticket](const QVariant& reply, const HttpError& error) {
+            // A later fetch answers for the pop-up, and the keys are the selected village's only.
+            if (!self || !self->m_doorFetches.isNewest(ticket) ||
+                villageId != UserInfoHelper::share()->getSelectVillageId())
+                return;
             if (self->m_contentView && self->m_contentView->refreshHeader())
                 self->m_contentView->refreshHeader()->endRefreshing();
             PVAppDelegate* app = PVAppDelegate::shared();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PVFirstPageHelperDelegate.h"
+#include "platform/foundation/LatestRequest.h"
 #include "platform/ui/navigation/ViewController.h"
 
 #include <QColor>
@@ -92,7 +93,9 @@ public:
     static bool isStale(const QVariant& lastTime);
     // Records a fetch outcome now: "200" a list (or the Wi-Fi door) could be shown, "300" not.
     static void saveGetDeviceMessWithVillageId(const QString& villageId, const QString& status);
-    // Fetches the village's door list ("user/village/devs") and stores and shows what comes.
+    // Fetches the village's door list ("user/village/devs") and stores and shows what comes. A
+    // reply counts only while its fetch is the newest and its village still the selected one: a
+    // fetch for the village before, answering last, changes nothing.
     void getVillageDeviceInfo(const QString& userId, const QString& villageId);
 
     // The grid's tap target: a key, or the empty state's button.
@@ -134,6 +137,7 @@ private:
     QVariantMap m_resultDic;
     QPointer<QTimer> m_wifiOpenDoorTimer;
     bool m_isLogin = false;
+    LatestRequest m_doorFetches;
     // The door whose open frame went to the module and waits for its result; empty when none.
     QString m_wifiOpenDoorId;
 };

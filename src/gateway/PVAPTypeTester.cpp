@@ -26,10 +26,6 @@ QString addressText(const QHostAddress& address) {
     const quint32 ipv4 = address.toIPv4Address(&isIPv4);
     return isIPv4 ? QHostAddress(ipv4).toString() : address.toString();
 }
-
-void setAPExists(const QString& value) {
-    UserDefaults::standardUserDefaults()->setObject(value, UserDefaultsKeys::IsAPExist);
-}
 } // namespace
 
 PVAPTypeTester::PVAPTypeTester() = default;
@@ -108,11 +104,11 @@ void PVAPTypeTester::didFindApWithMacAddress(const std::optional<QVariantMap>& a
         Foundation::textOf(answer->value(QStringLiteral("DA")).toMap().value(QStringLiteral("ID")));
     if (id.isEmpty() || id == QLatin1String("NULL")) {
         app->setServerOrWifi(PVAppDelegate::kLinkNullAP);
-        setAPExists(QStringLiteral("0"));
+        PVSHAPHelper::saveAPExists(QStringLiteral("0"));
     } else {
         app->setServerOrWifi(PVAppDelegate::kLinkWifi);
         app->setNoNetWork(false);
-        setAPExists(QStringLiteral("1"));
+        PVSHAPHelper::saveAPExists(QStringLiteral("1"));
     }
     defaults->synchronize();
     PVSHAPHelper::saveHost(Foundation::textOf(answer->value(QStringLiteral("ip"))));

@@ -1,7 +1,7 @@
 #include "PVSHAPHelper.h"
 
 #include "platform/foundation/UserDefaults.h"
-#include "store/UserDefaultsKeys.h"
+#include "store/CurrentHouse.h"
 
 namespace {
 const QString kHost = QStringLiteral("host");
@@ -29,11 +29,9 @@ bool PVSHAPHelper::getApConnectStatus() {
 }
 
 QString PVSHAPHelper::apExists() {
-    return UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::IsAPExist);
+    return CurrentHouse::apExists();
 }
 
 void PVSHAPHelper::saveAPExists(const QString& value) {
-    UserDefaults* defaults = UserDefaults::standardUserDefaults();
-    defaults->setObject(value, UserDefaultsKeys::IsAPExist);
-    defaults->synchronize();
+    CurrentHouse::setAPExists(value);
 }

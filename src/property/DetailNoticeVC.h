@@ -17,7 +17,8 @@ class ScrollView;
 // - A notice or system message ("我的消息"): "title", "time", "content" with 6 points between
 //   lines (a message without content shows ""), and the images named in "adj" (comma-separated,
 //   empty names skipped) from the base server's image download with "&type=2", centred one under
-//   the other in the order their loads finish, at most 300 points wide.
+//   the other in the order "adj" names them, however their loads finish, at most 300 points wide
+//   (a PhotoColumn).
 // When the page loads it sets the remote-image loader's shared "Accept" header, which stays.
 //
 // Object names: "scrollView", "titleLb", "contentLabel", "dateLb", "lineImageView",

@@ -12,7 +12,8 @@ class QLabel;
 // One repair request ("报修", scene "AddRepairDetailVC" of "MainStoryboard"), filled once from
 // the record the list gives it: the house, the type with its icon, the time, the status, the text
 // (line spacing 6) and the photos, loaded through the remote-image loader and stacked from the top
-// of the photo area in the order their loads finish, each at most the screen width less 20 wide.
+// of the photo area in the order they were filed, however their loads finish (a PhotoColumn), each
+// at most the screen width less 20 wide.
 // When the page loads it sets the loader's shared "Accept" header (kept for every later download).
 //
 // Object names: "titleLabel", "typeLabel", "typeImageView", "timeLabel", "statusLabel",

@@ -10,7 +10,7 @@ class QLabel;
 // One complaint or suggestion ("投诉建议详情", scene "PVComplaintDetailViewController" of
 // "MainStoryboard"), filled once from the record the list gives it: the village, the kind with its
 // icon and colour, the time, the text in a framed box (line spacing 6), the photos from the
-// absolute addresses of "imgUrl" (PhotoColumn: 10 points apart, in the order their loads finish)
+// absolute addresses of "imgUrl" (PhotoColumn: 10 points apart, in the order they were filed)
 // and the office's reply (line spacing 6), or "暂未回复，请等待".
 //
 // Object names: the outlets' names ("scrollView", "titleLabel", "typeLabel", "typeImageView",

@@ -121,18 +121,25 @@ void PVMyMessageViewController::viewWillAppear(bool animated) {
     getMsgCount();
 }
 
+void PVMyMessageViewController::viewWillDisappear(bool animated) {
+    PVBaseViewController::viewWillDisappear(animated);
+    // What the counts were asked for no longer shows; they are asked again when it shows.
+    m_countRequests.dropAll();
+}
+
 void PVMyMessageViewController::getMsgCount() {
     UserInfoHelper* helper = UserInfoHelper::share();
     const QVariantMap fields{{QStringLiteral("userId"), helper->getUserId()},
                              {QStringLiteral("villageId"), helper->getSelectVillageId()}};
     const QPointer<PVMyMessageViewController> self(this);
+    const LatestRequest::Ticket ticket = m_countRequests.next();
     AppHTTPClient::sharePravo()->postMethod(
         kCountersPath, fields,
-        [self](const QVariant& result) {
-            if (self) self->handleCounts(result);
+        [self, ticket](const QVariant& result) {
+            if (self && self->m_countRequests.isNewest(ticket)) self->handleCounts(result);
         },
-        [self](const QString&) {
-            if (self) self->hideBadges();
+        [self, ticket](const QString&) {
+            if (self && self->m_countRequests.isNewest(ticket)) self->hideBadges();
         },
         false);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/LatestRequest.h"
 #include "shell/PVBaseViewController.h"
 
 #include <QPointer>
@@ -14,7 +15,9 @@ class QPushButton;
 // ("member/userCenterData"): "base" ("notices,system,alarms") and "o2o"."messageCount" fill the
 // badges and the four unread counters of user defaults, and the total is recomputed. A failed or
 // refused reply only hides the badges. The buttons open the lists (PVGongGaoViewController with
-// typeNum "0", "1", "2") and the mall messages ("LSMyMessageViewController").
+// typeNum "0", "1", "2") and the mall messages ("LSMyMessageViewController"). Counts are taken
+// only while the page shows: a reply that comes after another page has covered it (a list that
+// marks its kind read, say) was counted before and is dropped; the page asks again when it shows.
 //
 // Object names for tests: the buttons "gongGaoBtn", "systemMsgBtn", "warnMsgBtn", "mallMsgBtn";
 // the badges "countLabel_1", "countLabel_2", "countLabel_3", "countLable_4".
@@ -36,6 +39,7 @@ protected:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
 private:
     void handleCounts(const QVariant& result);
@@ -50,4 +54,5 @@ private:
     QPointer<QLabel> m_countLabel_3;
     QPointer<QLabel> m_countLable_4;
     QStringList m_coutArry;
+    LatestRequest m_countRequests;
 };

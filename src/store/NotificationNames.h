@@ -22,6 +22,8 @@ inline const QString LoginOut = QStringLiteral("LoginOut");
 inline const QString RegistOK = QStringLiteral("RegistOK");
 // No object: choose the smart-home link again (after a login or a change of the current house).
 inline const QString MQTTReLogin = QStringLiteral("MQTTReLogin");
+// No object: "isAPExist" changed (CurrentHouse::setAPExists); the smart-home tab root follows it.
+inline const QString APExistChanged = QStringLiteral("isAPExistChanged");
 // No object, no userInfo: the message list file changed; the home page's notice line follows.
 inline const QString ScrollDisplay = QStringLiteral("SCROLLDISPLAY");
 // userInfo {"url": text}: open the web page with that address on the selected tab.

@@ -1,5 +1,6 @@
 #include "UserInfoHelper.h"
 
+#include "CurrentHouse.h"
 #include "UserDefaultsKeys.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/KeyedArchiver.h"
@@ -59,6 +60,8 @@ void UserInfoHelper::changeUserInfoOrBindInfoWith(const QVariant& value, const Q
     QVariantMap record = getUserInfoAndBindInfo();
     if (value.isValid()) record.insert(key, value);
     saveUserInfoWith(record);
+    // A bind list that no longer holds the current house moves it to one the resident holds.
+    if (key == kBind && value.isValid()) CurrentHouse::keepAmong(getBindInfo());
 }
 
 QVariantMap UserInfoHelper::getUserInfo() {

@@ -23,7 +23,8 @@ public:
     QVariantMap getUserInfoAndBindInfo();
     // Sets one member of the record's "user" (a missing or null value removes it).
     void changeUserInfoWithObject(const QVariant& value, const QString& key);
-    // Sets one top-level member of the record (a missing value leaves the record as it is).
+    // Sets one top-level member of the record (a missing value leaves the record as it is). A new
+    // "bind" keeps the current house among the bound ones (CurrentHouse::keepAmong).
     void changeUserInfoOrBindInfoWith(const QVariant& value, const QString& key);
 
     QVariantMap getUserInfo();

@@ -13,10 +13,10 @@
 #include "platform/ui/views/Screen.h"
 #include "shell/PVCustomTitleView.h"
 #include "sim/DemoEstateClient.h"
+#include "sim/DemoMallClient.h"
 #include "sim/estate/AdvertServerSim.h"
 #include "sim/estate/DemoEstateServer.h"
 #include "sim/estate/DemoUserCenter.h"
-#include "sim/mall/MallApiServerSim.h"
 #include "store/NotificationNames.h"
 
 #include <memory>
@@ -29,8 +29,8 @@ using namespace AccountTest;
 class DrawerDemoEstateTest final : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<RoleSimFixture<DemoEstateServer>> m_base;
-    std::unique_ptr<RoleSimFixture<MallApiServerSim>> m_mallApi;
+    // The demo estate's base server and the demo mall with its orders.
+    std::unique_ptr<DemoMallClient::Mall> m_mall;
     std::unique_ptr<RoleSimFixture<AdvertServerSim>> m_advert;
 
     static QString counter(FEPopView* panel, int section, int row) {
@@ -60,15 +60,14 @@ private Q_SLOTS:
         TestSupport::freshState();
         Timer::setRate(20);
         registerScenes();
-        m_base = std::make_unique<RoleSimFixture<DemoEstateServer>>(EndpointTable::Server::Base);
-        m_mallApi = std::make_unique<RoleSimFixture<MallApiServerSim>>(EndpointTable::Server::MallApi);
+        m_mall = std::make_unique<DemoMallClient::Mall>();
         m_advert = std::make_unique<RoleSimFixture<AdvertServerSim>>(EndpointTable::Server::Advert);
-        DemoUserCenter::serve(&m_base->server(), &m_mallApi->server(), &m_advert->server());
+        DemoUserCenter::serve(&m_mall->base.server(), m_mall->mall, &m_advert->server(),
+                              m_mall->attachCheckout());
     }
     void cleanup() {
         m_advert.reset();
-        m_mallApi.reset();
-        m_base.reset();
+        m_mall.reset();
     }
 
     void demoResidentWalksTheDrawer() {
@@ -88,14 +87,30 @@ private Q_SLOTS:
         QCOMPARE(panel->nickNameLable()->text(), QStringLiteral("演示住户"));
         QTRY_COMPARE(wallet(panel), QStringLiteral("￥128.50"));
         QTRY_COMPARE(counter(panel, 2, 0), QStringLiteral("4")); // base 1,0,2 and 1 message
-        QCOMPARE(counter(panel, 1, 1), QStringLiteral("2"));
-        QCOMPARE(counter(panel, 1, 0), QStringLiteral("3"));
+        // The mall's own figures in 栖木花园: 5 pieces in the cart, 11 product orders in progress.
+        QCOMPARE(counter(panel, 1, 1), QStringLiteral("5"));
+        QCOMPARE(counter(panel, 1, 0), QStringLiteral("11"));
 
         tapInWindow(panel->headIconView());
         QTRY_VERIFY(qobject_cast<PVUserInfoTVC*>(stack.top()));
         stack.nav->popViewControllerAnimated(false);
 
+        // Three pieces more in the cart and an unpaid order cancelled: the drawer counts them.
+        const QVariantMap added = m_mall->post("shoppingCarts/increment",
+                                               {{"userId", "10001"},
+                                                {"villageId", "101"},
+                                                {"productId", "p1006"},
+                                                {"productName", QStringLiteral("黄冠梨")},
+                                                {"productQuantity", 3},
+                                                {"specificationsCode", ""},
+                                                {"activitiesId", ""},
+                                                {"shoppingCartId", ""}},
+                                               {}, true);
+        QCOMPARE(added.value("code").toInt(), 200);
+        QCOMPARE(m_mall->post("orders/cancel", {{"orderId", "2026112001000"}}).value("code").toInt(), 200);
         QVERIFY(openDrawer(host));
+        QTRY_COMPARE(counter(panel, 1, 1), QStringLiteral("8"));
+        QCOMPARE(counter(panel, 1, 0), QStringLiteral("10"));
         tapRow(panel->mTableView(), 1, 2);
         QTRY_VERIFY(qobject_cast<PVSettingTVC*>(stack.top()));
         stack.nav->popViewControllerAnimated(false);

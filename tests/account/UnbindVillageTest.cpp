@@ -92,7 +92,9 @@ private Q_SLOTS:
     // every alarm row gone; the village's office phones gone (none for a record without "vid");
     // "localDoorMsg" "0"; for an own house the village among the recent ones and the bind list
     // fetched, stored and announced; "解绑成功！"; the page pops and the family page below loads
-    // again. The selected village and the current house stay.
+    // again. The selected village stays. The current house, the own house unbound, goes with it
+    // (none is left: no house, its gateway not known, the link chosen again); a family member's
+    // unbinding leaves it.
     void success() {
         QFETCH(QString, vcId);
         const bool ownHouse = vcId == UnbindPage::kVillageManage;
@@ -103,7 +105,9 @@ private Q_SLOTS:
         defaults->setObject(QStringLiteral("5"), UserDefaultsKeys::LocalDoorMsg);
         defaults->setObject(QStringLiteral("6001"), UserDefaultsKeys::ChooseRoomID);
         defaults->setObject(QStringLiteral("101"), UserDefaultsKeys::ChooseRoomVID);
+        defaults->setObject(QStringLiteral("1"), UserDefaultsKeys::IsAPExist);
         NotificationCounter loginOk(NotificationNames::LoginOk);
+        NotificationCounter linkChosen(NotificationNames::MQTTReLogin);
         HudRecorder hud;
 
         Stack stack;
@@ -157,8 +161,10 @@ private Q_SLOTS:
         QCOMPARE(loginOk.count, ownHouse ? 1 : 0);
         QCOMPARE(base().requestsTo("user/req/binds").size(), ownHouse ? 1 : 0);
         QCOMPARE(UserInfoHelper::share()->getSelectVillageId(), QStringLiteral("101"));
-        QCOMPARE(defaults->stringForKey(UserDefaultsKeys::ChooseRoomID), QStringLiteral("6001"));
-        QCOMPARE(defaults->stringForKey(UserDefaultsKeys::ChooseRoomVID), QStringLiteral("101"));
+        QCOMPARE(defaults->stringForKey(UserDefaultsKeys::ChooseRoomID), ownHouse ? QString() : "6001");
+        QCOMPARE(defaults->stringForKey(UserDefaultsKeys::ChooseRoomVID), ownHouse ? QString() : "101");
+        QCOMPARE(defaults->stringForKey(UserDefaultsKeys::IsAPExist), ownHouse ? "0" : "1");
+        QCOMPARE(linkChosen.count, ownHouse ? 1 : 0);
     }
 
     // An empty code field: "请输入验证码", nothing sent.

@@ -375,13 +375,24 @@ private Q_SLOTS:
         QCOMPARE(payloads(*m_broker), (QList<QByteArray>{kSwitchOff, kSwitchOn}));
     }
 
-    // A house change while the first house's connect waits for the broker starts no connect.
+    // A house change while the first house's connect waits for the broker starts nothing then;
+    // once that connect has its answer (accepted, or refused), the client of the new house
+    // replaces it, and the new house's commands go out under it and are answered.
+    void houseChangeDuringAConnect_data() {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("accepted") << false;
+        QTest::newRow("refused") << true;
+    }
     void houseChangeDuringAConnect() {
-        // The broker answers the connect 30 s after it came (3 s at the test's rate): the house
-        // change is made long before.
-        m_broker->setConnackDelay(30);
+        QFETCH(bool, refused);
+        const QString newClientId = QStringLiteral("demo@00000000000000012302");
+        m_broker->script().setAnswer("HDD", GatewayAnswer::reply("HDD", "200", "开灯成功"));
+        // The broker answers the connect 10 s after it came (1 s at the test's rate): the house
+        // change, made as soon as the connect has come, is long before.
+        m_broker->setConnackDelay(10);
+        if (refused) m_broker->setConnackCode(5);
         AppDelegate* delegate = launchBeforeRoot();
-        MQTTClient* client = delegate->client();
+        const QPointer<MQTTClient> client = delegate->client();
         QVERIFY(client);
         QSignalSpy started(client, &MQTTClient::connectStarted);
         QVERIFY(waitForRoot(delegate));
@@ -390,15 +401,23 @@ private Q_SLOTS:
         UserDefaults::standardUserDefaults()->setObject(QStringLiteral("302"),
                                                         UserDefaultsKeys::ChooseRoomID);
         NotificationCenter::defaultCenter()->post(NotificationNames::MQTTReLogin);
-        QCOMPARE(delegate->client(), client);
-        QCOMPARE(client->clientID(), kClientId);
-        // The first connect's answer marks the moment: a connect started meanwhile would have
-        // replaced it, its CONNECT recorded before its own answer.
-        QTRY_VERIFY_WITH_TIMEOUT(delegate->bConnected(), 30000);
-        QVERIFY(TestSupport::runQueued());
+        QCOMPARE(delegate->client(), client.data());
         QCOMPARE(started.count(), 1);
-        QCOMPARE(m_broker->connects().size(), 1);
-        QCOMPARE(m_broker->connectedClients(), QStringList{kClientId});
+        // The next connect is answered at once, and accepted.
+        m_broker->setConnackDelay(0);
+        m_broker->setConnackCode(0);
+        QTRY_COMPARE_WITH_TIMEOUT(m_broker->connectedClients(), QStringList{newClientId}, 30000);
+        QTRY_VERIFY(delegate->client() != client.data() && delegate->bConnected());
+        QTRY_VERIFY(!client);
+        QCOMPARE(delegate->clientID(), newClientId);
+        QCOMPARE(m_broker->connects().size(), 2);
+        QCOMPARE(m_broker->connects().first().clientId, kClientId);
+        QCOMPARE(m_broker->connects().last().clientId, newClientId);
+        Answers answers;
+        switchLamp(true);
+        QTRY_COMPARE(answers.names, QStringList{"MQTT"});
+        QCOMPARE(m_broker->published().last().clientId, newClientId);
+        QCOMPARE(m_broker->published().last().topic, newClientId);
     }
 
     // A change of house once the link is up, or another account of the same house after 切换账号

@@ -62,6 +62,42 @@ PVNewSmartHomeFirstPageVC* openHomePage(PVAppDelegate* delegate) {
         15000));
     return page;
 }
+
+// One run of the app in which accounts log in and out through its pages, with the smart-home tab.
+struct AccountRun {
+    AppDelegate* delegate;
+
+    // Logs in on the login page and waits until the link choice the login started has its answer
+    // ("isAPExist"; guest, without a house, has none) and nothing covers the window.
+    void logIn(const QString& name, const QString& apExists) const {
+        logInThroughThePage(delegate, name);
+        QTRY_COMPARE_WITH_TIMEOUT(defaultsText(UserDefaultsKeys::IsAPExist), apExists, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!ProgressHUD::isVisible(), 5000);
+    }
+    // Opens the smart-home tab and waits until it shows a page and nothing covers it.
+    void openTab() const {
+        ShellTest::tapInWindow(
+            Tag::find(delegate->tabbarVC()->tabbarView(), LSTabBarViewController::kSmartHomeTag));
+        QTRY_VERIFY(selectedNav(delegate) && selectedNav(delegate)->topViewController());
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+    }
+    // The class of the page on top of the selected tab's stack.
+    QString shown() const {
+        return QString::fromLatin1(selectedNav(delegate)->topViewController()->metaObject()->className());
+    }
+    // 切换账号 on the profile page, opened from the smart-home tab's drawer: it logs out, shows the
+    // login page and takes the tab's stack back to its root.
+    void switchAccount() const {
+        auto* profile = qobject_cast<PVUserInfoTVC*>(
+            Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("UserInfoTVC")));
+        QVERIFY(profile);
+        selectedNav(delegate)->pushViewController(profile, false);
+        QTRY_VERIFY(profile->isViewLoaded());
+        profile->loginOut(nullptr);
+        QTRY_COMPARE(selectedNav(delegate)->viewControllers().size(), 1);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+    }
+};
 } // namespace
 
 // End to end against the sandbox: demo logs in, opens the smart-home tab and sees the rooms and
@@ -182,52 +218,47 @@ private Q_SLOTS:
         UserInfoHelper::share()->saveSelectVillageDic({{"vid", "101"}, {"des", "栖木花园"}});
         AppDelegate* delegate = launch();
         QTRY_VERIFY(!delegate->launchImaView());
-        UserDefaults* defaults = UserDefaults::standardUserDefaults();
-        auto logIn = [&](const QString& name, const QString& apExists) {
-            logInThroughThePage(delegate, name);
-            // The link choice the login started has its answer (guest, without a house, has none).
-            QTRY_COMPARE_WITH_TIMEOUT(defaults->stringForKey(UserDefaultsKeys::IsAPExist), apExists, 10000);
-            QTRY_VERIFY_WITH_TIMEOUT(!ProgressHUD::isVisible(), 5000);
-        };
-        // Opens the smart-home tab and waits until it shows a page and nothing covers it.
-        auto openTab = [&] {
-            ShellTest::tapInWindow(
-                Tag::find(delegate->tabbarVC()->tabbarView(), LSTabBarViewController::kSmartHomeTag));
-            QTRY_VERIFY(selectedNav(delegate) && selectedNav(delegate)->topViewController());
-            QTRY_VERIFY(!ProgressHUD::isVisible());
-        };
-        // The class of the page on top of the tab's stack.
-        auto shown = [&] {
-            return QString::fromLatin1(selectedNav(delegate)->topViewController()->metaObject()->className());
-        };
-        // 切换账号 on the profile page, opened from the smart-home tab's drawer: it logs out, shows
-        // the login page and takes the tab's stack back to its root.
-        auto switchAccount = [&] {
-            auto* profile = qobject_cast<PVUserInfoTVC*>(
-                Storyboard::instantiate(QStringLiteral("MainStoryboard"), QStringLiteral("UserInfoTVC")));
-            QVERIFY(profile);
-            selectedNav(delegate)->pushViewController(profile, false);
-            QTRY_VERIFY(profile->isViewLoaded());
-            profile->loginOut(nullptr);
-            QTRY_COMPARE(selectedNav(delegate)->viewControllers().size(), 1);
-            QTRY_VERIFY(!ProgressHUD::isVisible());
-        };
-        logIn(QStringLiteral("demo"), QStringLiteral("1"));
-        openTab();
-        QTRY_COMPARE(shown(), QStringLiteral("PVNewSmartHomeFirstPageVC"));
+        const AccountRun run{delegate};
+        run.logIn(QStringLiteral("demo"), QStringLiteral("1"));
+        run.openTab();
+        QTRY_COMPARE(run.shown(), QStringLiteral("PVNewSmartHomeFirstPageVC"));
         const int smartHomeTab = delegate->tabbarVC()->selectedIndex();
         // The stack goes back to the tab root; the next account's login shows what a fresh load
         // shows for it: guest has no gateway.
-        switchAccount();
-        logIn(QStringLiteral("guest"), QStringLiteral("0"));
-        QTRY_COMPARE(shown(), QStringLiteral("PVMainAddAPVC"));
+        run.switchAccount();
+        run.logIn(QStringLiteral("guest"), QStringLiteral("0"));
+        QTRY_COMPARE(run.shown(), QStringLiteral("PVMainAddAPVC"));
         // demo again: at its login the gateway is not known yet (the add-gateway page); once the
-        // cloud has answered, the tab shows the home page the next time it shows.
-        switchAccount();
-        logIn(QStringLiteral("demo"), QStringLiteral("1"));
+        // cloud has answered, the tab shows the home page, also after another tab was shown.
+        run.switchAccount();
+        run.logIn(QStringLiteral("demo"), QStringLiteral("1"));
         delegate->tabbarVC()->setSelectedIndex(0);
         delegate->tabbarVC()->setSelectedIndex(smartHomeTab);
-        QTRY_COMPARE(shown(), QStringLiteral("PVNewSmartHomeFirstPageVC"));
+        QTRY_COMPARE(run.shown(), QStringLiteral("PVNewSmartHomeFirstPageVC"));
+        auto* page = qobject_cast<PVNewSmartHomeFirstPageVC*>(selectedNav(delegate)->topViewController());
+        QTRY_COMPARE_WITH_TIMEOUT(page->roomArrMsg().size(), 5, 10000);
+        QCOMPARE(page->customTitleView()->titleLabel()->text(), QStringLiteral("栖木花园"));
+    }
+
+    // 切换账号 to family, who lives in demo's house, on the home Wi-Fi, with the smart-home tab on
+    // screen all along: at family's login the gateway is not known yet (the add-gateway page);
+    // when the link choice knows it, the tab shows the house's home page, nothing touched.
+    void anotherAccountOfTheHouseWhileTheTabShows() {
+        Sandbox sandbox;
+        QVERIFY(sandbox.start());
+        UserInfoHelper::share()->saveSelectVillageDic({{"vid", "101"}, {"des", "栖木花园"}});
+        AppDelegate* delegate = launch();
+        QTRY_VERIFY(!delegate->launchImaView());
+        // The gateway answers the link choice's probe, however slowly the machine runs.
+        ProbeHold hold;
+        const AccountRun run{delegate};
+        run.logIn(QStringLiteral("demo"), QStringLiteral("1"));
+        run.openTab();
+        QTRY_COMPARE(run.shown(), QStringLiteral("PVNewSmartHomeFirstPageVC"));
+        run.switchAccount();
+        QCOMPARE(defaultsText(UserDefaultsKeys::IsAPExist), QStringLiteral("0"));
+        run.logIn(QStringLiteral("family"), QStringLiteral("1"));
+        QTRY_COMPARE(run.shown(), QStringLiteral("PVNewSmartHomeFirstPageVC"));
         auto* page = qobject_cast<PVNewSmartHomeFirstPageVC*>(selectedNav(delegate)->topViewController());
         QTRY_COMPARE_WITH_TIMEOUT(page->roomArrMsg().size(), 5, 10000);
         QCOMPARE(page->customTitleView()->titleLabel()->text(), QStringLiteral("栖木花园"));

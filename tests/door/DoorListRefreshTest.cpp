@@ -1,5 +1,6 @@
 #include "DoorFixture.h"
 #include "door/DoorListViewController.h"
+#include "door/DoorScenes.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -124,6 +125,47 @@ private Q_SLOTS:
         Clock::advance(86400);
         popup.showInViewController(&host, {}, {});
         QTRY_COMPARE(base().requestsTo(kDoorsPath).size(), 2);
+    }
+
+    // The pop-up fetched village 12's doors; meanwhile the village became 13 and the next show
+    // fetched 13's, which came first. 12's reply then changes nothing: the keys stay 13's, the
+    // record names 13, and a tap opens 13's door in 13.
+    void replyForTheVillageBefore() {
+        registerDoorScenes(); // the keys' nib
+        base().route(QStringLiteral("GET"), base().fullPath(kDoorsPath), [this](const SimRequest& request) {
+            const bool first = request.queryItems.value("vid").toString() == QLatin1String("12");
+            return SimResponse::json(base().successEnvelope(QVariantList{QVariantMap{
+                {"did", first ? 9 : 31}, {"des", first ? "南门" : "竹溪苑东门"}, {"species", 0}}}));
+        });
+        base().setAfterHandling(base().fullPath(kDoorsPath), SimResponse::Mode::Held, 0, 1);
+        base().setPayload(DoorTest::kOpenPath, QVariantMap());
+        defaults()->setObject(QVariantMap(), UserDefaultsKeys::DidGetDeviceMess);
+        ViewController host;
+        DoorListViewController popup;
+        popup.showInViewController(&host, {}, {});
+        QVERIFY(base().waitForRequests(1));
+        popup.dismissWifiOpen();
+        UserInfoHelper::share()->saveSelectVillageDic({{"vid", "13"}, {"des", "竹溪苑"}});
+        popup.setDoorListArr(PVDoorShortKeyAPI::share()->getFirstPageClockMsg("13"));
+        popup.showInViewController(&host, {}, {});
+        QTRY_COMPARE(shownIds(popup), QStringList{"31"});
+
+        // 12's reply marks its moment: a request's end takes the network activity indicator (a
+        // flag, which 13's reply took already) off just before its reply is handed over, and no
+        // other request is out.
+        NetworkActivityIndicator::setVisible(true);
+        QCOMPARE(base().releaseHeld(), 1);
+        QTRY_VERIFY(!NetworkActivityIndicator::isVisible());
+        QVERIFY(TestSupport::runQueued());
+        QCOMPARE(shownIds(popup), QStringList{"31"});
+        QCOMPARE(storedDoors().value("villageId").toString(), QStringLiteral("13"));
+        const QList<Rbtn*> keys = DoorTest::keysOf(&popup);
+        QCOMPARE(keys.size(), 1);
+        popup.didSelectedDoorWith(keys.first());
+        QTRY_COMPARE(base().requestsTo(DoorTest::kOpenPath).size(), 1);
+        const SimRequest open = base().requestsTo(DoorTest::kOpenPath).first();
+        QCOMPARE(open.form.value("vid").toString(), QStringLiteral("13"));
+        QCOMPARE(open.form.value("did").toString(), QStringLiteral("31"));
     }
 
     void intervalInDays() {

@@ -8,6 +8,34 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
+
+namespace {
+// The lines a word-wrapped label draws its text in, as it lays them out at its width.
+QStringList drawnLines(const QLabel* label) {
+    QTextLayout layout(label->text(), label->font());
+    QTextOption option(label->alignment());
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(label->contentsRect().width());
+        lines << label->text().mid(line.textStart(), line.textLength());
+    }
+    layout.endLayout();
+    return lines;
+}
+
+int characters(const QString& text) {
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    while (finder.toNextBoundary() > 0)
+        ++count;
+    return count;
+}
+} // namespace
 
 class ProgressHUDTest : public QObject {
     Q_OBJECT
@@ -118,6 +146,36 @@ private Q_SLOTS:
         ProgressHUD::setPresentationStyle(ProgressHUD::PresentationStyle::Plain);
         ProgressHUD::dismiss();
         QVERIFY(!view->isVisible());
+    }
+
+    // A message that fits the box takes one line; a longer one wraps into even lines, never a lone
+    // last character; every line is drawn whole inside the label.
+    void messagesWrapEvenly_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("new phone") << QStringLiteral("请输入正确的新手机号/码") << 1;
+        QTest::newRow("phone") << QStringLiteral("请输入正确的手机号/码！") << 1;
+        QTest::newRow("two lines") << QStringLiteral(
+                                          "您的账号已在其他地方登录，如非本人操作，请尽快修改密码并重新登录")
+                                   << 2;
+        QTest::newRow("emoji and latin")
+            << QStringLiteral("网关登录密码错误 👨‍👩‍👧 please try again later, thanks")
+            << 2;
+    }
+    void messagesWrapEvenly() {
+        QFETCH(QString, text);
+        QFETCH(int, lines);
+        Window window;
+        window.show();
+        ProgressHUD::showImage(QStringLiteral("public_showInfo"), text);
+        auto* status = window.findChild<QLabel*>(QStringLiteral("ProgressHUDStatus"));
+        QVERIFY(status && status->isVisible());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); // as the next turn of the loop
+        const QStringList drawn = drawnLines(status);
+        QCOMPARE(drawn.size(), lines);
+        QVERIFY2(characters(drawn.constLast().trimmed()) > 1, qPrintable(drawn.join(u'|')));
+        QVERIFY(status->height() >= drawn.size() * QFontMetrics(status->font()).lineSpacing());
+        QVERIFY(status->mapTo(&window, status->rect().bottomRight()).x() <= window.width());
     }
 
     void toastShowsAndGoes() {

@@ -1,9 +1,11 @@
 #include "RepairFixture.h"
+#include "net/AppHTTPClient.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
 #include "property/LSMyMessageViewController.h"
 #include "property/PVGongGaoViewController.h"
 #include "property/PVMyMessageViewController.h"
+#include "sim/estate/BaseServerSim.h"
 #include "sim/mall/MallApiServerSim.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
@@ -167,6 +169,42 @@ private Q_SLOTS:
         QCOMPARE(m_stack->top()->title(), title);
         m_stack->nav->popViewControllerAnimated(false);
         QTRY_COMPARE(server().requestsTo(kCounters).size(), 2);
+    }
+
+    // The hub asks for the counts as it shows; before they come the notice list opens over it and
+    // marks the notices read. The counts then come, counted before the reading, and change nothing:
+    // the notices stay read. Back on the hub, its new request shows what the server counts now.
+    void countsAnsweredAfterAListWasRead() {
+        RoleSimFixture<BaseServerSim> base(EndpointTable::Server::Base);
+        base->setPayload("msg/check/news", QStringLiteral("3,0,0"));
+        base->setPayload("user/msg/load",
+                         QVariantMap{{"pageNo", 1},
+                                     {"totalPage", 1},
+                                     {"result", QVariantList{QVariantMap{{"title", "停水通知"}}}}});
+        server().setPayload(kCounters,
+                            QVariantMap{{"base", "3,0,0"}, {"o2o", QVariantMap{{"messageCount", 0}}}});
+        server().setAfterHandling(server().fullPath(kCounters), SimResponse::Mode::Held, 0, 1);
+        PVMyMessageViewController* hub = open();
+        QVERIFY(hub);
+        QVERIFY(server().waitForRequests(1));
+        tap(RepairTest::button(hub->view(), "gongGaoBtn"));
+        QTRY_VERIFY(qobject_cast<PVGongGaoViewController*>(m_stack->top()));
+        UserDefaults* defaults = UserDefaults::standardUserDefaults();
+        QTRY_COMPARE(defaults->stringForKey(UserDefaultsKeys::UnReadGongGaoMsgNum), QStringLiteral("0"));
+        const QString total = defaults->stringForKey(UserDefaultsKeys::UnReadMsgNum);
+
+        server().setPayload(kCounters,
+                            QVariantMap{{"base", "0,0,0"}, {"o2o", QVariantMap{{"messageCount", 0}}}});
+        QCOMPARE(server().releaseHeld(), 1);
+        QVERIFY(TestSupport::requestsSettled({AppHTTPClient::sharePravo()}));
+        QCOMPARE(defaults->stringForKey(UserDefaultsKeys::UnReadGongGaoMsgNum), QStringLiteral("0"));
+        QCOMPARE(defaults->stringForKey(UserDefaultsKeys::UnReadMsgNum), total);
+
+        m_stack->nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(server().requestsTo(kCounters).size(), 2);
+        QVERIFY(TestSupport::requestsSettled({AppHTTPClient::sharePravo()}));
+        QCOMPARE(badges(hub), (QStringList{"-", "-", "-", "-"}));
+        QCOMPARE(defaults->stringForKey(UserDefaultsKeys::UnReadGongGaoMsgNum), QStringLiteral("0"));
     }
 };
 

@@ -11,7 +11,7 @@
 #include "sim/estate/DemoEstateServer.h"
 #include "sim/estate/DemoUserCenter.h"
 #include "sim/mall/DemoMallMessages.h"
-#include "sim/mall/MallApiServerSim.h"
+#include "sim/mall/DemoMallServer.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 
@@ -23,7 +23,7 @@ class MessagesDemoEstateTest final : public QObject {
     Q_OBJECT
 
     std::unique_ptr<RoleSimFixture<DemoEstateServer>> m_base;
-    std::unique_ptr<RoleSimFixture<MallApiServerSim>> m_mall;
+    std::unique_ptr<RoleSimFixture<DemoMallServer>> m_mall;
     std::unique_ptr<RoleSimFixture<AdvertServerSim>> m_advert;
     std::unique_ptr<Stack> m_stack;
 
@@ -59,9 +59,10 @@ private Q_SLOTS:
         TestSupport::freshState();
         Timer::setRate(20);
         m_base = std::make_unique<RoleSimFixture<DemoEstateServer>>(EndpointTable::Server::Base);
-        m_mall = std::make_unique<RoleSimFixture<MallApiServerSim>>(EndpointTable::Server::MallApi);
+        m_mall = std::make_unique<RoleSimFixture<DemoMallServer>>(EndpointTable::Server::MallApi,
+                                                                  &m_base->server());
         m_advert = std::make_unique<RoleSimFixture<AdvertServerSim>>(EndpointTable::Server::Advert);
-        DemoUserCenter::serve(&m_base->server(), &m_mall->server(), &m_advert->server());
+        DemoUserCenter::serve(&m_base->server(), &m_mall->server(), &m_advert->server(), nullptr);
         DemoMallMessages::serve(&m_base->server(), &m_mall->server());
         m_stack = std::make_unique<Stack>();
         selectVillage("101", QStringLiteral("栖木花园"));

@@ -151,6 +151,16 @@ private Q_SLOTS:
         QCOMPARE(first.value("handleType"), QVariant(42));
         QCOMPARE(first.value("referencedId"), QVariant("258"));
         QCOMPARE(records("6001", 3).value("result").toMap().value("result").toList().size(), 4);
+        // A curtain stopped is no record of its own; a device deleted is one.
+        QCOMPARE(sendCommand({{"MT", "HDD"}, {"UI", SimTest::kDemoHouseKey}, {"DI", "31"}, {"HN", "3"}})
+                     .value("RS"),
+                 QVariant("200"));
+        QCOMPARE(sendCommand({{"MT", "DSD"}, {"UI", SimTest::kDemoHouseKey}, {"DI", "12"}}).value("RS"),
+                 QVariant("200"));
+        const QVariantList newest = records("6001", 1).value("result").toMap().value("result").toList();
+        QCOMPARE(newest.at(0).toMap().value("handleType"), QVariant(10));
+        QCOMPARE(newest.at(0).toMap().value("deviceName"), QVariant(QStringLiteral("落地扇")));
+        QCOMPARE(newest.at(1).toMap().value("handleType"), QVariant(42));
         QCOMPARE(records("7777", 1).value("msg"), QVariant(QStringLiteral("暂无操作记录")));
     }
 };

@@ -15,9 +15,8 @@ class DemoGatewayHousesTest : public QObject {
 private Q_SLOTS:
     void init() {
         TestSupport::freshState();
-        const auto gateways = DemoGateway::load(DemoEstate::kResourcePath);
-        QVERIFY(gateways && !gateways->isEmpty());
-        houses = std::make_unique<DemoGatewayHouses>(*gateways);
+        houses = demoGatewayHouses();
+        QVERIFY(houses);
     }
 
     void commands_data() {
@@ -334,6 +333,44 @@ private Q_SLOTS:
 
     // ADS, ATL and AAL add scenes, MDS, MTL and MAL change them: the scene room lists them as
     // sent, GSD their members, and a linkage scene's trigger is marked in the security room.
+    // Devices and timed scenes share ids: a device added after a scene takes an id of its own, and
+    // switching the one leaves the other as it was.
+    void addedDevicesAndScenesKeepTheirOwnIds() {
+        auto ask = [this](const QVariantMap& fields) {
+            return decoded(houses->answer(command(fields))->bytes);
+        };
+        const QVariantMap scene = ask({{"MT", "ATL"},
+                                       {"TN", "午睡"},
+                                       {"II", "1"},
+                                       {"TM", "780"},
+                                       {"RI", "1"},
+                                       {"PD", "7"},
+                                       {"DL", QVariantList()}});
+        QCOMPARE(scene.value("RS"), QVariant("200"));
+        const QString sceneId = scene.value("DA").toMap().value("TI").toString();
+        const QVariantMap device = ask({{"MT", "ADD"},
+                                        {"DN", "台灯"},
+                                        {"CT", "3"},
+                                        {"DT", "2"},
+                                        {"II", "0"},
+                                        {"RI", "3"},
+                                        {"EV", "0"},
+                                        {"DL", "0"}});
+        QCOMPARE(device.value("RS"), QVariant("200"));
+        const QString deviceId = device.value("DA").toMap().value("DI").toString();
+        QVERIFY(!sceneId.isEmpty() && !deviceId.isEmpty());
+        QVERIFY(deviceId != sceneId);
+        QCOMPARE(ask({{"MT", "HDT"}, {"TI", sceneId}, {"HN", "1"}}).value("RS"), QVariant("200"));
+        QCOMPARE(houses->state(kDemoHouseKey, sceneId), QStringLiteral("1"));
+        QCOMPARE(houses->state(kDemoHouseKey, deviceId), QStringLiteral("1"));
+        // Paired first (a new device is not), then switched on.
+        QCOMPARE(ask({{"MT", "HDD"}, {"DI", deviceId}, {"HN", "1"}}).value("RS"), QVariant("200"));
+        QVERIFY(houses->isPaired(kDemoHouseKey, deviceId));
+        QCOMPARE(ask({{"MT", "HDD"}, {"DI", deviceId}, {"HN", "2"}}).value("RS"), QVariant("200"));
+        QCOMPARE(houses->state(kDemoHouseKey, deviceId), QStringLiteral("2"));
+        QCOMPARE(houses->state(kDemoHouseKey, sceneId), QStringLiteral("1"));
+    }
+
     void scenesAreSaved() {
         auto ask = [this](const QVariantMap& fields) {
             return decoded(houses->answer(command(fields))->bytes);

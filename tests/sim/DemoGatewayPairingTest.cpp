@@ -21,9 +21,8 @@ class DemoGatewayPairingTest : public QObject {
 private Q_SLOTS:
     void init() {
         TestSupport::freshState();
-        const auto gateways = DemoGateway::load(DemoEstate::kResourcePath);
-        QVERIFY(gateways && !gateways->isEmpty());
-        houses = std::make_unique<DemoGatewayHouses>(*gateways);
+        houses = demoGatewayHouses();
+        QVERIFY(houses);
     }
 
     // An accepted pairing is reported as set: "CRE" or "NTC" after the delay, or never (and then

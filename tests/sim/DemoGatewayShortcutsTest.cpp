@@ -40,9 +40,8 @@ class DemoGatewayShortcutsTest : public QObject {
 private Q_SLOTS:
     void init() {
         TestSupport::freshState();
-        const auto gateways = DemoGateway::load(DemoEstate::kResourcePath);
-        QVERIFY(gateways && !gateways->isEmpty());
-        houses = std::make_unique<DemoGatewayHouses>(*gateways);
+        houses = demoGatewayHouses();
+        QVERIFY(houses);
     }
 
     void saveShortcuts_data() {
@@ -81,6 +80,40 @@ private Q_SLOTS:
         QCOMPARE(shortcuts(&flag), after);
         // A saved list is news for the home page's next CNT.
         QCOMPARE(flag != before, rs == QLatin1String("200"));
+    }
+
+    // A device, room or scene deleted takes its shortcuts with it, from the file's list or one ASC
+    // saved; an id given again to a new device names no shortcut.
+    void deletionTakesItsShortcuts_data() {
+        QTest::addColumn<QVariantList>("commands"); // sent in turn, each answered "200"
+        QTest::addColumn<QStringList>("after");     // the next CNT's "CD"
+        QTest::newRow("a device") << QVariantList{QVariantMap{{"MT", "DSD"}, {"DI", "11"}}}
+                                  << QStringList{"21:2", "31:5", "1:1", "2:1", "258:37"};
+        QTest::newRow("a room with its devices")
+            << QVariantList{QVariantMap{{"MT", "DLC"}, {"RL", QVariantList{QVariantMap{{"RI", "3"}}}}}}
+            << QStringList{"1:1", "2:1", "258:37"};
+        QTest::newRow("a common scene") << QVariantList{QVariantMap{{"MT", "DSS"}, {"SI", "1"}}}
+                                        << QStringList{"11:3", "21:2", "31:5", "2:1", "258:37"};
+        QTest::newRow("a saved sensor, its id given again")
+            << QVariantList{QVariantMap{{"MT", "ASC"},
+                                        {"SD", QVariantList{item("44", "6"), item("255", "34")}}},
+                            QVariantMap{{"MT", "DSD"}, {"DI", "44"}},
+                            QVariantMap{{"MT", "ADD"},
+                                        {"DN", "新幕帘"},
+                                        {"CT", "6"},
+                                        {"DT", "3"},
+                                        {"II", "0"},
+                                        {"RI", "2"},
+                                        {"EV", "0"},
+                                        {"DL", "0"}}}
+            << QStringList{"255:34"};
+    }
+    void deletionTakesItsShortcuts() {
+        QFETCH(QVariantList, commands);
+        QFETCH(QStringList, after);
+        for (const QVariant& each : commands)
+            QCOMPARE(ask(each.toMap()).value("RS").toString(), QStringLiteral("200"));
+        QCOMPARE(shortcuts(), after);
     }
 
     void roomListDelivery() {

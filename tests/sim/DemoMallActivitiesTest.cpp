@@ -108,26 +108,43 @@ private Q_SLOTS:
     }
 
     // A product put into the cart with its promotion's id takes the activity price; without one,
-    // or with an id that does not hold it, the product's own price stays. (family has bought
-    // nothing in the group buy; demo's quota of it is used up.)
+    // or with an id that does not hold it, the product's own price stays. A platform promotion
+    // sells one kind: another kind asked with its id keeps its own price. (family has bought
+    // nothing in the promotions; demo's quota of the group buy is used up.)
     void incrementTakesTheActivityPrice_data() {
+        QTest::addColumn<QString>("productId");
+        QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("activity");
         QTest::addColumn<QVariant>("price");
-        QTest::newRow("group buy") << "tg1013" << QVariant(990);
-        QTest::newRow("another activity") << "wbd1011" << QVariant(0);
-        QTest::newRow("none") << "" << QVariant(0);
+        QTest::newRow("group buy") << "p1001"
+                                   << "p1001-1"
+                                   << "tg1013" << QVariant(990);
+        QTest::newRow("another activity") << "p1001"
+                                          << "p1001-1"
+                                          << "wbd1011" << QVariant(0);
+        QTest::newRow("none") << "p1001"
+                              << "p1001-1"
+                              << "" << QVariant(0);
+        QTest::newRow("platform promotion's kind") << "p1012"
+                                                   << "p1012-1"
+                                                   << "act01" << QVariant(7990);
+        QTest::newRow("another kind of it") << "p1012"
+                                            << "p1012-2"
+                                            << "act01" << QVariant(0);
     }
     void incrementTakesTheActivityPrice() {
+        QFETCH(QString, productId);
+        QFETCH(QString, kind);
         QFETCH(QString, activity);
         QFETCH(QVariant, price);
         Mall m;
         const QVariantMap added = m.post("shoppingCarts/increment",
                                          {{"userId", "10003"},
                                           {"villageId", "102"},
-                                          {"productId", "p1001"},
-                                          {"productName", "红富士苹果"},
+                                          {"productId", productId},
+                                          {"productName", "商品"},
                                           {"productQuantity", 1},
-                                          {"specificationsCode", "p1001-1"},
+                                          {"specificationsCode", kind},
                                           {"activitiesId", activity},
                                           {"shoppingCartId", ""}},
                                          {}, true);
@@ -140,11 +157,47 @@ private Q_SLOTS:
                 .toList();
         QVariantMap line;
         for (const QVariant& each : lines)
-            if (each.toMap().value("productId") == "p1001") line = each.toMap();
+            if (each.toMap().value("productId") == productId) line = each.toMap();
         QCOMPARE(line.value("productQuantity").toInt(), 1);
         QCOMPARE(line.value("activitiesPrice").toInt(), price.toInt());
         QCOMPARE(line.value("isActivities").toString(),
                  price.toInt() > 0 ? QStringLiteral("Y") : QStringLiteral("N"));
+    }
+
+    // The kinds of a product asked in its running promotion: the kind it sells, made of its
+    // values, at the promotion's price; asked without one, or in one that does not hold the
+    // product, every kind and no activity.
+    void kindsInAPromotion_data() {
+        QTest::addColumn<QString>("activity");
+        QTest::addColumn<QStringList>("kinds");
+        QTest::addColumn<QVariant>("price");
+        QTest::newRow("its promotion") << "act01" << QStringList{"p1012-1"} << QVariant(7990);
+        QTest::newRow("none") << "" << QStringList{"p1012-1", "p1012-2", "p1012-3", "p1012-1g", "p1012-2g"}
+                              << QVariant();
+        QTest::newRow("another's") << "tg1013"
+                                   << QStringList{"p1012-1", "p1012-2", "p1012-3", "p1012-1g", "p1012-2g"}
+                                   << QVariant();
+    }
+    void kindsInAPromotion() {
+        QFETCH(QString, activity);
+        QFETCH(QStringList, kinds);
+        QFETCH(QVariant, price);
+        Mall m;
+        const QVariantMap result =
+            data(m.post("products/id/specifications",
+                        {{"productId", "p1012"}, {"activitiesId", activity}, {"skuCode", ""}}))
+                .value("result")
+                .toMap();
+        QStringList got;
+        for (const QVariant& entry : result.value("productSpecificationsGroupList").toList())
+            got << entry.toMap().value("skuCode").toString();
+        QCOMPARE(got, kinds);
+        QCOMPARE(result.value("activitiesProductPrice"), price);
+        QCOMPARE(result.value("activitiesId").toString(), price.isValid() ? activity : QString());
+        QStringList values;
+        for (const QVariant& group : result.value("productSpecificationsList").toList())
+            values << QString::number(group.toMap().value("specificationsAttributeArray").toList().size());
+        QCOMPARE(values.join(' '), price.isValid() ? QStringLiteral("1 1") : QStringLiteral("3 2"));
     }
     // A product asked for in one of its promotions carries the promotion's state at the server's
     // clock, so the product page and the promotion pages agree; asked for without it, none.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sim/estate/DemoEstate.h"
+#include "sim/gateway/DemoGatewayHouses.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -29,6 +30,12 @@ inline std::unique_ptr<QTcpSocket> connectTo(quint16 port) {
 // The house key of the demo resident's house (101室 of village 101, house 6001), which its
 // gateway answers to.
 inline const QString kDemoHouseKey = QStringLiteral("00000000000001016001");
+
+// The demo gateways at work, from the demo estate file as shipped; none when it does not read.
+inline std::unique_ptr<DemoGatewayHouses> demoGatewayHouses() {
+    const auto gateways = DemoGateway::load(DemoEstate::kResourcePath);
+    return gateways && !gateways->isEmpty() ? std::make_unique<DemoGatewayHouses>(*gateways) : nullptr;
+}
 
 // A gateway's answer or message as a map.
 inline QVariantMap decoded(const QByteArray& bytes) {

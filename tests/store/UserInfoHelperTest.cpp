@@ -1,8 +1,11 @@
 #include "store/UserInfoHelper.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/UserDefaults.h"
+#include "store/CurrentHouse.h"
 #include "store/LSUserDefaults.h"
+#include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"
 #include "support/TestSupport.h"
 
@@ -206,6 +209,43 @@ private Q_SLOTS:
         const QVariantMap dict = defaults()->dictionaryForKey(QStringLiteral("dict"));
         QCOMPARE(dict.value(QStringLiteral("x")).typeId(), int(QMetaType::QString));
         QVERIFY(Foundation::isNull(dict.value(QStringLiteral("y")).toMap().value(QStringLiteral("z"))));
+    }
+
+    // A stored bind list keeps the current house among the houses it holds: a house it no longer
+    // holds, or none while it holds some, gives way to its first house (none when it holds none),
+    // whose gateway is not known yet, and the link is chosen again for it.
+    void bindListKeepsTheCurrentHouseHeld_data() {
+        QTest::addColumn<QString>("current");  // "hid/vid" before
+        QTest::addColumn<QStringList>("held"); // house ids of the new list (village "7" + id)
+        QTest::addColumn<QString>("after");
+        QTest::newRow("still held") << "302/12" << QStringList{"301", "302"} << "302/12";
+        QTest::newRow("unbound: the first held") << "302/12" << QStringList{"405", "301"} << "405/7";
+        QTest::newRow("unbound: none left") << "302/12" << QStringList() << "/";
+        QTest::newRow("none current, one bound") << "/" << QStringList{"405"} << "405/7";
+        QTest::newRow("none current, none bound") << "/" << QStringList() << "/";
+    }
+    void bindListKeepsTheCurrentHouseHeld() {
+        QFETCH(QString, current);
+        QFETCH(QStringList, held);
+        QFETCH(QString, after);
+        UserInfoHelper::share()->saveUserInfoWith(loginRecord("{\"id\":\"7\"}"));
+        defaults()->setObject(current.section('/', 0, 0), UserDefaultsKeys::ChooseRoomID);
+        defaults()->setObject(current.section('/', 1, 1), UserDefaultsKeys::ChooseRoomVID);
+        defaults()->setObject(QStringLiteral("1"), UserDefaultsKeys::IsAPExist);
+        QVariantList binds;
+        for (const QString& hid : held)
+            binds << QVariantMap{{"hid", hid.toInt()}, {"vid", hid == "405" ? "7" : "12"}};
+        QStringList posted;
+        for (const QString& name : {NotificationNames::MQTTReLogin, NotificationNames::APExistChanged})
+            NotificationCenter::defaultCenter()->addObserver(
+                this, name, [&posted](const Notification& n) { posted << n.name; });
+        UserInfoHelper::share()->changeUserInfoOrBindInfoWith(binds, QStringLiteral("bind"));
+        NotificationCenter::defaultCenter()->removeObserver(this);
+        QCOMPARE(CurrentHouse::houseId() + '/' + CurrentHouse::villageId(), after);
+        const bool moved = after != current;
+        QCOMPARE(CurrentHouse::apExists(), moved ? "0" : "1");
+        const QStringList expected = moved ? QStringList{"isAPExistChanged", "MQTTReLogin"} : QStringList();
+        QCOMPARE(posted, expected);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "SimFixture.h"
 
 #include <memory>
+#include <utility>
 
 // A role simulator (BaseServerSim, MallApiServerSim, ...) for the length of a test, on a free
 // loopback port with the endpoint table's entry for the role pointed at it:
@@ -11,8 +12,10 @@
 //     base->setPayload("user/login", QVariantMap{...});
 template <class Sim> class RoleSimFixture final {
 public:
-    explicit RoleSimFixture(EndpointTable::Server role)
-        : m_sim(new Sim)
+    // `args` go to the simulator's constructor.
+    template <class... Args>
+    explicit RoleSimFixture(EndpointTable::Server role, Args&&... args)
+        : m_sim(new Sim(std::forward<Args>(args)...))
         , m_fixture(role, std::unique_ptr<SimHttpServer>(m_sim)) {}
     RoleSimFixture(const RoleSimFixture&) = delete;
     RoleSimFixture& operator=(const RoleSimFixture&) = delete;

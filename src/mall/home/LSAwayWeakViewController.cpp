@@ -60,7 +60,10 @@ void LSAwayWeakViewController::getNeedData() {
 }
 
 void LSAwayWeakViewController::reloadData(QAbstractButton*) {
-    getNeedData();
+    const QPointer<LSAwayWeakViewController> self(this);
+    reloadAfterFailure([self] {
+        if (self) self->getNeedData();
+    });
 }
 
 // --- the rows ---

@@ -10,10 +10,10 @@
 // (LSShopCell, 106 points high, scaled by W / 375 on wider screens, no separators) whose cart
 // controls work through the lists' cart bar (ListCartBar) at the bottom. The freight rule is asked
 // first; a logged-in resident's cart loads before the list, a guest's count becomes 0 and the list
-// loads at once. A pull on the table or the load-failure view's "重新加载" asks the list again (not
-// the cart). A failed request covers the page below the navigation bar (H − 64); a refused reply,
-// no data or no list leave the bottom 40 points free (H − 104); the rows stay underneath. A row
-// opens the product page, whose return reloads the cart (PromotionListPage).
+// loads at once. A pull on the table asks the list again (not the cart); the load-failure view's
+// "重新加载" asks the cart first when it did not come. A failed request covers the page below the navigation
+// bar (H − 64); a refused reply, no data or no list leave the bottom 40 points free (H − 104); the rows stay
+// underneath. A row opens the product page, whose return reloads the cart (PromotionListPage).
 //
 // Object names for tests: "mTableView", the cart bar's parts (ListCartBar).
 class LSAwayWeakViewController final : public PromotionListPage {

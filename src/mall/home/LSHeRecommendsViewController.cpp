@@ -11,7 +11,7 @@
 #include "shell/LSRequestObj.h"
 
 LSHeRecommendsViewController::LSHeRecommendsViewController(QObject* parent)
-    : PromotionListPage({QPoint(16, -4), false}, parent) {}
+    : PromotionListPage({QPoint(16, -4), false, true, true}, parent) {}
 
 LSHeRecommendsViewController::~LSHeRecommendsViewController() {
     if (m_tableview) {
@@ -67,7 +67,10 @@ void LSHeRecommendsViewController::getNeedData(const std::optional<QVariantMap>&
 }
 
 void LSHeRecommendsViewController::reloadData(QAbstractButton*) {
-    getNeedData();
+    const QPointer<LSHeRecommendsViewController> self(this);
+    reloadAfterFailure([self] {
+        if (self) self->getNeedData();
+    });
 }
 
 // --- the rows ---

@@ -12,9 +12,10 @@
 // (LSHeRecommendsTableViewCell, with its recommendation text), in the server's order, and the
 // lists' cart bar (ListCartBar) at the bottom. The freight rule is asked first; a logged-in
 // resident's cart loads before the list, a guest's count becomes 0 and the list loads at once.
-// A pull on the table or the load-failure view's "重新加载" asks the list again (not the cart),
-// merged with the cart lines the bar holds. A row opens the product page, whose return reloads
-// the cart (PromotionListPage).
+// A pull on the table asks the list again (not the cart), merged with the cart lines the bar
+// holds; the load-failure view's "重新加载" asks the cart first when it did not come. A row shows
+// its activity's price where it has one and its sheet sells the kinds in that activity. A row
+// opens the product page; the page's return reloads the cart (PromotionListPage).
 //
 // Object names for tests: "tableview", the cart bar's parts (ListCartBar).
 class LSHeRecommendsViewController final : public PromotionListPage {

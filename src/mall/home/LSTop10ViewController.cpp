@@ -259,8 +259,12 @@ void LSTop10ViewController::getNeedData() {
 }
 
 void LSTop10ViewController::reloadData(QAbstractButton*) {
-    getCare();
-    getNeedData();
+    const QPointer<LSTop10ViewController> self(this);
+    reloadAfterFailure([self] {
+        if (!self) return;
+        self->getCare();
+        self->getNeedData();
+    });
 }
 
 // --- choosing a type ---

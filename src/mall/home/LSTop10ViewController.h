@@ -20,11 +20,11 @@
 // marked, its list loaded into the rows that every page shares, `tableView` the table shown) when
 // the pages come to rest on a page other than the chosen one, and always on the first page. A
 // list reply of a type no longer chosen is dropped, so a quick change of type never shows one
-// type's products under another's button. A second type list (the load-failure view's
-// "重新加载") replaces the strip's buttons and the pages; while the types failed, a list that
-// comes has no page to show it and leaves the type list's failure view in place; a type list without a data
-// dictionary or a list of types counts as none ("全部" only), and a type without "productTypeCode" loads as
-// "全部".
+// type's products under another's button. The load-failure view's "重新加载" asks the cart first
+// when it did not come; a second type list replaces the strip's buttons and the pages; while the types
+// failed, a list that comes has no page to show it and leaves the type list's failure view in place; a type
+// list without a data dictionary or a list of types counts as none ("全部" only), and a type without
+// "productTypeCode" loads as "全部".
 //
 // Object names for tests: "topNaviV" (the strip), "navScrollV" (the type row, buttons tagged from
 // 1), "lineView" (the underline), "scrollV" (the pages, tables tagged from 32100), the cart bar's

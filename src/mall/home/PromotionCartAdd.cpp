@@ -2,6 +2,7 @@
 
 #include "LSJuHuaSuanCore.h"
 #include "mall/catalog/promotions/LSSpringAnimation.h"
+#include "mall/order/CartChangeGate.h"
 #include "mall/order/LSCartCount.h"
 #include "net/AppHTTPClient.h"
 #include "net/FailedRequest.h"
@@ -23,21 +24,29 @@ PromotionCartAdd::PromotionCartAdd(LSJuHuaSuanCore* core)
     , m_core(core) {}
 
 void PromotionCartAdd::add(const QVariantMap& fields, QAbstractButton* button, const TouchEvent& event) {
+    // After an add that went wrong the cart count is read again before the next one goes.
+    const QPointer<CartChangeGate> gate = CartChangeGate::forCount(this);
+    if (!gate->begin()) return;
     QPointer<PromotionCartAdd> self(this);
     QPointer<QAbstractButton> tapped(button);
     AppHTTPClient* client = LSShoppingCartNetHelper::addProdcutIncrement(
         fields,
-        [self, tapped, event](const QVariant& reply) {
+        [self, gate, tapped, event](const QVariant& reply) {
+            const int code = ReplyEnvelope::code(reply);
+            CartChangeGate::end(gate, code == ReplyEnvelope::Success ? CartChangeGate::Outcome::Accepted
+                                      : code == ReplyEnvelope::LoginTakenOver
+                                          ? CartChangeGate::Outcome::LoginLost
+                                          : CartChangeGate::Outcome::Unsettled);
             if (!self || !self->m_core) {
                 // The page went meanwhile; an accepted add still counts.
                 ProgressHUD::dismiss();
-                if (ReplyEnvelope::code(reply) == ReplyEnvelope::Success) countOne();
+                if (code == ReplyEnvelope::Success) countOne();
                 return;
             }
             self->takeReply(reply, tapped, event);
         },
-        [self](const FailedRequest& failure) {
-            LSCartCount::resync(); // the add may have been made
+        [self, gate](const FailedRequest& failure) {
+            CartChangeGate::end(gate, CartChangeGate::Outcome::Unsettled); // the add may have been made
             if (!self || !self->m_core) return ProgressHUD::dismiss();
             ProgressHUD::dismiss();
             if (!failure.error.isCancelled()) self->toast(LSJuHuaSuanCore::kAddFailed);

@@ -14,6 +14,7 @@ class QAbstractButton;
 // add flies the product from its cart button to the cart and counts it when the flight lands (so
 // flights in the air together count each, and an add whose page went meanwhile still counts); a
 // lost reply re-reads the cart count and says "网络异常"; a refusal shows the server's message.
+// After a lost reply or a refusal no add goes until the count has been read again (CartChangeGate).
 // The panel's way (the policy's addShowsBusy): the busy indicator while it runs, "添加成功", the
 // re-login alert when the login was taken over, a message toast over the whole window.
 class PromotionCartAdd final : public QObject {

@@ -8,7 +8,6 @@
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/navigation/NavigationBar.h"
@@ -20,7 +19,6 @@
 #include "shell/LSGetHotClass.h"
 #include "shell/LSRequestObj.h"
 #include "store/NotificationNames.h"
-#include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
 #include "ui/PopCancel.h"
 
@@ -50,17 +48,21 @@ void PromotionListPage::viewWillAppear(bool animated) {
     LSBaseViewController::viewWillAppear(animated);
     StatusBar::shared()->setStyle(StatusBar::Style::Default);
     if (NavigationController* nav = navigationController()) nav->navigationBar()->setTranslucent(false);
+    m_cartBar->appear();
+}
+
+void PromotionListPage::viewWillDisappear(bool animated) {
+    LSBaseViewController::viewWillDisappear(animated);
+    m_cartBar->disappear();
 }
 
 void PromotionListPage::loadCartThenList(const std::function<void()>& listLoader) {
-    m_cartBar->getFreightWithVillageId(UserInfoHelper::share()->getSelectVillageId());
     m_muArray.clear();
-    if (UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin)) {
-        m_cartBar->getMallShopCarData(listLoader);
-    } else {
-        updateShoppingCartNum(0, true);
-        listLoader();
-    }
+    m_cartBar->start(listLoader);
+}
+
+void PromotionListPage::reloadAfterFailure(const std::function<void()>& listLoader) {
+    m_cartBar->retry(listLoader);
 }
 
 // --- the list ---

@@ -20,8 +20,9 @@ struct FailedRequest;
 // of W × (H − 64) in grey 248 with the back button, the lists' cart bar (ListCartBar) and its
 // operations under the names the other pages call, the rows (muArray) the bar merges with the
 // cart, the start (the freight rule, then the cart for a logged-in resident or the count 0 for a
-// guest, then the page's list), the "products/recommendation" request behind the busy indicator,
-// the reading of its reply and the product page a row opens, whose return reloads the cart.
+// guest, then the page's list) and its retry (the cart again when it did not come, then the list),
+// the cart again on every return to the page, the "products/recommendation" request behind the busy
+// indicator, the reading of its reply and the product page a row opens, whose return reloads the cart.
 // "LoginOk" reloads the cart while the page lives.
 //
 // A page supplies its table (cartTable, the one the bar's buttons sit in and its changes reload),
@@ -75,12 +76,17 @@ protected:
     void loadView() override;
     // The base page's set-up, "LoginOk" and the back button that pops one page.
     void viewDidLoad() override;
-    // Dark status bar, opaque navigation bar.
+    // Dark status bar, opaque navigation bar; the cart bar and the rows as the cart is now
+    // (ListCartBar::appear).
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
     // The freight rule, an empty muArray, then the cart and `listLoader` on its reply (logged in)
     // or the cart count 0 and `listLoader` at once (a guest).
     void loadCartThenList(const std::function<void()>& listLoader);
+    // The load-failure view's retry: what the start did not get (the cart, the freight rule), then
+    // `listLoader`.
+    void reloadAfterFailure(const std::function<void()>& listLoader);
     // The village's fields of a recommendation list: "villageId" ("" without a selected village)
     // and "recommendType".
     static QVariantMap recommendationFields(const QString& recommendType);

@@ -4,6 +4,7 @@
 #include "WalletLook.h"
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/controls/ProgressHUD.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <utility>
 
 namespace {
 constexpr int kCodeLength = 12;
@@ -100,7 +102,21 @@ void PVNewPaymentVC::viewDidLoad() {
     m_barcodeLblOutlet->setText(
         QStringLiteral("付款码：%1")
             .arg(getPaymentStr(Foundation::textOf(m_dataDic.value(QStringLiteral("pwd"))))));
+    codeShown();
     startPaymentTimer();
+}
+
+void PVNewPaymentVC::viewWillAppear(bool animated) {
+    PVBaseViewController::viewWillAppear(animated);
+    if (!std::exchange(m_left, false)) return;
+    // Back on screen: the code shown is as old as the time the page was covered made it.
+    updateTime();
+    if (m_fetching) return; // its reply starts the 60 s
+    const double age = double(m_codeTime.msecsTo(Clock::now())) / 1000;
+    if (age >= kPaymentSeconds)
+        getPaymentMsg();
+    else if (m_renewing)
+        startPaymentTimer(kPaymentSeconds - age);
 }
 
 void PVNewPaymentVC::viewWillDisappear(bool animated) {
@@ -108,6 +124,11 @@ void PVNewPaymentVC::viewWillDisappear(bool animated) {
     m_left = true;
     stopPaymentTimer();
     stopUpdateTimer();
+}
+
+void PVNewPaymentVC::codeShown() {
+    m_codeTime = Clock::now();
+    m_renewing = true;
 }
 
 void PVNewPaymentVC::paymentUpdatView1BtnListern(QAbstractButton*) {
@@ -120,21 +141,29 @@ void PVNewPaymentVC::paymentTime() {
 
 void PVNewPaymentVC::getPaymentMsg() {
     stopPaymentTimer();
+    m_fetching = true;
     ProgressHUD::show(QString(), RequestIndicator::kBusyStatus);
     const QVariantMap fields{{QStringLiteral("uid"), UserInfoHelper::share()->getUserId()}};
     const QPointer<PVNewPaymentVC> self(this);
     UserAPI::getOrPostOpenRedAD(
         1, PVNewPaymentDetailVC::kPayCodePath, fields, [self](const QVariant& reply, const HttpError& error) {
+            // A failure stops the renewal until the next tap.
+            const bool renewed = !error && ReplyEnvelope::code(reply) == ReplyEnvelope::Success;
+            if (self) {
+                self->m_fetching = false;
+                self->m_renewing = renewed;
+            }
             if (error) {
                 ProgressHUD::showError(kNoNetworkText);
                 return;
             }
             ProgressHUD::dismiss();
-            if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {
+            if (!renewed) {
                 ProgressHUD::showError(PVNewPaymentDetailVC::kFailedText);
                 return;
             }
             if (!self) return;
+            self->codeShown();
             const QVariantMap result = reply.toMap().value(ReplyEnvelope::Result).toMap();
             self->m_paymentUpdatView2Outlet->show();
             self->m_paymentUpdatView1Outlet->hide();
@@ -158,9 +187,9 @@ void PVNewPaymentVC::updateTime() {
     m_paymentUpdatView1Outlet->show();
 }
 
-void PVNewPaymentVC::startPaymentTimer() {
+void PVNewPaymentVC::startPaymentTimer(double seconds) {
     stopPaymentTimer();
-    m_paymentTimer = Timer::scheduledTimer(kPaymentSeconds, false, this, [this] { paymentTime(); });
+    m_paymentTimer = Timer::scheduledTimer(seconds, false, this, [this] { paymentTime(); });
 }
 
 void PVNewPaymentVC::stopPaymentTimer() {

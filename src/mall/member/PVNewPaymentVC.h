@@ -2,6 +2,7 @@
 
 #include "shell/PVBaseViewController.h"
 
+#include <QDateTime>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -11,8 +12,10 @@
 // "付款码支付": the cash wallet's pay code, which a merchant takes to charge the wallet. It opens on
 // the code its opener fetched ("付款码：%@") and fetches a new one ("cash/paycode") every 60 s while
 // on screen and on a tap of the refresh button; after a new code ("付款码 : %@") the new-code panel
-// shows for 2 s. A failed fetch stops the automatic refresh until the next tap. Leaving the page
-// stops both timers for good. The code shows as text only.
+// shows for 2 s. A failed fetch stops the automatic refresh until the next tap. A page pushed over
+// it (or leaving it) stops both timers; when the page shows again, however it came back, a code
+// 60 s old or older is fetched again at once, and a younger one is renewed when its 60 s are up
+// (the new-code panel has ended). The code shows as text only.
 //
 // Object names for tests: the outlet names below.
 class PVNewPaymentVC final : public PVBaseViewController {
@@ -44,18 +47,24 @@ public:
 protected:
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
 private:
     void getPaymentMsg();
     void paymentTime();
     void updateTime();
-    void startPaymentTimer();
+    void startPaymentTimer(double seconds = kPaymentSeconds);
+    // A new code on the page: its 60 s count from now.
+    void codeShown();
     void stopPaymentTimer();
     void stopUpdateTimer();
 
     QVariantMap m_dataDic;
-    bool m_left = false; // the page has gone off screen: no timer starts again
+    bool m_left = false;     // the page is off screen: no timer runs until it shows again
+    bool m_renewing = false; // the 60 s renewal runs (not after a failed fetch)
+    bool m_fetching = false; // a code is being fetched
+    QDateTime m_codeTime;    // when the code shown came
     QPointer<QTimer> m_paymentTimer;
     QPointer<QTimer> m_updateTimer;
     QPointer<QLabel> m_barcodeLblOutlet;

@@ -32,24 +32,31 @@ void LSCartCount::announceStored() {
     NotificationCenter::defaultCenter()->post(NotificationNames::RefuBadge, stored());
 }
 
-void LSCartCount::query(const QString& userId, const QString& villageId) {
+void LSCartCount::query(const QString& userId, const QString& villageId, Read read) {
     const QVariantMap fields{{QStringLiteral("userId"), MallRequest::text(userId)},
                              {QStringLiteral("villageId"), MallRequest::text(villageId)}};
     MallRequest::send(AppHTTPClient::sharePravo(), QStringLiteral("POST"), kQueryPath, fields,
-                      [](const QVariant& reply, const FailedRequest& failure) {
-                          if (failure.isFailure()) return; // a failed request changes nothing
+                      [read](const QVariant& reply, const FailedRequest& failure) {
+                          const auto tell = [&read](bool written) {
+                              if (read) read(written);
+                          };
+                          if (failure.isFailure()) return tell(false); // a failed request changes nothing
                           if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {
                               announceStored();
-                              return;
+                              return tell(false);
                           }
                           const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
-                          if (data.typeId() != QMetaType::QVariantMap) return;
+                          if (data.typeId() != QMetaType::QVariantMap) return tell(false);
                           write(data.toMap().value(QStringLiteral("result")).toLongLong());
+                          tell(true);
                       });
 }
 
-void LSCartCount::resync() {
+void LSCartCount::resync(Read read) {
     UserInfoHelper* user = UserInfoHelper::share();
-    if (user->getUserId().isEmpty()) return;
-    query(user->getUserId(), user->getSelectVillageId());
+    if (user->getUserId().isEmpty()) {
+        if (read) read(false);
+        return;
+    }
+    query(user->getUserId(), user->getSelectVillageId(), std::move(read));
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
 // The one rule that writes the mall's cart count: every page that learns a new count hands it
 // here, so the stored text, the process-wide holder and the cart buttons never disagree.
@@ -22,11 +23,14 @@ public:
 
     // The path of the server's count of an account's cart in a village.
     static inline const QString kQueryPath = QStringLiteral("shoppingCart/queryShoppingCartProductNum");
+    // Told whether the server's count was read and written.
+    using Read = std::function<void(bool read)>;
     // Asks the server for the count ({"userId", "villageId"} on the mall API's form client) and
     // writes what it answers; a refusal announces the stored count, a failed request changes
-    // nothing.
-    static void query(const QString& userId, const QString& villageId);
+    // nothing. `read` (if any) hears whether the count was written.
+    static void query(const QString& userId, const QString& villageId, Read read = {});
     // The same for the logged-in account and the selected village: after a cart change (or an
     // order from the cart) whose answer was lost, the badge follows the server, not a guess.
-    static void resync();
+    // Nobody logged in: nothing is asked, and `read` hears no.
+    static void resync(Read read = {});
 };

@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <utility>
 
 namespace {
 QVariantMap userAndVillage() {
@@ -139,33 +140,51 @@ void LSCurrentBuyViewController::handleAddresses(const QVariant& reply) {
 }
 
 void LSCurrentBuyViewController::getFreightInfo() {
+    if (m_freightRunning) return;
     m_freightRunning = true;
     const QPointer<LSCurrentBuyViewController> self(this);
     AppHTTPClient::sharePravo()->postMethod(
         kFreightPath,
         QVariantMap{{QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId()}},
         [self](const QVariant& reply) {
-            if (!self) return;
-            self->m_freightRunning = false;
-            const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
-            if (ReplyEnvelope::code(reply) == ReplyEnvelope::Success &&
-                data.typeId() == QMetaType::QVariantMap) {
-                self->m_freightDic = data.toMap();
-                self->getStampAndWallet();
-                self->getShiFuPrice();
-                self->m_tableView->reloadData();
-            }
-            self->closeLoadIndicatorWhenIdle();
+            if (self) self->feeAnswered(reply, false);
         },
         [self](const QString&) {
-            if (!self) return;
-            self->m_freightRunning = false;
-            self->closeLoadIndicatorWhenIdle();
+            if (self) self->feeAnswered(QVariant(), true);
         },
         false);
 }
 
+void LSCurrentBuyViewController::askFeeAgain() {
+    MallPageSupport::showFormBusy();
+    m_feeAskedAgain = true;
+    getFreightInfo();
+}
+
+void LSCurrentBuyViewController::feeAnswered(const QVariant& reply, bool failed) {
+    m_freightRunning = false;
+    const bool askedAgain = std::exchange(m_feeAskedAgain, false);
+    const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
+    if (!failed && ReplyEnvelope::code(reply) == ReplyEnvelope::Success &&
+        data.typeId() == QMetaType::QVariantMap) {
+        m_freightDic = data.toMap();
+        m_feeKnown = true;
+        getStampAndWallet();
+        getShiFuPrice();
+        m_tableView->reloadData();
+        return;
+    }
+    // The fee stays unknown, and so do the amounts that include it.
+    if (askedAgain && ProgressHUD::kind() == ProgressHUD::Kind::Busy) {
+        const QString message = failed ? QString() : ReplyEnvelope::message(reply);
+        ProgressHUD::showError(failed ? kNetworkError : message.isEmpty() ? kFeeUnknown : message);
+    }
+    closeLoadIndicatorWhenIdle();
+}
+
 void LSCurrentBuyViewController::getStampAndWallet() {
+    // The coupons offered depend on the total, fee included.
+    if (!m_feeKnown) return;
     MallPageSupport::showFormBusy();
     askCoupons([this](const QVariant& reply) { handleCoupons(reply); },
                [] { ProgressHUD::showError(kNetworkError); });
@@ -261,6 +280,10 @@ void LSCurrentBuyViewController::openAddressPage() {
 }
 
 void LSCurrentBuyViewController::chooseCardAction() {
+    if (!m_feeKnown) {
+        askFeeAgain();
+        return;
+    }
     if (m_walletDic.isEmpty() && m_stampsList.isEmpty()) {
         getStampAndWallet();
         return;
@@ -321,7 +344,9 @@ void LSCurrentBuyViewController::fillSummary(TableViewCell* row) {
                              m_remark);
     connect(cell->chooseCardBtn(), &QPushButton::clicked, this, &LSCurrentBuyViewController::chooseCardAction,
             Qt::UniqueConnection);
-    if (m_stampsList.isEmpty())
+    if (!m_feeKnown)
+        cell->cardNameLable()->setText(kFeeUnknown);
+    else if (m_stampsList.isEmpty())
         cell->cardNameLable()->setText(kNoCoupons);
     else if (m_selectCardRow == kNoCouponRow)
         cell->cardNameLable()->setText(kNotUsingCoupon);
@@ -330,17 +355,20 @@ void LSCurrentBuyViewController::fillSummary(TableViewCell* row) {
             QStringLiteral("优惠券已抵扣%1元").arg(getCardLessPrice() / 100, 0, 'f', 2));
     cell->goodsMountLable()->setText(OrderRowSupport::money(m_orderPrice));
     cell->yuFeiTitleLabel()->setText(QStringLiteral("配送费"));
-    cell->yunFeiLable()->setText(OrderRowSupport::money(double(calculateFreight(m_orderPrice))));
+    cell->yunFeiLable()->setText(m_feeKnown ? OrderRowSupport::money(double(calculateFreight(m_orderPrice)))
+                                            : kUnknownAmount);
 }
 
 void LSCurrentBuyViewController::fillTotals(TableViewCell* row) {
     auto* cell = static_cast<lastMessCell*>(row);
     cell->goodsMountLable()->setText(
-        OrderRowSupport::money(m_orderPrice + double(calculateFreight(m_orderPrice))));
+        m_feeKnown ? OrderRowSupport::money(m_orderPrice + double(calculateFreight(m_orderPrice)))
+                   : kUnknownAmount);
     const double coupon = getCardLessPrice();
     cell->cardMoneyLable()->setText(coupon > 0 ? QLatin1Char('-') + OrderRowSupport::money(coupon)
                                                : OrderRowSupport::money(0));
-    cell->shiFuMoneyLable()->setText(OrderRowSupport::money(getShiFuPrice()));
+    const double payable = getShiFuPrice();
+    cell->shiFuMoneyLable()->setText(m_feeKnown ? OrderRowSupport::money(payable) : kUnknownAmount);
 }
 
 void LSCurrentBuyViewController::remarkEdited(const QString& text) {

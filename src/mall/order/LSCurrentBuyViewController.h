@@ -27,6 +27,10 @@
 // chooses another. The busy indicator of these loads closes once none of them runs. Submitting
 // runs once from the tap to the final reply, and after an accepted order sends nothing more.
 //
+// A fee that is not known (its rule not loaded yet, or its call failed) is never shown as none:
+// the fee, the totals and the payable amount say "未知", the coupons (whose offer depends on the
+// total) are not asked, and "提交订单" or the coupon line asks for the fee again rather than go on.
+//
 // Object names for tests: "tableView", "shiFuLable", "normalPayBtn".
 class LSCurrentBuyViewController final : public LSBaseViewController,
                                          public TableViewDataSource,
@@ -52,6 +56,10 @@ public:
     static inline const QString kDataError = QStringLiteral("数据异常");
     static inline const QString kNoCoupons = QStringLiteral("暂无优惠券");
     static inline const QString kNotUsingCoupon = QStringLiteral("不使用优惠券");
+    // An amount that depends on a delivery fee not known; the fee itself, where the coupons and a
+    // held submission say why.
+    static inline const QString kUnknownAmount = QStringLiteral("未知");
+    static inline const QString kFeeUnknown = QStringLiteral("配送费未知");
     // The server's refusals of the applied coupon at submission.
     static inline const QString kCouponUnusable = QStringLiteral("优惠券不可用");
     static inline const QString kCouponConditionMissed = QStringLiteral("未达到优惠券使用条件");
@@ -82,6 +90,8 @@ public:
     QVariantMap addressMessDic() const { return m_addressMessDic; }
     QVariantList allDressArr() const { return m_allDressArr; }
     QVariantMap freightDic() const { return m_freightDic; }
+    // Whether the delivery fee rule was loaded.
+    bool feeKnown() const { return m_feeKnown; }
     QList<CheckoutCoupon> stampsList() const { return m_stampsList; }
     QVariantMap walletDic() const { return m_walletDic; }
     // The applied coupon's index in stampsList, or kNoCouponRow.
@@ -105,6 +115,9 @@ public:
 
     void getAddressList();
     void getFreightInfo();
+    // The fee asked again for the resident (busy indicator; a failure said as an error); the
+    // coupons follow it.
+    void askFeeAgain();
     void getStampAndWallet();
     // The coupons again after a submission that the server refused or whose answer was lost,
     // without the busy indicator (the failure's text stays readable). The applied coupon stays
@@ -130,6 +143,8 @@ protected:
 
 private:
     void handleAddresses(const QVariant& reply);
+    // The fee call's outcome: a rule (the coupons follow), or none (the fee stays unknown).
+    void feeAnswered(const QVariant& reply, bool failed);
     void handleCoupons(const QVariant& reply);
     // Asks the server's coupons for the order's total: the reply to `answered`, a failed request
     // (m_couponRunning cleared) to `failed`; neither once the page has gone.
@@ -154,6 +169,9 @@ private:
     QVariantMap m_addressMessDic;
     QVariantList m_allDressArr;
     QVariantMap m_freightDic;
+    bool m_feeKnown = false;
+    // The fee is being asked again for the resident: its failure is said.
+    bool m_feeAskedAgain = false;
     QList<CheckoutCoupon> m_stampsList;
     QVariantMap m_walletDic;
     int m_selectCardRow = 0;

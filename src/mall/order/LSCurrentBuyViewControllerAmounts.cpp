@@ -71,7 +71,9 @@ double LSCurrentBuyViewController::getCardLessPrice() const {
 double LSCurrentBuyViewController::getShiFuPrice() {
     double payable = m_orderPrice + double(calculateFreight(m_orderPrice)) - getCardLessPrice();
     if (!(payable > 0)) payable = 0;
-    if (m_shiFuLable) m_shiFuLable->setText(QString::number(payable / 100, 'f', 2) + QStringLiteral("元"));
+    if (m_shiFuLable)
+        m_shiFuLable->setText(m_feeKnown ? QString::number(payable / 100, 'f', 2) + QStringLiteral("元")
+                                         : kUnknownAmount);
     return payable;
 }
 

@@ -41,6 +41,12 @@ void LSCurrentBuyViewController::payAction() {
         StatusMessage::show(kFillAddress);
         return;
     }
+    // No order for an amount not known: the fee is asked again, and the resident submits once the
+    // amounts show it.
+    if (!m_feeKnown) {
+        askFeeAgain();
+        return;
+    }
     m_submission.start();
     serviceTime();
 }

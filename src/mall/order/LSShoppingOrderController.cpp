@@ -33,6 +33,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <utility>
 
 namespace {
 const QString kAppStatus = QStringLiteral("appStatus");
@@ -326,8 +327,15 @@ void LSShoppingOrderController::getProductOrder() {
     });
 }
 
+void LSShoppingOrderController::rereadOrders() {
+    m_statusFromServer = true;
+    getProductOrder();
+    if (m_mallVC) m_mallVC->rereadOrders();
+}
+
 void LSShoppingOrderController::handleOrder(const QVariant& reply) {
     const int code = ReplyEnvelope::code(reply);
+    const bool statusFromServer = std::exchange(m_statusFromServer, false);
     if (code == ReplyEnvelope::Success) {
         const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
         if (data.typeId() != QMetaType::QVariantMap) {
@@ -337,6 +345,11 @@ void LSShoppingOrderController::handleOrder(const QVariant& reply) {
             return;
         }
         ProgressHUD::dismiss();
+        const QString status = Values::textOrEmpty(data.toMap(), kAppStatus);
+        if (statusFromServer && !status.isEmpty()) {
+            setInfoStatus(status);
+            initView();
+        }
         fillOrder(data.toMap());
     } else if (code == ReplyEnvelope::LoginTakenOver) {
         ProgressHUD::dismiss();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OrderRereader.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDataSource.h"
 #include "platform/ui/lists/TableViewDelegate.h"
@@ -24,7 +25,9 @@ struct Notification;
 // appearance and fills the receiver, address, times, amounts and the goods table; a failed load
 // leaves the page as it was. Cancel and delete ask first, then pop the page; confirming the
 // receipt keeps it. The order list hears of cancel, delete and receipt by notification, of the
-// last review through commitSuccessWithOrderId().
+// last review through commitSuccessWithOrderId(). A cancel, delete or receipt whose outcome is in
+// doubt (its wait cancelled, refused, its reply lost) has the order read again, its status and
+// buttons too, and the list read again when it shows.
 //
 // Object names for tests: "tableview", "headerView", "footerView", "ordernobg", "addressView",
 // the labels "orderIdLabel", "statusLabel", "personLabel", "phoneLabel", "addressInfo",
@@ -34,7 +37,8 @@ struct Notification;
 // "sendTuiKuanBtn" and "contactBtn".
 class LSShoppingOrderController final : public LSBaseViewController,
                                         public TableViewDataSource,
-                                        public TableViewDelegate {
+                                        public TableViewDelegate,
+                                        public OrderRereader {
     Q_OBJECT
 public:
     static inline const QString kTitle = QStringLiteral("订单详情");
@@ -82,6 +86,8 @@ public:
     void initView();
     // Loads the order (not without internet).
     void getProductOrder();
+    // Loads the order and shows its status as the server holds it; the list follows.
+    void rereadOrders() override;
 
     // The buttons' actions; the ones that read their button's title take it as `sender`.
     void cancel();
@@ -145,6 +151,8 @@ private:
     bool m_shouldShowCommentBtn = false;
     bool m_shouldShowPayAndCancelBtn = false;
     QPointer<Mall_orderListViewController> m_mallVC;
+    // The next loaded order's status replaces the one the page shows (after a re-read).
+    bool m_statusFromServer = false;
     QVariantMap m_dataDic;
     QVariantList m_productArray;
     qint64 m_payAmount = 0;

@@ -28,10 +28,11 @@ Mall_ShopCarLastCell::Mall_ShopCarLastCell(QWidget* parent)
     connect(m_payOrDeleBtn, &QPushButton::clicked, this, &Mall_ShopCarLastCell::payOrDeleteAction);
 }
 
-QString Mall_ShopCarLastCell::freightText(const QVariantMap& freightDic, double subtotal) {
-    const qint64 freight = Numbers::saturatedInteger(freightDic.value(QStringLiteral("freight")));
-    const qint64 amount = Numbers::saturatedInteger(freightDic.value(QStringLiteral("freightAmount")));
-    if (freightDic.isEmpty() || freight == 0 || amount == 0 || subtotal >= double(amount)) return kNoFreight;
+QString Mall_ShopCarLastCell::freightText(const std::optional<QVariantMap>& freightDic, double subtotal) {
+    if (!freightDic) return kFeeUnknown;
+    const qint64 freight = Numbers::saturatedInteger(freightDic->value(QStringLiteral("freight")));
+    const qint64 amount = Numbers::saturatedInteger(freightDic->value(QStringLiteral("freightAmount")));
+    if (freightDic->isEmpty() || freight == 0 || amount == 0 || subtotal >= double(amount)) return kNoFreight;
     return QStringLiteral("配送费:￥%1").arg(double(freight) / 100, 0, 'f', 2);
 }
 

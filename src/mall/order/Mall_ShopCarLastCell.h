@@ -7,6 +7,7 @@
 
 #include <QPointer>
 #include <QVariantMap>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -24,14 +25,17 @@ public:
     static inline const QString kPayTitle = QStringLiteral("去结算");
     static inline const QString kDeleteAllTitle = QStringLiteral("全部删除");
     static inline const QString kNoFreight = QStringLiteral("免配送费");
+    static inline const QString kFeeUnknown = QStringLiteral("配送费未知");
 
     explicit Mall_ShopCarLastCell(QWidget* parent = nullptr);
 
-    // The fee line for a subtotal in fen: "免配送费" without a rule, with a zero "freight" or
+    // The fee line for a subtotal in fen: "配送费未知" while the rule is not known (not loaded, or
+    // its call failed); "免配送费" for a rule without keys, with a zero "freight" or
     // "freightAmount", or from "freightAmount" on; else "配送费:￥%0.2f" of "freight".
-    static QString freightText(const QVariantMap& freightDic, double subtotal);
+    static QString freightText(const std::optional<QVariantMap>& freightDic, double subtotal);
 
-    void setFreightDic(const QVariantMap& freightDic) { m_freightDic = freightDic; }
+    // The fee rule, or nothing while it is not known.
+    void setFreightDic(const std::optional<QVariantMap>& freightDic) { m_freightDic = freightDic; }
     void setGoodsCategory(const GoodsCategoryPtr& group);
     GoodsCategoryPtr goodsCategory() const { return m_group; }
     void setIsDeleteState(bool isDeleteState);
@@ -54,7 +58,7 @@ private:
     void clearServiceGroup();
     void reportCleared(const QString& merchantId);
 
-    QVariantMap m_freightDic;
+    std::optional<QVariantMap> m_freightDic;
     GoodsCategoryPtr m_group;
     bool m_isDeleteState = false;
     bool m_requestRunning = false;

@@ -213,6 +213,7 @@ void Mall_ShopCarViewController::getFreightWithVillageId(const QString& villageI
                 data.typeId() != QMetaType::QVariantMap)
                 return;
             self->m_freightDic = data.toMap();
+            self->m_freightKnown = true;
             self->m_tableView->reloadData();
         },
         [](const QString&) {}, false);
@@ -550,7 +551,7 @@ TableViewCell* Mall_ShopCarViewController::cellForRowAtIndexPath(TableView* tabl
     auto* cell = static_cast<Mall_ShopCarLastCell*>(
         tableView->dequeueReusableCellWithIdentifier(Mall_ShopCarLastCell::kIdentifier, indexPath));
     cell->setOwnerViewController(this);
-    cell->setFreightDic(m_freightDic);
+    cell->setFreightDic(m_freightKnown ? std::optional(m_freightDic) : std::nullopt);
     cell->setGoodsCategory(group);
     cell->setIsDeleteState(deleteState);
     cell->setChangeResult(changed);

@@ -22,7 +22,8 @@ class QPushButton;
 // A group is a header row (seller, village, the delete-mode toggle), a row per line
 // (Mall_ShopCarGoodsCell) and a footer row (subtotal, delivery fee, "去结算" or "全部删除").
 // Every appearance loads the delivery fee rule ("merchant/freight/view") and the cart
-// ("shoppingCarts") again; a pull down loads both too. "去结算" opens the product order
+// ("shoppingCarts") again; a pull down loads both too. Until a fee rule came, the footer says
+// the fee is not known (never that there is none). "去结算" opens the product order
 // confirmation (mall goods) or the service order confirmation (a merchant's goods); a header or
 // line opens its product list, merchant or product, going back to it where it is on the stack.
 //
@@ -140,6 +141,7 @@ private:
     QList<GoodsCategoryPtr> m_mallListArray;
     QVariantList m_selectMutArr;
     QVariantMap m_freightDic;
+    bool m_freightKnown = false; // a fee rule was loaded: until then the fee is not known
     QHash<QString, bool> m_deleteStates;
     QPointer<TableView> m_tableView;
 };

@@ -5,6 +5,7 @@
 #include "Mall_orderGoodsCell.h"
 #include "Mall_orderLastCell.h"
 #include "Mall_orderTitleCell.h"
+#include "OrderFields.h"
 #include "OrderRowSupport.h"
 #include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
@@ -12,6 +13,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Timer.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/lists/RefreshFooter.h"
@@ -28,6 +30,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QSet>
 
 namespace {
 const QColor kFilterTitle = QColor::fromRgbF(0.188f, 0.125f, 0.11f);
@@ -108,6 +111,11 @@ void Mall_orderListViewController::viewDidLoad() {
 void Mall_orderListViewController::viewWillAppear(bool animated) {
     PVBaseViewController::viewWillAppear(animated);
     placeUnderline();
+}
+
+void Mall_orderListViewController::viewDidAppear(bool animated) {
+    PVBaseViewController::viewDidAppear(animated);
+    if (m_rereadWhenShown) rereadOrders();
 }
 
 void Mall_orderListViewController::viewWillDisappear(bool animated) {
@@ -252,6 +260,7 @@ void Mall_orderListViewController::switchType(QPushButton* button) {
         m_currPage = 1;
         if (kind == Standard && m_currType == -1) m_currType = 1;
         if (kind == Custom && m_currType == 0) m_currType = 1;
+        m_rereadPages = 0;
         loadPage();
     }
     removeTypeView();
@@ -270,12 +279,25 @@ void Mall_orderListViewController::chooseTypeAction(QPushButton* button) {
     m_currType = Tag::of(button) - kFirstFilterTag;
     if (m_typeOrder == Custom && m_currType == 0) m_currType = 1;
     m_titleLabel->setText(titleOfKind(m_typeOrder));
+    m_rereadPages = 0;
     loadPage();
 }
 
 // --- loading ---
 
 void Mall_orderListViewController::reloadData(QAbstractButton*) {
+    m_rereadPages = 0;
+    m_currPage = 1;
+    loadPage();
+}
+
+void Mall_orderListViewController::rereadOrders() {
+    if (appearanceState() != AppearanceState::Appeared) {
+        m_rereadWhenShown = true;
+        return;
+    }
+    m_rereadWhenShown = false;
+    m_rereadPages = qMax(1, m_currPage);
     m_currPage = 1;
     loadPage();
 }
@@ -286,6 +308,7 @@ void Mall_orderListViewController::back(QAbstractButton*) {
 }
 
 void Mall_orderListViewController::pullDown() {
+    m_rereadPages = 0;
     m_currPage = 1;
     loadPage();
     const QPointer<TableView> table(m_tableView);
@@ -295,53 +318,66 @@ void Mall_orderListViewController::pullDown() {
 }
 
 void Mall_orderListViewController::loadMore() {
-    ++m_currPage;
-    if (m_typeOrder != Product && m_allPage < m_currPage) {
+    m_rereadPages = 0;
+    loadNextPage();
+}
+
+void Mall_orderListViewController::loadNextPage() {
+    if (m_typeOrder != Product && m_allPage < m_currPage + 1) {
         // Past the last page: nothing is asked; the page shown stays the current one.
-        --m_currPage;
         StatusMessage::show(kNoMoreData);
         m_tableView->refreshFooter()->endRefreshing();
         return;
     }
-    loadPage();
+    loadPage(true);
 }
 
-void Mall_orderListViewController::loadPage() {
-    const int kind = m_typeOrder;
-    const int page = m_currPage;
+void Mall_orderListViewController::loadPage(bool further) {
+    PageRequest request;
+    request.kind = m_typeOrder;
+    request.further = further;
+    request.reachedBefore = m_currPage;
+    // A further page starts with the first order the list does not hold: the orders it dropped (a
+    // cancel under 进行中, a deletion) have left the server's list too, so counting pages would
+    // skip as many. Product orders are asked from that place; service orders come by page number,
+    // the page that holds it (the orders of it already held are not added again).
+    const int held = further ? int(m_orderList.size()) : 0;
+    if (further) m_currPage = request.kind == Product ? m_currPage + 1 : held / kPageSize + 1;
+    request.page = m_currPage;
     const int serial = ++m_requestSerial;
-    AppHTTPClient* client = clientOfKind(kind);
+    AppHTTPClient* client = clientOfKind(request.kind);
     MallPageSupport::showBusy(client);
     const QString userId = UserInfoHelper::share()->getUserId();
     QString path;
     QVariantMap fields;
-    if (kind == Product) {
+    if (request.kind == Product) {
         static const char* const isHistory[] = {"", "false", "true"};
         path = QStringLiteral("productOrders");
         fields = {{QStringLiteral("buyerUserId"), userId},
                   {QStringLiteral("isHistory"),
                    QString::fromLatin1(m_currType >= 0 && m_currType <= 2 ? isHistory[m_currType] : "")},
-                  {QStringLiteral("start"), (page - 1) * kPageSize},
+                  {QStringLiteral("start"), held},
                   {QStringLiteral("count"), kPageSize},
                   {QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId()}};
     } else {
-        if (kind == Custom && m_currType == 0) m_currType = 1;
-        path = kind == Standard ? QStringLiteral("ci/order/standard/app/list")
-                                : QStringLiteral("service/custom/order/app");
-        fields = {{QStringLiteral("userId"), userId},
-                  {kind == Standard ? QStringLiteral("listType") : QStringLiteral("type"), m_currType},
-                  {QStringLiteral("pageNo"), page},
-                  {QStringLiteral("pageSize"), kPageSize}};
+        if (request.kind == Custom && m_currType == 0) m_currType = 1;
+        path = request.kind == Standard ? QStringLiteral("ci/order/standard/app/list")
+                                        : QStringLiteral("service/custom/order/app");
+        fields = {
+            {QStringLiteral("userId"), userId},
+            {request.kind == Standard ? QStringLiteral("listType") : QStringLiteral("type"), m_currType},
+            {QStringLiteral("pageNo"), request.page},
+            {QStringLiteral("pageSize"), kPageSize}};
     }
     const QPointer<Mall_orderListViewController> self(this);
-    auto answered = [self, serial, kind, page](const QVariant& reply, bool failed) {
+    auto answered = [self, serial, request](const QVariant& reply, bool failed) {
         // Only the newest request's answer is shown: an older one may be of another kind or filter.
         if (!self) return;
         if (serial != self->m_requestSerial) {
             self->endRefreshing();
             return;
         }
-        self->handleReply(kind, page, reply, failed);
+        self->handleReply(request, reply, failed);
     };
     client->postMethod(
         path, fields, [answered](const QVariant& reply) { answered(reply, false); },
@@ -353,41 +389,51 @@ void Mall_orderListViewController::endRefreshing() {
     if (m_tableView->refreshFooter()) m_tableView->refreshFooter()->endRefreshing();
 }
 
-void Mall_orderListViewController::handleReply(int kind, int page, const QVariant& reply, bool failed) {
+void Mall_orderListViewController::handleReply(const PageRequest& request, const QVariant& reply,
+                                               bool failed) {
     endRefreshing();
+    const Orders read = failed ? Orders{} : readOrders(request.kind, reply);
+    const bool orders = !failed && read.outcome == Orders::Outcome::Orders;
+    if (m_rereadPages > 0 && !orders && read.outcome != Orders::Outcome::LoginTakenOver) {
+        // A re-read that fails leaves the list as it was (all of it, or the pages read again).
+        m_currPage = request.further ? request.reachedBefore : m_rereadPages;
+        m_rereadPages = 0;
+        ProgressHUD::dismiss();
+        return;
+    }
     if (failed) {
         ProgressHUD::dismiss();
-        if (page == 1)
+        if (!request.further)
             addloadfaildViewWithYPoint(kFilterBarHeight, Screen::width(), Screen::height() - kFilterBarHeight,
                                        1, MallPageSupport::kNetworkError, QStringLiteral("重新加载"));
         else
-            stepBack(MallPageSupport::kNetworkError);
+            stepBack(request, MallPageSupport::kNetworkError);
         return;
     }
-    const Orders read = readOrders(kind, reply);
     switch (read.outcome) {
     case Orders::Outcome::LoginTakenOver:
+        m_rereadPages = 0;
         ProgressHUD::dismiss();
         UIAlertTool::showLoginOutAlertView(this, {}, {}, false);
         return;
     case Orders::Outcome::Refused:
         // As an empty page, except that a later page of product orders shows the server's text.
-        if (kind == Product && page > 1)
-            stepBack(read.message);
+        if (request.kind == Product && request.further)
+            stepBack(request, read.message);
         else
-            showOrders(page, {});
+            showOrders(request, {});
         return;
     case Orders::Outcome::WrongShape:
-        if (kind == Product && page > 1) {
-            stepBack(kNoMoreData);
+        if (request.kind == Product && request.further) {
+            stepBack(request, kNoMoreData);
             return;
         }
         StatusMessage::show(kUpdating);
-        if (kind == Product) showNoData();
+        if (request.kind == Product) showNoData();
         return;
     case Orders::Outcome::Orders:
         if (read.totalPage) m_allPage = *read.totalPage;
-        showOrders(page, read.orders);
+        showOrders(request, read.orders);
         return;
     }
 }
@@ -423,22 +469,48 @@ Mall_orderListViewController::Orders Mall_orderListViewController::readOrders(in
     return read;
 }
 
-// Orders of a page, or an empty page: page 1 shows the no-data view, a later page steps back.
-void Mall_orderListViewController::showOrders(int page, const QVariantList& orders) {
-    if (orders.isEmpty()) {
-        if (page == 1) {
+// Orders of a page, or an empty page: page 1 shows the no-data view, a further page steps back.
+void Mall_orderListViewController::showOrders(const PageRequest& request, const QVariantList& orders) {
+    const QVariantList added = request.further ? newOrders(orders) : orders;
+    if (added.isEmpty()) {
+        if (!request.further) {
             ProgressHUD::dismiss();
+            m_rereadPages = 0;
             showNoData();
         } else {
-            stepBack(kNoMoreData);
+            stepBack(request, kNoMoreData);
         }
         return;
     }
     ProgressHUD::dismiss();
-    if (page == 1) m_orderList.clear();
+    if (!request.further) m_orderList.clear();
     if (LoadFailView* failure = loadFaildView()) failure->hide();
-    m_orderList.append(orders);
+    m_orderList.append(added);
     m_tableView->reloadData();
+    continueReread();
+}
+
+QVariantList Mall_orderListViewController::newOrders(const QVariantList& orders) const {
+    const QString idKey = m_typeOrder == Product ? OrderFields::kOrderId : QStringLiteral("id");
+    QSet<QString> held;
+    for (const QVariant& order : m_orderList)
+        held.insert(Values::textOrEmpty(order.toMap(), idKey));
+    QVariantList added;
+    for (const QVariant& order : orders) {
+        // An order without an id is never taken for another.
+        const QString id = Values::textOrEmpty(order.toMap(), idKey);
+        if (id.isEmpty() || !held.contains(id)) added << order;
+    }
+    return added;
+}
+
+// A re-read goes on page by page up to the page the list had reached.
+void Mall_orderListViewController::continueReread() {
+    if (m_rereadPages > m_currPage && (m_typeOrder == Product || m_currPage < m_allPage)) {
+        loadNextPage();
+        return;
+    }
+    m_rereadPages = 0;
 }
 
 // The no-data view over the list, which it replaces: the orders of another filter or kind that
@@ -450,9 +522,14 @@ void Mall_orderListViewController::showNoData() {
                                kNoOrders, QString());
 }
 
-void Mall_orderListViewController::stepBack(const QString& message) {
-    m_currPage = qMax(1, m_currPage - 1);
-    StatusMessage::show(message);
+// A further page that brought nothing: the list stays at the page it had reached.
+void Mall_orderListViewController::stepBack(const PageRequest& request, const QString& message) {
+    m_currPage = request.reachedBefore;
+    // The end of a re-read is no news to the resident.
+    if (m_rereadPages > 0)
+        m_rereadPages = 0;
+    else
+        StatusMessage::show(message);
 }
 
 // --- the table ---

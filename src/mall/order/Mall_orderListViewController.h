@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LSProductOrderCell.h"
+#include "OrderRereader.h"
 #include "ServiceOrderLinks.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDataSource.h"
@@ -29,13 +30,18 @@ class QPushButton;
 // The list follows what its rows, the pages it opens and the order notifications report without
 // loading again (only a payment reloads page 1): a cancelled, confirmed or deleted order changes
 // or leaves its place, and under 进行中 an order that is no longer in progress leaves the list.
+// A further page starts from what the list holds, so an order that left it moves no other out of
+// reach, and no order shows twice. An order call whose outcome is in doubt (its wait cancelled,
+// refused, its reply lost) has the list read again, page 1 up to the page it had reached; while
+// the page is covered, when it shows again.
 //
 // Object names for tests: "mTableView", "filterButton5".."filterButton7", "smbleLable",
 // "titleLabel", "titleBtn", "typeView", "typeButton1000".."typeButton1002", "imageViewSeleted".
 class Mall_orderListViewController final : public PVBaseViewController,
                                            public TableViewDataSource,
                                            public TableViewDelegate,
-                                           public LSProductOrderCellDelegate {
+                                           public LSProductOrderCellDelegate,
+                                           public OrderRereader {
     Q_OBJECT
 public:
     static inline const QString kNoOrders = QStringLiteral("该分类暂无订单");
@@ -78,10 +84,10 @@ public:
         QString message;
     };
     static Orders readOrders(int kind, const QVariant& reply);
-    // The reply to a list request of the kind for the page, as the page shows it (its own request
-    // hands it here, the newest one only); `failed` for a request that got no reply.
-    void handleReply(int kind, int page, const QVariant& reply, bool failed);
     void reloadData(QAbstractButton* sender) override;
+    // Reads again what the list holds (page 1 up to the page it has reached), at once while the
+    // page shows, else when it shows again. A re-read that fails keeps the list as it was.
+    void rereadOrders() override;
     // The navigation bar's back button: back to the root page.
     void back(QAbstractButton* sender) override;
     void chooseTypeAction(QPushButton* button);
@@ -129,22 +135,39 @@ protected:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewDidAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
 private:
-    enum class Outcome { Orders, Empty, NoData, NotArray, OtherCode, Failed };
+    // One list request: the kind, the page it asks for, whether it adds to the list (a further
+    // page) or replaces it (page 1), and the page the list had reached before it.
+    struct PageRequest {
+        int kind = Product;
+        int page = 1;
+        bool further = false;
+        int reachedBefore = 1;
+    };
+
+    // The reply to the newest list request, as the page shows it; `failed` for a request that got
+    // no reply.
+    void handleReply(const PageRequest& request, const QVariant& reply, bool failed);
 
     void buildTitleView();
     void buildFilterBar();
     void buildTypeView();
     void placeUnderline();
     void placeCheckMark(int kind);
-    void loadPage();
+    // Loads page 1 (replacing the list), or the next page after what the list holds.
+    void loadPage(bool further = false);
     void loadMore();
+    void loadNextPage();
     void pullDown();
-    void showOrders(int page, const QVariantList& orders);
+    void showOrders(const PageRequest& request, const QVariantList& orders);
+    // The orders of a further page that the list does not hold yet.
+    QVariantList newOrders(const QVariantList& orders) const;
+    void continueReread();
     void showNoData();
-    void stepBack(const QString& message);
+    void stepBack(const PageRequest& request, const QString& message);
     void endRefreshing();
 
     void observeOrderNotifications();
@@ -166,6 +189,9 @@ private:
     int m_currPage = 1;
     int m_allPage = 0;
     int m_requestSerial = 0;
+    // A re-read under way: the page it reads up to (0: none); and one waiting for the page to show.
+    int m_rereadPages = 0;
+    bool m_rereadWhenShown = false;
     QVariantList m_orderList;
     QPointer<QPushButton> m_lastBtn;
 

@@ -29,6 +29,7 @@
 
 #include <QIcon>
 #include <optional>
+#include <utility>
 
 namespace {
 constexpr int kGoodsTop = 188;
@@ -224,7 +225,13 @@ void Mall_orderMessViewController::loadOrderData() {
         false);
 }
 
+void Mall_orderMessViewController::rereadOrders() {
+    m_rereading = true;
+    loadOrderData();
+}
+
 void Mall_orderMessViewController::handleLoad(const QVariant& reply) {
+    const bool rereading = std::exchange(m_rereading, false);
     const int code = ReplyEnvelope::code(reply);
     ProgressHUD::dismiss();
     if (code == ReplyEnvelope::LoginTakenOver) {
@@ -240,6 +247,7 @@ void Mall_orderMessViewController::handleLoad(const QVariant& reply) {
         StatusMessage::show(kUpdating);
         return;
     }
+    if (rereading) m_resultDic = data.toMap();
     loadDataForView(data.toMap());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OrderRereader.h"
 #include "shell/PVBaseViewController.h"
 
 #include <QLabel>
@@ -21,12 +22,14 @@ class ScrollView;
 // What changed is handed back through `changeResult`: the order record when the resident leaves
 // with the back button after a status changed here, or {"section", "useStatus": "deleted"} after a
 // deletion (the page then closes). Until an order record is shown the bar stays hidden and does
-// nothing, so an order of unknown status is never cancelled, paid or deleted.
+// nothing, so an order of unknown status is never cancelled, paid or deleted. A cancel, delete or
+// confirmation whose outcome is in doubt (its wait cancelled, refused, its reply lost) has the
+// order read again; the record read is then what the back button hands back.
 //
 // Object names for tests: "userNameLable", "phoneLable", "addressLable", "merchantLable",
 // "orderStatusLable", "allBuyCountLable", "orderAmountLable", "realOrderAmountLable",
 // "orderNumLable", "orderStarTimeLable", "goodsView", "downLeftBtn", "downRightBtn".
-class Mall_orderMessViewController final : public PVBaseViewController {
+class Mall_orderMessViewController final : public PVBaseViewController, public OrderRereader {
     Q_OBJECT
 public:
     static inline const QString kTitle = QStringLiteral("订单详情");
@@ -101,6 +104,8 @@ public:
     QPushButton* tuikunButton() const { return m_tuikunButton; }
 
     void loadOrderData();
+    // Loads the order again; the record read becomes the result handed back.
+    void rereadOrders() override;
     void loadDataForView(const QVariantMap& record);
     void loadGoodsViewForm(const QVariantList& items);
     void fromOrderStatus(qint64 status);
@@ -135,8 +140,9 @@ private:
     QVariantMap m_orderMessDic;
     qint64 m_orderStatus = -2;
     QVariantMap m_resultDic;
-    bool m_shown = false; // an order record is on the page
-    StatusLook m_look;    // what the bar offers now
+    bool m_shown = false;     // an order record is on the page
+    bool m_rereading = false; // the next record read is handed back
+    StatusLook m_look;        // what the bar offers now
     int m_goodsViewHight = 0;
 
     QPointer<ScrollView> m_scrollView;

@@ -1,9 +1,13 @@
 #include "OrderRowSupport.h"
 
+#include "OrderRereader.h"
 #include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
+#include "net/MallRequest.h"
 #include "net/ReplyEnvelope.h"
 #include "net/ServerAddress.h"
+#include "platform/foundation/Timer.h"
+#include "platform/net/HttpClient.h"
 #include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/ViewController.h"
@@ -18,6 +22,8 @@ namespace OrderRowSupport {
 
 namespace {
 const QColor kAccent = QColor::fromRgbF(1, 0.753f, 0);
+// How long an order call's error shows (the busy indicator's own time).
+constexpr double kErrorSeconds = 1.0;
 } // namespace
 
 void accent(QPushButton* button) {
@@ -105,12 +111,30 @@ void loadPicture(QLabel* view, const QUrl& url, const QString& placeholder, bool
 }
 
 void postOrderCall(const QString& path, const QString& orderId, const QString& successText,
-                   QPointer<ViewController> listPage, QObject* context, std::function<void()> success) {
+                   QPointer<ViewController> page, QObject* context, std::function<void()> success) {
     MallPageSupport::showFormBusy();
     const QPointer<QObject> guard(context);
-    AppHTTPClient::sharePravo()->postMethod(
-        path, QVariantMap{{QStringLiteral("orderId"), orderId}},
-        [guard, listPage, successText, success](const QVariant& reply) {
+    // The page reads its orders again, after `seconds` (an error's time to be read).
+    auto reread = [page](double seconds) {
+        if (!dynamic_cast<OrderRereader*>(page.data())) return;
+        Timer::after(seconds, page, [page] {
+            if (auto* rereader = dynamic_cast<OrderRereader*>(page.data())) rereader->rereadOrders();
+        });
+    };
+    MallRequest::send(
+        AppHTTPClient::sharePravo(), HttpClient::kPost, path,
+        QVariantMap{{QStringLiteral("orderId"), orderId}},
+        [guard, page, successText, success, reread](const QVariant& reply, const FailedRequest& failed) {
+            if (failed.isFailure()) {
+                // The resident gave up waiting (the indicator is gone already): no error to show.
+                if (failed.error.isCancelled()) {
+                    reread(0);
+                    return;
+                }
+                ProgressHUD::showError(MallPageSupport::kNetworkError, kErrorSeconds);
+                reread(kErrorSeconds);
+                return;
+            }
             const int code = ReplyEnvelope::code(reply);
             if (code == ReplyEnvelope::Success) {
                 if (successText.isEmpty())
@@ -122,12 +146,12 @@ void postOrderCall(const QString& path, const QString& orderId, const QString& s
             }
             if (code == ReplyEnvelope::LoginTakenOver) {
                 ProgressHUD::dismiss();
-                if (listPage) UIAlertTool::showLoginOutAlertView(listPage, {}, {}, false);
+                if (page) UIAlertTool::showLoginOutAlertView(page, {}, {}, false);
                 return;
             }
-            ProgressHUD::showError(ReplyEnvelope::message(reply));
-        },
-        [](const QString&) { ProgressHUD::showError(MallPageSupport::kNetworkError); }, false);
+            ProgressHUD::showError(ReplyEnvelope::message(reply), kErrorSeconds);
+            reread(kErrorSeconds);
+        });
 }
 
 void confirm(ViewController* page, const QString& message, const QString& confirmTitle,

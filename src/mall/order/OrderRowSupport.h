@@ -58,13 +58,16 @@ QLabel* pictureView(QWidget* parent);
 void loadPicture(QLabel* view, const QUrl& url, const QString& placeholder,
                  bool lowPriorityRevalidated = false);
 
-// A form POST of {"orderId"} on the mall API's form client for a row: the busy indicator
-// "请稍后..." first (its cancel cancels every request of that client); code 200 closes it (with
-// `successText` as the success text when given) and runs `success`; 400 closes it and shows the
-// shared re-login alert over `listPage`; another code closes it with the reply's "msg" as an
-// error; a failed request with "网络异常，请稍后再试". `context` bounds the success callback.
+// A form POST of {"orderId"} on the mall API's form client for an order shown on `page` (the
+// list for a row, the detail itself): the busy indicator "请稍后..." first (its cancel cancels
+// every request of that client); code 200 closes it (with `successText` as the success text when
+// given) and runs `success`; 400 closes it and shows the shared re-login alert over `page`;
+// another code closes it with the reply's "msg" as an error; a failed request with
+// "网络异常，请稍后再试". A cancel by the resident is no failure: nothing more is shown. After a
+// cancel, a refusal or a failure the order's state is in doubt: a page that is an OrderRereader
+// reads its orders again (once the error has been shown). `context` bounds the success callback.
 void postOrderCall(const QString& path, const QString& orderId, const QString& successText,
-                   QPointer<ViewController> listPage, QObject* context, std::function<void()> success);
+                   QPointer<ViewController> page, QObject* context, std::function<void()> success);
 
 // A two-button alert "提示" / message with "返回" and the confirming title over the page.
 void confirm(ViewController* page, const QString& message, const QString& confirmTitle,

@@ -4,6 +4,7 @@
 #include "platform/services/WebEngineContent.h"
 
 #include <QFile>
+#include <QLoggingCategory>
 #include <QObject>
 #include <QPointer>
 #include <QWebChannel>
@@ -205,8 +206,22 @@ class EngineFactory final : public QObject, public WebEngineFactory {
     Q_INTERFACES(WebEngineFactory)
 public:
     WebEngineContent* create(QWidget* parent, WebEngineContent::Events events) override {
-        return new EngineContent(parent, std::move(events));
+        if (m_started) return new EngineContent(parent, std::move(events));
+        m_started = true;
+        // The engine starts with the first view's page and writes its start into the log at info
+        // level: its whole context ("qt.webenginecontext": GL type, surface, its start flags) and,
+        // on the default category, that its sandbox is off (as it must be when run as root).
+        // Neither is the app's: logging rules keep both out while it starts (the app's own lines
+        // are the default category's too, so that rule holds only for the start). QT_LOGGING_RULES
+        // still shows them.
+        QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false\ndefault.info=false"));
+        auto* content = new EngineContent(parent, std::move(events));
+        QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
+        return content;
     }
+
+private:
+    bool m_started = false;
 };
 
 #include "WebEnginePlugin.moc"

@@ -550,11 +550,18 @@ void PVNewSHAddAnFangDeviceVC::mqttAndLocal(const Notification& notification) {
     }
     showAnswerText(message);
     if (!isSuccess(Foundation::textOf(message.value(QStringLiteral("RS")))) || !m_pendingDevice) return;
-    if (m_deviceMsg && m_deviceMsg->dev_mac() != QLatin1String("0")) {
+    const bool added = !m_deviceMsg;
+    m_deviceMsg = SmartHomeForm::savedDevice(message, m_pendingDevice, m_deviceMsg);
+    if (added) {
+        // The sensor is on the gateway: from now on this page edits it, whichever way the
+        // resident comes back to it, and its type stays.
+        setTitle(Foundation::formatted(QStringLiteral("%@[修改]"), {m_deviceMsg->dev_name()}));
+        m_chooseDeviceTypeBtnOutlet->setEnabled(false);
+    }
+    if (m_deviceMsg->dev_mac() != kNotPairedMac) {
         back(nullptr);
         return;
     }
-    SmartHomeForm::takeAnsweredId(message, m_pendingDevice);
     openPairing();
 }
 

@@ -20,8 +20,21 @@ ChangeRootNavigationController::~ChangeRootNavigationController() {
 void ChangeRootNavigationController::viewDidLoad() {
     MLNavigationController::viewDidLoad();
     showFreshPage();
-    NotificationCenter::defaultCenter()->addObserver(
-        this, NotificationNames::LoginOk, [this](const Notification&) { showFreshPageIfChanged(); });
+    NotificationCenter* center = NotificationCenter::defaultCenter();
+    center->addObserver(this, NotificationNames::LoginOk,
+                        [this](const Notification&) { showFreshPageIfChanged(); });
+    // The gateway flag changes when the link choice for the house has an answer, which may come
+    // while the tab shows. The check waits until the writer's own step is done: a page that wrote
+    // it on its way to the home page has moved on by then.
+    center->addObserver(this, NotificationNames::APExistChanged, [this](const Notification&) {
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                // A move under way ends on a page that looks at the flag for itself.
+                if (!isTransitioning()) showFreshPageIfChanged();
+            },
+            Qt::QueuedConnection);
+    });
 }
 
 void ChangeRootNavigationController::viewWillAppear(bool animated) {

@@ -13,8 +13,9 @@
 // smart-home home page when the current house has a known gateway ("isAPExist" "1") and the
 // add-gateway page otherwise. Later changes within an account are handled by the pages on its
 // stack; when the logged-in account changes ("LoginOk" for another user, or a stack left at its
-// root, as 切换账号 leaves it), or when the tab shows again with the gateway flag changed and the
-// page it put there still alone over the root, it shows what a fresh load would show.
+// root, as 切换账号 leaves it), or when the gateway flag changes (as the tab shows again, or while
+// it shows) with the page it put there still alone over the root, it shows what a fresh load
+// would show.
 class ChangeRootNavigationController final : public MLNavigationController {
     Q_OBJECT
 public:

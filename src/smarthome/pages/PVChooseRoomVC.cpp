@@ -18,6 +18,7 @@
 #include "platform/ui/views/Tag.h"
 #include "shell/MLNavigationController.h"
 #include "shell/PVAppDelegate.h"
+#include "store/CurrentHouse.h"
 #include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"
 #include "ui/SharedScenes.h"
@@ -190,11 +191,7 @@ void PVChooseRoomVC::choose(const QVariantMap& house) {
     PVSHCommonMSg::share()->stopReplyTimer(false);
     // The smart-home pages of the new house refresh for it when they appear.
     app->setChangRoomFlag(true);
-    UserDefaults* defaults = UserDefaults::standardUserDefaults();
-    defaults->setObject(Values::text(house, "hid"), UserDefaultsKeys::ChooseRoomID);
-    defaults->setObject(Values::text(house, "vid"), UserDefaultsKeys::ChooseRoomVID);
-    defaults->setObject(QStringLiteral("0"), UserDefaultsKeys::IsAPExist);
-    defaults->synchronize();
+    CurrentHouse::choose(house);
     NotificationCenter::defaultCenter()->post(NotificationNames::MQTTReLogin);
     Timer::after(kTishiDelay, this, [this] { tishi(); });
     Timer::after(kYanshiDelay, this, [this] { yanshi({}); });

@@ -546,8 +546,12 @@ void PVNewSHAddDeviceVC::mqttAndLocal(const Notification& notification) {
 void PVNewSHAddDeviceVC::didAnswer(const QVariantMap& message) {
     showAnswerText(message);
     if (!isSuccess(Foundation::textOf(message.value(QStringLiteral("RS")))) || !m_sendingDevice) return;
-    SmartHomeForm::takeAnsweredId(message, m_sendingDevice);
-    const bool neverPaired = !m_deviceMsg || m_deviceMsg->dev_mac() == QLatin1String("0");
+    const bool added = !m_deviceMsg;
+    m_deviceMsg = SmartHomeForm::savedDevice(message, m_sendingDevice, m_deviceMsg);
+    // The device is on the gateway: from now on this page edits it, whichever way the resident
+    // comes back to it.
+    if (added) setTitle(QStringLiteral("%1[修改]").arg(m_deviceMsg->dev_name()));
+    const bool neverPaired = m_deviceMsg->dev_mac() == kNotPairedMac;
     if (m_sendingDevice->contrl_type() == ControlType::Switch && neverPaired)
         StoryboardSegue::performSegueWithIdentifier(this, kToPairing, this);
     else

@@ -50,8 +50,28 @@ void PVNewSHAddShortCutListVC::listAllDevice() {
     model()->setIsWhoSceneAddDevice(QStringLiteral("0"));
     model()->setIsAddShortCut(QStringLiteral("1"));
     model()->setSelectDevsArr(m_shortCutArr);
-    m_selectionCount = int(m_shortCutArr.size());
     startLoading(m_roomArr, m_isChooseAnFangEquipment == QLatin1String("1"));
+    m_selectionCount = markedCount();
+}
+
+QList<std::pair<QString, QString>> PVNewSHAddShortCutListVC::markedItems() const {
+    QList<std::pair<QString, QString>> items;
+    for (const PVSHRoom::Ptr& room : std::as_const(model()->shortCutListDataArr())) {
+        if (RoomChooserGrid::isSceneRoom(room)) {
+            for (const PVSHScene::Ptr& scene : std::as_const(room->sceneList()))
+                if (scene->isShortCut()) items.append({scene->scene_id(), scene->scene_type()});
+        } else {
+            for (const PVSHDevice::Ptr& device : std::as_const(room->roomDeviceList()))
+                if (device->isShortCut()) items.append({device->dev_id(), device->contrl_type()});
+        }
+    }
+    return items;
+}
+
+int PVNewSHAddShortCutListVC::markedCount() const {
+    // Only what the grid shows counts: a shortcut of a device or scene the house no longer lists
+    // can be neither unmarked nor saved again.
+    return int(markedItems().size());
 }
 
 void PVNewSHAddShortCutListVC::initAllOpenAllCloseAndBuFangCheFang() {
@@ -61,6 +81,7 @@ void PVNewSHAddShortCutListVC::initAllOpenAllCloseAndBuFangCheFang() {
 
 void PVNewSHAddShortCutListVC::didGetAllRoomDeviceList() {
     homeEndRefreshing();
+    m_selectionCount = markedCount();
     reloadGrid();
     ProgressHUD::dismiss();
 }
@@ -99,21 +120,11 @@ void PVNewSHAddShortCutListVC::chooseDeviceOrScene(const IndexPath& indexPath) {
 void PVNewSHAddShortCutListVC::saveDevice() {
     if (m_saving || m_saved || model()->isLoading()) return;
     QStringList entries;
-    const auto entry = [](const QString& id, const QString& type) {
-        return GatewayCommand::object()
-            .text(QStringLiteral("DI"), id)
-            .text(QStringLiteral("DT"), type)
-            .toString();
-    };
-    for (const PVSHRoom::Ptr& room : std::as_const(model()->shortCutListDataArr())) {
-        if (RoomChooserGrid::isSceneRoom(room)) {
-            for (const PVSHScene::Ptr& scene : std::as_const(room->sceneList()))
-                if (scene->isShortCut()) entries << entry(scene->scene_id(), scene->scene_type());
-        } else {
-            for (const PVSHDevice::Ptr& device : std::as_const(room->roomDeviceList()))
-                if (device->isShortCut()) entries << entry(device->dev_id(), device->contrl_type());
-        }
-    }
+    for (const auto& [id, type] : markedItems())
+        entries << GatewayCommand::object()
+                       .text(QStringLiteral("DI"), id)
+                       .text(QStringLiteral("DT"), type)
+                       .toString();
     m_saving = true;
     const QPointer<PVNewSHAddShortCutListVC> self(this);
     ProgressHUD::show({}, kWaitStatus, [self] {

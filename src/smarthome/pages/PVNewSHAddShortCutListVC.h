@@ -11,7 +11,8 @@ struct Notification;
 // segue "SmartHomeFirstPageToNewSHAddShortCutListVC"), titled "添加快捷方式". Every appearance
 // and every pull-to-refresh loads every room through the room-by-room loader in shortcut mode,
 // after the fixed room (布防, 撤防, 全开, 全关); the current shortcuts (`shortCutArr`) are marked.
-// A tap marks or unmarks an item, up to seven in all ("您最多只能添加7个快捷方式"); "保存" sends
+// A tap marks or unmarks an item, up to seven marked in the grid ("您最多只能添加7个快捷方式"; a
+// shortcut of an item the grid does not show does not count); "保存" sends
 // the marked items with ASC and goes back after a success; a save the gateway never answers ends
 // with "请检查网络连接". While a load runs, taps and "保存" do nothing (the grid keeps showing
 // what it showed).
@@ -54,6 +55,11 @@ protected:
     void viewWillDisappear(bool animated) override;
 
 private:
+    // The items the grid's list marks, in its order: a scene's id and type, a device's id and
+    // control type.
+    QList<std::pair<QString, QString>> markedItems() const;
+    int markedCount() const;
+
     QVariantList m_roomArr;
     PVSHDevice::List m_shortCutArr;
     QString m_isChooseAnFangEquipment;

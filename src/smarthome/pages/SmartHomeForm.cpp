@@ -1,5 +1,6 @@
 #include "SmartHomeForm.h"
 
+#include "SmartHomePageSupport.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/ui/lists/CollectionView.h"
 #include "platform/ui/lists/CollectionViewFlowLayout.h"
@@ -62,10 +63,13 @@ void setInk(QLabel* label, const QColor& ink) {
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(ink.name()));
 }
 
-void takeAnsweredId(const QVariantMap& message, const PVSHDevice::Ptr& device) {
+PVSHDevice::Ptr savedDevice(const QVariantMap& message, const PVSHDevice::Ptr& sent,
+                            const PVSHDevice::Ptr& edited) {
     const QString id =
         Foundation::textOf(message.value(QStringLiteral("DA")).toMap().value(QStringLiteral("DI")));
-    if (!id.isEmpty()) device->setDev_id(id);
+    if (!id.isEmpty()) sent->setDev_id(id);
+    if (!edited) sent->setDev_mac(SmartHomePageSupport::kNotPairedMac);
+    return sent;
 }
 
 } // namespace SmartHomeForm

@@ -38,8 +38,12 @@ CollectionView* grid(QWidget* parent, const QString& name);
 // A label's text colour on a transparent background.
 void setInk(QLabel* label, const QColor& ink);
 
-// After a successful ADD or MDD: the saved device takes the answer's id ("DA" "DI"); an answer
-// without one leaves the device's own (an edited device's).
-void takeAnsweredId(const QVariantMap& message, const PVSHDevice::Ptr& device);
+// After a successful ADD or MDD of `sent` by an editor that edited `edited` (none: it added the
+// device): the device takes the answer's id ("DA" "DI"; an answer without one leaves its own), and
+// a device just added is one the gateway holds, not paired yet ("dev_mac" "0"). Returns the
+// device the editor edits from then on, on every way back to it: an added device is not added
+// twice.
+PVSHDevice::Ptr savedDevice(const QVariantMap& message, const PVSHDevice::Ptr& sent,
+                            const PVSHDevice::Ptr& edited);
 
 } // namespace SmartHomeForm

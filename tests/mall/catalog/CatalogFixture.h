@@ -63,22 +63,19 @@ inline QString storedCount() {
     return UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::ShoppingCartProductNum);
 }
 
-// The server's count of the cart, which a page reads after a change whose answer it never got.
-inline const QString kServerCartCount = QStringLiteral("4");
-inline void serveCartCount(MallApiServerSim& server) {
-    server.setPayload(LSCartCount::kQueryPath, QVariantMap{{"result", kServerCartCount.toInt()}});
-}
-
-// After a failed cart change: a refused one made nothing, and the stored count stays `kept`; one
-// without an answer may have been made, and the count is the server's, read once.
-inline void checkCountAfterFailedChange(MallApiServerSim& server, bool lost, const QString& kept) {
-    if (lost) {
-        QTRY_COMPARE(storedCount(), kServerCartCount);
+// After a cart change of a list's cart bar that was not accepted the list reads the cart again (at
+// once; after a lost login at its next change), and the count is its lines': `loads` cart loads
+// before the change, `count` the stored count then.
+inline void checkCartReadAgain(MallApiServerSim& server, qsizetype loads, bool readNow,
+                               const QString& count) {
+    if (readNow) {
+        QTRY_COMPARE(server.requestsTo(kCartPath).size(), loads + 1);
     } else {
         QVERIFY(mallRequestsSettled());
-        QCOMPARE(storedCount(), kept);
+        QCOMPARE(server.requestsTo(kCartPath).size(), loads);
     }
-    QCOMPARE(server.requestsTo(LSCartCount::kQueryPath).size(), lost ? 1 : 0);
+    QTRY_COMPARE(storedCount(), count);
+    QVERIFY(server.requestsTo(LSCartCount::kQueryPath).isEmpty()); // the lines carry it
 }
 
 inline QVariantList products(int from, int count) {

@@ -75,6 +75,50 @@ inline SimResponse nullData() {
     return SimResponse::json(QJsonObject{{"code", 200}, {"data", QJsonValue::Null}});
 }
 
+// The merchant's cart on the server, kept as the operator's server keeps it: the add exchange
+// takes a product's line one unit up or down and chooses it (a line at 0 leaves; a product
+// without a line gets one at `newLinePrice`), and the cart-lines request lists the lines as they
+// are. `refuseWith` a code: the add is refused with it and changes nothing.
+struct ServedBasket {
+    QVariantList lines;
+    int newLinePrice = 1500;
+    int refuseWith = 0;
+
+    void serve(MallApiServerSim& server) {
+        server.route("POST", server.fullPath(kServiceCart), [this, &server](const SimRequest&) {
+            return SimResponse::json(server.successEnvelope(QVariantMap{{"items", lines}}));
+        });
+        server.route("POST", server.fullPath(kAdd), [this, &server](const SimRequest& request) {
+            if (refuseWith) return SimResponse::json(server.messageEnvelope(refuseWith, "no"));
+            const QVariantMap fields = request.json.toMap();
+            const int productId = fields.value("productId").toInt();
+            const int step = fields.value("buyNumber").toInt() < 0 ? -1 : 1;
+            change(productId, step);
+            return SimResponse::json(server.successEnvelope(QVariantMap()));
+        });
+    }
+    void change(int productId, int step) {
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            QVariantMap line = lines.at(i).toMap();
+            if (line.value("productId").toInt() != productId) continue;
+            line.insert("buyNumber", line.value("buyNumber").toInt() + step);
+            line.insert("selected", 1);
+            if (line.value("buyNumber").toInt() > 0)
+                lines[i] = line;
+            else
+                lines.removeAt(i);
+            return;
+        }
+        if (step > 0) lines << cartLine(productId, 1, 1, newLinePrice);
+    }
+    int count(int productId) const {
+        for (const QVariant& line : lines)
+            if (line.toMap().value("productId").toInt() == productId)
+                return line.toMap().value("buyNumber").toInt();
+        return 0;
+    }
+};
+
 // The merchant page of m1 on a stack, with its server (the cart, the products and the detail
 // answered as the test scripts them; by default a cart of `lines`, one page of `items`).
 struct Merchant {

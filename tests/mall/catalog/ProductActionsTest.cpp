@@ -120,7 +120,8 @@ private Q_SLOTS:
         QVariantMap activity = common;
         activity.insert({{"productQuantity", "1"}, {"specificationsCode", "p1-1"}, {"activitiesId", "wbd1"}});
         QTest::newRow("one kind, at once") << "Y" << single << QVariant("1390") << 3LL;
-        QTest::newRow("a chosen kind") << "N" << several << QVariant(1290) << 5LL;
+        // The line handed back is at the kind's price, as the page showed it and the cart charges.
+        QTest::newRow("a chosen kind") << "N" << several << QVariant(qlonglong(1490)) << 5LL;
         QTest::newRow("an activity product") << "wbd" << activity << QVariant() << 3LL;
     }
     void addSucceeds() {
@@ -199,16 +200,42 @@ private Q_SLOTS:
         if (relogin) QTRY_COMPARE(alertMessage(), QStringLiteral("您的账号已在其他地方登录"));
         if (error.isEmpty()) QTRY_VERIFY(!ProgressHUD::isVisible());
         if (!relogin) QVERIFY(!alert());
-        // A refused add made nothing; one without an answer may have: the count is the server's.
-        if (code <= 0) {
+        // After any add that was not accepted the count is read again, the server's (after a lost
+        // login at the next add).
+        if (!relogin) {
             QTRY_COMPARE(storedCount(), 5LL);
         } else {
             QVERIFY(mallRequestsSettled());
             QCOMPARE(storedCount(), 2LL);
         }
-        QCOMPARE(server().requestsTo(LSCartCount::kQueryPath).size(), code <= 0 ? 1 : 0);
+        QCOMPARE(server().requestsTo(LSCartCount::kQueryPath).size(), relogin ? 0 : 1);
         QVERIFY(page->selectMutArr().isEmpty());
         QCOMPARE(m_stack->top(), page);
+    }
+
+    // After an add whose answer was lost, no add goes until the cart count has been read again:
+    // a tap meanwhile waits with the busy indicator; then the next add goes.
+    void nextAddWaitsForTheCount() {
+        LSShopViewController* page = open("Y");
+        server().setPayload(LSCartCount::kQueryPath, QVariantMap{{"result", 5}});
+        server().setAfterHandling(server().fullPath(LSCartCount::kQueryPath), SimResponse::Mode::Held, 0, 1);
+        server().setReply(kCartIncrementPath, SimResponse::drop());
+        tap(page->cartBtn());
+        QTRY_COMPARE(ProgressHUD::status(), LSShopViewController::kNetworkError);
+        QTRY_COMPARE(server().requestsTo(LSCartCount::kQueryPath).size(), 1);
+        ProgressHUD::dismiss();
+        tap(page->cartBtn());
+        QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Busy);
+        QCOMPARE(server().releaseHeld(), 1);
+        QTRY_COMPARE(storedCount(), 5LL);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QVERIFY(mallRequestsSettled());
+        QCOMPARE(server().requestsTo(kCartIncrementPath).size(), 1); // the tap that waited added nothing
+        server().setPayload(kCartIncrementPath,
+                            QVariantMap{{"result", QVariantMap{{"shoppingCartId", "c9"}}}});
+        tap(page->cartBtn());
+        QTRY_COMPARE(server().requestsTo(kCartIncrementPath).size(), 2);
+        QTRY_COMPARE(storedCount(), 6LL);
     }
 
     // Logged out: the login gate of each action.

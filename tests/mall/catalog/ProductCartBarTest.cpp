@@ -80,6 +80,20 @@ class ProductCartBarTest final : public QObject {
         return UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::ShoppingCartProductNum);
     }
     QList<QVariantMap> sent(const QString& path) { return sentFields(server(), path); }
+    // p2's choices: one kind, "小份" (p2-1), nine in stock.
+    void serveOneKindOfP2() {
+        serve(kSpecsPath, [this](const SimRequest&) {
+            const QVariantMap result{
+                {"productSpecificationsList",
+                 QVariantList{QVariantMap{
+                     {"specificationsName", "规格"},
+                     {"specificationsAttributeArray", QVariantList{QVariant(QVariantList{"k1", "小份"})}}}}},
+                {"productSpecificationsGroupList",
+                 QVariantList{QVariantMap{
+                     {"groupInfo", "k1"}, {"skuCode", "p2-1"}, {"sellingPrice", 0}, {"stock", 9}}}}};
+            return answer(CartAnswer::Ok, QVariantMap{{"result", result}});
+        });
+    }
 
 private Q_SLOTS:
     void init() {
@@ -145,12 +159,18 @@ private Q_SLOTS:
             QTRY_COMPARE(failureTip(page), tip);
             QVERIFY(server().requestsTo(QStringLiteral("products")).isEmpty());
             if (kind == CartAnswer::DataNotMap) QVERIFY(hud.statuses.contains(QStringLiteral("业务更新中")));
-            // The view's button loads the list (the cart is not asked again).
+            QCOMPARE(storedCount(), count);
+            // The view's button asks the cart it did not get, then loads the list: the rows and
+            // the bar count the cart.
             const qsizetype cartLoads = server().requestsTo(kCartPath).size();
+            serveCart(CartAnswer::Ok);
             tap(page->loadFaildView()->reloadBtn());
             QTRY_COMPARE(page->mArray().size(), 3);
             QCOMPARE(sent(QStringLiteral("products")).first().value("villageId"), QVariant("101"));
-            QCOMPARE(server().requestsTo(kCartPath).size(), cartLoads);
+            QCOMPARE(server().requestsTo(kCartPath).size(), cartLoads + 1);
+            QCOMPARE(row(page, 0).value("productMallNum"), QVariant("2"));
+            QTRY_COMPARE(page->allPriceLbl()->text(), QStringLiteral("￥25.00"));
+            count = QStringLiteral("3");
         }
         QCOMPARE(storedCount(), count);
     }
@@ -175,6 +195,28 @@ private Q_SLOTS:
         QCOMPARE(storedCount(), QStringLiteral("4"));
     }
 
+    // A cart whose only line is not chosen is not empty: the bar shows what a checkout takes
+    // (nothing) beside the count, and the way to the cart.
+    void unchosenLineKeepsTheBar() {
+        QVariantMap line = productCartLine("p1", 1, 2000, "c3");
+        line.insert("selected", 0);
+        m_cart = {line};
+        LSSecondViewController* page = openLoaded();
+        QCOMPARE(storedCount(), QStringLiteral("1"));
+        QCOMPARE(row(page, 1).value("productMallNum"), QVariant("1"));
+        QVERIFY(!page->noCartMsgLbl()->isVisible());
+        QVERIFY(page->allPriceLbl()->isVisible());
+        QCOMPARE(page->allPriceLbl()->text(), QStringLiteral("￥0.00"));
+        QVERIFY(page->choosedBtnOutlet()->isVisible());
+        QCOMPARE(page->cartBtnOutlet()->property("imageName"), QVariant("mallHaveChooseShopCall"));
+        // Its minus removes the line: then the cart is empty.
+        serve(kCartDeletePath, [this](const SimRequest&) { return answer(CartAnswer::Ok, QVariant()); });
+        tap(cell(page, 1)->oneSubShopCallBtn());
+        QTRY_VERIFY(page->noCartMsgLbl()->isVisible());
+        QCOMPARE(page->noCartMsgLbl()->text(), QStringLiteral("购物车是空的"));
+        QVERIFY(!page->choosedBtnOutlet()->isVisible());
+    }
+
     void freightText_data() {
         QTest::addColumn<QVariantMap>("rule");
         QTest::addColumn<int>("total");
@@ -195,6 +237,7 @@ private Q_SLOTS:
         serve(kFreightPath, [this, rule](const SimRequest&) {
             return rule.isEmpty() ? answer(CartAnswer::Other500, {}) : answer(CartAnswer::Ok, rule);
         });
+        if (total == 0) m_cart.clear();
         LSSecondViewController* page = openLoaded();
         QTRY_COMPARE(server().requestsTo(kFreightPath).size(), 1);
         QCOMPARE(server().requestsTo(kFreightPath).first().form.value("villageId"), QVariant("101"));
@@ -266,7 +309,10 @@ private Q_SLOTS:
         if (!deletes) QVERIFY(Toast::visibleTexts().contains(QStringLiteral("操作成功")));
     }
 
-    // A refused or failed change leaves the row as it was and says why.
+    // A refused or failed change says why, and the cart is read again before the next change
+    // goes: the row, the total and the count are what the server holds (a change whose answer
+    // was lost, or that failed after the server acted, may have been made). After a lost login
+    // the read waits for the next tap, which reads in place of changing.
     void refusedChange_data() {
         QTest::addColumn<bool>("deleting");
         QTest::addColumn<CartAnswer>("kind");
@@ -292,20 +338,33 @@ private Q_SLOTS:
         QFETCH(bool, relogin);
         Timer::setRate(1); // the toast stays its 0.75 s
         m_cart = {productCartLine("p0", 1, 1000, "c1")};
-        serve(deleting ? kCartDeletePath : kCartIncrementPath,
-              [this, kind](const SimRequest&) { return answer(kind, QVariantMap()); });
-        serveCartCount(server());
+        const QString path = deleting ? kCartDeletePath : kCartIncrementPath;
+        const bool made = kind == CartAnswer::Dropped || kind == CartAnswer::Other500;
+        serve(path, [this, kind, made, deleting](const SimRequest&) {
+            if (made) m_cart = deleting ? QVariantList() : QVariantList{productCartLine("p0", 2, 1000, "c1")};
+            return answer(kind, QVariantMap());
+        });
         LSSecondViewController* page = openLoaded();
+        const qsizetype loads = server().requestsTo(kCartPath).size();
         HudRecorder hud;
         tap(deleting ? cell(page, 0)->oneSubShopCallBtn() : cell(page, 0)->oneAddShopCallBtn());
-        QTRY_VERIFY(!server().requestsTo(deleting ? kCartDeletePath : kCartIncrementPath).isEmpty());
+        QTRY_VERIFY(!server().requestsTo(path).isEmpty());
         if (!toast.isEmpty()) QTRY_VERIFY(Toast::visibleTexts().contains(toast));
         if (!error.isEmpty()) QTRY_COMPARE(hud.find(error).kind, ProgressHUD::Kind::Error);
         if (relogin) QTRY_COMPARE(alertMessage(), QStringLiteral("您的账号已在其他地方登录"));
-        QCOMPARE(row(page, 0).value("productMallNum"), QVariant("1"));
-        QCOMPARE(page->shopCallProductsMutArr().size(), 1);
-        QCOMPARE(page->allPrice(), 1000);
-        checkCountAfterFailedChange(server(), kind == CartAnswer::Dropped, QStringLiteral("1"));
+        const QString shown = made ? (deleting ? "0" : "2") : "1";
+        checkCartReadAgain(server(), loads, !relogin, shown);
+        QTRY_COMPARE(row(page, 0).value("productMallNum"), QVariant(shown));
+        QCOMPARE(page->allPrice(), shown.toInt() * 1000);
+        if (!relogin) return;
+        // The next tap reads the cart, and changes nothing.
+        alert()->dismissViewControllerAnimated(false);
+        QTRY_VERIFY(!alert());
+        tap(cell(page, 0)->oneAddShopCallBtn());
+        QTRY_COMPARE(server().requestsTo(kCartPath).size(), loads + 1);
+        QVERIFY(mallRequestsSettled());
+        QCOMPARE(server().requestsTo(path).size(), 1);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
     }
 
     // A reply finds its product's row where it is now: a reload in between moved it.
@@ -326,6 +385,86 @@ private Q_SLOTS:
         QTRY_COMPARE(row(page, 2).value("productMallNum"), QVariant("3"));
         QCOMPARE(row(page, 0).value("productMallNum"), QVariant("0"));
         QCOMPARE(row(page, 0).value("productId"), QVariant("p2"));
+    }
+
+    // A step or sheet add whose reply names no line keeps the id the row knows, so the removal at
+    // a count of 1 names that line; with no id ever named no removal goes (it would remove
+    // nothing): the cart is read again instead, and the row shows what the server holds.
+    void replyWithoutLineId_data() {
+        QTest::addColumn<QString>("first"); // "step" or "sheet": the change whose reply names no line
+        QTest::addColumn<bool>("known");    // whether the cart gave the line's id
+        QTest::newRow("step, line known") << "step" << true;
+        QTest::newRow("sheet add, line known") << "sheet" << true;
+        QTest::newRow("step, no id ever named") << "step" << false;
+    }
+    void replyWithoutLineId() {
+        QFETCH(QString, first);
+        QFETCH(bool, known);
+        const int product = first == "sheet" ? 2 : 0;
+        const char* productId = first == "sheet" ? "p2" : "p0";
+        m_cart = known ? QVariantList{productCartLine(productId, 2, 1000, "c1")} : QVariantList();
+        serve(kCartIncrementPath, [this](const SimRequest& request) {
+            // The server keeps its line (named "c1") and answers without naming it.
+            const qint64 step = request.json.toMap().value("productQuantity").toLongLong();
+            const QString id = request.json.toMap().value("productId").toString();
+            const qint64 had =
+                m_cart.isEmpty() ? 0 : m_cart.first().toMap().value("productQuantity").toLongLong();
+            m_cart = {productCartLine(qPrintable(id), int(had + step), 1000, "c1")};
+            return answer(CartAnswer::Ok, QVariantMap{{"result", QVariantMap()}});
+        });
+        serve(kCartDeletePath, [this](const SimRequest&) {
+            m_cart.clear();
+            return answer(CartAnswer::Ok, QVariantMap());
+        });
+        serveOneKindOfP2();
+        LSSecondViewController* page = openLoaded();
+        if (first == "sheet") {
+            tap(cell(page, product)->moreAddBtn());
+            QTRY_COMPARE(LSActionView::sharedActionView()->menus().size(), 1);
+            auto* sheet = qobject_cast<LSSelectTypeView*>(LSActionView::sharedActionView()->menus().first());
+            QTRY_VERIFY(!sheet->valueButtons().isEmpty());
+            tap(sheet->valueButtons().first());
+            tap(sheet->findChild<QPushButton*>(QStringLiteral("addCartButton")));
+            QTRY_COMPARE(row(page, product).value("productMallNum"), QVariant("3"));
+            QTRY_VERIFY(!ProgressHUD::isVisible());
+            tap(cell(page, product)->oneSubShopCallBtn()); // 3 → 2, a step
+            QTRY_COMPARE(row(page, product).value("productMallNum"), QVariant("2"));
+        } else {
+            tap(cell(page, product)->oneAddShopCallBtn()); // 2 → 3, or 0 → 1
+            QTRY_COMPARE(row(page, product).value("productMallNum"), QVariant(known ? "3" : "1"));
+            QTRY_VERIFY(!ProgressHUD::isVisible());
+            if (known) {
+                tap(cell(page, product)->oneSubShopCallBtn());
+                QTRY_COMPARE(row(page, product).value("productMallNum"), QVariant("2"));
+            }
+        }
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QCOMPARE(row(page, product).value("shoppingCartId"), QVariant(known ? "c1" : "0"));
+        if (known) {
+            tap(cell(page, product)->oneSubShopCallBtn()); // 2 → 1
+            QTRY_COMPARE(row(page, product).value("productMallNum"), QVariant("1"));
+            QTRY_VERIFY(!ProgressHUD::isVisible());
+        }
+        const qsizetype loads = server().requestsTo(kCartPath).size();
+        tap(cell(page, product)->oneSubShopCallBtn()); // 1 → the line's removal
+        if (known) {
+            QTRY_COMPARE(server().requestsTo(kCartDeletePath).size(), 1);
+            QCOMPARE(server().requestsTo(kCartDeletePath).first().form,
+                     (QVariantMap{{"shoppingCartId", "c1"}}));
+            QTRY_COMPARE(row(page, product).value("productMallNum"), QVariant("0"));
+        } else {
+            QTRY_COMPARE(server().requestsTo(kCartPath).size(), loads + 1);
+            QTRY_COMPARE(row(page, product).value("shoppingCartId"), QVariant("c1"));
+            QVERIFY(server().requestsTo(kCartDeletePath).isEmpty());
+            QCOMPARE(row(page, product).value("productMallNum"), QVariant("1"));
+            QTRY_VERIFY(!ProgressHUD::isVisible());
+            // Now the line is known: the removal names it.
+            tap(cell(page, product)->oneSubShopCallBtn());
+            QTRY_COMPARE(server().requestsTo(kCartDeletePath).size(), 1);
+            QCOMPARE(server().requestsTo(kCartDeletePath).first().form,
+                     (QVariantMap{{"shoppingCartId", "c1"}}));
+        }
+        QTRY_VERIFY(m_cart.isEmpty());
     }
 
     // With two lines of one product, a plus grows the line the reply names by one, and the total
@@ -354,17 +493,7 @@ private Q_SLOTS:
     // The choose button asks for the product's choices and opens the in-list sheet; the sheet's
     // add grows the row, the mirror and the count.
     void chooseButtonOpensTheSheet() {
-        serve(kSpecsPath, [this](const SimRequest&) {
-            const QVariantMap result{
-                {"productSpecificationsList",
-                 QVariantList{QVariantMap{
-                     {"specificationsName", "规格"},
-                     {"specificationsAttributeArray", QVariantList{QVariant(QVariantList{"k1", "小份"})}}}}},
-                {"productSpecificationsGroupList",
-                 QVariantList{QVariantMap{
-                     {"groupInfo", "k1"}, {"skuCode", "p2-1"}, {"sellingPrice", 0}, {"stock", 9}}}}};
-            return answer(CartAnswer::Ok, QVariantMap{{"result", result}});
-        });
+        serveOneKindOfP2();
         serve(kCartIncrementPath, [this](const SimRequest&) {
             return answer(CartAnswer::Ok, QVariantMap{{"result", QVariantMap{{"shoppingCartId", "c8"}}}});
         });
@@ -386,6 +515,29 @@ private Q_SLOTS:
         QCOMPARE(page->shopCallProductsMutArr().last().toMap(), productCartLine("p2", 2, 3000, "c8"));
         QCOMPARE(page->allPrice(), 2000 + 500 + 6000);
         QCOMPARE(storedCount(), QStringLiteral("5"));
+    }
+
+    // A sheet add whose answer was lost (the server made it): the list reads the cart again, so
+    // the row and the total show the new line, and the count is the cart's.
+    void sheetAddLostReadsTheCart() {
+        m_cart = {};
+        serveOneKindOfP2();
+        serve(kCartIncrementPath, [this](const SimRequest&) {
+            m_cart = {productCartLine("p2", 1, 3000, "c8")};
+            return SimResponse::drop();
+        });
+        LSSecondViewController* page = openLoaded();
+        const qsizetype loads = server().requestsTo(kCartPath).size();
+        tap(cell(page, 2)->moreAddBtn());
+        QTRY_COMPARE(LSActionView::sharedActionView()->menus().size(), 1);
+        auto* sheet = qobject_cast<LSSelectTypeView*>(LSActionView::sharedActionView()->menus().first());
+        QTRY_VERIFY(!sheet->valueButtons().isEmpty());
+        tap(sheet->valueButtons().first());
+        tap(sheet->findChild<QPushButton*>(QStringLiteral("addCartButton")));
+        checkCartReadAgain(server(), loads, true, QStringLiteral("1"));
+        QTRY_COMPARE(row(page, 2).value("productMallNum"), QVariant("1"));
+        QCOMPARE(row(page, 2).value("shoppingCartId"), QVariant("c8"));
+        QCOMPARE(page->allPrice(), 3000);
     }
 
     void chooseRefused_data() {

@@ -1,5 +1,6 @@
 #include "CatalogFixture.h"
 #include "MerchantFixture.h"
+#include "mall/MallRequestsSettled.h"
 #include "mall/catalog/merchant/CS_productDetViewController.h"
 #include "mall/order/LSGoodsViewController.h"
 #include "mall/order/Mall_ShopCarViewController.h"
@@ -234,34 +235,82 @@ private Q_SLOTS:
         QVERIFY(m.row(0)->minusButton()->isVisible());
     }
 
+    // A plus that was refused, failed or lost its answer has the merchant's cart read again: the
+    // row and the basket show what the server holds, and no change (nor 立即购买) goes before
+    // that read has come. After a lost login the read waits for the next tap, which then reads
+    // instead of changing.
     void addReplies_data() {
         QTest::addColumn<QString>("reply");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("login taken over") << "400" << kLoginTaken;
+        QTest::addColumn<QString>("count"); // the row once the cart was read again
         QTest::newRow("refused") << "300"
-                                 << "操作失败";
-        QTest::newRow("dropped") << "drop"
-                                 << "操作失败";
+                                 << "操作失败"
+                                 << "1";
+        QTest::newRow("answer lost after the add") << "lost"
+                                                   << "操作失败"
+                                                   << "2";
+        QTest::newRow("lost, and its read fails") << "lost, read fails"
+                                                  << "操作失败"
+                                                  << "2";
+        QTest::newRow("login taken over") << "400" << kLoginTaken << "1";
     }
     void addReplies() {
         QFETCH(QString, reply);
         QFETCH(QString, shown);
+        QFETCH(QString, count);
         Merchant m;
-        m.serve({cartLine(101, 1, 1)}, serviceItems(1, 1));
-        if (reply == "400") m.server().setMessage(kAdd, 400, "lost");
-        if (reply == "300") m.server().setMessage(kAdd, 300, "no");
-        if (reply == "drop") m.server().setReply(kAdd, SimResponse::drop());
+        m.serve({}, serviceItems(1, 1));
+        ServedBasket basket{{cartLine(101, 1, 1)}};
+        basket.serve(m.server());
+        if (reply == "300") basket.refuseWith = 300;
+        if (reply == "400") basket.refuseWith = 400;
+        if (reply.startsWith("lost"))
+            m.server().setAfterHandling(m.server().fullPath(kAdd), SimResponse::Mode::Drop, 0, 1);
         m.open(1);
+        const int reads = m.requests(kServiceCart);
+        if (reply == "lost, read fails")
+            m.server().setAfterHandling(m.server().fullPath(kServiceCart), SimResponse::Mode::Drop, 0, 1);
         tap(m.row(0)->plusButton());
         if (reply == "400")
             QTRY_COMPARE(alertMessage(), shown);
         else
             QTRY_VERIFY(m.hud->statuses.contains(shown));
-        QCOMPARE(m.row(0)->goodsCountLabel()->text(), QStringLiteral("1"));
-        QCOMPARE(m.row(0)->goods()->orderCount, 1);
-        QCOMPARE(m.badge(), QStringLiteral("1"));
-        QVERIFY(m.page->orderArray().isEmpty());
+        QCOMPARE(m.requests(kAdd), 1);
+        basket.refuseWith = 0;
+        if (reply == "400") {
+            QVERIFY(mallRequestsSettled());
+            QCOMPARE(m.requests(kServiceCart), reads); // a read now would be refused too
+            alert()->dismissViewControllerAnimated(false);
+            QTRY_VERIFY(!alert());
+        } else {
+            QTRY_COMPARE(m.requests(kServiceCart), reads + 1);
+            QTRY_VERIFY(mallRequestsSettled());
+        }
+        if (reply == "lost, read fails" || reply == "400") {
+            // The next tap reads the cart in place of a change.
+            tap(m.row(0)->plusButton());
+            QTRY_COMPARE(m.requests(kServiceCart), reads + (reply == "400" ? 1 : 2));
+            QTRY_VERIFY(mallRequestsSettled());
+            QCOMPARE(m.requests(kAdd), 1);
+        }
+        QTRY_COMPARE(m.row(0)->goodsCountLabel()->text(), count);
+        QTRY_COMPARE(m.badge(), count);
+        QCOMPARE(m.row(0)->goods()->orderCount, count.toInt());
+        QTRY_VERIFY(!ProgressHUD::isVisible());
         QVERIFY(m.stack->nav->viewControllers().contains(m.page));
+
+        // Then the next plus goes, and 立即购买 takes the basket the server holds.
+        tap(m.row(0)->plusButton());
+        QTRY_COMPARE(m.requests(kAdd), 2);
+        QTRY_COMPARE(m.row(0)->goodsCountLabel()->text(), QString::number(count.toInt() + 1));
+        QCOMPARE(basket.count(101), count.toInt() + 1);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        tap(m.page->shopCartView()->payButton());
+        QTRY_VERIFY(qobject_cast<newSubmitOrderViewController*>(m.stack->top()));
+        auto* checkout = qobject_cast<newSubmitOrderViewController*>(m.stack->top());
+        QCOMPARE(checkout->orderArray().size(), 1);
+        QCOMPARE(checkout->orderArray().first()->orderCount, basket.count(101));
+        QCOMPARE(checkout->orderPrice(), 1500.0 * basket.count(101));
     }
 
     // Closed for refitting: plus, buying and the custom request are refused, minus still works.

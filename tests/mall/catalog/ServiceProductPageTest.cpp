@@ -16,6 +16,7 @@
 #include "platform/ui/views/PageControl.h"
 #include "platform/ui/views/Window.h"
 #include "store/UserDefaultsKeys.h"
+#include "ui/Finger.h"
 #include "ui/StrikeThroughLabel.h"
 
 using namespace MerchantTest;
@@ -57,14 +58,24 @@ GoodsModelPtr goodsLine(const QString& id, int count, bool selected, double pric
     return goods;
 }
 
-// The product page of 102 on a stack, against a scripted mall and image server.
+// The cart line of a goods line, as the merchant's cart on the server lists it.
+QVariantMap lineOf(const GoodsModelPtr& goods) {
+    return cartLine(goods->goodsID.toInt(), goods->orderCount, goods->isSelected ? 1 : 0,
+                    int(goods->goodsSalePrice));
+}
+
+// The product page of 102 on a stack, against a scripted mall and image server; the merchant's
+// cart on the server (basket) holds what the opener hands over.
 struct Product {
     Merchant m{true};
     SimFixture images{EndpointTable::Server::Image};
+    ServedBasket basket;
     CS_productDetViewController* page = nullptr;
     QList<std::pair<qint64, double>> returned;
 
     Product() {
+        basket.newLinePrice = 4500;
+        basket.serve(m.server());
         images->route("GET", "/p/a.png", [](const SimRequest&) {
             return SimResponse::bytes(pngPicture({20, 10}), "image/png");
         });
@@ -75,10 +86,17 @@ struct Product {
     }
     MallApiServerSim& server() { return m.server(); }
 
-    // Opens the page for `goods` with the basket's lines and figures; waits for the details.
+    // Opens the page for `goods` with the basket's lines and figures (the server's cart holds the
+    // lines with a count, unless `serve` is off); waits for the details and the cart's lines.
     void open(GoodsModelPtr goods = goodsLine("102", 0, false), GoodsModelList lines = {}, qint64 orders = 0,
               double price = 0, const QString& status = "OPEN", const QString& from = QString(),
-              bool wait = true) {
+              bool wait = true, bool serve = true) {
+        if (serve) {
+            basket.lines.clear();
+            for (const GoodsModelPtr& line : lines + GoodsModelList{goods})
+                if (line->orderCount > 0 && basket.count(line->goodsID.toInt()) == 0)
+                    basket.lines << lineOf(line);
+        }
         page = new CS_productDetViewController;
         page->setPidStr("102");
         page->setPNameStr("羽绒服清洗");
@@ -99,6 +117,7 @@ struct Product {
     void waitForDetail() {
         QTRY_COMPARE(m.requests(kProductDetail), 1);
         QTRY_VERIFY(!ProgressHUD::isVisible());
+        QTRY_VERIFY(mallRequestsSettled()); // the cart's lines too
     }
     int rows() { return page->shangTable()->numberOfRowsInSection(0); }
     TableViewCell* row(int index) { return page->shangTable()->cellForRowAtIndexPath({0, index}); }
@@ -110,6 +129,7 @@ struct Product {
     QString total() { return page->shopCartView()->totalPriceLabel()->text(); }
     // Taps plus or minus and waits for the cart request to be answered.
     void change(QPushButton* button) {
+        QTRY_VERIFY(mallRequestsSettled()); // the basket read as the page showed
         const int before = m.requests(kAdd);
         tap(button);
         QTRY_COMPARE(m.requests(kAdd), before + 1);
@@ -236,7 +256,7 @@ private Q_SLOTS:
         QTRY_COMPARE(p.page->descArr().size(), 3);
         QCOMPARE(p.page->imageViewHeights(), (QList<qreal>{370, 370, 370}));
         QVERIFY(ProgressHUD::isVisible());
-        QCOMPARE(p.rows(), 2); // the table is redrawn once, when every height is known
+        // (The merchant's cart lines may redraw the table before: every row then counts 370.)
         p.waitForDetail();
         QCOMPARE(p.page->imageViewHeights(), (QList<qreal>{150, 370, 600}));
         QCOMPARE(p.rows(), 5);
@@ -285,9 +305,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("listed");
         // The basket holds another line of 2 × 10.00 before.
         QTest::newRow("0, plus") << 0 << false << true << "1" << qint64(3) << 6500.0 << true;
-        QTest::newRow("2 chosen, plus") << 2 << true << true << "3" << qint64(3) << 6500.0 << true;
+        QTest::newRow("2 chosen, plus") << 2 << true << true << "3" << qint64(5) << 15500.0 << true;
         QTest::newRow("2 not chosen, plus") << 2 << false << true << "3" << qint64(5) << 15500.0 << true;
-        QTest::newRow("1 chosen, minus") << 1 << true << false << "" << qint64(1) << -2500.0 << false;
+        QTest::newRow("1 chosen, minus") << 1 << true << false << "" << qint64(2) << 2000.0 << false;
         QTest::newRow("3 not chosen, minus") << 3 << false << false << "2" << qint64(4) << 11000.0 << true;
     }
     void plusAndMinus() {
@@ -301,7 +321,7 @@ private Q_SLOTS:
         Product p;
         const GoodsModelPtr other = goodsLine("105", 2, true, 1000);
         const GoodsModelPtr goods = goodsLine("102", count, selected);
-        p.open(goods, {other}, 2, 2000);
+        p.open(goods, {other}, 2 + (selected ? count : 0), 2000 + (selected ? count * 4500 : 0));
         QCOMPARE(p.quantityRow()->custBtn()->isHidden(), count == 0);
         QCOMPARE(p.quantityRow()->buyNumLable()->text(), count ? QString::number(count) : QString());
         p.change(plus ? p.page->addBtn() : p.page->custBtn());
@@ -312,6 +332,7 @@ private Q_SLOTS:
                                                     {"buyNumber", plus ? "1" : "-1"}}));
         QCOMPARE(goods->orderCount, count + (plus ? 1 : -1));
         QCOMPARE(goods->goodsStock, 10 - (plus ? 1 : -1));
+        QCOMPARE(p.basket.count(102), goods->orderCount);
         QCOMPARE(p.page->buyNumLable()->text(), shown);
         QCOMPARE(p.page->custBtn()->isHidden(), shown.isEmpty());
         QCOMPARE(p.page->addBtn()->property("imageName").toString(), plus ? "add" : "jia_sj");
@@ -323,34 +344,49 @@ private Q_SLOTS:
         if (plus) QTRY_VERIFY(!p.page->view()->findChild<QLabel*>("shopAnimationView"));
     }
 
-    // A failed cart change still flies the picture but leaves the count and the figures; 400
-    // brings the re-login alert, which leaves the page.
+    // A cart change that was refused, failed or lost its answer: the picture still flies, and the
+    // merchant's cart is read again before the next change goes, so the count and the figures are
+    // the server's (a lost add may have been made). After 400 the re-login alert shows, and the
+    // read waits for the next tap, which reads in place of changing.
     void cartChangeFails_data() {
         QTest::addColumn<QString>("reply");
-        QTest::newRow("refused") << "300";
-        QTest::newRow("dropped") << "drop";
-        QTest::newRow("login taken over") << "400";
+        QTest::addColumn<int>("count"); // after the cart was read again
+        QTest::newRow("refused") << "300" << 1;
+        QTest::newRow("answer lost after the add") << "lost" << 2;
+        QTest::newRow("dropped before it") << "drop" << 1;
+        QTest::newRow("login taken over") << "400" << 1;
     }
     void cartChangeFails() {
         QFETCH(QString, reply);
+        QFETCH(int, count);
         Product p;
-        if (reply == "300") p.server().setMessage(kAdd, 300, "no");
-        if (reply == "drop") p.server().setReply(kAdd, SimResponse::drop());
-        if (reply == "400") p.server().setMessage(kAdd, 400, "login lost");
+        if (reply == "300") p.basket.refuseWith = 300;
+        if (reply == "400") p.basket.refuseWith = 400;
+        if (reply == "lost")
+            p.server().setAfterHandling(p.server().fullPath(kAdd), SimResponse::Mode::Drop, 0, 1);
+        if (reply == "drop") p.server().script("POST", p.server().fullPath(kAdd), SimResponse::drop());
         const GoodsModelPtr goods = goodsLine("102", 1, true);
         p.open(goods, {}, 1, 4500);
+        const int reads = p.m.requests(kServiceCart);
         tap(p.page->addBtn());
         QVERIFY(p.page->view()->findChild<QLabel*>("shopAnimationView"));
-        QTRY_VERIFY(p.m.requests(kAdd) > 0); // a dropped connection may be tried again
+        QTRY_COMPARE(p.m.requests(kAdd), 1);
         if (reply == "400") {
             QTRY_COMPARE(alertMessage(), kLoginTaken);
+            QVERIFY(mallRequestsSettled());
+            QCOMPARE(p.m.requests(kServiceCart), reads);
+            p.basket.refuseWith = 0;
+            tap(p.page->addBtn());
         } else {
             QTRY_VERIFY(p.m.hud->statuses.contains("操作失败"));
         }
-        QCOMPARE(goods->orderCount, 1);
-        QCOMPARE(p.page->totalOrders(), qint64(1));
-        QCOMPARE(p.page->totalPrice(), 4500.0);
-        QCOMPARE(p.page->buyNumLable()->text(), QStringLiteral("1"));
+        QTRY_COMPARE(p.m.requests(kServiceCart), reads + 1);
+        QTRY_VERIFY(mallRequestsSettled());
+        QCOMPARE(goods->orderCount, count);
+        QCOMPARE(p.m.requests(kAdd), 1);
+        QCOMPARE(p.page->totalOrders(), qint64(count));
+        QCOMPARE(p.page->totalPrice(), 4500.0 * count);
+        QCOMPARE(p.page->buyNumLable()->text(), QString::number(count));
     }
 
     // A merchant closed for refitting refuses plus, checkout and the custom request with their
@@ -436,54 +472,85 @@ private Q_SLOTS:
         QCOMPARE(p.m.stack->top(), p.page);
     }
 
-    // The page's own goods stands for its product among the chosen lines: a line of the same
-    // product (ids equal as whole numbers) gives way to it, at the end.
+    // The page's own goods stands for its product among the chosen lines: the cart's line of the
+    // same product (ids equal as whole numbers) is the page's goods, with the cart's count.
     void ownLineAmongTheChosen() {
         Product p;
         const GoodsModelPtr other = goodsLine("105", 1, true);
         const GoodsModelPtr same = goodsLine("102", 2, true);
-        const GoodsModelPtr goods = goodsLine("0102", 2, true);
+        const GoodsModelPtr goods = goodsLine("0102", 0, false);
         p.open(goods, {same, other}, 3, 13500);
-        QCOMPARE(p.page->orderArray(), (GoodsModelList{other, goods}));
+        QCOMPARE(p.page->orderArray().size(), 2);
+        QCOMPARE(p.page->orderArray().first(), goods);
+        QCOMPARE(p.page->orderArray().last()->goodsID, QStringLiteral("105"));
         QCOMPARE(p.page->shopCartView()->orderArray(), p.page->orderArray());
         QCOMPARE(p.badge(), QStringLiteral("3"));
         QCOMPARE(p.total(), QStringLiteral("￥135.00"));
         QCOMPARE(p.page->buyNumLable()->text(), QStringLiteral("2"));
     }
 
-    // The cart page takes over the basket: back from it, the chosen lines it hands over are the
-    // basket, this product's line gives the page its count, and the total is the cart page's.
-    void cartPageRoundTrip() {
+    // The basket is the server's at each appearance, whichever way the page came back: after the
+    // cart page (left by the drag, or by its back button after its own load failed) the chosen
+    // lines, this product's count and the figures are those the server holds, and 立即购买 takes
+    // them.
+    void basketAfterTheCartPage_data() {
+        QTest::addColumn<bool>("drag");
+        QTest::newRow("drag back") << true;
+        QTest::newRow("back button after a failed cart load") << false;
+    }
+    void basketAfterTheCartPage() {
+        QFETCH(bool, drag);
         Product p;
         const GoodsModelPtr goods = goodsLine("102", 1, true);
         p.open(goods, {goods}, 1, 4500);
+        if (!drag) p.server().setReply(QStringLiteral("shoppingCarts"), SimResponse::drop());
         tap(p.page->shopCartView()->shopCartBtn());
         QTRY_VERIFY(qobject_cast<Mall_ShopCarViewController*>(p.m.stack->top()));
         auto* cart = qobject_cast<Mall_ShopCarViewController*>(p.m.stack->top());
         QCOMPARE(cart->merchID(), QStringLiteral("m1"));
-        QVERIFY(p.page->orderArray().isEmpty());
-        const GoodsModelPtr mine = goodsLine("102", 4, true);
-        const GoodsModelPtr chosen = goodsLine("105", 2, true, 1000);
-        const GoodsModelPtr left = goodsLine("106", 7, false, 1000);
-        cart->block()({mine, chosen, left}, 20000);
-        QCOMPARE(goods->orderCount, 4);
-        QCOMPARE(p.page->orderArray(), (GoodsModelList{goods, chosen}));
+        QCOMPARE(p.page->orderArray(), (GoodsModelList{goods}));
+        // Meanwhile (on the cart page, or on another phone) the merchant's cart changed.
+        p.basket.lines = {cartLine(102, 4, 1, 4500), cartLine(105, 2, 1, 1000), cartLine(106, 7, 0, 1000)};
+        const int reads = p.m.requests(kServiceCart);
+        if (drag) {
+            p.m.stack->nav->setCanDragBack(true);
+            QTRY_VERIFY(!ProgressHUD::isVisible());
+            // The finger lands on the cart page once its push has brought it in.
+            QTRY_COMPARE(cart->view()->mapTo(cart->view()->window(), QPoint()).x(), 0);
+            Finger::drag(cart->view(), QPoint(100, 300), QPoint(200, 0));
+        } else {
+            QTRY_VERIFY(!p.server().requestsTo(QStringLiteral("shoppingCarts")).isEmpty());
+            QTRY_VERIFY(mallRequestsSettled());
+            cart->back(nullptr);
+        }
+        QTRY_COMPARE(p.m.stack->top(), p.page);
+        QTRY_COMPARE(p.m.requests(kServiceCart), reads + 1);
+        QTRY_COMPARE(goods->orderCount, 4);
+        QCOMPARE(p.page->orderArray().size(), 2);
+        QCOMPARE(p.page->orderArray().first(), goods);
         QCOMPARE(p.page->totalOrders(), qint64(6));
         QCOMPARE(p.page->totalPrice(), 20000.0);
-        p.m.stack->nav->popViewControllerAnimated(false);
-        QTRY_COMPARE(p.m.stack->top(), p.page);
         QCOMPARE(p.page->buyNumLable()->text(), QStringLiteral("4"));
+        QCOMPARE(p.badge(), QStringLiteral("6"));
         QCOMPARE(p.total(), QStringLiteral("￥200.00"));
+        tap(p.page->shopCartView()->payButton());
+        QTRY_VERIFY(qobject_cast<newSubmitOrderViewController*>(p.m.stack->top()));
+        auto* order = qobject_cast<newSubmitOrderViewController*>(p.m.stack->top());
+        QStringList lines;
+        for (const GoodsModelPtr& line : order->orderArray())
+            lines << QStringLiteral("%1×%2").arg(line->goodsID).arg(line->orderCount);
+        QCOMPARE(lines, (QStringList{"102×4", "105×2"}));
+        QCOMPARE(order->orderPrice(), 20000.0);
 
-        // Not among the merchant's lines any more: count 0.
-        tap(p.page->shopCartView()->shopCartBtn());
-        QTRY_VERIFY(qobject_cast<Mall_ShopCarViewController*>(p.m.stack->top()));
-        qobject_cast<Mall_ShopCarViewController*>(p.m.stack->top())->block()({}, 0);
+        // An emptied cart: count 0, no minus, the empty basket.
+        p.basket.lines.clear();
         p.m.stack->nav->popViewControllerAnimated(false);
         QTRY_COMPARE(p.m.stack->top(), p.page);
-        QCOMPARE(goods->orderCount, 0);
+        QTRY_COMPARE(goods->orderCount, 0);
         QCOMPARE(p.page->buyNumLable()->text(), QString());
         QVERIFY(p.page->custBtn()->isHidden());
+        QVERIFY(p.page->orderArray().isEmpty());
+        QCOMPARE(p.total(), ShopCartView::kEmptyText);
     }
 
     // Checkout hands over the chosen lines, the merchant and the total.
@@ -537,65 +604,82 @@ private Q_SLOTS:
         QCOMPARE(p.page->scroView()->contentOffset(), QPointF(375, 0));
     }
 
-    // Buying again reads the merchant's cart lines after the details, and again after a plus that
+    // Buying again reads the merchant's cart lines as the page shows, and again after a plus that
     // newly puts the product among the chosen lines (not after a plus that finds it there).
     void buyAgain() {
         Product p;
-        p.server().setPayload(kServiceCart, QVariantMap{{"items", QVariantList{cartLine(105, 2, 1, 1000),
-                                                                               cartLine(107, 9, 0)}}});
-        const GoodsModelPtr goods = goodsLine("102", 1, true);
-        p.open(goods, {}, 0, 0, "OPEN", CS_productDetViewController::kBuyAgain);
-        QTRY_COMPARE(p.m.requests(kServiceCart), 1);
+        const GoodsModelPtr goods = goodsLine("102", 0, false);
+        p.basket.lines = {cartLine(105, 2, 1, 1000), cartLine(107, 9, 0)};
+        p.open(goods, {}, 0, 0, "OPEN", CS_productDetViewController::kBuyAgain, true, false);
+        QCOMPARE(p.m.requests(kServiceCart), 1);
         QCOMPARE(
             p.m.lastFields(kServiceCart),
             (QVariantMap{
                 {"villageId", "101"}, {"selectedType", "-1"}, {"userId", "10001"}, {"merchantId", "m1"}}));
-        QTRY_COMPARE(p.page->totalOrders(), qint64(2));
+        QCOMPARE(p.page->totalOrders(), qint64(2));
         QCOMPARE(p.page->totalPrice(), 2000.0);
-        QCOMPARE(p.page->orderArray().size(), 2); // its own line and the cart's chosen one
+        QCOMPARE(p.page->orderArray().size(), 1); // the cart's chosen line
         QCOMPARE(p.page->orderArray().last()->goodsID, QStringLiteral("105"));
-        p.change(p.page->addBtn()); // already among the chosen lines
+        p.change(p.page->addBtn()); // newly among the chosen lines
+        QTRY_COMPARE(p.m.requests(kServiceCart), 2);
+        QTRY_VERIFY(mallRequestsSettled());
+        QCOMPARE(p.page->orderArray().size(), 2);
+        QCOMPARE(p.page->totalOrders(), qint64(3));
+        p.change(p.page->addBtn()); // already there
         QVERIFY(mallRequestsSettled());
-        QCOMPARE(p.m.requests(kServiceCart), 1);
+        QCOMPARE(p.m.requests(kServiceCart), 2);
         p.change(p.page->custBtn());
         p.change(p.page->custBtn()); // down to 0: out of the chosen lines
         QVERIFY(!p.page->orderArray().contains(goods));
         p.change(p.page->addBtn());
-        QTRY_COMPARE(p.m.requests(kServiceCart), 2);
+        QTRY_COMPARE(p.m.requests(kServiceCart), 3);
         QTRY_VERIFY(!ProgressHUD::isVisible());
         p.change(p.page->addBtn());
         QVERIFY(mallRequestsSettled());
-        QCOMPARE(p.m.requests(kServiceCart), 2);
+        QCOMPARE(p.m.requests(kServiceCart), 3);
+        QCOMPARE(p.page->totalOrders(), qint64(4));
+        QCOMPARE(p.page->totalPrice(), 11000.0);
     }
 
-    void buyAgainCartReplies_data() {
+    // The cart's lines as the page shows: a null "data" is an empty basket; a refusal, a lost
+    // login or a failure keep the figures the opener handed over, and the next change reads first.
+    void cartLinesReplies_data() {
         QTest::addColumn<QString>("reply");
         QTest::addColumn<QString>("shown");
+        QTest::addColumn<qint64>("orders");
         QTest::newRow("data null") << "null"
-                                   << "";
+                                   << "" << qint64(0);
         QTest::newRow("no data, refused") << "300"
-                                          << "购物获取失败";
-        QTest::newRow("login taken over") << "400" << kLoginTaken;
+                                          << "购物获取失败" << qint64(1);
+        QTest::newRow("login taken over") << "400" << kLoginTaken << qint64(1);
         QTest::newRow("dropped") << "drop"
-                                 << "网络异常，请稍后再试";
+                                 << "网络异常，请稍后再试" << qint64(1);
     }
-    void buyAgainCartReplies() {
+    void cartLinesReplies() {
         QFETCH(QString, reply);
         QFETCH(QString, shown);
+        QFETCH(qint64, orders);
         Product p;
+        p.server().removeRoute("POST", p.server().fullPath(kServiceCart));
         if (reply == "null") p.server().setReply(kServiceCart, nullData());
         if (reply == "300") p.server().setMessage(kServiceCart, 300, "no");
         if (reply == "400") p.server().setMessage(kServiceCart, 400, "login lost");
         if (reply == "drop") p.server().setReply(kServiceCart, SimResponse::text("server error", 500));
-        p.open(goodsLine("102", 1, true), {}, 1, 4500, "OPEN", CS_productDetViewController::kBuyAgain);
+        p.open(goodsLine("102", 1, true), {}, 1, 4500, "OPEN", CS_productDetViewController::kBuyAgain, false);
         QTRY_COMPARE(p.m.requests(kServiceCart), 1);
         if (reply == "400")
             QTRY_COMPARE(alertMessage(), shown);
         else if (!shown.isEmpty())
             QTRY_VERIFY(p.m.hud->statuses.contains(shown));
+        QTRY_VERIFY(mallRequestsSettled()); // the cart's lines handled
         QTRY_VERIFY(!ProgressHUD::isVisible());
-        QCOMPARE(p.page->totalOrders(), qint64(1));
-        QCOMPARE(p.page->totalPrice(), 4500.0);
+        QCOMPARE(p.page->totalOrders(), orders);
+        QCOMPARE(p.page->totalPrice(), 4500.0 * orders);
+        // A plus goes once the basket is known; else it reads the basket again in its place.
+        tap(p.page->addBtn());
+        QTRY_COMPARE(p.m.requests(reply == "null" ? kAdd : kServiceCart), reply == "null" ? 1 : 2);
+        QTRY_VERIFY(mallRequestsSettled());
+        QCOMPARE(p.m.requests(kAdd), reply == "null" ? 1 : 0);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "SpecSheetFixture.h"
 #include "account/HudRecorder.h"
+#include "mall/MallRequestsSettled.h"
+#include "mall/order/LSCartCount.h"
 #include "mall/order/LSCurrentBuyViewController.h"
 #include "net/AppHTTPClient.h"
 #include "net/EndpointTable.h"
@@ -133,6 +135,40 @@ private Q_SLOTS:
         QCOMPARE(page->attributeLabel()->text(), QStringLiteral("已选: 红 S"));
     }
 
+    // The in-list add goes in the activity only at the activity's price; the price the opener is
+    // handed is the one shown.
+    void inListAddSellsAsShown_data() {
+        QTest::addColumn<bool>("activityPriced");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("activitiesId");
+        QTest::newRow("activity price given") << true << "￥9.00"
+                                              << "a1";
+        QTest::newRow("activity price missing") << false << "￥11.00"
+                                                << "";
+    }
+    void inListAddSellsAsShown() {
+        QFETCH(bool, activityPriced);
+        QFETCH(QString, shown);
+        QFETCH(QString, activitiesId);
+        api().setPayload(kCartIncrementPath, QVariantMap{{"result", QVariantMap{{"shoppingCartId", "c9"}}}});
+        QVariantMap data = sheetProduct(true);
+        data["activitiesId"] = "a1";
+        if (!activityPriced) data.remove("activitiesProductPrice");
+        QVariantMap handed;
+        auto* list = m_stack->push(new ViewController);
+        LSSelectTypeView* sheet =
+            open(data, list, true, [&handed](qint64, const QVariantMap& result) { handed = result; });
+        choose(sheet, {{0, 0}, {1, 0}});
+        QCOMPARE(tagged(sheet, LSSelectTypeView::kPriceLabelTag)->text(), shown);
+        tap(button(sheet, "addCartButton"));
+        QTRY_VERIFY(!handed.isEmpty());
+        QCOMPARE(api().requestsTo(kCartIncrementPath).first().json.toMap().value("activitiesId"),
+                 QVariant(activitiesId));
+        QCOMPARE(
+            QStringLiteral("￥%1").arg(handed.value("addCartedProductPrice").toDouble() / 100, 0, 'f', 2),
+            shown);
+    }
+
     void inListAddCallsTheOpenerOnce() {
         UserDefaults::standardUserDefaults()->setObject(QStringLiteral("5"),
                                                         UserDefaultsKeys::ShoppingCartProductNum);
@@ -158,30 +194,46 @@ private Q_SLOTS:
         QCOMPARE(calls.size(), 1);
     }
 
+    // Buy now hands on the unit price the sheet shows: in the activity at its price when the
+    // product gives one, else at the product's own price outside the activity (never an activity
+    // price that is not known, taken for 0).
+    void buyNowHandsOneLine_data() {
+        QTest::addColumn<bool>("activityPriced");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<qint64>("unit");
+        QTest::addColumn<QString>("activitiesId");
+        QTest::newRow("activity price given") << true << "￥9.00" << qint64(900) << "a1";
+        QTest::newRow("activity price missing") << false << "￥11.00" << qint64(1100) << "";
+    }
     void buyNowHandsOneLine() {
+        QFETCH(bool, activityPriced);
+        QFETCH(QString, shown);
+        QFETCH(qint64, unit);
+        QFETCH(QString, activitiesId);
         QVariantMap data = sheetProduct(false);
         data["activitiesId"] = "a1";
         data["activitiesState"] = "has_begun";
+        if (!activityPriced) data.remove("activitiesProductPrice");
         auto* page = m_stack->push(new TestDetailPage);
         LSSelectTypeView* sheet = chosenDetailSheet(page, "3", data);
-        QCOMPARE(tagged(sheet, LSSelectTypeView::kPriceLabelTag)->text(),
-                 QStringLiteral("￥9.00")); // activity price
+        QCOMPARE(tagged(sheet, LSSelectTypeView::kPriceLabelTag)->text(), shown);
         tap(button(sheet, "rightButton"));
         QTRY_VERIFY(qobject_cast<LSCurrentBuyViewController*>(m_stack->top()));
+        QCOMPARE(page->saleValue()->text(), shown);
         auto* checkout = qobject_cast<LSCurrentBuyViewController*>(m_stack->top());
-        QCOMPARE(checkout->orderPrice(), 3300.0);
+        QCOMPARE(checkout->orderPrice(), 3.0 * unit);
         QVERIFY(checkout->isZxLimit());
         QCOMPARE(checkout->products(), (QVariantList{QVariantMap{{"productName", "测试衫"},
                                                                  {"mobileUrl", "/mall/a.png"},
                                                                  {"productQuantity", "3"},
                                                                  {"merchantId", "mall"},
-                                                                 {"activitiesId", "a1"},
+                                                                 {"activitiesId", activitiesId},
                                                                  {"productSpecificationsGroupName", " 红 S"},
                                                                  {"productSpecificationsCode", "A"},
                                                                  {"productId", "p9"},
                                                                  {"shoppingCartId", ""},
                                                                  {"limitCount", "-1"},
-                                                                 {"productPrice", qint64(1100)},
+                                                                 {"productPrice", unit},
                                                                  {"activitiesType", "zx"},
                                                                  {"isZXActivitie", "Y"},
                                                                  {"shakeData", ""},
@@ -235,12 +287,15 @@ private Q_SLOTS:
 
     void transportFailureAndCancel() {
         HudRecorder hud;
+        api().setPayload(LSCartCount::kQueryPath, QVariantMap{{"result", 5}}); // read after each
         api().setReply(kCartIncrementPath, SimResponse::drop());
         auto* page = m_stack->push(new TestDetailPage);
         tap(button(chosenDetailSheet(page, "1"), "addCartButton"));
         QTRY_COMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Error);
         QCOMPARE(ProgressHUD::status(), LSSelectTypeView::kNetworkError);
 
+        QTRY_COMPARE(api().requestsTo(LSCartCount::kQueryPath).size(), 1);
+        QTRY_VERIFY(mallRequestsSettled());
         ProgressHUD::dismiss();
         hud.shown.clear();
         api().clearRequests();

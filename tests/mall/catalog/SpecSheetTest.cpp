@@ -312,8 +312,13 @@ private Q_SLOTS:
         LSSelectTypeView* sheet = open(data, m_list, true);
         choose(sheet, {{0, 0}, {1, 0}});
         QCOMPARE(sheet->addCartedProductPrice(), 900); // 800 + 100
-        data.remove("activitiesId");                   // no key: the normal price
-        QCOMPARE(SpecificationChoice::shownPrice(data, sheet->selectedSp()), 1100);
+        QVariantMap missing = data;
+        missing.remove("activitiesProductPrice"); // no activity price: the normal price
+        QCOMPARE(SpecificationChoice::unitPrice(missing, sheet->selectedSp()), 1100);
+        QCOMPARE(SpecificationChoice::saleActivity(missing), QString());
+        QCOMPARE(SpecificationChoice::saleActivity(data), QStringLiteral("a1"));
+        data.remove("activitiesId"); // no key: the normal price
+        QCOMPARE(SpecificationChoice::unitPrice(data, sheet->selectedSp()), 1100);
     }
 
     void similarGoods() {

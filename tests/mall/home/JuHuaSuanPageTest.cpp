@@ -1,5 +1,6 @@
 #include "JuHuaSuanFixture.h"
 #include "account/HudRecorder.h"
+#include "mall/MallRequestsSettled.h"
 #include "mall/catalog/promotions/LSHaoTuanCell.h"
 #include "mall/catalog/promotions/LSWanEightCell.h"
 #include "mall/order/LSCartCount.h"
@@ -307,8 +308,8 @@ private Q_SLOTS:
     }
 
     // Add to cart: the login gate, the fields, 200 → flight → count + 1, 300 and failure toasts; an
-    // add accepted after the page was left still counts, and after a lost answer the count is the
-    // server's (the add may have been made).
+    // add accepted after the page was left still counts, and after a refusal or a lost answer the
+    // count is read again, the server's (a lost add may have been made).
     void addToCart_data() {
         QTest::addColumn<bool>("loggedIn");
         QTest::addColumn<bool>("eight");
@@ -325,10 +326,10 @@ private Q_SLOTS:
                                     << "8"
                                     << "";
         QTest::newRow("refused") << true << false << "300"
-                                 << "7"
+                                 << "9"
                                  << "库存不足";
         QTest::newRow("other code") << true << true << "500"
-                                    << "7"
+                                    << "9"
                                     << "系统繁忙";
         QTest::newRow("failure") << true << false << "drop"
                                  << "9"
@@ -359,10 +360,8 @@ private Q_SLOTS:
                              SimResponse::json(p.mall->successEnvelope(QVariantMap{
                                                    {"result", QVariantMap{{"shoppingCartId", "c9"}}}}))
                                  .withDelay(300));
-        if (reply == "drop") {
-            p.mall->setReply(kCartIncrementPath, SimResponse::drop());
-            p.mall->setPayload(LSCartCount::kQueryPath, QVariantMap{{"result", 9}});
-        }
+        if (reply == "drop") p.mall->setReply(kCartIncrementPath, SimResponse::drop());
+        p.mall->setPayload(LSCartCount::kQueryPath, QVariantMap{{"result", 9}});
         QVariantList badges;
         NotificationCenter::defaultCenter()->addObserver(
             this, NotificationNames::RefuBadge, [&badges](const Notification& n) { badges << n.object; });
@@ -401,11 +400,10 @@ private Q_SLOTS:
             QCOMPARE(LSCartBadgeNumber::shareBadge()->cartNumber(), QStringLiteral("8"));
         } else {
             QTRY_VERIFY(Toast::visibleTexts().contains(toast));
-            if (reply == "drop")
-                QTRY_COMPARE(badges, QVariantList{9});
-            else
-                QVERIFY(badges.isEmpty());
+            QTRY_COMPARE(badges, QVariantList{9});
         }
+        QVERIFY(mallRequestsSettled());
+        QCOMPARE(p.requests(LSCartCount::kQueryPath), reply == "200" || reply == "late" ? 0 : 1);
         QCOMPARE(UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::ShoppingCartProductNum),
                  count);
         NotificationCenter::defaultCenter()->removeObserver(this);

@@ -1,6 +1,10 @@
 #include "account/AccountFixture.h"
+#include "mall/DemoMallResident.h"
+#include "mall/catalog/CatalogFixture.h"
 #include "mall/catalog/parts/LSShopCell.h"
+#include "mall/catalog/promotions/LSHeRecommendsTableViewCell.h"
 #include "mall/home/LSAwayWeakViewController.h"
+#include "mall/home/LSHeRecommendsViewController.h"
 #include "mall/home/LSShopGoodsViewController.h"
 #include "mall/home/LSTop10ViewController.h"
 #include "net/AppHTTPClient.h"
@@ -22,10 +26,7 @@ using namespace AccountTest;
 class PromotionDemoMallTest final : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<RoleSimFixture<DemoEstateServer>> m_base;
-    std::unique_ptr<SimFixture> m_mall;
-    DemoMallServer* m_server = nullptr;
-    std::unique_ptr<Stack> m_stack;
+    std::unique_ptr<DemoMallResident> m_demo;
 
     static QStringList names(const QVariantList& rows) {
         QStringList shown;
@@ -43,30 +44,64 @@ class PromotionDemoMallTest final : public QObject {
         QTRY_VERIFY(!ProgressHUD::isVisible() && AppHTTPClient::sharePravo()->tasks().isEmpty() &&
                     AppHTTPClient::sharePravoCookie()->tasks().isEmpty());
     }
-    LSShopGoodsViewController* mallHome() { return m_stack->push(new LSShopGoodsViewController); }
+    LSShopGoodsViewController* mallHome() { return m_demo->stack.push(new LSShopGoodsViewController); }
 
 private Q_SLOTS:
     void init() {
         TestSupport::freshState();
         Timer::setRate(5);
-        m_base = std::make_unique<RoleSimFixture<DemoEstateServer>>(EndpointTable::Server::Base);
-        m_server = new DemoMallServer(&m_base->server());
-        m_mall = std::make_unique<SimFixture>(EndpointTable::Server::MallApi,
-                                              std::unique_ptr<SimHttpServer>(m_server));
-        m_stack = std::make_unique<Stack>();
-        logInAs(QStringLiteral("10001"));
-        selectVillage(QStringLiteral("101"), QStringLiteral("栖木花园"));
+        m_demo = std::make_unique<DemoMallResident>();
     }
-    void cleanup() {
-        m_stack.reset();
-        m_mall.reset();
-        m_base.reset();
+    void cleanup() { m_demo.reset(); }
+
+    // Plus on each row of one kind in stock, on each of the three lists, adds a piece at the
+    // price the row shows.
+    void rowsSellAsShown_data() {
+        QTest::addColumn<int>("tile");
+        QTest::newRow("推荐好品") << 0;
+        QTest::newRow("每周新品") << 1;
+        QTest::newRow("热销排行") << 2;
+    }
+    void rowsSellAsShown() {
+        QFETCH(int, tile);
+        LSShopGoodsViewController* home = mallHome();
+        if (tile == 0) home->tuijianAcion();
+        if (tile == 1) home->weekProdcut();
+        if (tile == 2) home->hotSellAction();
+        QTRY_VERIFY(qobject_cast<PromotionListPage*>(m_demo->stack.top()));
+        auto* page = qobject_cast<PromotionListPage*>(m_demo->stack.top());
+        QTRY_VERIFY(!page->muArray().isEmpty());
+        settle();
+        TableView* table = page->cartTable();
+        int sold = 0;
+        for (int row = 0; row < page->muArray().size(); ++row) {
+            const QVariantMap record = page->muArray().at(row).toMap();
+            if (record.value("isSingle") != "Y" || record.value("stock").toLongLong() < 1) continue;
+            table->scrollToRowAtIndexPath({0, row}, TableView::ScrollPosition::Top, false);
+            TableViewCell* cell = table->cellForRowAtIndexPath({0, row});
+            QString shown;
+            QPushButton* plus = nullptr;
+            if (auto* card = qobject_cast<LSHeRecommendsTableViewCell*>(cell)) {
+                shown = card->labelAcc()->text();
+                plus = card->oneAddShopCallBtn();
+            } else if (auto* shop = qobject_cast<LSShopCell*>(cell)) {
+                shown = CatalogTest::plainText(shop->labelMonly()->text());
+                plus = shop->oneAddShopCallBtn();
+            }
+            QVERIFY(plus);
+            const DemoCartCharges::Added added = DemoCartCharges::added(*m_demo->server, [&] { tap(plus); });
+            QCOMPARE(added.line.value("productId"), record.value("productId"));
+            QCOMPARE(QStringLiteral("￥%1").arg(added.charge / 100.0, 0, 'f', 2), shown);
+            settle();
+            ++sold;
+        }
+        QVERIFY(sold >= 3);
     }
 
     void weeklyNewGoods() {
         mallHome()->weekProdcut();
-        QTRY_VERIFY(qobject_cast<LSAwayWeakViewController*>(m_stack->top()));
-        auto* page = qobject_cast<LSAwayWeakViewController*>(m_stack->top());
+        QTRY_VERIFY(qobject_cast<LSAwayWeakViewController*>(m_demo->stack.top()));
+        auto* page = qobject_cast<LSAwayWeakViewController*>(m_demo->stack.top());
         QTRY_COMPARE(page->muArray().size(), 7);
         settle();
         QCOMPARE(names(page->muArray()), (QStringList{"烟台苹果", "冰糖心苹果", "沃柑", "奶油草莓",
@@ -79,8 +114,8 @@ private Q_SLOTS:
 
     void topSellersByType() {
         mallHome()->hotSellAction();
-        QTRY_VERIFY(qobject_cast<LSTop10ViewController*>(m_stack->top()));
-        auto* page = qobject_cast<LSTop10ViewController*>(m_stack->top());
+        QTRY_VERIFY(qobject_cast<LSTop10ViewController*>(m_demo->stack.top()));
+        auto* page = qobject_cast<LSTop10ViewController*>(m_demo->stack.top());
         QTRY_VERIFY(page->typeButton(5) && page->muArray().size() == 8);
         settle();
         QStringList titles;
@@ -108,7 +143,7 @@ private Q_SLOTS:
         tap(pear->oneAddShopCallBtn());
         QTRY_COMPARE(count(page->muArray(), "黄冠梨"), QStringLiteral("1"));
         settle();
-        QCOMPARE(m_server->carts().cartCount(10001, QStringLiteral("101")), 6);
+        QCOMPARE(m_demo->server->carts().cartCount(10001, QStringLiteral("101")), 6);
         QCOMPARE(UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::ShoppingCartProductNum),
                  QStringLiteral("6"));
 

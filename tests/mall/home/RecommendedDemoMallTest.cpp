@@ -1,4 +1,5 @@
 #include "account/AccountFixture.h"
+#include "mall/DemoMallResident.h"
 #include "mall/catalog/product/LSActionView.h"
 #include "mall/catalog/product/LSSelectTypeView.h"
 #include "mall/catalog/promotions/LSHeRecommendsTableViewCell.h"
@@ -21,10 +22,7 @@ using namespace AccountTest;
 class RecommendedDemoMallTest final : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<RoleSimFixture<DemoEstateServer>> m_base;
-    std::unique_ptr<SimFixture> m_mall;
-    DemoMallServer* m_server = nullptr;
-    std::unique_ptr<Stack> m_stack;
+    std::unique_ptr<DemoMallResident> m_demo;
 
     static QString count(LSHeRecommendsViewController* page, int row) {
         return page->muArray().value(row).toMap().value("productMallNum").toString();
@@ -37,29 +35,19 @@ class RecommendedDemoMallTest final : public QObject {
         return UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::ShoppingCartProductNum);
     }
     // The server's own count of the demo cart in 栖木花园.
-    qint64 serverCount() { return m_server->carts().cartCount(10001, QStringLiteral("101")); }
+    qint64 serverCount() { return m_demo->server->carts().cartCount(10001, QStringLiteral("101")); }
     static void settle() { QTRY_VERIFY(!ProgressHUD::isVisible()); }
 
 private Q_SLOTS:
     void init() {
         TestSupport::freshState();
         Timer::setRate(50);
-        m_base = std::make_unique<RoleSimFixture<DemoEstateServer>>(EndpointTable::Server::Base);
-        m_server = new DemoMallServer(&m_base->server());
-        m_mall = std::make_unique<SimFixture>(EndpointTable::Server::MallApi,
-                                              std::unique_ptr<SimHttpServer>(m_server));
-        m_stack = std::make_unique<Stack>();
-        logInAs(QStringLiteral("10001"));
-        selectVillage(QStringLiteral("101"), QStringLiteral("栖木花园"));
+        m_demo = std::make_unique<DemoMallResident>();
     }
-    void cleanup() {
-        m_stack.reset();
-        m_mall.reset();
-        m_base.reset();
-    }
+    void cleanup() { m_demo.reset(); }
 
     void plusMinusAndTheSheet() {
-        auto* page = m_stack->push(new LSHeRecommendsViewController);
+        auto* page = m_demo->stack.push(new LSHeRecommendsViewController);
         QTRY_COMPARE(page->muArray().size(), 6);
         settle();
         QStringList names;
@@ -96,39 +84,48 @@ private Q_SLOTS:
         QCOMPARE(storedCount(), QStringLiteral("5"));
         QCOMPARE(serverCount(), 5);
 
-        // 智利车厘子 through its sheet: JJ级1kg, 普通装, two of them.
+        // 智利车厘子 through its sheet, in the promotion whose price the row shows: its kind
+        // (JJ级1kg, 普通装) at ￥79.90, two of them, charged as shown.
         tap(cell(page, 3)->moreAddBtn());
         QTRY_COMPARE(LSActionView::sharedActionView()->menus().size(), 1);
         auto* sheet = qobject_cast<LSSelectTypeView*>(LSActionView::sharedActionView()->menus().first());
         QVERIFY(sheet);
         QTRY_VERIFY(!sheet->valueButtons().isEmpty());
+        QCOMPARE(m_demo->server->requestsTo(QStringLiteral("products/id/specifications")).last().form,
+                 (QVariantMap{{"productId", "p1012"}, {"activitiesId", "act01"}, {"skuCode", "p1012-1"}}));
         for (int group : {0, 1}) {
             auto* value = qobject_cast<QPushButton*>(Tag::find(sheet, LSSelectTypeView::valueTag(group, 0)));
             QVERIFY(value);
             tap(value);
         }
+        QCOMPARE(qobject_cast<QLabel*>(Tag::find(sheet, LSSelectTypeView::kPriceLabelTag))->text(),
+                 cell(page, 3)->labelAcc()->text());
         tap(sheet->findChild<QPushButton*>(QStringLiteral("plusButton")));
-        tap(sheet->findChild<QPushButton*>(QStringLiteral("addCartButton")));
+        const DemoCartCharges::Added added = DemoCartCharges::added(
+            *m_demo->server, [&] { tap(sheet->findChild<QPushButton*>(QStringLiteral("addCartButton"))); });
+        QCOMPARE(added.pieces, 2);
+        QCOMPARE(added.charge, 7990);
         QTRY_COMPARE(count(page, 3), QStringLiteral("2"));
-        QCOMPARE(page->cartBar()->allPrice(), 5560 + 2 * 8990);
+        QCOMPARE(page->cartBar()->allPrice(), 5560 + 2 * 7990);
         QCOMPARE(page->cartBar()->noFareLbl()->text(), QStringLiteral("免配送费"));
         QCOMPARE(storedCount(), QStringLiteral("7"));
         QCOMPARE(serverCount(), 7);
 
         // The cart agrees: a refresh shows the same quantities.
+        const qsizetype loads = m_demo->server->requestsTo(QStringLiteral("shoppingCarts")).size();
         page->ReflushMallData({});
-        QTRY_COMPARE(m_server->requestsTo(QStringLiteral("shoppingCarts")).size(), 2);
-        QTRY_COMPARE(page->cartBar()->allPrice(), 5560 + 2 * 8990);
+        QTRY_COMPARE(m_demo->server->requestsTo(QStringLiteral("shoppingCarts")).size(), loads + 1);
+        QTRY_COMPARE(page->cartBar()->allPrice(), 5560 + 2 * 7990);
         QCOMPARE(count(page, 3), QStringLiteral("2"));
         QCOMPARE(count(page, 0), QStringLiteral("3"));
     }
 
     // The mall home's recommendation tile opens the page.
     void tileOpensThePage() {
-        auto* home = m_stack->push(new LSShopGoodsViewController);
+        auto* home = m_demo->stack.push(new LSShopGoodsViewController);
         home->tuijianAcion();
-        QTRY_VERIFY(qobject_cast<LSHeRecommendsViewController*>(m_stack->top()));
-        QCOMPARE(m_stack->top()->title(), QStringLiteral("推荐好品"));
+        QTRY_VERIFY(qobject_cast<LSHeRecommendsViewController*>(m_demo->stack.top()));
+        QCOMPARE(m_demo->stack.top()->title(), QStringLiteral("推荐好品"));
     }
 };
 

@@ -289,10 +289,16 @@ private Q_SLOTS:
         QTRY_COMPARE(failureTip(page), tip);
         QCOMPARE(page->loadFaildView()->height(), Screen::height() - 64);
         QVERIFY(server().requestsTo(kRecommendationPath).isEmpty());
+        // The retry asks the cart it did not get before the list: the rows count the cart.
         const qsizetype cartLoads = server().requestsTo(kCartPath).size();
+        serveCart(CartAnswer::Ok);
         tap(page->loadFaildView()->reloadBtn());
         QTRY_COMPARE(page->muArray().size(), 3);
-        QCOMPARE(server().requestsTo(kCartPath).size(), cartLoads);
+        QCOMPARE(server().requestsTo(kCartPath).size(), cartLoads + 1);
+        QCOMPARE(order().last(), kRecommendationPath);
+        QCOMPARE(row(page, 0).value("productMallNum"), QVariant("2"));
+        QCOMPARE(page->cartBar()->allPriceLbl()->text(), QStringLiteral("￥31.00"));
+        QCOMPARE(storedCount(), QStringLiteral("3"));
     }
 
     // The fee line by the rule and the total.
@@ -423,10 +429,14 @@ private Q_SLOTS:
         QFETCH(bool, relogin);
         Timer::setRate(1); // the toast stays its 0.75 s
         m_cart = {productCartLine("p0", 1, 1300, "c1")};
-        serve(removal ? kCartDeletePath : kCartIncrementPath,
-              [this, kind](const SimRequest&) { return answer(kind, QVariantMap()); });
-        CatalogTest::serveCartCount(server());
+        // A removal whose answer was lost may have been made: the server holds no line then.
+        const bool made = kind == CartAnswer::Dropped;
+        serve(removal ? kCartDeletePath : kCartIncrementPath, [this, kind, made](const SimRequest&) {
+            if (made) m_cart.clear();
+            return answer(kind, QVariantMap());
+        });
         LSHeRecommendsViewController* page = openLoaded();
+        const qsizetype loads = server().requestsTo(kCartPath).size();
         HudRecorder hud;
         tap(removal ? cell(page, 0)->oneSubShopCallBtn() : cell(page, 0)->oneAddShopCallBtn());
         QTRY_VERIFY(!server().requestsTo(removal ? kCartDeletePath : kCartIncrementPath).isEmpty());
@@ -434,11 +444,12 @@ private Q_SLOTS:
         if (!error.isEmpty()) QTRY_COMPARE(hud.find(error).kind, ProgressHUD::Kind::Error);
         if (relogin) QTRY_COMPARE(alertMessage(), QStringLiteral("您的账号已在其他地方登录"));
         if (toast.isEmpty() && error.isEmpty()) QTRY_VERIFY(!ProgressHUD::isVisible());
-        QCOMPARE(row(page, 0).value("productMallNum"), QVariant("1"));
+        // The cart is read again (after a lost login at the next change): the row is the server's.
+        CatalogTest::checkCartReadAgain(server(), loads, !relogin, made ? "0" : "1");
+        QTRY_COMPARE(row(page, 0).value("productMallNum"), QVariant(made ? "0" : "1"));
         QCOMPARE(page->cartBar()->shopCallProductsMutArr(),
-                 (QVariantList{productCartLine("p0", 1, 1300, "c1")}));
-        QCOMPARE(page->cartBar()->allPrice(), 1300);
-        CatalogTest::checkCountAfterFailedChange(server(), kind == CartAnswer::Dropped, QStringLiteral("1"));
+                 made ? QVariantList() : QVariantList{productCartLine("p0", 1, 1300, "c1")});
+        QCOMPARE(page->cartBar()->allPrice(), made ? 0 : 1300);
     }
 
     // A step's reply that arrives after a list reload changes its product's row where it stands
@@ -570,8 +581,8 @@ private Q_SLOTS:
         QVERIFY(!alert());
     }
 
-    // "LoginOk" and the product page's return reload the cart, never the list; a pull reloads the
-    // list only, merged with the lines held.
+    // "LoginOk", the return to the page and the product page's callback reload the cart, never the
+    // list; a pull reloads the list only, merged with the lines held.
     void reloads() {
         LSHeRecommendsViewController* page = openLoaded();
         QCOMPARE(server().requestsTo(kCartPath).size(), 1);
@@ -589,12 +600,15 @@ private Q_SLOTS:
         QCOMPARE(LSRequestObj::defaultHelper()->shopUrl(), QStringLiteral("/mall/p1.png"));
         const auto back = product->reflushMallDataBlock();
         QVERIFY(back);
-        m_stack->nav->popViewControllerAnimated(false);
-        QTRY_COMPARE(m_stack->top(), page);
         m_cart = {productCartLine("p1", 3, 2000, "c3")};
-        back({});
+        m_stack->nav->popViewControllerAnimated(false); // a return without the callback
+        QTRY_COMPARE(m_stack->top(), page);
         QTRY_COMPARE(row(page, 1).value("productMallNum"), QVariant("3"));
         QCOMPARE(server().requestsTo(kCartPath).size(), 3);
+        m_cart = {productCartLine("p1", 4, 2000, "c3")};
+        back({});
+        QTRY_COMPARE(row(page, 1).value("productMallNum"), QVariant("4"));
+        QCOMPARE(server().requestsTo(kCartPath).size(), 4);
 
         m_cart = {productCartLine("p2", 9, 3000, "c8")}; // the server's cart changed; a pull does not ask it
         m_products.removeLast();
@@ -602,8 +616,8 @@ private Q_SLOTS:
         page->tableview()->refreshHeader()->beginRefreshing();
         QTRY_COMPARE(server().requestsTo(kRecommendationPath).size(), 2);
         QTRY_COMPARE(page->muArray().size(), 2);
-        QCOMPARE(row(page, 1).value("productMallNum"), QVariant("3"));
-        QCOMPARE(server().requestsTo(kCartPath).size(), 3);
+        QCOMPARE(row(page, 1).value("productMallNum"), QVariant("4"));
+        QCOMPARE(server().requestsTo(kCartPath).size(), 4);
         QCOMPARE(server().requestsTo(kRecommendationPath).size(), 2);
         QVERIFY(!page->tableview()->refreshHeader()->isRefreshing());
     }

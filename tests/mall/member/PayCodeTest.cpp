@@ -1,7 +1,9 @@
 #include "account/AccountFixture.h"
+#include "mall/DragBack.h"
 #include "mall/member/PVNewPaymentDetailVC.h"
 #include "mall/member/PVNewPaymentVC.h"
 #include "net/EndpointTable.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/navigation/Storyboard.h"
 #include "sim/estate/AdvertServerSim.h"
@@ -25,7 +27,7 @@ bool running(QTimer* timer) {
 } // namespace
 
 // The wallet's pay code: its grouping, the two label forms, renewal every 60 s and on a tap, a
-// failure that stops it, and the timers stopped on leaving.
+// failure that stops it, and the timers stopped under a covering page and taken up again after.
 class PayCodeTest final : public QObject {
     Q_OBJECT
 
@@ -154,9 +156,23 @@ private Q_SLOTS:
         QVERIFY(running(page->paymentTimer()));
     }
 
-    // Leaving the page stops both timers, and they stay stopped when it comes back.
-    void leavingStopsTheTimers() {
+    // A page over it stops both timers. Back on screen, by the back button or the drag, the
+    // new-code panel has ended; a code 60 s old is fetched again at once, a younger one renewed when
+    // its 60 s are up.
+    void backOnScreen_data() {
+        QTest::addColumn<bool>("drag");
+        QTest::addColumn<int>("covered"); // seconds under the other page
+        QTest::newRow("back button, 61 s") << false << 61;
+        QTest::newRow("drag, 61 s") << true << 61;
+        QTest::newRow("back button, 20 s") << false << 20;
+        QTest::newRow("drag, 20 s") << true << 20;
+    }
+    void backOnScreen() {
+        QFETCH(bool, drag);
+        QFETCH(int, covered);
+        Clock::setNow(QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
         serveCodes();
+        m_stack->nav->awakeFromNib(); // the drag back on, as the storyboard's stacks have it
         PVNewPaymentVC* page = open();
         tap(page->paymentUpdatView1BtnOutlet());
         QTRY_VERIFY(running(page->updateTimer()));
@@ -164,9 +180,41 @@ private Q_SLOTS:
         m_stack->push(rootPage(QStringLiteral("上面")));
         QVERIFY(!running(page->paymentTimer()));
         QVERIFY(!running(page->updateTimer()));
+
+        Clock::advance(covered);
+        if (drag)
+            dragBack(m_stack->nav);
+        else
+            m_stack->nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(m_stack->top(), static_cast<ViewController*>(page));
+        QTRY_VERIFY(!page->paymentUpdatView2Outlet()->isVisible());
+        QVERIFY(page->paymentUpdatView1Outlet()->isVisible());
+        if (covered >= 60) {
+            QTRY_COMPARE(fetches(), 2);
+            QTRY_COMPARE(page->barcodeLblOutlet()->text(), QStringLiteral("付款码 : 0000   0000   0002"));
+            QTRY_VERIFY(running(page->paymentTimer()));
+            QCOMPARE(page->paymentTimer()->interval(), Timer::milliseconds(60));
+        } else {
+            QVERIFY(running(page->paymentTimer()));
+            QCOMPARE(page->paymentTimer()->interval(), Timer::milliseconds(60 - covered));
+            QCOMPARE(fetches(), 1);
+            QCOMPARE(page->barcodeLblOutlet()->text(), QStringLiteral("付款码 : 0000   0000   0001"));
+        }
+    }
+
+    // After a failed fetch no renewal runs, and coming back starts none for a young code.
+    void failedRenewalStaysStoppedWhenBack() {
+        Clock::setNow(QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
+        server().setReply(PVNewPaymentDetailVC::kPayCodePath, SimResponse::json(QJsonObject{{"code", 500}}));
+        PVNewPaymentVC* page = open();
+        tap(page->paymentUpdatView1BtnOutlet());
+        QTRY_COMPARE(hudText(), QStringLiteral("获取失败"));
+        m_stack->push(rootPage(QStringLiteral("上面")));
+        Clock::advance(20);
         m_stack->nav->popViewControllerAnimated(false);
         QTRY_COMPARE(m_stack->top(), static_cast<ViewController*>(page));
         QVERIFY(!running(page->paymentTimer()));
+        QCOMPARE(fetches(), 1);
     }
 
     // The pay code never reaches the log: replies are logged with "pwd" masked.

@@ -68,22 +68,59 @@ private Q_SLOTS:
         QTRY_VERIFY(!KeyboardManager::shared()->isEnabled());
     }
 
-    // A fee call that fails leaves no busy indicator up, loads no coupons, and the coupon button
-    // then loads them.
-    void failedFeeClosesTheIndicator() {
+    // A fee call that fails leaves the fee unknown: no amount shows as if there were none, no
+    // coupon is asked (their offer depends on the total), and "提交订单" or the coupon line asks for
+    // the fee again instead of going on. With the fee the first coupon is applied, and the order
+    // goes out at the amount shown.
+    void unknownFeeHoldsTheOrder_data() {
+        QTest::addColumn<bool>("byCoupons"); // the coupon line asks again, else "提交订单"
+        QTest::newRow("提交订单") << false;
+        QTest::newRow("coupon line") << true;
+    }
+    void unknownFeeHoldsTheOrder() {
+        QFETCH(bool, byCoupons);
         Checkout checkout;
-        checkout.server().setReply(LSCurrentBuyViewController::kFreightPath, SimResponse::drop());
+        const QString feePath = LSCurrentBuyViewController::kFreightPath;
+        checkout.server().setReply(feePath, SimResponse::drop());
         LSCurrentBuyViewController* page = checkout.open({line("p1", 1, 2000)}, 2000, true, false);
-        QTRY_VERIFY(checkout.requests(LSCurrentBuyViewController::kFreightPath) >= 1);
+        QTRY_COMPARE(checkout.requests(feePath), 1);
         QTRY_VERIFY(!ProgressHUD::isVisible());
         QCOMPARE(checkout.requests(LSCurrentBuyViewController::kCouponPath), 0);
-        QCOMPARE(Checkout::summary(page)->cardNameLable()->text(), QStringLiteral("暂无优惠券"));
-        QCOMPARE(Checkout::summary(page)->yunFeiLable()->text(), QStringLiteral("￥0.00"));
+        QCOMPARE(Checkout::summary(page)->yunFeiLable()->text(), QStringLiteral("未知"));
+        QCOMPARE(Checkout::summary(page)->cardNameLable()->text(), QStringLiteral("配送费未知"));
+        QCOMPARE(Checkout::totals(page)->goodsMountLable()->text(), QStringLiteral("未知"));
+        QCOMPARE(Checkout::totals(page)->shiFuMoneyLable()->text(), QStringLiteral("未知"));
+        QCOMPARE(page->shiFuLable()->text(), QStringLiteral("未知"));
 
-        tap(Checkout::summary(page)->chooseCardBtn());
+        auto askAgain = [&] {
+            if (byCoupons)
+                tap(Checkout::summary(page)->chooseCardBtn());
+            else
+                submit(page);
+        };
+        HudRecorder hud;
+        askAgain();
+        QTRY_COMPARE(checkout.requests(feePath), 2);
+        QTRY_COMPARE(hud.find(QStringLiteral("网络异常，请稍后再试")).kind, ProgressHUD::Kind::Error);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QCOMPARE(checkout.requests(LSCurrentBuyViewController::kCouponPath), 0);
+        QCOMPARE(checkout.requests(kBuyHoursPath), 0);
+        QCOMPARE(page->shiFuLable()->text(), QStringLiteral("未知"));
+
+        checkout.setFreight(500, 3000);
+        askAgain();
         QTRY_COMPARE(page->stampsList().size(), 1);
         QTRY_VERIFY(!ProgressHUD::isVisible());
-        QCOMPARE(page->shiFuLable()->text(), QStringLiteral("17.00元"));
+        QCOMPARE(checkout.stack->top(), page);
+        QCOMPARE(page->selectCardRow(), 0);
+        QCOMPARE(Checkout::summary(page)->yunFeiLable()->text(), QStringLiteral("￥5.00"));
+        QCOMPARE(Checkout::summary(page)->cardNameLable()->text(), QStringLiteral("优惠券已抵扣3.75元"));
+        QCOMPARE(Checkout::totals(page)->shiFuMoneyLable()->text(), QStringLiteral("￥21.25"));
+        QCOMPARE(page->shiFuLable()->text(), QStringLiteral("21.25元"));
+        QCOMPARE(checkout.requests(kBuyHoursPath), 0);
+        submit(page);
+        QTRY_COMPARE(checkout.requests(kBuySubmitPath), 1);
+        QCOMPARE(checkout.submitted().value("cardId").toInt(), 8101);
     }
 
     // Without an address: the no-address row, the editor for a new one, and no submission.

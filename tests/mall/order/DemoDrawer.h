@@ -6,7 +6,9 @@
 #include "account/FEPopupMenuController.h"
 #include "account/myVillageViewController.h"
 #include "mall/order/LSCurrentBuyViewController.h"
+#include "mall/order/LSShoppingOrderController.h"
 #include "mall/order/Mall_ShopCarViewController.h"
+#include "mall/order/Mall_orderListViewController.h"
 #include "platform/ui/views/Screen.h"
 #include "sim/Sandbox.h"
 
@@ -59,6 +61,41 @@ struct DemoDrawer {
                         [page] { return page->stampsList().size() == 3 && !ProgressHUD::isVisible(); }, 5000);
         if (!loaded) QTest::qFail("the order confirmation did not load", __FILE__, __LINE__);
         return loaded ? page : nullptr;
+    }
+
+    // Opens 我的订单 from the drawer: 商品类, 进行中, once page 1 is in and its wait has ended;
+    // nullptr (with the test failed) when it does not come.
+    Mall_orderListViewController* openOrders() {
+        open(1, 0);
+        if (QTest::currentTestFailed()) return nullptr;
+        const bool loaded = QTest::qWaitFor(
+            [this] {
+                auto* list = qobject_cast<Mall_orderListViewController*>(stack->top());
+                return list && !list->orderList().isEmpty() && !ProgressHUD::isVisible();
+            },
+            5000);
+        if (!loaded) QTest::qFail("the order list did not load", __FILE__, __LINE__);
+        return loaded ? qobject_cast<Mall_orderListViewController*>(stack->top()) : nullptr;
+    }
+
+    // Opens the detail of the listed product order by a tap on its row; nullptr (with the test
+    // failed) when the order is not listed or the detail does not come.
+    LSShoppingOrderController* openOrder(Mall_orderListViewController* list, const QString& orderId) {
+        int row = -1;
+        for (int i = 0; i < list->orderList().size(); ++i)
+            if (list->orderList().at(i).toMap().value("orderId").toString() == orderId) row = i;
+        if (row < 0) {
+            QTest::qFail("the order is not listed", __FILE__, __LINE__);
+            return nullptr;
+        }
+        list->mTableView()->scrollToRowAtIndexPath({0, row}, TableView::ScrollPosition::Top, false);
+        if (!QTest::qWaitFor([&] { return list->mTableView()->cellForRowAtIndexPath({0, row}) != nullptr; }))
+            return nullptr;
+        tapRow(list->mTableView(), row);
+        const bool opened =
+            QTest::qWaitFor([this] { return qobject_cast<LSShoppingOrderController*>(stack->top()); });
+        if (!opened) QTest::qFail("the order detail did not open", __FILE__, __LINE__);
+        return opened ? qobject_cast<LSShoppingOrderController*>(stack->top()) : nullptr;
     }
 
     void open(int section, int row) {

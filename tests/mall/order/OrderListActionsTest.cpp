@@ -19,15 +19,6 @@
 
 using namespace OrderTest;
 
-namespace {
-QStringList idsOf(const QVariantList& orders, const QString& key) {
-    QStringList ids;
-    for (const QVariant& order : orders)
-        ids << order.toMap().value(key).toString();
-    return ids;
-}
-} // namespace
-
 // What the order list does with its rows' results, the pages it opens and the order
 // notifications: the list changes in place, and under 进行中 an order that leaves that state goes.
 class OrderListActionsTest final : public QObject {
@@ -311,6 +302,74 @@ private Q_SLOTS:
         QCOMPARE(first.value("status").toString(), firstStatus);
         QCOMPARE(first.value("appStatus").toString(), firstStatus);
         QCOMPARE(requestCount(0), filterIndex == 1 ? 1 : 2);
+    }
+
+    // An order call whose wait the resident cancels, or whose reply is lost, after the server
+    // acted: no failure is shown for a cancel, the network failure for a lost reply, and the list
+    // is read again, so that each row shows what the server holds.
+    void callInDoubt_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QVariantMap>("order");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("removed"); // the call removes the order, else it is cancelled
+        QTest::addColumn<bool>("lost");    // the reply is lost, else the resident cancels the wait
+        QTest::newRow("product cancel") << 0 << productOrder("p1", "W") << "orders/cancel" << false << false;
+        QTest::newRow("product cancel, lost")
+            << 0 << productOrder("p1", "W") << "orders/cancel" << false << true;
+        QTest::newRow("product delete") << 0 << productOrder("p1", "C") << "orders/id" << true << false;
+        QTest::newRow("standard cancel")
+            << 1 << standardOrder(1, 0) << "ci/order/standard/cancel" << false << false;
+        QTest::newRow("custom delete") << 2 << customOrder(1, 4) << "ci/order/delete" << true << false;
+    }
+    void callInDoubt() {
+        QFETCH(int, kind);
+        QFETCH(QVariantMap, order);
+        QFETCH(QString, path);
+        QFETCH(bool, removed);
+        QFETCH(bool, lost);
+        OrderBook book{server(), kind};
+        *book.orders = {order, kind == 0   ? productOrder("p2", "S")
+                               : kind == 1 ? standardOrder(2, 12)
+                                           : customOrder(2, 3)};
+        book.serveList();
+        book.serveCall(path, [kind, removed](QVariantMap changed) -> std::optional<QVariantMap> {
+            if (removed) return std::nullopt;
+            if (kind == 0) {
+                changed.insert("appStatus", "F");
+                changed.insert("status", "F");
+            } else {
+                changed.insert("status", -1);
+            }
+            return changed;
+        });
+        server().setAfterHandling(server().fullPath(path),
+                                  lost ? SimResponse::Mode::Drop : SimResponse::Mode::Silent, 0, 1);
+        auto* list = qobject_cast<Mall_orderListViewController*>(
+            Storyboard::instantiate("MainStoryboard", "Mall_orderListViewController"));
+        list->setType_order(kind);
+        m_stack->push(list);
+        QTRY_COMPARE(list->orderList().size(), 2);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        tap(list->filterButton(0)); // 全部: a cancelled order stays listed
+        QTRY_COMPARE(requestCount(kind), 2);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+
+        HudRecorder hud;
+        const RowCall call = kind == 0   ? (removed ? kProductDelete : kProductCancel)
+                             : kind == 1 ? kStandardCancel
+                                         : kCustomDelete;
+        callFromRow(list->mTableView()->cellForRowAtIndexPath({0, kind == 1 ? 2 : 0}), call);
+        QTRY_COMPARE(server().requestsTo(path).size(), 1);
+        if (!lost) {
+            QTRY_VERIFY(ProgressHUD::hasCancel());
+            QVERIFY(ProgressHUD::pressCancel());
+        }
+        QTRY_COMPARE(requestCount(kind), 3);
+        QTRY_COMPARE(list->orderList(), *book.orders);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QCOMPARE(hud.find(QStringLiteral("网络异常，请稍后再试")).kind,
+                 lost ? ProgressHUD::Kind::Error : ProgressHUD::Kind::Hidden);
+        QCOMPARE(list->orderList().size(), removed ? 1 : 2);
     }
 
     // The last order removed leaves the no-data view; a service list never hears the product

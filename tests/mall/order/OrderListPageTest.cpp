@@ -289,6 +289,48 @@ private Q_SLOTS:
         QCOMPARE(requestCount(1), 2);
     }
 
+    // An order deleted from its row leaves the list and the server's list: the next page is asked
+    // from what the list holds, so the order behind the first page still shows, and none twice.
+    void furtherPageAfterARemoval_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("asked"); // "start" of product orders, "pageNo" of service orders
+        QTest::newRow("product") << 0 << "orders/id" << 9;
+        QTest::newRow("standard") << 1 << "ci/order/standard/delete" << 1;
+        QTest::newRow("custom") << 2 << "ci/order/delete" << 1;
+    }
+    void furtherPageAfterARemoval() {
+        QFETCH(int, kind);
+        QFETCH(QString, path);
+        QFETCH(int, asked);
+        OrderBook book{server(), kind};
+        for (int i = 0; i < 11; ++i)
+            book.orders->append(kind == 0   ? productOrder(QStringLiteral("p%1").arg(i), "C")
+                                : kind == 1 ? standardOrder(100 + i, 12)
+                                            : customOrder(100 + i, 4));
+        book.serveList();
+        book.serveCall(path, [](QVariantMap) { return std::nullopt; });
+        Mall_orderListViewController* list = open(kind);
+        QTRY_COMPARE(list->orderList().size(), 10);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+
+        callFromRow(list->mTableView()->cellForRowAtIndexPath({0, 0}), kind == 0   ? kProductDelete
+                                                                       : kind == 1 ? kStandardDelete
+                                                                                   : kCustomDelete);
+        QTRY_COMPARE(list->orderList().size(), 9);
+        QCOMPARE(book.orders->size(), 10);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        list->mTableView()->refreshFooter()->beginRefreshing();
+        QTRY_COMPARE(requestCount(kind), 2);
+        const SimRequest more = server().requestsTo(kOrderListPaths.at(kind)).last();
+        QCOMPARE(kind == 0 ? more.json.toMap().value("start").toInt() : more.form.value("pageNo").toInt(),
+                 asked);
+        QTRY_COMPARE(list->orderList().size(), 10);
+        QCOMPARE(idsOf(list->orderList(), book.idKey()), book.ids());
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QVERIFY(!list->mTableView()->refreshFooter()->isRefreshing());
+    }
+
     // A service order whose status is no number has no status: its row shows no text and offers
     // neither paying nor cancelling.
     void serviceStatusThatIsNoNumber() {

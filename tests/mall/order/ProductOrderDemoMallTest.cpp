@@ -84,20 +84,11 @@ private Q_SLOTS:
         DemoDrawer demo;
         demo.start();
         if (QTest::currentTestFailed()) return;
-        demo.open(1, 0);
-        QTRY_VERIFY(qobject_cast<Mall_orderListViewController*>(demo.stack->top()));
-        auto* list = qobject_cast<Mall_orderListViewController*>(demo.stack->top());
-        QTRY_VERIFY(!list->orderList().isEmpty() && !ProgressHUD::isVisible());
+        Mall_orderListViewController* list = demo.openOrders();
+        if (!list) return;
         const QString orderId = QStringLiteral("2026112081008"); // 处理中 (P): 东北大米 5kg
-        int row = -1;
-        for (int i = 0; i < list->orderList().size(); ++i)
-            if (list->orderList().at(i).toMap().value("orderId").toString() == orderId) row = i;
-        QVERIFY(row >= 0);
-        list->mTableView()->scrollToRowAtIndexPath({0, row}, TableView::ScrollPosition::Top, false);
-        QTRY_VERIFY(list->mTableView()->cellForRowAtIndexPath({0, row}));
-        tapRow(list->mTableView(), row);
-        QTRY_VERIFY(qobject_cast<LSShoppingOrderController*>(demo.stack->top()));
-        auto* detail = qobject_cast<LSShoppingOrderController*>(demo.stack->top());
+        LSShoppingOrderController* detail = demo.openOrder(list, orderId);
+        if (!detail) return;
 
         // The demo mall's detail: the receiver of demo's default address, unpaid-time-free, the
         // goods at their unit price.

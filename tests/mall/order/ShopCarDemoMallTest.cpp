@@ -7,6 +7,7 @@
 #include "platform/foundation/Timer.h"
 #include "platform/ui/controls/Toast.h"
 #include "platform/ui/lists/RefreshHeader.h"
+#include "sim/mall/DemoMallServer.h"
 #include "support/TestSupport.h"
 
 using namespace ShopCarTest;

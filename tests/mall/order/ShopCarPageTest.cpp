@@ -1,4 +1,5 @@
 #include "ShopCarFixture.h"
+#include "mall/MallRequestsSettled.h"
 #include "mall/catalog/merchant/CS_containerViewController.h"
 #include "mall/catalog/merchant/CS_productDetViewController.h"
 #include "mall/catalog/product/LSSecondViewController.h"
@@ -178,6 +179,25 @@ private Q_SLOTS:
         QTRY_COMPARE(footer(page, 0)->freightLabel()->text(), fee);
         QVERIFY(footer(page, 0)->freightLabel()->isVisibleTo(footer(page, 0)));
         QCOMPARE(footer(page, 0)->payOrDeleBtn()->text(), QStringLiteral("去结算"));
+    }
+
+    // A fee rule that did not come is not known: the footer never says there is no fee; the next
+    // appearance asks again.
+    void unknownFee() {
+        server().setReply("merchant/freight/view", SimResponse::drop());
+        Mall_ShopCarViewController* page = openLoaded(cartData({}, {mallLine("c1", "p1", 1, 1250)}), 1);
+        QVERIFY(page);
+        QTRY_COMPARE(server().requestsTo("merchant/freight/view").size(), 1);
+        QTRY_VERIFY(footer(page, 0));
+        QVERIFY(mallRequestsSettled());
+        QCOMPARE(footer(page, 0)->freightLabel()->text(), QStringLiteral("配送费未知"));
+
+        server().setPayload("merchant/freight/view", QVariantMap{{"freight", 500}, {"freightAmount", 6000}});
+        m_stack->push(rootPage(QStringLiteral("上面")));
+        m_stack->nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(server().requestsTo("merchant/freight/view").size(), 2);
+        QTRY_VERIFY(footer(page, 0));
+        QTRY_COMPARE(footer(page, 0)->freightLabel()->text(), QStringLiteral("配送费:￥5.00"));
     }
 
     // An activity price counts only with an activity id; a merchant's footer shows no fee.

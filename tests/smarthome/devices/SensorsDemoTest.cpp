@@ -17,6 +17,19 @@ PVSHDevice::Ptr named(PVNewAnFangDeviceListVC* list, const QString& name) {
         if (sensor->dev_name() == name) return sensor;
     return nullptr;
 }
+
+// A finger drags the top page of the stack away to the right, as far as a person does.
+void dragAway(NavigationController* nav) {
+    QWidget* page = nav->topViewController()->view();
+    QWidget* window = page->window();
+    const QPoint press = page->mapTo(window, QPoint(100, 300));
+    QWidget* touched = page->childAt(100, 300);
+    if (!touched) touched = page;
+    ShellTest::fingerDown(touched, touched->mapFrom(window, press));
+    for (int x : {12, 100, 200})
+        ShellTest::fingerMove(window, press + QPoint(x, 0));
+    ShellTest::fingerUp(window, press + QPoint(200, 0));
+}
 } // namespace
 
 // The sensor pages against the demo house's gateway over the real link, as a resident uses them:
@@ -57,6 +70,68 @@ private Q_SLOTS:
     void cleanup() {
         f.reset();
         houses.reset();
+    }
+
+    // After the gateway took the new sensor, the editor is one that changes that sensor, whichever
+    // way the resident comes back to it (the pairing page dragged away, or a page over it popped):
+    // "保存" sends MDD, and the gateway lists the sensor once.
+    void noRoadBackAddsTheSensorAgain_data() {
+        QTest::addColumn<bool>("dragged");
+        QTest::newRow("the pairing page dragged away") << true;
+        QTest::newRow("the pairing page popped") << false;
+    }
+    void noRoadBackAddsTheSensorAgain() {
+        QFETCH(bool, dragged);
+        f->nav->setCanDragBack(true);
+        auto* list = new PVNewAnFangDeviceListVC;
+        list->setSelectRoomMsg({{"class_id", "2"}, {"class_name", "安防"}, {"class_type", "2"}});
+        f->nav->pushViewController(list, false);
+        QTRY_COMPARE(list->groups().size(), 2);
+        qobject_cast<QPushButton*>(list->navigationItem()->rightBarButtonItem()->customView())->click();
+        auto* editor = top<PVNewSHAddAnFangDeviceVC>();
+        editor->deviceNameTextFiledOutlet()->setText(QStringLiteral("后窗"));
+        editor->didSelectRow(editor->chooseDevicePickerViewOutlet(), 5, 0);
+        editor->addBtnOutlet()->click();
+        auto* pairing = top<PVNewSensorSetCodeVC>();
+        QCOMPARE(pairing->deviceMsg()->dev_id(), QStringLiteral("45"));
+
+        if (dragged)
+            dragAway(f->nav);
+        else
+            f->nav->popViewControllerAnimated(false);
+        QTRY_VERIFY(f->nav->topViewController() != pairing);
+        QVERIFY(TestSupport::waitUntilStill(f->nav->topViewController()->view()));
+        // The drag leaves the resident on the editor, or where the pairing page's own back leads.
+        if (auto* back = qobject_cast<PVNewSHAddAnFangDeviceVC*>(f->nav->topViewController())) {
+            QCOMPARE(back, editor);
+            QCOMPARE(editor->title(), QStringLiteral("后窗[修改]"));
+            QVERIFY(!editor->chooseDeviceTypeBtnOutlet()->isEnabled());
+            editor->addBtnOutlet()->click();
+            // Still not paired: the pairing page opens again, for the same sensor.
+            QCOMPARE(top<PVNewSensorSetCodeVC>()->deviceMsg()->dev_id(), QStringLiteral("45"));
+            QCOMPARE(f->commands().last().value("MT"), QVariant("MDD"));
+            QCOMPARE(f->commands().last().value("DI"), QVariant("45"));
+        } else {
+            QVERIFY(dragged);
+            QCOMPARE(f->nav->topViewController(), list);
+        }
+        int adds = 0;
+        for (const QVariantMap& command : f->commands())
+            adds += command.value("MT") == QLatin1String("ADD") ? 1 : 0;
+        QCOMPARE(adds, 1);
+        const std::optional<GatewayAnswer> sensors =
+            houses->answer({{"MT", "LCD"}, {"UI", houseKey}, {"RI", "2"}, {"UF", "0"}});
+        QVERIFY(sensors);
+        int listed = 0;
+        for (const QVariant& sensor : QJsonDocument::fromJson(sensors->bytes)
+                                          .toVariant()
+                                          .toMap()
+                                          .value("DA")
+                                          .toMap()
+                                          .value("DL")
+                                          .toList())
+            listed += sensor.toMap().value("DN") == QStringLiteral("后窗") ? 1 : 0;
+        QCOMPARE(listed, 1);
     }
 
     void addPairAndArmASensor() {

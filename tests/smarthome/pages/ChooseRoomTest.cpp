@@ -1,4 +1,5 @@
 #include "SmartHomePageFixture.h"
+#include "account/CoverAndReturn.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/navigation/Storyboard.h"
@@ -10,8 +11,6 @@
 #include "ui/Finger.h"
 #include "ui/SharedScenes.h"
 
-#include <QApplication>
-#include <QMouseEvent>
 
 using namespace SmartHomePageTest;
 
@@ -49,22 +48,6 @@ class ChooseRoomTest : public QObject {
     static bool checked(PVChooseRoomVC* chooser, int row) {
         TableViewCell* cell = chooser->tableView()->cellForRowAtIndexPath({0, row});
         return cell && Tag::find(cell->contentView(), 1000)->isVisibleTo(cell);
-    }
-    // A finger that drags the top page 212 points to the right, as a person leaves a page.
-    void dragBack() {
-        QWidget* window = f->window;
-        QWidget* page = f->nav->topViewController()->view();
-        const QPoint press = page->mapTo(window, QPoint(100, 300));
-        QWidget* touched = page->childAt(100, 300);
-        if (!touched) touched = page;
-        QTest::mousePress(touched, Qt::LeftButton, Qt::NoModifier, touched->mapFrom(window, press));
-        for (const int x : {12, 100, 212}) {
-            const QPoint to = press + QPoint(x, 0);
-            QMouseEvent move(QEvent::MouseMove, to, window->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
-                             Qt::NoModifier);
-            QApplication::sendEvent(window, &move);
-        }
-        QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, press + QPoint(212, 0));
     }
     static void tapRow(PVChooseRoomVC* chooser, int row) {
         TableViewCell* cell = chooser->tableView()->cellForRowAtIndexPath({0, row});
@@ -226,7 +209,7 @@ private Q_SLOTS:
         connect(ProgressHUD::shared(), &ProgressHUD::changed, &watch, [&] {
             if (draggedWhileWaiting || ProgressHUD::status() != PVChooseRoomVC::kWaitText) return;
             draggedWhileWaiting = true;
-            dragBack();
+            CoverTest::dragBack(f->nav);
         });
         tapRow(chooser, 2);
         QCOMPARE(relogins.count, 1);
@@ -236,7 +219,7 @@ private Q_SLOTS:
         QVERIFY(f->nav->canDragBack());
 
         QVERIFY(TestSupport::waitUntilStill(f->nav->view()));
-        dragBack();
+        CoverTest::dragBack(f->nav);
         QTRY_COMPARE(f->nav->topViewController(), chooser);
         QTRY_COMPARE(chooser->appearanceState(), ViewController::AppearanceState::Appeared);
         QVERIFY(chooser->tableView()->isEnabled());

@@ -42,6 +42,7 @@ class ChoosersDemoTest : public QObject {
     std::unique_ptr<Fixture> f;
     std::unique_ptr<DemoGatewayHouses> houses;
     QVariantList rooms;
+    QString houseKey;
 
     template <class Page> Page* top() {
         Page* page = nullptr;
@@ -66,6 +67,7 @@ private Q_SLOTS:
         defaults->setObject(QString::number(demo.villageId()), UserDefaultsKeys::ChooseRoomVID);
         houses = std::make_unique<DemoGatewayHouses>(*gateways);
         rooms = demo.roomList();
+        houseKey = demo.houseKey();
         // The living room's list comes in pieces, the study's too late: its stored copy is shown.
         // The room's wait and the study's delay both count in real time, as every command's wait
         // does: the study's 5 s come after the room's 2 s wait, and no answer of the others after its.
@@ -112,6 +114,34 @@ private Q_SLOTS:
         QStringList expected{"吸顶灯", "客厅空调", "客厅窗帘", "次卧窗帘", "回家", "离家", "起床"};
         expected.sort();
         QCOMPARE(names, expected);
+    }
+
+    // A device deleted takes its shortcut with it: the home page shows the other five, and the
+    // chooser counts the five it shows marked, so two more items can be marked and an eighth not.
+    void aDeletedDeviceLeavesItsShortcut() {
+        const std::optional<GatewayAnswer> deleted =
+            houses->answer({{"MT", "DSD"}, {"UI", houseKey}, {"DI", "11"}}); // 吸顶灯
+        QVERIFY(deleted);
+        PVNewSmartHomeFirstPageVC* home = f->pushHome();
+        QTRY_COMPARE_WITH_TIMEOUT(shortcutNames(home).size(), 5, 10000);
+        QVERIFY(!shortcutNames(home).contains(QStringLiteral("吸顶灯")));
+        tapItem(home->shortCutCollectionViewOutlet(), 5);
+        auto* chooser = top<PVNewSHAddShortCutListVC>();
+        QVERIFY(chooser);
+        RoomChooserGrid* grid = chooser->grid();
+        QCOMPARE(chooser->selectionCount(), 5);
+        const int living = sectionNamed(grid, QStringLiteral("客厅"));
+        const int bedroom = sectionNamed(grid, QStringLiteral("次卧"));
+        const int scenes = sectionNamed(grid, QStringLiteral("场景"));
+        QVERIFY(living > 0 && bedroom > 0 && scenes > 0);
+        QCOMPARE(itemNamed(grid, living, QStringLiteral("吸顶灯")), -1);
+        tap(grid, bedroom, itemNamed(grid, bedroom, QStringLiteral("次卧窗帘")));
+        tap(grid, scenes, itemNamed(grid, scenes, QStringLiteral("起床")));
+        QCOMPARE(chooser->selectionCount(), 7);
+        QVERIFY(!f->hud.statuses.contains(PVNewSHAddShortCutListVC::kLimitText));
+        tap(grid, living, itemNamed(grid, living, QStringLiteral("落地扇")));
+        QCOMPARE(chooser->selectionCount(), 7);
+        QCOMPARE(f->hud.statuses.last(), PVNewSHAddShortCutListVC::kLimitText);
     }
 
     // A new common scene with two members, found in the scene list afterwards.

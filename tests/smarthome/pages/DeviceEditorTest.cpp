@@ -174,8 +174,21 @@ private Q_SLOTS:
             QTRY_VERIFY((pairing = qobject_cast<PVNewSensorSetCodeVC*>(f->nav->topViewController())));
             QCOMPARE(pairing->duimaType(), QStringLiteral("1"));
             const QVariantMap reply = QJsonDocument::fromJson(answer.bytes).toVariant().toMap();
-            QCOMPARE(pairing->deviceMsg()->dev_id(), reply.value("DA").toMap().value("DI").toString());
+            const QString id = reply.value("DA").toMap().value("DI").toString();
+            QCOMPARE(pairing->deviceMsg()->dev_id(), id);
             QCOMPARE(pairing->deviceMsg()->dev_name(), name);
+            // Back on the editor by another road (the pairing page popped): it edits that device,
+            // and saving again changes it.
+            f->nav->popViewControllerAnimated(false);
+            QCOMPARE(f->nav->topViewController(), page);
+            QCOMPARE(page->title(), name + QStringLiteral("[修改]"));
+            f->gateway.script().setAnswer(
+                "MDD",
+                GatewayAnswer::reply("MDD", "200", QStringLiteral("修改成功"), QVariantMap{{"DI", id}}));
+            page->addBtnOutlet()->click();
+            QTRY_COMPARE(f->commands().size(), 2);
+            QCOMPARE(f->commands().at(1).value("MT"), QVariant("MDD"));
+            QCOMPARE(f->commands().at(1).value("DI"), QVariant(id));
         } else if (next == QLatin1String("back")) {
             QTRY_COMPARE(f->nav->topViewController(), f->nav->viewControllers().first());
         } else {

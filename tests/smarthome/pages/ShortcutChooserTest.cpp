@@ -105,12 +105,27 @@ private Q_SLOTS:
         QVERIFY2(sent.contains(R"("SD":[])"), sent.constData());
     }
 
-    // A shortcut no longer offered still counts, and is not saved again.
+    // A shortcut no longer offered (its device gone) neither counts nor is saved again: of seven
+    // handed in, six show marked, and a seventh item can be marked.
     void shortcutNoLongerListed() {
-        PVNewSHAddShortCutListVC* page = open({shortcutDevice("99", "3"), shortcutDevice("258", "37")});
-        QCOMPARE(page->selectionCount(), 2);
+        PVNewSHAddShortCutListVC* page =
+            open({shortcutDevice("99", "3"), shortcutDevice("258", "37"), shortcutDevice("255", "34"),
+                  shortcutDevice("256", "35"), shortcutDevice("257", "36"), shortcutDevice("10", "3"),
+                  shortcutDevice("4", "17")});
+        QCOMPARE(sections(page->grid()).at(0), QStringLiteral(":布防*,撤防*,全开*,全关*"));
+        QCOMPARE(page->selectionCount(), 6);
+        const int messages = f->hud.statuses.count(PVNewSHAddShortCutListVC::kLimitText);
+        tap(page->grid(), 1, 1); // 台灯
+        QCOMPARE(page->selectionCount(), 7);
+        QCOMPARE(f->hud.statuses.count(PVNewSHAddShortCutListVC::kLimitText), messages);
+        QCOMPARE(sections(page->grid()).at(1), QStringLiteral("房间3:吸顶灯*,台灯*,壁灯,窗帘"));
+        tap(page->grid(), 1, 2); // the eighth
+        QCOMPARE(f->hud.statuses.last(), PVNewSHAddShortCutListVC::kLimitText);
+        f->gateway.script().setAnswer("ASC", GatewayAnswer::reply("ASC", "200", QStringLiteral("保存成功")));
         saveButton(page)->click();
-        QTRY_COMPARE(savedList(*f), QVariantList{entry("258", "37")});
+        QTRY_COMPARE(savedList(*f), (QVariantList{entry("255", "34"), entry("256", "35"), entry("257", "36"),
+                                                  entry("258", "37"), entry("10", "3"), entry("12", "3"),
+                                                  entry("4", "17")}));
     }
 
     // Ids go into the saved list as the gateway sent them: a quote or a backslash in one cannot

@@ -2,6 +2,7 @@
 
 #include "CS_productDetViewController.h"
 #include "CS_storeDetailViewController.h"
+#include "OrderDetailListView.h"
 #include "ShopCartView.h"
 #include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
@@ -162,7 +163,7 @@ void CS_containerViewController::viewDidLoad() {
     });
     m_rightTableView->setRefreshHeader(new RefreshHeader([this] {
         m_pageNum = 1;
-        loadShopCart();
+        readBasket(true);
     }));
     m_rightTableView->setRefreshFooter(new RefreshFooter([this] { loadMore(); }));
 
@@ -178,6 +179,11 @@ void CS_containerViewController::viewDidLoad() {
     connect(m_shopCartView->shopCartBtn(), &QPushButton::clicked, this,
             &CS_containerViewController::shopCartClicked);
     m_shopCartView->setOrderArray({});
+    // The basket is the merchant's cart lines on the server: read at each appearance, and again
+    // after a plus or minus that went wrong, before the next one goes.
+    m_cartGate = new CartChangeGate(this, [this](CartChangeGate::Settled settled) {
+        loadShopCart(std::exchange(m_productsAfterCart, false), std::move(settled));
+    });
 
     m_markLabel = new QLabel(m_topView);
     m_markLabel->setObjectName(QStringLiteral("markLabel"));
@@ -192,13 +198,20 @@ void CS_containerViewController::viewDidLoad() {
 
 void CS_containerViewController::viewWillAppear(bool animated) {
     PVBaseViewController::viewWillAppear(animated);
-    loadShopCart();
+    readBasket(true);
 }
 
 // --- the cart lines ---
 
-void CS_containerViewController::loadShopCart() {
-    ProgressHUD::show(QString(), MallPageSupport::kBusy, [] {});
+void CS_containerViewController::readBasket(bool withProducts) {
+    m_productsAfterCart |= withProducts;
+    m_cartGate->refresh();
+}
+
+// With the products, the page's load (busy indicator, then page 1 of the products); without
+// them, the quiet re-read after a change that went wrong, whose lines set the rows' counts.
+void CS_containerViewController::loadShopCart(bool withProducts, const CartChangeGate::Settled& settled) {
+    if (withProducts) ProgressHUD::show(QString(), MallPageSupport::kBusy, [] {});
     UserInfoHelper* user = UserInfoHelper::share();
     const QVariantMap body{{QStringLiteral("villageId"), user->getSelectVillageId()},
                            {QStringLiteral("selectedType"), QStringLiteral("-1")},
@@ -207,42 +220,67 @@ void CS_containerViewController::loadShopCart() {
     const QPointer<CS_containerViewController> self(this);
     AppHTTPClient::sharePravoCookie()->postMethod(
         kCartPath, body,
-        [self](const QVariant& reply) {
-            if (self) self->cartReply(reply);
+        [self, withProducts, settled](const QVariant& reply) {
+            if (self) self->cartReply(reply, withProducts, settled);
         },
-        [self](const QString&) {
+        [self, settled](const QString&) {
             if (!self) return;
             ProgressHUD::showError(MallPageSupport::kNetworkError, 1.0);
             self->endRefreshing();
+            settled(false);
         },
         false);
 }
 
-void CS_containerViewController::cartReply(const QVariant& reply) {
+void CS_containerViewController::cartReply(const QVariant& reply, bool withProducts,
+                                           const CartChangeGate::Settled& settled) {
     const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
-    // Only a JSON null empties the basket; a reply without "data" is read by its code.
-    if (Foundation::isNull(data)) {
-        m_totalPrice = 0;
-        m_totalOrders = 0;
-        showTotals();
-        m_allShopCarArr.reset();
-        loadProducts(QStringLiteral("1"), true);
-        return;
-    }
     const int code = ReplyEnvelope::code(reply);
-    if (code == ReplyEnvelope::Success) {
-        m_allShopCarArr = data.toMap().value(QStringLiteral("items")).toList();
-        judgeIsSelectOrNoSelectWith(*m_allShopCarArr);
-        loadProducts(QStringLiteral("1"), true);
+    // Only a JSON null empties the basket; a reply without "data" is read by its code.
+    if (Foundation::isNull(data) || code == ReplyEnvelope::Success) {
+        if (Foundation::isNull(data)) {
+            m_totalPrice = 0;
+            m_totalOrders = 0;
+            showTotals();
+            m_allShopCarArr.reset();
+        } else {
+            m_allShopCarArr = data.toMap().value(QStringLiteral("items")).toList();
+            judgeIsSelectOrNoSelectWith(*m_allShopCarArr);
+        }
+        if (withProducts)
+            loadProducts(QStringLiteral("1"), true);
+        else
+            countsFromCartLines();
+        settled(true);
         return;
     }
     endRefreshing();
+    settled(false);
     if (code == ReplyEnvelope::LoginTakenOver) {
         ProgressHUD::dismiss();
         UIAlertTool::showLoginOutAlertView(this, {}, {}, true);
         return;
     }
     ProgressHUD::showError(kCartFailed, 1.0);
+}
+
+// The rows show the counts and choices of the cart lines just read; the chosen goods start anew
+// from them, as after a load of the products.
+void CS_containerViewController::countsFromCartLines() {
+    for (const GoodsCategoryPtr& group : std::as_const(m_dataArray)) {
+        for (const GoodsModelPtr& goods : std::as_const(group->goodsArray)) {
+            const std::optional<QVariantMap> line = cartLineFor(goods->goodsID);
+            goods->orderCount =
+                line
+                    ? Numbers::clampToInt(Numbers::saturatedInteger(line->value(QStringLiteral("buyNumber"))))
+                    : 0;
+            goods->isSelected = line && isChosen(line->value(QStringLiteral("selected")));
+        }
+    }
+    m_orderArray.clear();
+    m_shopCartView->detailListView()->setObjects(m_orderArray);
+    m_shopCartView->setOrderArray(m_orderArray);
+    m_rightTableView->reloadData();
 }
 
 std::pair<qint64, double> CS_containerViewController::selectedTotals(const QVariantList& lines) {
@@ -448,6 +486,7 @@ TableViewCell* CS_containerViewController::cellForRowAtIndexPath(TableView* tabl
     cell->setMerchantId(m_goodsCategory ? m_goodsCategory->goodsCategoryId : QString());
     cell->setDelegate(this);
     cell->setStoreStatus(Foundation::textOf(m_storeStatus));
+    cell->setChangeGate(m_cartGate);
     cell->setGoods(m_goodsCategory ? m_goodsCategory->goodsArray.value(indexPath.row) : GoodsModelPtr());
     return cell;
 }

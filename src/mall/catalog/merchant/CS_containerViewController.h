@@ -4,6 +4,7 @@
 #include "DetailListCell.h"
 #include "MenuItemCell.h"
 #include "ShopCartView.h"
+#include "mall/order/CartChangeGate.h"
 #include "mall/order/GoodsCategory.h"
 #include "platform/foundation/LatestRequest.h"
 #include "platform/ui/lists/TableView.h"
@@ -35,6 +36,9 @@
 // then page 1 of the products ("ci/standard/service/product/category/merchant"). The chosen goods
 // (orderArray) are the cart lines as last read plus the goods changed here: only a product load
 // that follows a cart read starts them anew, so a later page or a reload keeps what was added.
+// A plus or minus that was refused, failed or lost its answer has the cart lines read again (the
+// rows and the basket then show what the server holds) before the next one, or 立即购买, goes
+// (CartChangeGate).
 //
 // Openers set the inputs as properties (pages below the catalogue cannot include it).
 //
@@ -161,8 +165,12 @@ private:
     QString storeIdText() const;
     bool isClosure() const;
     void showClosureAlert(const QString& message);
-    void loadShopCart();
-    void cartReply(const QVariant& reply);
+    // Reads the basket (the merchant's cart lines) through the cart gate, then page 1 of the
+    // products when `withProducts`.
+    void readBasket(bool withProducts);
+    void loadShopCart(bool withProducts, const CartChangeGate::Settled& settled);
+    void cartReply(const QVariant& reply, bool withProducts, const CartChangeGate::Settled& settled);
+    void countsFromCartLines();
     void loadProducts(const QString& page, bool afterCartRead);
     void productsReply(const QVariant& reply, bool afterCartRead);
     void productsFailed();
@@ -193,6 +201,8 @@ private:
     QVariantMap m_storeDic;
     qint64 m_pageNum = 1;
     LatestRequest m_productsRequest; // the newest page request: older replies are dropped
+    QPointer<CartChangeGate> m_cartGate;
+    bool m_productsAfterCart = false; // the next basket read also loads page 1 of the products
     bool m_hasNext = false;
     bool m_loadDataSuccess = false;
     int m_noticeViewHeight = 0;

@@ -163,6 +163,7 @@ void CS_containerViewController::submitActionList() {
         showClosureAlert(MenuItemCell::kClosureBuyMessage);
         return;
     }
+    if (!m_cartGate->linesKnown()) return; // the basket is read again first
     appendSelectedCartLines(QStringLiteral("productImg"));
     NavigationController* navigation = navigationController();
     if (!navigation) return;

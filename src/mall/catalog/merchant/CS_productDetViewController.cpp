@@ -5,6 +5,7 @@
 #include "CS_shangImgViewCell.h"
 #include "CS_shopNumTableViewCell.h"
 #include "MenuItemCell.h"
+#include "OrderDetailListView.h"
 #include "ShopCartView.h"
 #include "mall/member/MallPageSupport.h"
 #include "mall/order/LSGoodsViewController.h"
@@ -160,6 +161,8 @@ void CS_productDetViewController::viewDidLoad() {
     m_orderArray.append(m_goods);
     m_shopCartView->setOrderArray(m_orderArray);
     m_shopCartView->setTotalPrice(m_totalPrice);
+    m_cartGate = new CartChangeGate(
+        this, [this](CartChangeGate::Settled settled) { loadShopCart(std::move(settled)); });
     loadDetail();
 
     m_headView = new QWidget;
@@ -182,6 +185,8 @@ void CS_productDetViewController::viewWillAppear(bool animated) {
     m_navView = makeNavView();
     if (PVAppDelegate* app = getAppDelegate())
         if (Window* window = app->window()) window->addOverlay(m_navView);
+    // The basket as the server holds it, whichever way the page came (back) on top.
+    m_cartGate->refresh();
 }
 
 void CS_productDetViewController::viewWillDisappear(bool animated) {
@@ -292,7 +297,6 @@ void CS_productDetViewController::detailReply(const QVariant& reply) {
     m_descArr = MallPageSupport::isList(description) ? description.toList() : QVariantList();
     loadDescriptionHeights();
     m_pageControl->setNumberOfPages(int(m_productImageList.size()));
-    if (isBuyAgain()) loadShopCart();
 }
 
 void CS_productDetViewController::buildHeader() {
@@ -356,9 +360,9 @@ void CS_productDetViewController::loadDescriptionHeights() {
     });
 }
 
-// --- the merchant's cart lines (buying again) ---
+// --- the merchant's cart lines: the basket ---
 
-void CS_productDetViewController::loadShopCart() {
+void CS_productDetViewController::loadShopCart(const CartChangeGate::Settled& settled) {
     UserInfoHelper* user = UserInfoHelper::share();
     const QVariantMap body{{QStringLiteral("villageId"), user->getSelectVillageId()},
                            {QStringLiteral("selectedType"), QStringLiteral("-1")},
@@ -367,30 +371,31 @@ void CS_productDetViewController::loadShopCart() {
     const QPointer<CS_productDetViewController> self(this);
     AppHTTPClient::sharePravoCookie()->postMethod(
         CS_containerViewController::kCartPath, body,
-        [self](const QVariant& reply) {
-            if (self) self->cartLinesReply(reply);
+        [self, settled](const QVariant& reply) {
+            if (self) self->cartLinesReply(reply, settled);
         },
-        [self](const QString&) {
-            if (self) ProgressHUD::showError(MallPageSupport::kNetworkError, MallPageSupport::kErrorSeconds);
+        [self, settled](const QString&) {
+            if (!self) return;
+            settled(false);
+            ProgressHUD::showError(MallPageSupport::kNetworkError, MallPageSupport::kErrorSeconds);
         },
         false);
 }
 
-void CS_productDetViewController::cartLinesReply(const QVariant& reply) {
+void CS_productDetViewController::cartLinesReply(const QVariant& reply,
+                                                 const CartChangeGate::Settled& settled) {
     const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
-    // Only a JSON null ends it here; a reply without "data" is read by its code.
-    if (Foundation::isNull(data)) {
-        ProgressHUD::dismiss();
-        return;
-    }
     const int code = ReplyEnvelope::code(reply);
-    if (code == ReplyEnvelope::Success) {
-        ProgressHUD::dismiss();
-        const QVariant items = data.toMap().value(QStringLiteral("items"));
-        if (!Foundation::isNull(items)) loadOrderArray(items.toList());
-        judgeIsSelectOrNoSelectWith(items.toList());
+    // A JSON null is an empty basket, as on the merchant page; a reply without "data" is read by
+    // its code.
+    if (Foundation::isNull(data) || code == ReplyEnvelope::Success) {
+        const QVariantList items = data.toMap().value(QStringLiteral("items")).toList();
+        loadOrderArray(items);
+        judgeIsSelectOrNoSelectWith(items);
+        settled(true);
         return;
     }
+    settled(false);
     if (code == ReplyEnvelope::LoginTakenOver) {
         ProgressHUD::dismiss();
         UIAlertTool::showLoginOutAlertView(this, {}, {}, true);
@@ -399,10 +404,15 @@ void CS_productDetViewController::cartLinesReply(const QVariant& reply) {
     ProgressHUD::showError(CS_containerViewController::kCartFailed, MallPageSupport::kErrorSeconds);
 }
 
+// The chosen lines are the chosen cart lines, in their order; this product's line is the page's
+// own goods, which takes the line's count and choice (count 0 and not chosen without one).
 void CS_productDetViewController::loadOrderArray(const QVariantList& items) {
+    m_orderArray.clear();
+    m_goods->orderCount = 0;
+    m_goods->isSelected = false;
     for (const QVariant& entry : items) {
         const QVariantMap item = entry.toMap();
-        if (!CS_containerViewController::isChosen(item.value(QStringLiteral("selected")))) continue;
+        const bool chosen = CS_containerViewController::isChosen(item.value(QStringLiteral("selected")));
         auto line = std::make_shared<GoodsModel>();
         line->goodsID = Foundation::textOf(item.value(QStringLiteral("productId")));
         line->cartID = Foundation::textOf(item.value(QStringLiteral("id")));
@@ -413,20 +423,21 @@ void CS_productDetViewController::loadOrderArray(const QVariantList& items) {
         line->goodsUnit = Foundation::textOf(item.value(QStringLiteral("productUnit")));
         line->orderCount =
             Numbers::clampToInt(Numbers::saturatedInteger(item.value(QStringLiteral("buyNumber"))));
-        line->isSelected = true;
+        line->isSelected = chosen;
         if (CS_containerViewController::sameId(line->goodsID, m_goods->goodsID)) {
-            // This product's line is the page's own: it takes the cart's count and choice.
             m_goods->cartID = line->cartID;
             m_goods->orderCount = line->orderCount;
-            m_goods->isSelected = true;
+            m_goods->isSelected = chosen;
             line = m_goods;
         }
+        if (!chosen) continue;
         const bool known =
-            std::any_of(m_orderArray.cbegin(), m_orderArray.cend(), [&line](const GoodsModelPtr& chosen) {
-                return CS_containerViewController::sameId(chosen->goodsID, line->goodsID);
+            std::any_of(m_orderArray.cbegin(), m_orderArray.cend(), [&line](const GoodsModelPtr& listed) {
+                return CS_containerViewController::sameId(listed->goodsID, line->goodsID);
             });
         if (!known) m_orderArray.append(line);
     }
+    m_shopCartView->detailListView()->setObjects(m_orderArray);
     m_shangTable->reloadData();
 }
 
@@ -451,14 +462,14 @@ void CS_productDetViewController::addInShopingCar() {
         showClosureAlert(MenuItemCell::kClosureBuyMessage);
         return;
     }
-    if (m_cartRequestRunning) return;
+    if (m_cartRequestRunning || !m_cartGate->begin()) return;
     flyToBasket();
     changeCart(1);
 }
 
 void CS_productDetViewController::custFromShopingCar() {
     if (isGoToLoginVC()) return;
-    if (m_cartRequestRunning) return;
+    if (m_cartRequestRunning || !m_cartGate->begin()) return;
     changeCart(-1);
 }
 
@@ -505,17 +516,21 @@ void CS_productDetViewController::changeCart(int step) {
             if (code == ReplyEnvelope::Success) {
                 ProgressHUD::dismiss();
                 self->cartChanged(step);
+                self->m_cartGate->accepted();
             } else if (code == ReplyEnvelope::LoginTakenOver) {
                 ProgressHUD::dismiss();
+                self->m_cartGate->unsettled(CartChangeGate::ReadAgain::AtNextChange);
                 UIAlertTool::showLoginOutAlertView(self, {}, {}, true);
             } else {
                 ProgressHUD::showError(kChangeFailed, 1.0);
+                self->m_cartGate->unsettled();
             }
         },
         [self](const QString&) {
             if (!self) return;
             self->m_cartRequestRunning = false;
             ProgressHUD::showError(kChangeFailed, 1.0);
+            self->m_cartGate->unsettled();
         },
         false);
 }
@@ -542,7 +557,7 @@ void CS_productDetViewController::cartChanged(int step) {
         }
         if (!m_orderArray.contains(m_goods)) {
             m_orderArray.append(m_goods);
-            if (isBuyAgain()) loadShopCart();
+            if (isBuyAgain()) m_cartGate->refresh(); // once this change has ended
         }
     } else {
         if (m_addBtn) MallPageSupport::setButtonImage(m_addBtn, QStringLiteral("jia_sj"));
@@ -567,40 +582,15 @@ void CS_productDetViewController::cartChanged(int step) {
 
 // --- the basket bar ---
 
+// The cart page; back from it (by its back button or the drag) the page reads the basket again as
+// it shows, so it needs no figures handed back.
 void CS_productDetViewController::shopCartClicked() {
     if (isGoToLoginVC()) return;
     NavigationController* navigation = navigationController();
     if (!navigation) return;
-    m_orderArray.clear();
     auto* cart = new Mall_ShopCarViewController;
     cart->setMerchID(detailText("merchantId", m_merchID));
-    const QPointer<CS_productDetViewController> self(this);
-    cart->setBlock([self](const GoodsModelList& lines, double total) {
-        if (!self) return;
-        self->shopCarNumAndMoneyWithArr(lines);
-        self->m_totalPrice = total;
-        self->showTotals();
-    });
     navigation->pushViewController(cart, true);
-}
-
-// The merchant's lines as the cart page left them: the chosen ones become the basket, this
-// product's line gives the page's goods its count and choice (and the page's goods stands for it).
-void CS_productDetViewController::shopCarNumAndMoneyWithArr(const GoodsModelList& lines) {
-    GoodsModelPtr mine;
-    for (const GoodsModelPtr& line : lines)
-        if (line && CS_containerViewController::sameId(line->goodsID, m_goods->goodsID)) mine = line;
-    m_goods->orderCount = mine ? mine->orderCount : 0;
-    if (mine) m_goods->isSelected = mine->isSelected;
-    qint64 count = 0;
-    for (const GoodsModelPtr& line : lines) {
-        if (!line || !line->isSelected) continue;
-        m_orderArray.append(line == mine ? m_goods : line);
-        count += line->orderCount;
-    }
-    m_shangTable->reloadData();
-    m_totalOrders = count;
-    m_shopCartView->setBadgeValue(m_totalOrders);
 }
 
 void CS_productDetViewController::dingZhiAction() {
@@ -623,6 +613,7 @@ void CS_productDetViewController::submitAction() {
         showClosureAlert(MenuItemCell::kClosureBuyMessage);
         return;
     }
+    if (!m_cartGate->linesKnown()) return; // the basket is read again first
     NavigationController* navigation = navigationController();
     if (!navigation) return;
     auto* page = new newSubmitOrderViewController;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mall/order/CartChangeGate.h"
 #include "mall/order/GoodsModel.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDataSource.h"
@@ -35,9 +36,13 @@ class ShopCartView;
 // the login page) it takes that bar away, shows the navigation bar again and hands the basket's
 // count and total back to its opener.
 //
-// The basket's chosen lines (orderArray) hold the page's own goods line for this product.
-// `fromStr` "orderMess" (buying an earlier order again) also reads the merchant's cart lines
-// after the details, and again after a plus that newly puts the product among the chosen lines.
+// The basket's chosen lines (orderArray) hold the page's own goods line for this product. Each time
+// the page shows, whichever way it came back (the cart page's back button or the drag, a covering
+// page gone), it reads the merchant's cart lines ("ci/shopcart/cart/standard/list/merchant") and
+// takes the basket from them: the chosen lines, this product's count and choice, the count and the
+// total. A plus or minus that was refused, failed or lost its answer has them read again before the
+// next one, or 立即购买, goes (CartChangeGate). `fromStr` "orderMess" (buying an earlier order
+// again) also reads them after a plus that newly puts the product among the chosen lines.
 //
 // Object names for tests: "shangTable", "headView", "scroView", "pageControl", "navView" (on the
 // window) with its back button "navBackButton", the flying picture "shopAnimationView", the
@@ -157,13 +162,12 @@ private:
     void detailReply(const QVariant& reply);
     void buildHeader();
     void loadDescriptionHeights();
-    void loadShopCart();
-    void cartLinesReply(const QVariant& reply);
+    void loadShopCart(const CartChangeGate::Settled& settled);
+    void cartLinesReply(const QVariant& reply, const CartChangeGate::Settled& settled);
     void loadOrderArray(const QVariantList& items);
     void judgeIsSelectOrNoSelectWith(const QVariantList& items);
     void changeCart(int step);
     void cartChanged(int step);
-    void shopCarNumAndMoneyWithArr(const GoodsModelList& lines);
     void showTotals();
     void flyToBasket();
     void goBack();
@@ -188,6 +192,7 @@ private:
     QVariantList m_descArr;
     QList<qreal> m_imageViewHeights;
     bool m_cartRequestRunning = false;
+    QPointer<CartChangeGate> m_cartGate;
     int m_navHeight = 0;
 
     QPointer<TableView> m_shangTable;

@@ -1,6 +1,7 @@
 #include "MenuItemCell.h"
 
 #include "mall/member/MallPageSupport.h"
+#include "mall/order/CartChangeGate.h"
 #include "net/AppHTTPClient.h"
 #include "net/ReplyEnvelope.h"
 #include "net/ServerAddress.h"
@@ -123,6 +124,7 @@ void MenuItemCell::minusAction() {
 // shows them.
 void MenuItemCell::change(int step) {
     if (!m_goods || m_requestRunning) return;
+    if (m_changeGate && !m_changeGate->begin()) return;
     m_requestRunning = true;
     const GoodsModelPtr goods = m_goods;
     UserInfoHelper* user = UserInfoHelper::share();
@@ -137,21 +139,28 @@ void MenuItemCell::change(int step) {
     const QPointer<MenuItemCell> self(this);
     client->postMethod(
         kAddPath, fields,
-        [self, goods, step](const QVariant& reply) {
-            if (!self) return;
+        [self, gate = m_changeGate, goods, step](const QVariant& reply) {
+            if (!self) {
+                if (gate) gate->unsettled(); // nothing took the answer in
+                return;
+            }
             self->m_requestRunning = false;
             const int code = ReplyEnvelope::code(reply);
             if (code == ReplyEnvelope::Success) {
                 ProgressHUD::dismiss();
                 self->changed(goods, step);
+                if (gate) gate->accepted();
             } else if (code == ReplyEnvelope::LoginTakenOver) {
                 ProgressHUD::dismiss();
                 UIAlertTool::showLoginOutAlertView(self->m_ownerViewController, {}, {}, false);
+                if (gate) gate->unsettled(CartChangeGate::ReadAgain::AtNextChange);
             } else {
                 ProgressHUD::showError(kFailed, 1.0);
+                if (gate) gate->unsettled();
             }
         },
-        [self](const QString&) {
+        [self, gate = m_changeGate](const QString&) {
+            if (gate) gate->unsettled();
             if (!self) return;
             self->m_requestRunning = false;
             ProgressHUD::showError(kFailed, 1.0);

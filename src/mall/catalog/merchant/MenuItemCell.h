@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+class CartChangeGate;
 class MenuItemCell;
 class ViewController;
 
@@ -25,7 +26,9 @@ public:
 // "MenuItemCell", 105 points high): picture, name, struck-through original price with its unit,
 // sale price, and the count with plus and minus. Plus and minus put one unit more or less into
 // the merchant's cart on the server ("ci/shopcart/cart/standard/add"); a merchant closed for
-// refitting ("CLOSURE") refuses plus. One request at a time: taps while it runs do nothing.
+// refitting ("CLOSURE") refuses plus. One request at a time: taps while it runs do nothing. The
+// owner's cart gate (changeGate) holds a change while the basket is being read again, and hears
+// how each one ended: one that was refused, failed or lost its answer has the basket read again.
 //
 // Object names for tests: the outlets by their names ("goodsNameLabel", "plusButton", ...); the
 // buttons carry their picture's name in the property "imageName".
@@ -56,6 +59,8 @@ public:
     QString merchantId() const { return m_merchantId; }
     void setMerchantId(const QString& merchantId) { m_merchantId = merchantId; }
     bool isLogin() const { return m_isLogin; }
+    CartChangeGate* changeGate() const { return m_changeGate; }
+    void setChangeGate(CartChangeGate* gate) { m_changeGate = gate; }
 
     void plusAction();
     void minusAction();
@@ -81,6 +86,7 @@ private:
     QPointer<ViewController> m_currentVC;
     QString m_storeStatus;
     QString m_merchantId;
+    QPointer<CartChangeGate> m_changeGate;
     bool m_isLogin = false;
     bool m_requestRunning = false;
 

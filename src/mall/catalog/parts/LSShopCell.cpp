@@ -101,10 +101,12 @@ qreal LSShopCell::rowHeight() {
 }
 
 QString LSShopCell::picturePath(const QVariantMap& record, bool isBuyed) {
-    QString path = Foundation::textOf(record.value(QStringLiteral("listImg")));
-    if (isBuyed) return path;
-    path = path.section(QLatin1Char('|'), 0, 0);
-    return path.section(QLatin1Char(';'), 0, 0);
+    const QString path = Foundation::textOf(record.value(QStringLiteral("listImg")));
+    return isBuyed ? path : firstPicture(path);
+}
+
+QString LSShopCell::firstPicture(const QString& listImg) {
+    return listImg.section(QLatin1Char('|'), 0, 0).section(QLatin1Char(';'), 0, 0);
 }
 
 std::pair<qint64, qint64> LSShopCell::prices(const QVariantMap& record) {

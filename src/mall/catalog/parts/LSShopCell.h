@@ -35,6 +35,8 @@ public:
     // The picture path a record shows: "listImg" up to its first "|" and then up to its first ";"
     // (the whole path when `isBuyed`).
     static QString picturePath(const QVariantMap& record, bool isBuyed);
+    // The first of the pictures a "listImg" names: up to its first "|", then up to its first ";".
+    static QString firstPicture(const QString& listImg);
     // The amounts in fen a record shows, price and market price: with one kind ("isSingle"
     // "Y") "sellingPrice" is added to both.
     static std::pair<qint64, qint64> prices(const QVariantMap& record);

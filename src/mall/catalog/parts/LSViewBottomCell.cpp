@@ -1,5 +1,6 @@
 #include "LSViewBottomCell.h"
 
+#include "LSShopCell.h"
 #include "mall/member/MallPageSupport.h"
 #include "net/ServerAddress.h"
 #include "platform/foundation/Foundation.h"
@@ -54,9 +55,10 @@ QString LSViewBottomCell::priceText(const QVariant& productPrice) {
 }
 
 void LSViewBottomCell::showWithDatas(const QVariantMap& datas) {
-    const QString path = Foundation::textOf(datas.value(QStringLiteral("listImg")));
-    // A product without a picture path asks for the bare base address, which fails and leaves
-    // the placeholder (a reused cell drops its earlier product's picture all the same).
+    // The first of several pictures, as the product lists cut them. A product without a picture
+    // path asks for the bare base address, which fails and leaves the placeholder (a reused cell
+    // drops its earlier product's picture all the same).
+    const QString path = LSShopCell::picturePath(datas, false);
     RemoteImageLoader::shared()->setImageWithURL(m_imgView, QUrl(ServerAddress::imageServer() + path),
                                                  Image::named(kPlaceholder));
     // On the content view, which covers the cell's own painting; the picture keeps inside it.

@@ -8,7 +8,8 @@
 class QLabel;
 
 // One product of the "guess you like" grid (nib "LSViewBottomCell"): its picture from the image
-// server ("moren_collectionList" until it arrives), its name, its price in yuan ("￥%.2f" of the
+// server (the first of several, as the product lists show it; "moren_collectionList" until it
+// arrives), its name, its price in yuan ("￥%.2f" of the
 // integer "productPrice" in fen over 100) and a sold-out mark while "stock" is 0 or less, in a
 // cell with a thin grey border.
 //

@@ -10,10 +10,27 @@ QString yuanText(double fen) {
 }
 } // namespace
 
-RecommendPrices RecommendPrices::of(const QVariantMap& record, bool addSellingPrice) {
+namespace {
+// Whether the prices are shown: "productPrice" given and not 0, or "activitiesProductPrice" given.
+bool pricesShown(const QVariantMap& record) {
     const QVariant productPrice = record.value(QStringLiteral("productPrice"));
-    const bool shown = (!Foundation::isNil(productPrice) && Numbers::saturatedInteger(productPrice) != 0) ||
-                       record.contains(QStringLiteral("activitiesProductPrice"));
+    return (!Foundation::isNil(productPrice) && Numbers::saturatedInteger(productPrice) != 0) ||
+           record.contains(QStringLiteral("activitiesProductPrice"));
+}
+} // namespace
+
+std::optional<qint64> RecommendPrices::activityPrice(const QVariantMap& record) {
+    if (!pricesShown(record)) return std::nullopt;
+    // Only an activity id given as an empty text keeps the selling price; a missing one does not.
+    const QVariant activitiesId = record.value(QStringLiteral("activitiesId"));
+    const bool noActivity = activitiesId.isValid() && Foundation::describe(activitiesId).isEmpty();
+    const qint64 price = Values::integer(record, "activitiesPrice");
+    if (noActivity || price <= 0) return std::nullopt;
+    return price;
+}
+
+RecommendPrices RecommendPrices::of(const QVariantMap& record, bool addSellingPrice) {
+    const bool shown = pricesShown(record);
     const QVariant market = record.value(QStringLiteral("marketPrice"));
     if (!shown) {
         if (market.isValid())
@@ -28,10 +45,6 @@ RecommendPrices RecommendPrices::of(const QVariantMap& record, bool addSellingPr
         price += Values::decimal(record, "sellingPrice");
         marketPrice += Values::decimal(record, "sellingPrice");
     }
-    // Only an activity id given as an empty text keeps the selling price; a missing one does not.
-    const QVariant activitiesId = record.value(QStringLiteral("activitiesId"));
-    const bool noActivity = activitiesId.isValid() && Foundation::describe(activitiesId).isEmpty();
-    if (!noActivity && Values::decimal(record, "activitiesPrice") > 0)
-        price = Values::decimal(record, "activitiesPrice");
+    if (const std::optional<qint64> activity = activityPrice(record)) price = double(*activity);
     return {yuanText(price), QStringLiteral("超市价:") + yuanText(marketPrice), true};
 }

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariantMap>
+#include <optional>
 
 // The prices that the recommended-goods row and the weekly grid cell show for a product record:
 // shown when "productPrice" is present and not 0, or else when "activitiesProductPrice" is present
@@ -16,4 +17,6 @@ struct RecommendPrices {
     bool marketStruck = false;
 
     static RecommendPrices of(const QVariantMap& record, bool addSellingPrice);
+    // The activity price (fen) the row shows in place of its own, when it shows one.
+    static std::optional<qint64> activityPrice(const QVariantMap& record);
 };

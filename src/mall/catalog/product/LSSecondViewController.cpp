@@ -12,7 +12,6 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Numbers.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/lists/RefreshFooter.h"
@@ -29,7 +28,6 @@
 #include "shell/LSClassIfication.h"
 #include "shell/LSRequestObj.h"
 #include "store/NotificationNames.h"
-#include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
 #include "ui/PopCancel.h"
 #include "ui/StatusMessage.h"
@@ -104,28 +102,26 @@ void LSSecondViewController::viewDidLoad() {
     m_cartBar->build(view(), QRect(0, view()->height() - kCartBarHeight, view()->width(), kCartBarHeight));
     // The title stays under the search field; an opener's own title wins over the mall state's.
     if (title().isEmpty()) setTitle(LSRequestObj::defaultHelper()->productTypeName());
-    getFreightWithVillageId(UserInfoHelper::share()->getSelectVillageId());
     // Without a login the cart is empty and the list loads at once.
-    if (UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin)) {
-        const QPointer<LSSecondViewController> self(this);
-        m_cartBar->getMallShopCarData([self] {
-            if (self) self->initDatas();
-        });
-    } else {
-        updateShoppingCartNum(0, true);
-        initDatas();
-    }
+    const QPointer<LSSecondViewController> self(this);
+    m_cartBar->start([self] {
+        if (self) self->initDatas();
+    });
 }
 
 void LSSecondViewController::viewWillAppear(bool animated) {
     LSBaseViewController::viewWillAppear(animated);
     StatusBar::shared()->setStyle(StatusBar::Style::Default);
     if (NavigationController* nav = navigationController()) nav->navigationBar()->setTranslucent(false);
-    // The total stays that of the mirror (a search page in between changes no cart line); the bar
-    // shows it again at its next update.
-    m_cartBar->setAllPrice(m_cartBar->mirrorTotal());
-    m_cartBar->hideParts();
+    // Whichever page was over this one (the product page, the cart, the search page), the bar and
+    // the rows show the cart as it is.
+    m_cartBar->appear();
     makeRefreshControls();
+}
+
+void LSSecondViewController::viewWillDisappear(bool animated) {
+    LSBaseViewController::viewWillDisappear(animated);
+    m_cartBar->disappear();
 }
 
 // --- the sort bar and the search field ---
@@ -287,15 +283,20 @@ void LSSecondViewController::sendRequest() {
 
 void LSSecondViewController::reloadData(QAbstractButton* sender) {
     Q_UNUSED(sender);
-    // After a failed cart load the list never had its first load: it has no fields to send yet.
-    if (m_muDic.isEmpty()) {
-        if (loadFaildView()) loadFaildView()->hide();
-        initDatas();
-        return;
-    }
-    m_pageIndex = 0;
-    m_muDic.insert(QStringLiteral("start"), 0);
-    sendRequest();
+    // After a failed cart load the cart comes first, and the list never had its first load: it
+    // has no fields to send yet.
+    const QPointer<LSSecondViewController> self(this);
+    m_cartBar->retry([self] {
+        if (!self) return;
+        if (self->m_muDic.isEmpty()) {
+            if (self->loadFaildView()) self->loadFaildView()->hide();
+            self->initDatas();
+            return;
+        }
+        self->m_pageIndex = 0;
+        self->m_muDic.insert(QStringLiteral("start"), 0);
+        self->sendRequest();
+    });
 }
 
 // --- the refresh controls ---

@@ -33,7 +33,9 @@ struct FailedRequest;
 // names hand over to it): the mirror of the resident's mall cart lines, loaded before the first
 // list load, each row's cart count and line id, the cart total and the bar at the bottom. The
 // choice sheet gets the row's "stock" here. The product and cart pages hand their lines back
-// through ReflushMallData, which reloads the cart.
+// through ReflushMallData, which reloads the cart; every return to the page (the back button, the
+// drag, the search page's 取消) shows the bar from the mirror and reloads the cart. The
+// load-failure view's "重新加载" after a failed cart load asks the cart again before the list.
 //
 // Object names for tests: "tableView", "titleBackView", "morenBtn", "xiaoliangBtn", "jiageBtn",
 // "sliderLabel", "lineView", "searchField", the cart bar "bottomView" with "cartBtnOutlet",
@@ -136,6 +138,7 @@ protected:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
 
 private:
     void buildSortBar();

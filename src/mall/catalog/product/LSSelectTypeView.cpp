@@ -6,7 +6,9 @@
 #include "LSSecondViewController.h"
 #include "SelectTypeDetailPage.h"
 #include "SpecificationChoice.h"
+#include "mall/catalog/parts/LSShopCell.h"
 #include "mall/member/MallPageSupport.h"
+#include "mall/order/CartChangeGate.h"
 #include "mall/order/LSCartCount.h"
 #include "mall/order/LSCurrentBuyViewController.h"
 #include "net/AppHTTPClient.h"
@@ -360,7 +362,7 @@ void LSSelectTypeView::configViewWithData(const QVariantMap& data) {
     showPicture(Values::text(data, "productImgUrl"));
     const qint64 limit = Values::integer(data, "limitCount");
     if (!m_isEdit) {
-        m_addCartedProductPrice = Values::integer(data, "productPrice");
+        m_addCartedProductPrice = Choice::basePrice(data);
         m_priceLabel->setText(MallPageSupport::money(m_addCartedProductPrice));
         m_stockLabel->setText(QString());
         QString choose = kChoosePrefix;
@@ -436,7 +438,9 @@ void LSSelectTypeView::restoreStoredButtons() {
     }
 }
 
-void LSSelectTypeView::showPicture(const QString& path) {
+void LSSelectTypeView::showPicture(const QString& paths) {
+    // A product's list picture may name several: the first shows.
+    const QString path = LSShopCell::firstPicture(paths);
     RemoteImageLoader::shared()->setImageWithURL(
         m_picture, path.isEmpty() ? QUrl() : QUrl(ServerAddress::imageServer() + path),
         Image::named(kPicturePlaceholder));
@@ -499,7 +503,7 @@ void LSSelectTypeView::showMatch(const QVariantMap& entry, const QString& chosen
     const QString stockKey = m_isShowInList ? QStringLiteral("stock") : MallProductFields::kEntryStock;
     m_stockLabel->setText(QStringLiteral("剩余: ") + Values::text(entry, stockKey));
     m_stockLabel->setVisible(Values::integer(entry, stockKey) <= 9);
-    m_addCartedProductPrice = Choice::shownPrice(m_data, entry);
+    m_addCartedProductPrice = Choice::unitPrice(m_data, entry);
     m_priceLabel->setText(MallPageSupport::money(m_addCartedProductPrice));
     if (!Foundation::isNil(entry.value(kImageUrl))) showPicture(Values::text(entry, kImageUrl));
     m_lastSelectSp = m_selectedSp;
@@ -643,8 +647,11 @@ void LSSelectTypeView::clickAddCart() {
         toast(kNoStock);
         return;
     }
+    // The opening page's cart gate: while it reads the cart again, the add waits (the sheet stays).
+    const QPointer<CartChangeGate> gate = m_shopCtrl ? CartChangeGate::forCount(m_shopCtrl) : nullptr;
+    if (gate && !gate->begin()) return;
     if (m_isEdit) {
-        modifyProductQuantity(count);
+        modifyProductQuantity(count, gate);
         return;
     }
     closeSlectView();
@@ -656,10 +663,15 @@ void LSSelectTypeView::clickAddCart() {
     ++m_pendingReplies;
     AppHTTPClient* client = LSShoppingCartNetHelper::addProdcutIncrement(
         fields,
-        [self, count](const QVariant& reply) {
+        [self, count, gate](const QVariant& reply) {
+            // An accepted add that no sheet is left to hand on is not known to the page either.
+            const int code = ReplyEnvelope::code(reply);
+            CartChangeGate::end(gate,
+                                code == ReplyEnvelope::Success && self  ? CartChangeGate::Outcome::Accepted
+                                : code == ReplyEnvelope::LoginTakenOver ? CartChangeGate::Outcome::LoginLost
+                                                                        : CartChangeGate::Outcome::Unsettled);
             if (!self) return;
             ProgressHUD::dismiss();
-            const int code = ReplyEnvelope::code(reply);
             if (code == ReplyEnvelope::Success) {
                 const qint64 total = Numbers::saturatedAdd(count, LSCartCount::stored());
                 if (self->m_isShowInList) {
@@ -691,9 +703,9 @@ void LSSelectTypeView::clickAddCart() {
             }
             self->replyArrived();
         },
-        [self](const FailedRequest& failure) {
-            // The change may have been made: the badge follows the server's count.
-            LSCartCount::resync();
+        [self, gate](const FailedRequest& failure) {
+            // The change may have been made: the page reads the cart again (at least its count).
+            CartChangeGate::end(gate, CartChangeGate::Outcome::Unsettled);
             if (!self) return;
             if (!failure.error.isCancelled()) ProgressHUD::showError(kNetworkError, kErrorSeconds);
             self->replyArrived();
@@ -716,7 +728,7 @@ void LSSelectTypeView::clickBuy() {
         return;
     }
     auto* checkout = new LSCurrentBuyViewController;
-    const qint64 unit = Choice::checkoutUnitPrice(m_data, m_selectedSp);
+    const qint64 unit = Choice::unitPrice(m_data, m_selectedSp);
     checkout->setOrderPrice(count < 1 ? 0 : double(unit) * double(count));
     checkout->setProducts({Choice::checkoutLine(m_data, m_selectedSp, m_productCountTf->text())});
     checkout->setIsZxLimit(true);
@@ -727,7 +739,7 @@ void LSSelectTypeView::clickBuy() {
         delete checkout;
 }
 
-void LSSelectTypeView::modifyProductQuantity(qint64 quantity) {
+void LSSelectTypeView::modifyProductQuantity(qint64 quantity, const QPointer<CartChangeGate>& gate) {
     QVariantMap fields{{QStringLiteral("productQuantity"), QString::number(quantity)}};
     for (const char* key : {"productId", "shoppingCartId", "activitiesId", "productName"})
         if (!Foundation::isNil(m_data.value(QLatin1String(key))))
@@ -740,11 +752,14 @@ void LSSelectTypeView::modifyProductQuantity(qint64 quantity) {
     ++m_pendingReplies;
     const QPointer<HttpClient> manager = LSShoppingCartNetHelper::addProdcutTotal(
         fields,
-        [self](const QVariant& reply) {
+        [self, gate](const QVariant& reply) {
+            const QVariantMap envelope = reply.toMap();
+            const bool accepted = Values::text(envelope, "statusCode") == QLatin1String("000000");
+            CartChangeGate::end(gate, accepted && self ? CartChangeGate::Outcome::Accepted
+                                                       : CartChangeGate::Outcome::Unsettled);
             if (!self) return;
             ProgressHUD::dismiss();
-            const QVariantMap envelope = reply.toMap();
-            if (Values::text(envelope, "statusCode") == QLatin1String("000000")) {
+            if (accepted) {
                 self->closeSlectView();
                 if (self->m_selectTypeBlock) {
                     const SelectTypeBlock block = std::exchange(self->m_selectTypeBlock, nullptr);
@@ -759,9 +774,9 @@ void LSSelectTypeView::modifyProductQuantity(qint64 quantity) {
             }
             self->replyArrived();
         },
-        [self](const FailedRequest& failure) {
-            // The change may have been made: the badge follows the server's count.
-            LSCartCount::resync();
+        [self, gate](const FailedRequest& failure) {
+            // The change may have been made: the page reads the cart again (at least its count).
+            CartChangeGate::end(gate, CartChangeGate::Outcome::Unsettled);
             if (!self) return;
             if (!failure.error.isCancelled()) ProgressHUD::showError(kNetworkError, kErrorSeconds);
             self->replyArrived();

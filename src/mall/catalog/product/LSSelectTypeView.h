@@ -13,6 +13,7 @@
 #include <QVariantMap>
 #include <functional>
 
+class CartChangeGate;
 class SelectTypeDetailPage;
 
 // The bottom sheet on which a resident picks one value of each of a product's value groups, sees
@@ -101,7 +102,7 @@ public:
 
     void clickAddCart();
     void clickBuy();
-    void modifyProductQuantity(qint64 quantity);
+    void modifyProductQuantity(qint64 quantity, const QPointer<CartChangeGate>& gate);
 
     // Fade the sheet out over 0.3 s and remove it; nothing calls them.
     void resignFromView();
@@ -122,7 +123,7 @@ private:
     void restoreStoredButtons();
     void setQuantity(qint64 quantity);
     qint64 quantity() const;
-    void showPicture(const QString& path);
+    void showPicture(const QString& paths);
     void toast(const QString& text) const;
     SelectTypeDetailPage* detailPage() const;
     QPushButton* valueButton(int group, int value) const;

@@ -2,6 +2,7 @@
 #include "net/MallProductFields.h"
 
 #include "ShopDetailOrderLines.h"
+#include "SpecificationChoice.h"
 #include "mall/member/MallPageSupport.h"
 #include "mall/order/LSCartButton.h"
 #include "net/AppHTTPClient.h"
@@ -258,7 +259,7 @@ void LSShopViewController::reloadViewDatas(const QVariantMap& record) {
     // 10. and 12.
     const QVariantMap chosen = m_attribute.value(MallProductFields::kEntries).toMap();
     const qint64 chosenExtra = chosen.isEmpty() ? 0 : Values::integer(chosen, "sellingPrice");
-    qint64 price = Numbers::saturatedAdd(Values::integer(record, "productPrice"), chosenExtra);
+    qint64 price = Numbers::saturatedAdd(SpecificationChoice::basePrice(record), chosenExtra);
     if (m_isSingle == QLatin1String("Y"))
         price = Numbers::saturatedAdd(price, Values::integer(record, "sellingPrice"));
     m_saleValue->setText(MallPageSupport::money(price));

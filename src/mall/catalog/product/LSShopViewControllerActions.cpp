@@ -5,9 +5,11 @@
 #include "LSShopViewController.h"
 #include "ProductListLink.h"
 #include "ShopDetailOrderLines.h"
+#include "SpecificationChoice.h"
 
 #include "mall/member/LSEvaluateController.h"
 #include "mall/member/MallPageSupport.h"
+#include "mall/order/CartChangeGate.h"
 #include "mall/order/LSCartCount.h"
 #include "mall/order/LSCurrentBuyViewController.h"
 #include "net/AppHTTPClient.h"
@@ -51,6 +53,15 @@ QVariantMap addedCartLine(const QString& productId, const QVariant& reply, const
 // The stored cart count grown by what the server accepted, also for the app-wide holder.
 void addToCartCount(qint64 added) {
     LSCartCount::write(Numbers::saturatedAdd(LSCartCount::stored(), added), true);
+}
+
+// How an add's reply ends its change at the page's cart gate (which reads the cart count again
+// after one that was not accepted); a 400 that the page treats as any refusal reads at once.
+CartChangeGate::Outcome addOutcome(const QVariant& reply, bool relogin) {
+    const int code = ReplyEnvelope::code(reply);
+    if (code == ReplyEnvelope::Success) return CartChangeGate::Outcome::Accepted;
+    return code == ReplyEnvelope::LoginTakenOver && relogin ? CartChangeGate::Outcome::LoginLost
+                                                            : CartChangeGate::Outcome::Unsettled;
 }
 
 // The request the client sent last (the one just started), to cancel it alone.
@@ -98,6 +109,9 @@ void LSShopViewController::clickToSelectType() {
 }
 
 void LSShopViewController::addSingleDirectly() {
+    // The cart count is read again after an add that went wrong, before the next one goes.
+    const QPointer<CartChangeGate> gate = CartChangeGate::forCount(this);
+    if (!gate->begin()) return;
     const QVariantMap fields{{QStringLiteral("userId"), UserInfoHelper::share()->getUserId()},
                              {QStringLiteral("productId"), Values::text(m_dataDic, "productId")},
                              {QStringLiteral("productName"), Values::text(m_dataDic, "productName")},
@@ -105,22 +119,22 @@ void LSShopViewController::addSingleDirectly() {
                              {QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId()},
                              {QStringLiteral("specificationsCode"), QString()},
                              {QStringLiteral("shoppingCartId"), QString()},
-                             {QStringLiteral("activitiesId"), Values::text(m_dataDic, "activitiesId")}};
-    const QString price = QString::number(Numbers::saturatedAdd(Values::integer(m_dataDic, "productPrice"),
-                                                                Values::integer(m_dataDic, "sellingPrice")));
+                             {QStringLiteral("activitiesId"), SpecificationChoice::saleActivity(m_dataDic)}};
+    const QString price = QString::number(ShopDetailOrderLines::unitPrice(m_dataDic, {}, m_isSingle));
     const QString productId = Values::text(m_dataDic, "productId");
     const QPointer<LSShopViewController> self(this);
     AppHTTPClient* client = LSShoppingCartNetHelper::addProdcutIncrement(
         fields,
-        [self, price, productId](const QVariant& reply) {
+        [self, gate, price, productId](const QVariant& reply) {
+            CartChangeGate::end(gate, addOutcome(reply, true));
             if (!self) return;
             self->addReplied(reply, kDataError, true, [&] {
                 self->m_selectMutArr << addedCartLine(productId, reply, price);
                 addToCartCount(1);
             });
         },
-        [self](const FailedRequest&) {
-            LSCartCount::resync(); // the add may have been made
+        [gate](const FailedRequest&) {
+            CartChangeGate::end(gate, CartChangeGate::Outcome::Unsettled); // the add may have been made
             // A cancelled add says so too.
             ProgressHUD::showError(kNetworkError, MallPageSupport::kErrorSeconds);
         });
@@ -151,6 +165,8 @@ void LSShopViewController::addToCart(QAbstractButton*) {
         toast(kNoStock);
         return;
     }
+    const QPointer<CartChangeGate> gate = CartChangeGate::forCount(this);
+    if (!gate->begin()) return;
     const QString count = Values::text(m_attribute, "productCount");
     const QVariantMap fields{{QStringLiteral("userId"), UserInfoHelper::share()->getUserId()},
                              {QStringLiteral("productId"), Values::text(m_dataDic, "productId")},
@@ -159,23 +175,24 @@ void LSShopViewController::addToCart(QAbstractButton*) {
                              {QStringLiteral("shoppingCartId"), m_cartId},
                              {QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId()},
                              {QStringLiteral("specificationsCode"), Values::text(entry, "skuCode")},
-                             {QStringLiteral("activitiesId"), Values::text(m_dataDic, "activitiesId")}};
+                             {QStringLiteral("activitiesId"), SpecificationChoice::saleActivity(m_dataDic)}};
     const QString productId = Values::text(m_dataDic, "productId");
-    const QVariant price = m_dataDic.value(QStringLiteral("productPrice"));
+    const QVariant price = SpecificationChoice::unitPrice(m_dataDic, entry);
     const qint64 added = Numbers::saturatedInteger(count);
     const QPointer<LSShopViewController> self(this);
     AppHTTPClient* client = LSShoppingCartNetHelper::addProdcutIncrement(
         fields,
-        [self, productId, price, added](const QVariant& reply) {
-            if (!self) return;
+        [self, gate, productId, price, added](const QVariant& reply) {
             // Here 400 is a refusal like any other.
+            CartChangeGate::end(gate, addOutcome(reply, false));
+            if (!self) return;
             self->addReplied(reply, QString(), false, [&] {
                 self->m_selectMutArr << addedCartLine(productId, reply, price);
                 addToCartCount(added);
             });
         },
-        [self](const FailedRequest& failure) {
-            LSCartCount::resync(); // the add may have been made
+        [gate](const FailedRequest& failure) {
+            CartChangeGate::end(gate, CartChangeGate::Outcome::Unsettled); // the add may have been made
             if (!failure.error.isCancelled())
                 ProgressHUD::showError(kNetworkError, MallPageSupport::kErrorSeconds);
         });
@@ -186,6 +203,8 @@ void LSShopViewController::addToCart(QAbstractButton*) {
 }
 
 void LSShopViewController::addActivityProduct() {
+    const QPointer<CartChangeGate> gate = CartChangeGate::forCount(this);
+    if (!gate->begin()) return;
     const QVariantMap& product = m_productSpecificationsDic;
     const QVariantMap fields{{QStringLiteral("userId"), UserInfoHelper::share()->getUserId()},
                              {QStringLiteral("productId"), Values::text(product, "productId")},
@@ -199,12 +218,13 @@ void LSShopViewController::addActivityProduct() {
     const QPointer<LSShopViewController> self(this);
     AppHTTPClient* client = LSShoppingCartNetHelper::addProdcutIncrement(
         fields,
-        [self](const QVariant& reply) {
+        [self, gate](const QVariant& reply) {
+            CartChangeGate::end(gate, addOutcome(reply, true));
             if (!self) return;
             self->addReplied(reply, QString(), true, [] { addToCartCount(1); });
         },
-        [self](const FailedRequest& failure) {
-            LSCartCount::resync(); // the add may have been made
+        [gate](const FailedRequest& failure) {
+            CartChangeGate::end(gate, CartChangeGate::Outcome::Unsettled); // the add may have been made
             if (!failure.error.isCancelled())
                 ProgressHUD::showError(kNetworkError, MallPageSupport::kErrorSeconds);
         });

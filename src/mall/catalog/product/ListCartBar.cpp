@@ -1,6 +1,7 @@
 #include "ListCartBar.h"
 
 #include "LSActionView.h"
+#include "mall/catalog/parts/RecommendPrices.h"
 #include "mall/member/MallPageSupport.h"
 #include "mall/order/GoodsModel.h"
 #include "mall/order/LSCartCount.h"
@@ -10,6 +11,7 @@
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Values.h"
 #include "platform/net/HttpTask.h"
 #include "platform/ui/controls/ProgressHUD.h"
@@ -22,6 +24,7 @@
 #include "shell/LSBaseViewController.h"
 #include "shell/LSClassIfication.h"
 #include "shell/LSShoppingCartNetHelper.h"
+#include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
 #include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
@@ -96,6 +99,12 @@ bool changeAccepted(ViewController* page, const QVariant& reply) {
     }
 }
 
+// A line id the server named, or "" for none ("0" is a row's "no line").
+QString namedLineId(const QVariant& id) {
+    const QString text = Foundation::textOf(id);
+    return text == QLatin1String("0") ? QString() : text;
+}
+
 // A change that never got its answer: a cancelled one says nothing (the resident cancelled it).
 void changeFailed(const FailedRequest& failure) {
     if (!failure.error.isCancelled())
@@ -107,7 +116,15 @@ ListCartBar::ListCartBar(LSBaseViewController* page, Host* host, Rules rules)
     : QObject(page)
     , m_page(page)
     , m_host(host)
-    , m_rules(rules) {}
+    , m_rules(rules) {
+    const QPointer<ListCartBar> self(this);
+    m_changeGate = new CartChangeGate(page, [self](const CartChangeGate::Settled& settled) {
+        if (self)
+            self->rereadCart(settled);
+        else
+            settled(false);
+    });
+}
 
 // --- the bar ---
 
@@ -186,7 +203,8 @@ void ListCartBar::hideParts() {
 
 void ListCartBar::calculateFreight(qint64 total) {
     if (!m_bottomView) return;
-    const bool filled = total > 0;
+    // A cart of unchosen pieces is not empty: its total is what a checkout takes, nothing.
+    const bool filled = total > 0 || hasPieces();
     const QString image = filled ? kFullImage : kEmptyImage;
     m_cartBtnOutlet->setIcon(QIcon(Image::named(image)));
     m_cartBtnOutlet->setProperty("imageName", image);
@@ -215,10 +233,13 @@ void ListCartBar::updateShoppingCartNum(qint64 n, bool isRepeatNum) {
 
 void ListCartBar::getFreightWithVillageId(const QString& villageId) {
     const QPointer<ListCartBar> self(this);
+    m_freightAsking = true;
     MallRequest::send(AppHTTPClient::sharePravo(), QStringLiteral("POST"), kFreightPath,
                       QVariantMap{{QStringLiteral("villageId"), MallRequest::text(villageId)}},
                       [self](const QVariant& reply, const FailedRequest& failure) {
-                          if (!self || failure.isFailure()) return;
+                          if (!self) return;
+                          self->m_freightAsking = false;
+                          if (failure.isFailure()) return;
                           const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
                           if (ReplyEnvelope::code(reply) == ReplyEnvelope::Success &&
                               MallPageSupport::isMap(data))
@@ -276,26 +297,77 @@ void ListCartBar::getMallShopCarData(std::function<void()> listLoader) {
                 page->addloadfaildViewWithYPoint(0, width, height, 0, MallPageSupport::kDataError);
                 return;
             }
+            self->m_cartLoaded = true;
             if (listLoader) listLoader();
         });
 }
 
+void ListCartBar::start(std::function<void()> listLoader) {
+    getFreightWithVillageId(UserInfoHelper::share()->getSelectVillageId());
+    if (UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin)) {
+        getMallShopCarData(std::move(listLoader));
+        return;
+    }
+    updateShoppingCartNum(0, true);
+    if (listLoader) listLoader();
+}
+
+void ListCartBar::retry(std::function<void()> listLoader) {
+    if (m_freightDic.isEmpty() && !m_freightAsking)
+        getFreightWithVillageId(UserInfoHelper::share()->getSelectVillageId());
+    if (!m_cartLoaded && UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin)) {
+        getMallShopCarData(std::move(listLoader));
+        return;
+    }
+    if (listLoader) listLoader();
+}
+
+void ListCartBar::appear() {
+    const bool loggedIn = UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin);
+    // The bar shows the mirror at once, until the server's cart replaces it; a cart not yet known
+    // is not said to be empty.
+    if (m_cartLoaded || !loggedIn) {
+        m_allPrice = mirrorTotal();
+        calculateFreight(m_allPrice);
+    } else {
+        hideParts();
+    }
+    if (!std::exchange(m_appeared, true)) return; // the start loads the cart
+    if (loggedIn && !m_reloadedSinceCovered) ReflushMallData({});
+}
+
 void ListCartBar::ReflushMallData(const QVariantList& lines) {
+    m_handedBack << lines;
+    m_reloadedSinceCovered = true;
+    // A reload that runs may have been answered before the change this one is for: this one
+    // follows it.
+    if (m_reloading) {
+        m_reloadAgain = true;
+        return;
+    }
+    m_reloading = true;
     const QPointer<ListCartBar> self(this);
     MallRequest::send(AppHTTPClient::sharePravoCookie(), QStringLiteral("POST"), kCartPath, cartFields(),
-                      [self, lines](const QVariant& reply, const FailedRequest& failure) {
+                      [self](const QVariant& reply, const FailedRequest& failure) {
                           if (!self) return;
+                          self->m_reloading = false;
+                          if (std::exchange(self->m_reloadAgain, false)) {
+                              self->ReflushMallData({}); // the newer one answers, with every line handed
+                              return;
+                          }
+                          const QVariantList handedBack = std::exchange(self->m_handedBack, {});
                           const int code = failure.isFailure() ? 0 : ReplyEnvelope::code(reply);
                           const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
                           if (code == ReplyEnvelope::Success) {
                               if (!MallPageSupport::isMap(data)) return;
                               const QVariant cartlist = cartlistOf(data);
                               if (MallPageSupport::isList(cartlist)) self->takeCartList(cartlist.toList());
+                              self->m_cartLoaded = true;
                               self->rebuildRows();
                               return;
                           }
                           // No cart from the server: what the page handed back is the best we know.
-                          for (const QVariant& handed : lines) {
+                          for (const QVariant& handed : handedBack) {
                               const QVariantMap line = handed.toMap();
                               const QString productId = Values::text(line, kProductId);
                               const QVariantMap kept = cartLine(line.value(kProductId), line.value(kQuantity),
@@ -325,6 +397,12 @@ qint64 ListCartBar::mirrorTotal() const {
                                                                    double(Values::integer(cart, kPrice))));
     }
     return total;
+}
+
+bool ListCartBar::hasPieces() const {
+    for (const QVariant& line : m_cartLines)
+        if (Values::integer(line.toMap(), kQuantity) > 0) return true;
+    return false;
 }
 
 QVariantMap ListCartBar::enriched(const QVariantMap& product) const {
@@ -413,7 +491,7 @@ void ListCartBar::clickOneSubToCart(QPushButton* button) {
 void ListCartBar::chickOneShopCall(QPushButton* button, bool addShopCallFlag) {
     if (!m_page || m_page->isGoToLoginVC()) return;
     const QVariantMap row = getCellData(button);
-    if (row.isEmpty()) return;
+    if (row.isEmpty() || !m_changeGate->begin()) return;
     const qint64 delta = addShopCallFlag ? 1 : -1;
     if (Values::integer(row, kMallNum) + delta <= 0) {
         deleteProduct(row);
@@ -433,21 +511,47 @@ void ListCartBar::chickOneShopCall(QPushButton* button, bool addShopCallFlag) {
         fields,
         [self, row, delta](const QVariant& reply) {
             if (!self || !self->m_page) return ProgressHUD::dismiss(); // the page went meanwhile
-            if (!changeAccepted(self->m_page, reply)) return;
+            if (!changeAccepted(self->m_page, reply)) return self->changeUnsettled(reply);
             toastOver(self->m_page, kDone);
             self->stepDone(row, delta, reply);
+            self->m_changeGate->accepted();
         },
         [self](const FailedRequest& failure) {
-            // The change may have been made: the badge follows the server's count.
-            LSCartCount::resync();
-            if (!self) return ProgressHUD::dismiss(); // the page went meanwhile
+            if (!self || !self->m_page) {
+                // The change may have been made: the badge follows the server's count.
+                LSCartCount::resync();
+                return ProgressHUD::dismiss(); // the page went meanwhile
+            }
             changeFailed(failure);
+            self->m_changeGate->unsettled();
         });
     ProgressHUD::show(QString(), QString(), [client] { client->cancelAll(); });
 }
 
+void ListCartBar::changeUnsettled(const QVariant& reply) {
+    m_changeGate->unsettled(ReplyEnvelope::code(reply) == ReplyEnvelope::LoginTakenOver
+                                ? CartChangeGate::ReadAgain::AtNextChange
+                                : CartChangeGate::ReadAgain::Now);
+}
+
+void ListCartBar::rereadCart(const CartChangeGate::Settled& settled) {
+    const QPointer<ListCartBar> self(this);
+    MallRequest::send(AppHTTPClient::sharePravoCookie(), QStringLiteral("POST"), kCartPath, cartFields(),
+                      [self, settled](const QVariant& reply, const FailedRequest& failure) {
+                          const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
+                          if (!self || failure.isFailure() ||
+                              ReplyEnvelope::code(reply) != ReplyEnvelope::Success ||
+                              !MallPageSupport::isMap(data))
+                              return settled(false);
+                          const QVariant cartlist = cartlistOf(data);
+                          self->takeCartList(cartlist.toList()); // no list: an empty cart
+                          self->rebuildRows();
+                          settled(true);
+                      });
+}
+
 void ListCartBar::stepDone(const QVariantMap& row, qint64 delta, const QVariant& reply) {
-    const QString cartId = Foundation::textOf(
+    const QString cartId = namedLineId(
         reply.toMap().value(ReplyEnvelope::Data).toMap().value(ReplyEnvelope::Result).toMap().value(kCartId));
     const qint64 price = unitPrice(row);
     const QString productId = Values::text(row, kProductId);
@@ -467,11 +571,12 @@ void ListCartBar::stepDone(const QVariantMap& row, qint64 delta, const QVariant&
     }
     for (qsizetype i = 0; i < m_cartLines.size() && at < 0 && cartId.isEmpty(); ++i)
         if (Values::text(m_cartLines.at(i).toMap(), kProductId) == productId) at = i;
-    // A line the cart gave keeps its price (a promotion's is its activity price).
+    // A line the cart gave keeps its price (a promotion's is its activity price), and its id when
+    // the reply names none.
     if (at >= 0) {
         QVariantMap line = m_cartLines.at(at).toMap();
         line.insert(kQuantity, Numbers::saturatedAdd(Values::integer(line, kQuantity), delta));
-        line.insert(kCartId, cartId);
+        if (!cartId.isEmpty()) line.insert(kCartId, cartId);
         m_cartLines[at] = line;
     } else {
         m_cartLines << cartLine(row.value(kProductId), productHasLine ? delta : qMax<qint64>(count, delta),
@@ -479,24 +584,38 @@ void ListCartBar::stepDone(const QVariantMap& row, qint64 delta, const QVariant&
     }
     changeRow(productId, [&](QVariantMap& current) {
         current.insert(kMallNum, QString::number(count));
-        current.insert(kCartId, cartId);
+        if (!cartId.isEmpty()) current.insert(kCartId, cartId);
     });
     m_allPrice = mirrorTotal();
     calculateFreight(m_allPrice);
     updateShoppingCartNum(delta, false);
 }
 
+// The removal of the row's line: the row's id, else the id of the product's line in the mirror.
+// With none known the removal would remove nothing: the cart is read again instead.
 void ListCartBar::deleteProduct(const QVariantMap& row) {
+    QString cartId = namedLineId(row.value(kCartId));
+    for (const QVariant& line : std::as_const(m_cartLines))
+        if (cartId.isEmpty() && Values::text(line.toMap(), kProductId) == Values::text(row, kProductId))
+            cartId = namedLineId(line.toMap().value(kCartId));
+    if (cartId.isEmpty()) {
+        m_changeGate->unsettled();
+        m_changeGate->linesKnown(); // the busy indicator while it reads
+        return;
+    }
     AppHTTPClient* client = AppHTTPClient::sharePravo();
     const QPointer<ListCartBar> self(this);
-    MallRequest::send(client, QStringLiteral("POST"), kDeletePath,
-                      QVariantMap{{kCartId, Values::text(row, kCartId)}},
-                      [self, row](const QVariant& reply, const FailedRequest& failure) {
-                          if (failure.isFailure()) LSCartCount::resync();            // it may have been made
-                          if (!self || !self->m_page) return ProgressHUD::dismiss(); // the page went
-                          if (failure.isFailure()) return changeFailed(failure);
-                          if (!changeAccepted(self->m_page, reply)) return;
-                          const QString cartId = Values::text(row, kCartId);
+    MallRequest::send(client, QStringLiteral("POST"), kDeletePath, QVariantMap{{kCartId, cartId}},
+                      [self, row, cartId](const QVariant& reply, const FailedRequest& failure) {
+                          if (!self || !self->m_page) {
+                              if (failure.isFailure()) LSCartCount::resync(); // it may have been made
+                              return ProgressHUD::dismiss();                  // the page went
+                          }
+                          if (failure.isFailure()) {
+                              changeFailed(failure);
+                              return self->m_changeGate->unsettled();
+                          }
+                          if (!changeAccepted(self->m_page, reply)) return self->changeUnsettled(reply);
                           QVariantList& lines = self->m_cartLines;
                           for (qsizetype i = 0; i < lines.size(); ++i) {
                               if (Values::text(lines.at(i).toMap(), kCartId) != cartId) continue;
@@ -510,6 +629,7 @@ void ListCartBar::deleteProduct(const QVariantMap& row) {
                           self->m_allPrice = self->mirrorTotal();
                           self->calculateFreight(self->m_allPrice);
                           updateShoppingCartNum(-1, false);
+                          self->m_changeGate->accepted();
                       });
     ProgressHUD::show(QString(), QString(), [client] { client->cancelAll(); });
 }
@@ -526,8 +646,11 @@ void ListCartBar::getSpecificationData(const QVariantMap& row) {
     // Only the previous specification request goes: other requests of the shared client run on.
     if (m_manager) m_manager->cancel();
     const QPointer<ListCartBar> self(this);
+    // A row priced by its activity sells its kinds in it; any other row at their own prices.
+    const bool inActivity = m_rules.rowsShowActivityPrice && RecommendPrices::activityPrice(row).has_value();
     AppHTTPClient* client = LSClassIfication::getSkuOptions(
-        Values::text(row, kProductId), QString(), QString(),
+        Values::text(row, kProductId), inActivity ? Values::text(row, "activitiesId") : QString(),
+        inActivity ? Values::text(row, "skuCode") : QString(),
         [self, row](const QVariant& reply) {
             if (!self || !self->m_page) return;
             const QVariantMap envelope = reply.toMap();
@@ -566,11 +689,11 @@ void ListCartBar::getSpecificationData(const QVariantMap& row) {
 void ListCartBar::sheetAdded(const QVariantMap& row, qint64 cartCount, const QVariantMap& result) {
     const qint64 added = Values::integer(result, kMallNum);
     const qint64 price = Values::integer(result, "addCartedProductPrice");
-    const QString cartId = Values::text(result, kCartId);
+    const QString cartId = namedLineId(result.value(kCartId));
     changeRow(Values::text(row, kProductId), [&](QVariantMap& current) {
         current.insert(kMallNum,
                        QString::number(Numbers::saturatedAdd(Values::integer(current, kMallNum), added)));
-        current.insert(kCartId, cartId);
+        if (!cartId.isEmpty()) current.insert(kCartId, cartId);
     });
     // The line of the kind added grows; a kind not yet in the cart gets a line of its own.
     bool grown = false;

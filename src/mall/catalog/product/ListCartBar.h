@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mall/order/CartChangeGate.h"
 #include "mall/order/LSCartButton.h"
 
 #include <QLabel>
@@ -31,11 +32,27 @@ class TableView;
 //
 // The rows' plus and minus change their product by one on the server (minus at a count of 1
 // removes its line), the choose button opens the specification sheet; each confirmed change is
-// applied to the mirror, the row and the total without reloading the cart. A reply finds its row
-// by "productId" as the list stands when it arrives, so a reload in between never moves a change
-// to another product; a product no longer listed only changes the mirror, the total and the count.
-// The cart is loaded again by ReflushMallData (a login, the product and cart pages' return), which
-// falls back to merging the lines handed back when the server gives no cart.
+// applied to the mirror, the row and the total without reloading the cart. A reply that names no
+// line keeps the line id known; a removal never goes out without one (the cart is read again
+// instead). A change that was refused, failed or lost its answer (the sheet's add too) has the
+// cart read again before the next change goes: the bar's cart gate (changeGate, the page's). A
+// reply finds its row by "productId" as the list stands when it arrives, so a reload in between
+// never moves a change to another product; a product no longer listed only changes the mirror,
+// the total and the count.
+// The cart is loaded again by ReflushMallData (a login, the product and cart pages' return, and
+// every return to the page that no reload has followed yet: whichever way the resident comes
+// back, the rows and the bar show the cart as the server holds it), which falls back to merging
+// the lines handed back when the server gives no cart; a reload asked while one runs follows it.
+// The bar is full while the cart holds pieces, also when none of them is chosen (its total is
+// then ￥0.00); "购物车是空的" only for a cart without any.
+//
+// The start (start()) asks the freight rule and the cart, then has the page load its list; a
+// retry after a failure (retry()) asks again for what the start did not get (the cart, the rule)
+// before the list, so the rows never show counts the page does not know.
+//
+// A row sells at the price it shows: where the rows show their activity's price
+// (Rules::rowsShowActivityPrice), a row priced by its activity asks its kinds in that activity,
+// and the sheet sells them at the price the server gives them there.
 //
 // The page keeps its rows and its table (Host) and calls the bar's operations from its own ones
 // of the same names. Object names for tests: the bar "bottomView" with "cartBtnOutlet",
@@ -64,6 +81,8 @@ public:
         // Whether build() scales the layout figures to a screen wider than 375 points; a page that
         // scales them itself (scaleConstants) says no.
         bool scalesOnBuild = true;
+        // Whether a row shows its activity's price (RecommendPrices) in place of its own.
+        bool rowsShowActivityPrice = false;
     };
 
     // The bar's layout figures, in points: its height, the done-choosing button's width, the
@@ -107,8 +126,23 @@ public:
     // The cart load at the page's start; `listLoader` runs on a cart (200) or on 400, which counts
     // as an empty cart.
     void getMallShopCarData(std::function<void()> listLoader);
+    // The page's start: the freight rule, then the cart and `listLoader` on its answer (logged in),
+    // or the count 0 and `listLoader` at once (a guest).
+    void start(std::function<void()> listLoader);
+    // The load-failure view's retry: what the start did not get (the freight rule, the cart of a
+    // logged-in resident) is asked again, and `listLoader` runs as after the start.
+    void retry(std::function<void()> listLoader);
+    // Whether the cart of the page has come (a cart, or 400: none for this login).
+    bool cartLoaded() const { return m_cartLoaded; }
+    // The page appears: the bar from the mirror at once, then (after the first appearance, for a
+    // logged-in resident) the cart again from the server, unless a reload was asked since the
+    // page was covered (the return callback of the page that covered it).
+    void appear();
+    // The page is covered: what the cart holds may change meanwhile.
+    void disappear() { m_reloadedSinceCovered = false; }
     // The cart again; when the server gives none the handed-back lines are merged. The rows are
-    // rebuilt either way (not on a 200 without data).
+    // rebuilt either way (not on a 200 without data). A reload asked while one runs is sent once
+    // that one has answered.
     void ReflushMallData(const QVariantList& lines);
     // Appends the products to the rows with their cart fields; allPrice becomes the mirror's total.
     void ShoppingListAndShoppingCartData(const QVariantList& products);
@@ -117,6 +151,8 @@ public:
     // A product record with its cart fields from the mirror.
     QVariantMap enriched(const QVariantMap& product) const;
     qint64 mirrorTotal() const;
+    // Whether the mirror holds pieces, chosen or not.
+    bool hasPieces() const;
 
     // Wires a row's cart buttons to the bar (a reused row is wired once).
     void wireRow(QPushButton* moreAddBtn, QPushButton* oneAddShopCallBtn, QPushButton* oneSubShopCallBtn);
@@ -136,6 +172,7 @@ public:
     QLabel* noFareLbl() const { return m_noFareLbl; }
     QLabel* noCartMsgLbl() const { return m_noCartMsgLbl; }
     QPushButton* choosedBtnOutlet() const { return m_choosedBtnOutlet; }
+    CartChangeGate* changeGate() const { return m_changeGate; }
 
 private:
     void layoutParts();
@@ -149,6 +186,11 @@ private:
     void chickOneShopCall(QPushButton* button, bool addShopCallFlag);
     void stepDone(const QVariantMap& row, qint64 delta, const QVariant& reply);
     void deleteProduct(const QVariantMap& row);
+    // How a change that was not accepted ends: the cart is read again (after a lost login, at the
+    // next change).
+    void changeUnsettled(const QVariant& reply);
+    // The cart's lines and count again, with the rows and the bar (the cart gate's re-read).
+    void rereadCart(const CartChangeGate::Settled& settled);
     void getSpecificationData(const QVariantMap& row);
     void sheetAdded(const QVariantMap& row, qint64 cartCount, const QVariantMap& result);
 
@@ -160,8 +202,17 @@ private:
     QSet<QString> m_unchosen;
     qint64 m_allPrice = 0;
     QVariantMap m_freightDic;
+    bool m_freightAsking = false;
+    bool m_cartLoaded = false;
+    bool m_appeared = false;
+    // A cart reload runs, another one waits for it; the lines handed back since the last answer.
+    bool m_reloading = false;
+    bool m_reloadAgain = false;
+    bool m_reloadedSinceCovered = false;
+    QVariantList m_handedBack;
     // The last specification request: the next one cancels only it.
     QPointer<HttpTask> m_manager;
+    QPointer<CartChangeGate> m_changeGate;
     Constants m_constants;
     QPointer<QWidget> m_bottomView;
     QPointer<LSCartButton> m_cartBtnOutlet;

@@ -1,5 +1,7 @@
 #include "ShopDetailOrderLines.h"
+#include "SpecificationChoice.h"
 
+#include "mall/catalog/parts/LSShopCell.h"
 #include "mall/member/MallPageSupport.h"
 #include "net/MallProductFields.h"
 #include "platform/foundation/Foundation.h"
@@ -25,8 +27,8 @@ QString ShopDetailOrderLines::isZXActivitie(const QString& activitiesType) {
 qint64 ShopDetailOrderLines::unitPrice(const QVariantMap& record, const QVariantMap& choice,
                                        const QString& isSingle) {
     const QVariantMap entry = choice.value(kEntry).toMap();
-    const qint64 base = Values::integer(record, "productPrice");
-    if (!entry.isEmpty()) return Numbers::saturatedAdd(Values::integer(entry, "sellingPrice"), base);
+    const qint64 base = SpecificationChoice::basePrice(record);
+    if (!entry.isEmpty()) return SpecificationChoice::unitPrice(record, entry);
     if (isSingle == QLatin1String("Y"))
         return Numbers::saturatedAdd(Values::integer(record, "sellingPrice"), base);
     return base;
@@ -34,9 +36,7 @@ qint64 ShopDetailOrderLines::unitPrice(const QVariantMap& record, const QVariant
 
 double ShopDetailOrderLines::orderPrice(const QVariantMap& record, const QVariantMap& choice,
                                         const QString& isSingle) {
-    if (isSingle == QLatin1String("Y"))
-        return double(Numbers::saturatedAdd(Values::integer(record, "productPrice"),
-                                            Values::integer(record, "sellingPrice")));
+    if (isSingle == QLatin1String("Y")) return double(unitPrice(record, {}, isSingle));
     return double(unitPrice(record, choice, isSingle)) * double(Values::integer(choice, "productCount"));
 }
 
@@ -45,10 +45,10 @@ QVariantMap ShopDetailOrderLines::normalLine(const QVariantMap& record, const QV
     const QVariantMap entry = choice.value(kEntry).toMap();
     const bool single = isSingle == QLatin1String("Y");
     return {{QStringLiteral("productName"), Values::text(record, "productName")},
-            {QStringLiteral("mobileUrl"), Values::text(record, "listImg")},
+            {QStringLiteral("mobileUrl"), LSShopCell::firstPicture(Values::text(record, "listImg"))},
             {QStringLiteral("productQuantity"),
              single ? QStringLiteral("1") : Values::text(choice, "productCount")},
-            {QStringLiteral("activitiesId"), Values::text(record, "activitiesId")},
+            {QStringLiteral("activitiesId"), SpecificationChoice::saleActivity(record)},
             {QStringLiteral("merchantId"), Values::text(record, "merchantId")},
             {QStringLiteral("productSpecificationsGroupName"), Values::text(entry, "groupName")},
             {QStringLiteral("productSpecificationsCode"), Values::text(entry, "skuCode")},
@@ -69,7 +69,7 @@ QVariantMap ShopDetailOrderLines::activityLine(const QVariantMap& product, const
         {QStringLiteral("activitiesId"), Values::text(product, "activitiesId")},
         {QStringLiteral("limitCount"), -1},
         {QStringLiteral("isZXActivitie"), QStringLiteral("N")},
-        {QStringLiteral("mobileUrl"), Values::text(record, "listImg")},
+        {QStringLiteral("mobileUrl"), LSShopCell::firstPicture(Values::text(record, "listImg"))},
         {QStringLiteral("productId"), Values::text(product, "productId")},
         {QStringLiteral("productName"), Values::text(product, "productName")},
         {QStringLiteral("productPrice"), Values::integer(product, "productPrice")},

@@ -13,10 +13,11 @@ public:
     // "productCount" the quantity.
     static QVariantMap normalLine(const QVariantMap& record, const QVariantMap& choice,
                                   const QString& isSingle);
-    // The chosen entry's "sellingPrice" + "productPrice" with an entry; else "sellingPrice" +
-    // "productPrice" of one kind; else "productPrice".
+    // The chosen entry's "sellingPrice" + the base price with an entry; else "sellingPrice" + the
+    // base price of one kind; else the base price (SpecificationChoice: the activity's price where
+    // the record gives it, else "productPrice"). The line sells in the activity only with its price.
     static qint64 unitPrice(const QVariantMap& record, const QVariantMap& choice, const QString& isSingle);
-    // "productPrice" + "sellingPrice" of one kind; else the unit price × the chosen quantity.
+    // The unit price of one kind; else the unit price × the chosen quantity.
     static double orderPrice(const QVariantMap& record, const QVariantMap& choice, const QString& isSingle);
     static QVariantMap activityLine(const QVariantMap& product, const QVariantMap& record);
     // The first stock-keeping entry of a product record; an empty map when the list is empty or

@@ -55,11 +55,22 @@ qint64 SpecificationChoice::stockForCart(const QVariantMap& entry) {
                                                    : Values::integer(entry, MallProductFields::kEntryStock);
 }
 
-qint64 SpecificationChoice::shownPrice(const QVariantMap& data, const QVariantMap& entry) {
-    const bool activity = !Values::text(data, kActivitiesId).isEmpty();
-    const qint64 base = Values::integer(data, activity ? QStringLiteral("activitiesProductPrice")
-                                                       : QStringLiteral("productPrice"));
-    return Numbers::saturatedAdd(Values::integer(entry, kSellingPrice), base);
+std::optional<qint64> SpecificationChoice::activityPrice(const QVariantMap& data) {
+    const QVariant price = data.value(QStringLiteral("activitiesProductPrice"));
+    if (Values::text(data, kActivitiesId).isEmpty() || Foundation::isNil(price)) return std::nullopt;
+    return Numbers::saturatedInteger(price);
+}
+
+QString SpecificationChoice::saleActivity(const QVariantMap& data) {
+    return activityPrice(data) ? Values::text(data, kActivitiesId) : QString();
+}
+
+qint64 SpecificationChoice::basePrice(const QVariantMap& data) {
+    return activityPrice(data).value_or(Values::integer(data, "productPrice"));
+}
+
+qint64 SpecificationChoice::unitPrice(const QVariantMap& data, const QVariantMap& entry) {
+    return Numbers::saturatedAdd(Values::integer(entry, kSellingPrice), basePrice(data));
 }
 
 bool SpecificationChoice::barShowsActivity(const QVariantMap& data) {
@@ -109,28 +120,23 @@ QVariantMap SpecificationChoice::addCartFields(const QVariantMap& data, const QV
                        {QStringLiteral("productQuantity"), quantity},
                        {QStringLiteral("villageId"), user->getSelectVillageId()},
                        {QStringLiteral("shoppingCartId"), cartId},
-                       {kActivitiesId, QString()}};
+                       {kActivitiesId, saleActivity(data)}};
     copyGiven(fields, QStringLiteral("productId"), data, QStringLiteral("productId"));
     copyGiven(fields, QStringLiteral("productName"), data, QStringLiteral("productName"));
     copyGiven(fields, QStringLiteral("specificationsCode"), entry, QStringLiteral("skuCode"));
-    copyGiven(fields, kActivitiesId, data, kActivitiesId);
     return fields;
-}
-
-qint64 SpecificationChoice::checkoutUnitPrice(const QVariantMap& data, const QVariantMap& entry) {
-    return Numbers::saturatedAdd(Values::integer(entry, kSellingPrice),
-                                 Values::integer(data, "productPrice"));
 }
 
 QVariantMap SpecificationChoice::checkoutLine(const QVariantMap& data, const QVariantMap& entry,
                                               const QString& quantity) {
     QVariantMap line{{QStringLiteral("productQuantity"), quantity},
                      {QStringLiteral("shoppingCartId"), QString()},
-                     {QStringLiteral("productPrice"), checkoutUnitPrice(data, entry)},
+                     {QStringLiteral("productPrice"), unitPrice(data, entry)},
                      {QStringLiteral("shakeData"), QString()}};
-    for (const char* key : {"productName", "merchantId", "activitiesId", "productId", "limitCount",
-                            "activitiesType", "productStatus"})
+    for (const char* key :
+         {"productName", "merchantId", "productId", "limitCount", "activitiesType", "productStatus"})
         copyGiven(line, QLatin1String(key), data, QLatin1String(key));
+    if (!Foundation::isNil(data.value(kActivitiesId))) line.insert(kActivitiesId, saleActivity(data));
     copyGiven(line, QStringLiteral("mobileUrl"), entry, QStringLiteral("imageUrl"));
     copyGiven(line, QStringLiteral("productSpecificationsGroupName"), entry, QStringLiteral("groupName"));
     copyGiven(line, QStringLiteral("productSpecificationsCode"), entry, QStringLiteral("skuCode"));

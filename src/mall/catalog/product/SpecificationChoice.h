@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
+#include <optional>
 
 // The rules of a product's value groups and stock-keeping entries that the choice sheet
 // (LSSelectTypeView) applies, free of any view: which groups take part, which entries match the
@@ -37,10 +38,17 @@ public:
 
     // The stock add to cart checks: "stock" when the entry has it, else "specificationsNumber".
     static qint64 stockForCart(const QVariantMap& entry);
-    // The unit price (fen) the sheet shows for an entry: its "sellingPrice" added to
-    // "activitiesProductPrice" in an activity ("activitiesId" given and not ""), else to
-    // "productPrice".
-    static qint64 shownPrice(const QVariantMap& data, const QVariantMap& entry);
+    // The price of a kind, one rule for what the sheet and the product page show and for what add
+    // to cart and buy now send: a product sells in its activity ("activitiesId" not "") only
+    // where the data gives the activity's price ("activitiesProductPrice"); else at
+    // "productPrice", outside the activity, as a missing price is never taken for 0.
+    static std::optional<qint64> activityPrice(const QVariantMap& data);
+    // The activity the product sells in: "activitiesId" with its price, else "".
+    static QString saleActivity(const QVariantMap& data);
+    // The base price: the activity's, else "productPrice".
+    static qint64 basePrice(const QVariantMap& data);
+    // The unit price (fen) of an entry: its "sellingPrice" added to the base price.
+    static qint64 unitPrice(const QVariantMap& data, const QVariantMap& entry);
     // Whether the detail sheet's bottom bar handles the product as an activity product: any
     // "activitiesId" but the empty text (a missing one too).
     static bool barShowsActivity(const QVariantMap& data);
@@ -58,12 +66,10 @@ public:
     };
     static BottomBar bottomBar(const QVariantMap& data, bool isTimeLimit);
 
-    // The add-to-cart request's fields ("shoppingCarts/increment").
+    // The add-to-cart request's fields ("shoppingCarts/increment"), in the sale's activity.
     static QVariantMap addCartFields(const QVariantMap& data, const QVariantMap& entry,
                                      const QString& quantity, const QString& cartId);
-    // The checkout line of a direct purchase, and its unit price (fen): the entry's "sellingPrice"
-    // added to "productPrice" (never the activity price).
+    // The checkout line of a direct purchase, at the entry's unit price in the sale's activity.
     static QVariantMap checkoutLine(const QVariantMap& data, const QVariantMap& entry,
                                     const QString& quantity);
-    static qint64 checkoutUnitPrice(const QVariantMap& data, const QVariantMap& entry);
 };

@@ -7,11 +7,18 @@
 #include "platform/ui/views/Window.h"
 
 #include <QAbstractAnimation>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPushButton>
+#include <QTextBoundaryFinder>
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
+// The box keeps this much of the window's width free, and its texts this much of its own each side.
+constexpr int kBoxMargin = 60;
+constexpr int kTextMargin = 18;
+
 // Little drawings for the kinds that have no picture of the app's own.
 QString glyphFor(ProgressHUD::Kind kind) {
     switch (kind) {
@@ -26,6 +33,28 @@ QString glyphFor(ProgressHUD::Kind kind) {
     default:
         return {};
     }
+}
+// The box's text labels wrap their lines evenly: a text that fits the widest label takes one line,
+// a longer one lines of about the same width. (Left to itself, a wrapping label tries a half or a
+// quarter of its widest and can leave a lone last character on a line of its own.)
+void wrapEvenly(QLabel* label, int widest) {
+    const QString text = label->text();
+    const QFontMetricsF metrics(label->font());
+    const auto advance = [&metrics](const QString& part) {
+        return int(std::ceil(metrics.horizontalAdvance(part))) + 1;
+    };
+    int width = 0;
+    for (const QString& line : text.split(u'\n'))
+        width = qMax(width, advance(line));
+    int widestCharacter = 0;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    for (qsizetype from = 0, to = characters.toNextBoundary(); to > 0;
+         from = to, to = characters.toNextBoundary())
+        widestCharacter = qMax(widestCharacter, advance(text.mid(from, to - from)));
+    const int lines = qMax(1, (width + widest - 1) / qMax(1, widest));
+    // A line's share, and room for one more character where the breaks do not fall evenly.
+    const int share = (width + lines - 1) / lines + (lines > 1 ? widestCharacter : 0);
+    label->setMinimumWidth(qMin(widest, share));
 }
 } // namespace
 
@@ -185,9 +214,9 @@ void ProgressHUD::layoutView() {
             QStringLiteral("#ProgressHUDBox { background: rgba(0,0,0,190); border-radius: 10px; }"
                            "QLabel { color: white; } QPushButton { color: white; border: 1px solid white;"
                            " border-radius: 4px; padding: 3px 12px; background: transparent; }"));
-        box->setMaximumWidth(window->width() - 60);
+        box->setMaximumWidth(window->width() - kBoxMargin);
         auto* inner = new QVBoxLayout(box);
-        inner->setContentsMargins(18, 14, 18, 14);
+        inner->setContentsMargins(kTextMargin, 14, kTextMargin, 14);
         inner->setSpacing(8);
         m_picture = new QLabel(box);
         m_picture->setAlignment(Qt::AlignCenter);
@@ -229,6 +258,8 @@ void ProgressHUD::layoutView() {
     m_titleLabel->setVisible(!m_title.isEmpty());
     m_statusLabel->setText(m_status);
     m_statusLabel->setVisible(!m_status.isEmpty());
+    for (QLabel* label : {m_titleLabel.data(), m_statusLabel.data()})
+        wrapEvenly(label, window->width() - kBoxMargin - 2 * kTextMargin);
     m_cancelButton->setVisible(m_kind == Kind::Busy && bool(m_cancel));
     m_view->show();
     window->raiseOverlays();
