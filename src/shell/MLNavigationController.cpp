@@ -52,6 +52,15 @@ bool withholdsWayBack(ViewController* page) {
     }
     return false;
 }
+// Whether a scroll view that follows a drag to the right only pulls its content past its left
+// edge: it scrolls sideways and already shows its start (a pager on its first page), or it has
+// been pulled beyond that start.
+bool onlyPullsAtItsLeftEdge(const ScrollView* scroll) {
+    const double x = scroll->contentOffset().x();
+    const double start = scroll->minimumContentOffset().x();
+    const bool sideways = scroll->maximumContentOffset().x() > start;
+    return x < start || (sideways && x <= start);
+}
 } // namespace
 
 MLNavigationController::MLNavigationController(QObject* parent)
@@ -346,7 +355,11 @@ bool MLNavigationController::shouldBegin() const {
     if (withholdsWayBack(topViewController())) return false;
     const QPointF moved = m_pan->translationInView(viewIfLoaded());
     if (moved.x() <= 0 || qAbs(moved.x()) < qAbs(moved.y())) return false;
-    for (QWidget* widget = m_touched; widget && widget != viewIfLoaded(); widget = widget->parentWidget())
-        if (auto* scroll = qobject_cast<ScrollView*>(widget); scroll && scroll->isDragging()) return false;
+    // A scroll view under the finger that already follows it keeps the drag (a list, a pager turning
+    // back a page), unless all it can do with it is pull at its left edge: then it is the page's.
+    for (QWidget* widget = m_touched; widget && widget != viewIfLoaded(); widget = widget->parentWidget()) {
+        auto* scroll = qobject_cast<ScrollView*>(widget);
+        if (scroll && scroll->isDragging() && !onlyPullsAtItsLeftEdge(scroll)) return false;
+    }
     return true;
 }

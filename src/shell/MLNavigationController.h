@@ -32,7 +32,9 @@ struct Notification;
 // The drag only starts on a stack of two or more pages whose top page has not hidden the back
 // button of its own in the bar (a page that withholds its way back for now), for a finger that
 // moves mostly to the right, and not while a scroll view under the finger is already scrolling (a
-// pager, a list): those keep their own drags, and so does a leftward swipe on a table row.
+// list, a pager turning back a page): those keep their own drags, and so does a leftward swipe on a
+// table row. A scroll view that could only pull its content past its left edge (a pager on its
+// first page) leaves the drag to the page, which takes the touch from it.
 //
 // A controller that a storyboard makes is set up by awakeFromNib (drag allowed, observing the
 // confirmation notification); one made in code is not, until awakeFromNib is called.

@@ -8,6 +8,7 @@
 #include "platform/ui/views/Window.h"
 #include "shell/PVBaseViewController.h"
 #include "support/TestSupport.h"
+#include "support/WayBack.h"
 
 #include <QElapsedTimer>
 #include <QLabel>
@@ -468,7 +469,7 @@ private:
                 }
             } else {
                 m_activity.startRecording();
-                ShellTest::swipeBack(nav, 150);
+                TestSupport::dragBack(nav);
             }
             break;
         }

@@ -11,6 +11,7 @@
 #include "shell/LSRequestObj.h"
 #include "support/DemoMallFixture.h"
 #include "support/TestSupport.h"
+#include "support/WayBack.h"
 
 using namespace CatalogTest;
 
@@ -32,7 +33,7 @@ class DragBackDemoMallTest final : public QObject {
     void leave(bool drag, const QString& backButton) {
         QVERIFY(TestSupport::waitUntilStill(m_stack->top()->view()));
         if (drag)
-            ShellTest::swipeBack(m_stack->nav, 150);
+            TestSupport::dragBack(m_stack->nav);
         else
             tap(m_stack->nav->navigationBar()->findChild<QWidget*>(backButton));
     }
@@ -128,7 +129,7 @@ private Q_SLOTS:
         QVERIFY(form);
         m_stack->push(form);
         QVERIFY(TestSupport::waitUntilStill(form->view()));
-        ShellTest::swipeBack(m_stack->nav, 150);
+        TestSupport::dragBack(m_stack->nav);
         QTRY_COMPARE(AlertController::visibleAlerts().size(), 1);
         QCOMPARE(AlertController::visibleAlerts().first()->message(), LSReceiptController::kUnsaved);
         QTRY_VERIFY(!m_stack->nav->isMoving());

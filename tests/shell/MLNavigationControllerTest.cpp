@@ -2,14 +2,17 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/controls/AlertController.h"
+#include "platform/ui/lists/ScrollView.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDataSource.h"
+#include "platform/ui/lists/TableViewDelegate.h"
 #include "platform/ui/navigation/BarButtonItem.h"
 #include "platform/ui/navigation/NavigationItem.h"
 #include "shell/LSRequestObj.h"
 #include "shell/PVBaseViewController.h"
 #include "store/NotificationNames.h"
 #include "support/TestSupport.h"
+#include "support/WayBack.h"
 #include "ui/PopCancel.h"
 
 #include <QLabel>
@@ -77,6 +80,13 @@ public:
     bool canEditRowAtIndexPath(TableView*, const IndexPath&) override { return true; }
 };
 
+// Counts the rows a tap chose.
+class ChosenRows final : public TableViewDelegate {
+public:
+    int count = 0;
+    void didSelectRowAtIndexPath(TableView*, const IndexPath&) override { ++count; }
+};
+
 const QColor kRootColour(200, 30, 30);
 const QColor kFirstColour(30, 160, 60);
 const QColor kSecondColour(40, 60, 200);
@@ -108,7 +118,10 @@ class MLNavigationControllerTest : public QObject {
         QWidget* window() const { return shell.window(); }
         int pageX() const { return nav->view()->x(); }
 
-        QPoint swipe(int distance, bool release = true) { return swipeBack(nav, distance, release); }
+        QPoint swipe(int distance, bool release = true) {
+            return TestSupport::dragBack(nav, distance, QPoint(100, 300), release);
+        }
+        void lift(QPoint finger) { TestSupport::liftFinger(nav, finger); }
     };
 
 private Q_SLOTS:
@@ -153,7 +166,7 @@ private Q_SLOTS:
         QCOMPARE(f.pageX(), distance); // the page follows the finger
         QVERIFY(f.nav->backgroundView() && f.nav->backgroundView()->isVisible());
         QCOMPARE(f.nav->backgroundView()->geometry(), QRect(QPoint(0, 0), f.nav->view()->size()));
-        fingerUp(f.window(), finger);
+        f.lift(finger);
 
         if (pops) {
             QTRY_COMPARE(f.nav->viewControllers().size(), 2);
@@ -195,7 +208,7 @@ private Q_SLOTS:
         QVERIFY(qAbs(Animation::currentAlpha(f.nav->blackMask()) - maskAlpha) < 0.001);
         // The shadow runs along the page's left edge.
         QCOMPARE(f.nav->shadowView()->geometry(), QRect(pageX - 10, 0, 10, f.nav->view()->height()));
-        fingerUp(f.window(), finger);
+        f.lift(finger);
         QTRY_COMPARE(f.nav->viewControllers().size(), 1);
     }
 
@@ -408,7 +421,7 @@ private Q_SLOTS:
         const QPoint finger = f.swipe(30, false);
         QVERIFY(f.nav->lastScreenShotView());
         QCOMPARE(centreOf(f.nav->lastScreenShotView()->pixmap()), kRootColour);
-        fingerUp(f.window(), finger);
+        f.lift(finger);
         QTRY_VERIFY(!f.nav->isMoving());
     }
 
@@ -440,7 +453,7 @@ private Q_SLOTS:
         QCOMPARE(f.pageX(), 0);
         QCOMPARE(f.nav->viewControllers().size(), 2);
         QVERIFY(!f.nav->backgroundView()->isVisible());
-        fingerUp(f.window(), finger);
+        f.lift(finger);
     }
 
     void listsKeepTheirOwnDrags() {
@@ -470,6 +483,74 @@ private Q_SLOTS:
         // To the right: the page goes back.
         f.swipe(120);
         QTRY_COMPARE(f.nav->viewControllers().size(), 1);
+    }
+
+    // A drag back is a drag wherever the finger lands: the list row or the button under it takes no
+    // tap from the press, and the page goes back.
+    void pressUnderTheDragIsNoTap_data() {
+        QTest::addColumn<bool>("onButton");
+        QTest::newRow("a list row") << false;
+        QTest::newRow("a button in the list") << true;
+    }
+    void pressUnderTheDragIsNoTap() {
+        QFETCH(bool, onButton);
+        Fixture f;
+        auto* page = new ViewController;
+        auto* table = new TableView(page->view());
+        table->setGeometry(page->view()->rect());
+        DeletableRows rows(table);
+        ChosenRows chosen;
+        table->setDelegate(&chosen);
+        int clicks = 0;
+        if (onButton) {
+            auto* header = new QWidget;
+            header->resize(page->view()->width(), 400);
+            auto* button = new QPushButton(QStringLiteral("加入购物车"), header);
+            button->setGeometry(50, 250, 200, 100); // under the finger at (100, 300)
+            connect(button, &QPushButton::clicked, this, [&clicks] { ++clicks; });
+            table->setTableHeaderView(header);
+        }
+        table->reloadData();
+        f.nav->pushViewController(page, false);
+
+        QVERIFY(TestSupport::comeBack(f.nav, TestSupport::Road::Drag));
+        QCOMPARE(chosen.count, 0);
+        QCOMPARE(clicks, 0);
+        QCOMPARE(f.nav->viewControllers().size(), 1);
+    }
+
+    // A pager under the finger keeps a drag that turns it back a page. On its first page all it could
+    // do is pull at its edge: the drag is the page's, even from a finger that starts slowly, whose
+    // first moves reach the pager before the drag back begins.
+    void pagerOnItsFirstPageLeavesTheDrag_data() {
+        QTest::addColumn<int>("pagerPage");
+        QTest::addColumn<bool>("pops");
+        QTest::newRow("first page") << 0 << true;
+        QTest::newRow("second page") << 1 << false;
+    }
+    void pagerOnItsFirstPageLeavesTheDrag() {
+        QFETCH(int, pagerPage);
+        QFETCH(bool, pops);
+        Fixture f;
+        auto* page = new ViewController;
+        auto* pager = new ScrollView(page->view());
+        pager->setGeometry(page->view()->rect());
+        pager->setPagingEnabled(true);
+        const int width = pager->width();
+        pager->setContentSize(QSizeF(width * 3, pager->height()));
+        pager->setContentOffset(QPointF(width * pagerPage, 0));
+        f.nav->pushViewController(page, false);
+        QVERIFY(TestSupport::waitUntilStill(page->view()));
+
+        TestSupport::dragBack(f.nav, 250, QPoint(100, 300), true, TestSupport::Pace::Slow);
+        if (pops) {
+            QTRY_COMPARE(f.nav->viewControllers().size(), 1);
+        } else {
+            QTRY_COMPARE(pager->contentOffset(), QPointF(0, 0)); // back a page
+            QCOMPARE(f.nav->viewControllers().size(), 2);
+            QCOMPARE(f.pageX(), 0);
+        }
+        QTRY_VERIFY(!f.nav->isMoving());
     }
 
     void ratingBarKeepsItsDrags() {

@@ -84,24 +84,6 @@ inline void drag(QWidget* widget, QPoint from, QPoint to, int steps = 6) {
     fingerUp(widget, to);
 }
 
-// A finger that lands on the stack's top page at (100, 300) of it, moves 12 points right (a drag
-// back begins there) and then `distance` points further, and lets go there unless asked not to.
-// Answers where the finger is, in the window.
-inline QPoint swipeBack(NavigationController* nav, int distance, bool release = true) {
-    QWidget* page = nav->topViewController()->view();
-    QWidget* window = page->window();
-    const QPoint press = page->mapTo(window, QPoint(100, 300));
-    const QPoint end = press + QPoint(12 + distance, 0);
-    QWidget* touched = window->childAt(press); // the finger lands on what is there
-    if (!touched) touched = page;
-    fingerDown(touched, touched->mapFrom(window, press));
-    fingerMove(window, press + QPoint(12, 0));
-    fingerMove(window, press + QPoint(12 + distance / 2, 0));
-    fingerMove(window, end);
-    if (release) fingerUp(window, end);
-    return end;
-}
-
 // A tap where a person would tap: through the window, so that widgets that take no touches let
 // it through to what is under them.
 inline void tapInWindow(QWidget* target) {
