@@ -355,11 +355,14 @@ bool MLNavigationController::shouldBegin() const {
     if (withholdsWayBack(topViewController())) return false;
     const QPointF moved = m_pan->translationInView(viewIfLoaded());
     if (moved.x() <= 0 || qAbs(moved.x()) < qAbs(moved.y())) return false;
-    // A scroll view under the finger that already follows it keeps the drag (a list, a pager turning
-    // back a page), unless all it can do with it is pull at its left edge: then it is the page's.
+    // A scroll view under the finger that follows it, or is about to (the finger's first move went
+    // past both its threshold and the drag's), keeps the drag (a list, a pager turning back a page),
+    // unless all it can do with it is pull at its left edge: then it is the page's.
     for (QWidget* widget = m_touched; widget && widget != viewIfLoaded(); widget = widget->parentWidget()) {
         auto* scroll = qobject_cast<ScrollView*>(widget);
-        if (scroll && scroll->isDragging() && !onlyPullsAtItsLeftEdge(scroll)) return false;
+        if (!scroll || onlyPullsAtItsLeftEdge(scroll)) continue;
+        const bool sideways = scroll->maximumContentOffset().x() > scroll->minimumContentOffset().x();
+        if (scroll->isDragging() || (scroll->isTracking() && sideways)) return false;
     }
     return true;
 }

@@ -524,12 +524,15 @@ private Q_SLOTS:
     // first moves reach the pager before the drag back begins.
     void pagerOnItsFirstPageLeavesTheDrag_data() {
         QTest::addColumn<int>("pagerPage");
+        QTest::addColumn<TestSupport::Pace>("pace");
         QTest::addColumn<bool>("pops");
-        QTest::newRow("first page") << 0 << true;
-        QTest::newRow("second page") << 1 << false;
+        QTest::newRow("first page, slow finger") << 0 << TestSupport::Pace::Slow << true;
+        QTest::newRow("second page, slow finger") << 1 << TestSupport::Pace::Slow << false;
+        QTest::newRow("second page, quick finger") << 1 << TestSupport::Pace::Quick << false;
     }
     void pagerOnItsFirstPageLeavesTheDrag() {
         QFETCH(int, pagerPage);
+        QFETCH(TestSupport::Pace, pace);
         QFETCH(bool, pops);
         Fixture f;
         auto* page = new ViewController;
@@ -542,7 +545,7 @@ private Q_SLOTS:
         f.nav->pushViewController(page, false);
         QVERIFY(TestSupport::waitUntilStill(page->view()));
 
-        TestSupport::dragBack(f.nav, 250, QPoint(100, 300), true, TestSupport::Pace::Slow);
+        TestSupport::dragBack(f.nav, 250, QPoint(100, 300), true, pace);
         if (pops) {
             QTRY_COMPARE(f.nav->viewControllers().size(), 1);
         } else {

@@ -39,3 +39,4 @@ bool comeBack(NavigationController* nav, Road road);
 } // namespace TestSupport
 
 Q_DECLARE_METATYPE(TestSupport::Road)
+Q_DECLARE_METATYPE(TestSupport::Pace)
