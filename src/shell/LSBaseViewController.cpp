@@ -11,7 +11,6 @@
 #include "platform/ui/navigation/NavigationBar.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/TabBarController.h"
-#include "platform/ui/views/Screen.h"
 #include "ui/LoadFailView.h"
 
 #include <QAbstractAnimation>
@@ -21,10 +20,9 @@ namespace {
 const char kExclusiveTouch[] = "exclusiveTouch";
 
 // The bar slides out to the left of the screen.
-void slideAway(QWidget* bar) {
-    if (!bar) return;
-    Animation::animate(LSBaseViewController::kBarSlideOutDuration,
-                       {Animation::frame(bar, QRect(QPoint(-Screen::width(), bar->y()), bar->size()))});
+void slideAway(TabBarController* tabs) {
+    if (auto* root = qobject_cast<LSTabBarViewController*>(tabs))
+        root->slideBottomBarAway(LSBaseViewController::kBarSlideOutDuration);
 }
 } // namespace
 
@@ -79,7 +77,7 @@ void LSBaseViewController::viewWillDisappear(bool animated) {
     m_aloneOnStack = nav->viewControllers().size() == 1;
     if (nav->viewControllers().size() < 2) return;
     LSRequestObj::defaultHelper()->setIsNoAnimation(false);
-    slideAway(bottomBar());
+    slideAway(tabBarController());
 }
 
 void LSBaseViewController::stackChangedWhileCovered() {
@@ -99,7 +97,7 @@ void LSBaseViewController::stackChangedWhileCovered() {
     if (!tabs || tabs->selectedViewController() != nav) return;
     // The same slide as when the page goes (unseen here): it takes the bar over from a slide in
     // that may still run.
-    slideAway(bottomBar());
+    slideAway(tabBarController());
 }
 
 void LSBaseViewController::viewDidAppear(bool animated) {

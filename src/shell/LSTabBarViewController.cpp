@@ -1,5 +1,6 @@
 #include "LSTabBarViewController.h"
 
+#include "LSBaseViewController.h"
 #include "LSCartBadgeNumber.h"
 #include "LSTabbar.h"
 #include "LSTabbarButton.h"
@@ -8,6 +9,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/animation/Animation.h"
 #include "platform/ui/controls/Toast.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/views/Screen.h"
@@ -126,7 +128,24 @@ void LSTabBarViewController::clickSeg(QAbstractButton* button) {
     m_selectedButton = target;
     target->setSelected(true);
     target->setUserInteractionEnabled(false);
-    setSelectedIndex(Tag::of(target) - kButtonTagBase);
+    selectIndex(Tag::of(target) - kButtonTagBase);
+}
+
+void LSTabBarViewController::selectIndex(int index) {
+    // A root page slides the bar in as it comes; a page above a root shows none, whichever way it
+    // came back on top, unless it brings the bar itself as it appears (the smart-home home page
+    // opened from the room chooser): the bar goes first, then the tab's pages appear.
+    auto* nav = qobject_cast<NavigationController*>(viewControllers().value(index));
+    if (nav && nav->viewControllers().size() > 1)
+        slideBottomBarAway(LSBaseViewController::kBarSlideOutDuration);
+    setSelectedIndex(index);
+}
+
+void LSTabBarViewController::slideBottomBarAway(double duration) {
+    QWidget* bar = m_tabbarView;
+    if (!bar) return;
+    Animation::animate(duration,
+                       {Animation::frame(bar, QRect(QPoint(-Screen::width(), bar->y()), bar->size()))});
 }
 
 void LSTabBarViewController::changeSeleted(const Notification& notification) {
@@ -148,7 +167,7 @@ void LSTabBarViewController::selectTab(QAbstractButton* button) {
     }
     m_selectedButton = target;
     target->setSelected(true);
-    setSelectedIndex(Tag::of(target) - kButtonTagBase);
+    selectIndex(Tag::of(target) - kButtonTagBase);
 }
 
 void LSTabBarViewController::setBadgeText(const QString& text) {

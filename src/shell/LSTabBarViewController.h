@@ -19,6 +19,10 @@ struct Notification;
 // The bar is built once: on the first viewWillAppear (the storyboard's way), or at once for a
 // controller made with init().
 //
+// The bar shows over a tab's root page only: the root slides it in as it appears and out as a page
+// is pushed over it (LSBaseViewController), and a tab selected while its stack shows a page above
+// its root comes without it (unless that page brings it as it appears).
+//
 // The pages on the tabs' stacks belong to the account they were opened for: when another account
 // logs in ("LoginOk" with another user id than the last one logged in), every tab goes back to its
 // root page, so the new account starts there and not on the former one's pages.
@@ -52,6 +56,10 @@ public:
     void changeCartBadge(const Notification& notification);
     void removeBadge(const Notification& notification);
     void refus(const Notification& notification);
+    // Slides the bar out to the left of the screen over `duration` seconds, taking it over from a
+    // slide in that may still run.
+    void slideBottomBarAway(double duration);
+
     // Places the badge and stores its text as the app's cart count.
     void setBadgeOrigin();
     void clickCenter(QAbstractButton* button);
@@ -65,6 +73,8 @@ private:
     // Observer of "LoginOk".
     void loggedIn();
     LSTabbarButton* buttonWithTag(int tag) const;
+    // Selects the tab; the bar goes when its stack shows a page above its root.
+    void selectIndex(int index);
     void setBadgeText(const QString& text);
 
     QPointer<LSTabbar> m_tabbarView;

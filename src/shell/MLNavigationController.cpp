@@ -8,6 +8,8 @@
 #include "platform/ui/controls/GestureRecognizer.h"
 #include "platform/ui/lists/ScrollView.h"
 #include "platform/ui/lists/TableViewCell.h"
+#include "platform/ui/navigation/BarButtonItem.h"
+#include "platform/ui/navigation/NavigationItem.h"
 #include "platform/ui/navigation/Presentation.h"
 #include "platform/ui/navigation/TabBarController.h"
 #include "platform/ui/views/Image.h"
@@ -15,6 +17,7 @@
 #include "store/NotificationNames.h"
 
 #include <QLabel>
+#include <QScopedValueRollback>
 
 namespace {
 constexpr int kShadowWidth = 10;
@@ -37,6 +40,26 @@ double maskAlphaFor(double x) {
 }
 double clampOffset(double x) {
     return qBound(0.0, x, MLNavigationController::kMaxOffset);
+}
+// Whether the page withholds its way back for now: it has hidden the back button of its own that
+// it put in the bar (its first left item).
+bool withholdsWayBack(ViewController* page) {
+    if (!page) return false;
+    for (BarButtonItem* left : page->navigationItem()->leftBarButtonItems()) {
+        if (left->kind() == BarButtonItem::Kind::FixedSpace) continue;
+        const QWidget* view = left->customView();
+        return view && view->isHidden();
+    }
+    return false;
+}
+// Whether a scroll view that follows a drag to the right only pulls its content past its left
+// edge: it scrolls sideways and already shows its start (a pager on its first page), or it has
+// been pulled beyond that start.
+bool onlyPullsAtItsLeftEdge(const ScrollView* scroll) {
+    const double x = scroll->contentOffset().x();
+    const double start = scroll->minimumContentOffset().x();
+    const bool sideways = scroll->maximumContentOffset().x() > start;
+    return x < start || (sideways && x <= start);
 }
 } // namespace
 
@@ -101,32 +124,35 @@ void MLNavigationController::pushViewController(ViewController* viewController, 
     const qsizetype before = viewControllers().size();
     m_screenShotsList.append(capture());
     LSRequestObj::defaultHelper()->setIsToRootViewController(false);
-    NavigationController::pushViewController(viewController, animated);
+    NavigationController::pushViewController(viewController, animated && !m_droppingDraggedPage);
     // A push the stack refused leaves no picture behind.
     if (viewControllers().size() <= before) m_screenShotsList.removeLast();
 }
 
 ViewController* MLNavigationController::popViewControllerAnimated(bool animated) {
-    ViewController* popped = NavigationController::popViewControllerAnimated(animated);
+    ViewController* popped =
+        NavigationController::popViewControllerAnimated(animated && !m_droppingDraggedPage);
     trimScreenShots();
     return popped;
 }
 
 QList<ViewController*> MLNavigationController::popToRootViewControllerAnimated(bool animated) {
-    const QList<ViewController*> popped = NavigationController::popToRootViewControllerAnimated(animated);
+    const QList<ViewController*> popped =
+        NavigationController::popToRootViewControllerAnimated(animated && !m_droppingDraggedPage);
     trimScreenShots();
     return popped;
 }
 
 QList<ViewController*> MLNavigationController::popToViewController(ViewController* viewController,
                                                                    bool animated) {
-    const QList<ViewController*> popped = NavigationController::popToViewController(viewController, animated);
+    const QList<ViewController*> popped =
+        NavigationController::popToViewController(viewController, animated && !m_droppingDraggedPage);
     trimScreenShots();
     return popped;
 }
 
 void MLNavigationController::setViewControllers(const QList<ViewController*>& pages, bool animated) {
-    NavigationController::setViewControllers(pages, animated);
+    NavigationController::setViewControllers(pages, animated && !m_droppingDraggedPage);
     trimScreenShots();
 }
 
@@ -275,10 +301,21 @@ void MLNavigationController::finishDrag(bool hideBackground) {
 
 void MLNavigationController::popBack() {
     animateToX(kMaxOffset, [this] {
-        if (LSRequestObj::defaultHelper()->isToRootViewController())
-            popToRootViewControllerAnimated(false);
-        else
-            popViewControllerAnimated(false);
+        // The page goes its own way back, as its back button would send it (a result for the page
+        // under it, a return further down), without a slide of its own: the drag has slid it out.
+        QPointer<ViewController> dragged = topViewController();
+        {
+            const QScopedValueRollback<bool> dropping(m_droppingDraggedPage, true);
+            if (LSRequestObj::defaultHelper()->isToRootViewController())
+                popToRootViewControllerAnimated(false);
+            else if (dragged)
+                dragged->navigateBack();
+        }
+        // A way back that asks first, or refuses for now, leaves the page where it was.
+        if (dragged && topViewController() == dragged) {
+            backToOrigin();
+            return;
+        }
         QWidget* page = view();
         page->move(0, page->y());
         finishDrag(true);
@@ -313,9 +350,19 @@ bool MLNavigationController::shouldReceiveTouch(QWidget* touched) const {
 
 bool MLNavigationController::shouldBegin() const {
     if (!m_canDragBack || m_isMoving || viewControllers().size() < 2 || !m_pan) return false;
+    // A page that has hidden its back button (the village chooser before a village is chosen) is
+    // not dragged away either.
+    if (withholdsWayBack(topViewController())) return false;
     const QPointF moved = m_pan->translationInView(viewIfLoaded());
     if (moved.x() <= 0 || qAbs(moved.x()) < qAbs(moved.y())) return false;
-    for (QWidget* widget = m_touched; widget && widget != viewIfLoaded(); widget = widget->parentWidget())
-        if (auto* scroll = qobject_cast<ScrollView*>(widget); scroll && scroll->isDragging()) return false;
+    // A scroll view under the finger that follows it, or is about to (the finger's first move went
+    // past both its threshold and the drag's), keeps the drag (a list, a pager turning back a page),
+    // unless all it can do with it is pull at its left edge: then it is the page's.
+    for (QWidget* widget = m_touched; widget && widget != viewIfLoaded(); widget = widget->parentWidget()) {
+        auto* scroll = qobject_cast<ScrollView*>(widget);
+        if (!scroll || onlyPullsAtItsLeftEdge(scroll)) continue;
+        const bool sideways = scroll->maximumContentOffset().x() > scroll->minimumContentOffset().x();
+        if (scroll->isDragging() || (scroll->isTracking() && sideways)) return false;
+    }
     return true;
 }

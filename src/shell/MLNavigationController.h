@@ -23,9 +23,18 @@ struct Notification;
 // bottom bar included), and after every kind of pop the list keeps one picture per page above the
 // root, so the picture behind a dragged page is always the page under it.
 //
-// The drag only starts on a stack of two or more pages, for a finger that moves mostly to the right,
-// and not while a scroll view under the finger is already scrolling (a pager, a list): those keep
-// their own drags, and so does a leftward swipe on a table row.
+// Letting go goes back from the page the way its back button does (ViewController::navigateBack:
+// its result for the page under it, its return further down the stack, its question first), once
+// the page has slid out; pops it runs meanwhile do not slide again. A way back that leaves the page
+// on top (it asks first, or may not go yet) springs it back. The mall can ask for the root instead
+// (LSRequestObj::isToRootViewController).
+//
+// The drag only starts on a stack of two or more pages whose top page has not hidden the back
+// button of its own in the bar (a page that withholds its way back for now), for a finger that
+// moves mostly to the right, and not while a scroll view under the finger is already scrolling (a
+// list, a pager turning back a page): those keep their own drags, and so does a leftward swipe on a
+// table row. A scroll view that could only pull its content past its left edge (a pager on its
+// first page) leaves the drag to the page, which takes the touch from it.
 //
 // A controller that a storyboard makes is set up by awakeFromNib (drag allowed, observing the
 // confirmation notification); one made in code is not, until awakeFromNib is called.
@@ -72,7 +81,7 @@ public:
     // 0.95 + x / 6400 and the mask's alpha 0.4 - x / 800.
     void moveViewWithX(double x);
     void paningGestureReceive(PanGestureRecognizer* recoginzer);
-    // Slides the page out and pops it (or pops to the root when the mall asked for it).
+    // Slides the page out and goes back from it (or pops to the root when the mall asked for it).
     void popBack();
     // Slides the page back to where it was.
     void backToOrigin();
@@ -100,6 +109,8 @@ private:
     bool m_popShouldAlert = false;
     QString m_alertMessage;
     bool m_isMoving = false;
+    // The dragged page is going its way back: the stack changes it makes are not animated.
+    bool m_droppingDraggedPage = false;
     QPoint m_startTouch;
     QPointer<QWidget> m_backgroundView;
     QPointer<QLabel> m_lastScreenShotView;

@@ -18,7 +18,10 @@
 #include <QPushButton>
 
 PVBaseViewController::PVBaseViewController(QObject* parent)
-    : ViewController(parent) {}
+    : ViewController(parent) {
+    // The drag back goes the way the back button goes: through back(), which pages replace.
+    setBackAction([this] { back(nullptr); });
+}
 
 PVBaseViewController::~PVBaseViewController() {
     delete m_loadFaildView.data(); // also when a page took it off its view

@@ -10,9 +10,11 @@ class PVAppDelegate;
 class QAbstractButton;
 
 // The base of the estate, account and smart-home pages: the back button (tag 9999, "backBarBtn")
-// that pops the page, the page's one load-failure view, the login gate, and the busy indicator
-// shown over the page dismissed whenever the page goes. A touch on the page's background ends
-// editing.
+// that runs back(), the page's one load-failure view, the login gate, and the busy indicator
+// shown over the page dismissed whenever the page goes. back() is the page's way back
+// (navigateBack()): the drag back of its navigation controller runs it too, so a page that
+// replaces it (a result for its opener, a return further down, a question first) does the same
+// work whichever way it is left. A touch on the page's background ends editing.
 class PVBaseViewController : public ViewController {
     Q_OBJECT
 public:
@@ -40,7 +42,8 @@ public:
     // The left bar item: "backBarBtn" (tag 9999) of that size, running back(); 9 x 18 points
     // unless the page asks for another size.
     void setBackBarButton(const QSize& size);
-    // The back button's action: dismisses the busy indicator and pops the page, animated.
+    // The page's way back, run by its back button (the sender) and by the drag back (no sender):
+    // dismisses the busy indicator and pops the page, animated. Pages replace it.
     virtual void back(QAbstractButton* sender);
     virtual void toShopCar(QAbstractButton* sender);
 

@@ -63,14 +63,18 @@ void onTap(QPushButton* button, ViewController* page, std::function<void(ViewCon
 void PopCancel::initPopToViewcontroller(ViewController* page, bool toRoot, std::function<void()> popover) {
     QPushButton* back = barButton(QStringLiteral("backBarBtn"), QSize(44, 20));
     setImage(back, kBackImage);
-    onTap(back, page, [toRoot, popover](ViewController* p) {
+    // The button's way is the page's way back: the drag back takes it too.
+    QPointer<ViewController> guard(page);
+    page->setBackAction([guard, toRoot, popover] {
+        if (!guard) return;
         if (toRoot)
-            popToRootControllered(p);
+            popToRootControllered(guard);
         else if (popover)
             popover();
         else
-            popoverControllered(p);
+            popoverControllered(guard);
     });
+    onTap(back, page, [](ViewController* p) { p->navigateBack(); });
     page->navigationItem()->setLeftBarButtonItems(
         {BarButtonItem::fixedSpace(kBackSpace), BarButtonItem::withCustomView(back)});
 }

@@ -18,9 +18,10 @@ public:
     static constexpr int kLoginButtonTag = 100000;
     static constexpr int kBackSpace = -20; // pulls the back button to the screen's edge
 
-    // The back button (44 × 20, "backBarBtn") after a -20 fixed space as the left items; a tap pops
-    // to the stack's root page when `toRoot`, else one page, or runs the page's own `popover` in
-    // place of popping one page when it gives one.
+    // The back button (44 × 20, "backBarBtn") after a -20 fixed space as the left items; it goes
+    // back from the page (ViewController::navigateBack), and the page's way back becomes: a pop to
+    // the stack's root page when `toRoot`, else the page's own `popover` when it gives one, else a
+    // pop of one page. The drag back takes the same way.
     static void initPopToViewcontroller(ViewController* page, bool toRoot,
                                         std::function<void()> popover = {});
     static void popoverControllered(ViewController* page, QObject* sender = nullptr);

@@ -10,7 +10,7 @@
 #include <memory>
 
 using namespace AccountTest;
-using CoverTest::Road;
+using TestSupport::Road;
 
 namespace {
 enum class Page { BindWaitingHouse, Invite, ForgottenPassword, ChangePhone };
@@ -113,7 +113,7 @@ private Q_SLOTS:
 
         QVERIFY(CoverTest::cover(stack.nav));
         Clock::advance(awaySeconds);
-        QVERIFY(CoverTest::comeBack(stack.nav, road));
+        QVERIFY(TestSupport::comeBack(stack.nav, road));
         QCOMPARE(stack.top(), shown);
         QVERIFY2(before.startsWith(QStringLiteral("90")) || before == QStringLiteral("300s"),
                  qPrintable(before));

@@ -122,6 +122,32 @@ private Q_SLOTS:
         QTRY_VERIFY(!back->isVisible());
     }
 
+    // The bar's back button goes back from the top page its way: the page's own back action when
+    // it names one (a result for the page under it, a return further down), else one page back.
+    void backButtonGoesThePagesWayBack() {
+        Fixture f;
+        auto* middle = new ViewController;
+        auto* top = new ViewController;
+        f.nav->pushViewController(middle, false);
+        f.nav->pushViewController(top, false);
+        int results = 0;
+        top->setBackAction([&] {
+            ++results;
+            f.nav->popToRootViewControllerAnimated(true);
+        });
+        QPushButton* back = button(f.bar(), QStringLiteral("NavigationBarBackButton"));
+        QTest::mouseClick(back, Qt::LeftButton);
+        QCOMPARE(results, 1);
+        QCOMPARE(f.nav->viewControllers(), QList<ViewController*>{f.root});
+
+        // Without one, a page is popped: only itself.
+        QTRY_VERIFY(!f.nav->isTransitioning());
+        f.nav->pushViewController(middle = new ViewController, false);
+        f.nav->pushViewController(new ViewController, false);
+        QTest::mouseClick(back, Qt::LeftButton);
+        QCOMPARE(f.nav->viewControllers(), (QList<ViewController*>{f.root, middle}));
+    }
+
     void backButtonHiddenOrReplaced() {
         Fixture f;
         auto* page = new ViewController;

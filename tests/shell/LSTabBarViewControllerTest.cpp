@@ -85,6 +85,31 @@ private Q_SLOTS:
         QVERIFY(tabs->tabbarView()->parentWidget() != tabs->view());
     }
 
+    // The bar shows over a tab's root page only, however the tab comes back on top: a tab selected
+    // while its stack shows a page above its root comes without it; its root brings it back.
+    void barGoesWithATabsPushedPage() {
+        Shell shell;
+        LSTabBarViewController* tabs = shell.tabs;
+        QWidget* bar = tabs->tabbarView();
+        const auto select = [](int index) {
+            NotificationCenter::defaultCenter()->post(NotificationNames::TabbarSeletedButton, index);
+        };
+        select(2);
+        QTRY_COMPARE(bar->x(), 0);
+        auto* life = qobject_cast<MLNavigationController*>(tabs->selectedViewController());
+        life->pushViewController(new ViewController, false);
+        QTRY_COMPARE(bar->x(), -375);
+
+        select(1); // a root page: the bar comes
+        QTRY_COMPARE(bar->x(), 0);
+        select(2); // the pushed page again: the bar goes
+        QTRY_COMPARE(bar->x(), -375);
+        QVERIFY(TestSupport::waitUntilStill(bar));
+        QCOMPARE(bar->x(), -375);
+        life->popToRootViewControllerAnimated(false);
+        QTRY_COMPARE(bar->x(), 0);
+    }
+
     void barMadeInCodeComesAtOnce() {
         std::unique_ptr<LSTabBarViewController> tabs(LSTabBarViewController::init());
         QVERIFY(tabs->tabbarView());

@@ -2,11 +2,18 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/controls/AlertController.h"
+#include "platform/ui/lists/ScrollView.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDataSource.h"
+#include "platform/ui/lists/TableViewDelegate.h"
+#include "platform/ui/navigation/BarButtonItem.h"
+#include "platform/ui/navigation/NavigationItem.h"
 #include "shell/LSRequestObj.h"
+#include "shell/PVBaseViewController.h"
 #include "store/NotificationNames.h"
 #include "support/TestSupport.h"
+#include "support/WayBack.h"
+#include "ui/PopCancel.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -20,6 +27,38 @@ class RatingBar final : public QWidget {
     Q_OBJECT
 public:
     using QWidget::QWidget;
+};
+
+// An estate page whose way back hands a result to its opener and returns to the root, as the pages
+// that replace back() do.
+class ReturningPage final : public PVBaseViewController {
+    Q_OBJECT
+public:
+    explicit ReturningPage(int* results)
+        : m_results(results) {}
+    void back(QAbstractButton*) override {
+        ++*m_results;
+        navigationController()->popToRootViewControllerAnimated(true);
+    }
+
+private:
+    int* m_results;
+};
+
+// A page that notes whether its stack was still being dragged when it appeared: a page that the
+// dragged page's way back uncovers appears at once, without a slide of its own.
+class WatchingPage final : public ViewController {
+    Q_OBJECT
+public:
+    using ViewController::ViewController;
+    QList<bool> appearedWhileDragged;
+
+protected:
+    void viewDidAppear(bool animated) override {
+        ViewController::viewDidAppear(animated);
+        auto* nav = qobject_cast<MLNavigationController*>(navigationController());
+        appearedWhileDragged << (nav && nav->isMoving());
+    }
 };
 } // namespace shelltest
 
@@ -39,6 +78,13 @@ public:
         return cell;
     }
     bool canEditRowAtIndexPath(TableView*, const IndexPath&) override { return true; }
+};
+
+// Counts the rows a tap chose.
+class ChosenRows final : public TableViewDelegate {
+public:
+    int count = 0;
+    void didSelectRowAtIndexPath(TableView*, const IndexPath&) override { ++count; }
 };
 
 const QColor kRootColour(200, 30, 30);
@@ -72,22 +118,10 @@ class MLNavigationControllerTest : public QObject {
         QWidget* window() const { return shell.window(); }
         int pageX() const { return nav->view()->x(); }
 
-        // A finger that lands on the top page at (100, 300), moves 12 points right (the drag
-        // begins there) and then `distance` points further; released there unless asked not to.
-        // Answers where the finger is, in the window.
         QPoint swipe(int distance, bool release = true) {
-            QWidget* page = nav->topViewController()->view();
-            const QPoint press = page->mapTo(window(), QPoint(100, 300));
-            const QPoint end = press + QPoint(12 + distance, 0);
-            QWidget* touched = page->childAt(100, 300); // the finger lands on what is there
-            if (!touched) touched = page;
-            fingerDown(touched, touched->mapFrom(window(), press));
-            fingerMove(window(), press + QPoint(12, 0));
-            fingerMove(window(), press + QPoint(12 + distance / 2, 0));
-            fingerMove(window(), end);
-            if (release) fingerUp(window(), end);
-            return end;
+            return TestSupport::dragBack(nav, distance, QPoint(100, 300), release);
         }
+        void lift(QPoint finger) { TestSupport::liftFinger(nav, finger); }
     };
 
 private Q_SLOTS:
@@ -132,7 +166,7 @@ private Q_SLOTS:
         QCOMPARE(f.pageX(), distance); // the page follows the finger
         QVERIFY(f.nav->backgroundView() && f.nav->backgroundView()->isVisible());
         QCOMPARE(f.nav->backgroundView()->geometry(), QRect(QPoint(0, 0), f.nav->view()->size()));
-        fingerUp(f.window(), finger);
+        f.lift(finger);
 
         if (pops) {
             QTRY_COMPARE(f.nav->viewControllers().size(), 2);
@@ -174,8 +208,111 @@ private Q_SLOTS:
         QVERIFY(qAbs(Animation::currentAlpha(f.nav->blackMask()) - maskAlpha) < 0.001);
         // The shadow runs along the page's left edge.
         QCOMPARE(f.nav->shadowView()->geometry(), QRect(pageX - 10, 0, 10, f.nav->view()->height()));
-        fingerUp(f.window(), finger);
+        f.lift(finger);
         QTRY_COMPARE(f.nav->viewControllers().size(), 1);
+    }
+
+    // Whatever a page's back button does, the drag does: its result for the page under it, its
+    // return to a page further down, as it shows; the uncovered page appears at once, the drag
+    // having slid the dragged one out already.
+    void dragGoesTheBackButtonsWay_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("drag");
+        for (const char* page : {"estate page", "mall page with its own way", "mall page to the root"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1, back button").arg(page))) << page << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1, drag").arg(page))) << page << true;
+        }
+    }
+    void dragGoesTheBackButtonsWay() {
+        QFETCH(QString, page);
+        QFETCH(bool, drag);
+        Fixture f;
+        auto* root = new shelltest::WatchingPage;
+        f.nav->setViewControllers({root});
+        ViewController* first = f.push(kFirstColour);
+        int results = 0;
+        int wantedResults = 1;
+        ViewController* top = nullptr;
+        QList<ViewController*> expected{root};
+        if (page == QLatin1String("estate page")) {
+            top = new shelltest::ReturningPage(&results);
+            f.nav->pushViewController(top, false);
+        } else {
+            top = colouredPage(kSecondColour);
+            f.nav->pushViewController(top, false);
+            if (page == QLatin1String("mall page to the root")) {
+                PopCancel::initPopToViewcontroller(top, true);
+                wantedResults = 0; // nothing to hand back
+            } else {
+                PopCancel::initPopToViewcontroller(top, false, [&] {
+                    ++results;
+                    f.nav->popToViewController(first, true);
+                });
+                expected << first;
+            }
+        }
+        QPointer<ViewController> topGuard(top);
+        if (drag) {
+            f.swipe(120);
+        } else {
+            QWidget* back = top->navigationItem()->leftBarButtonItems().last()->customView();
+            tapInWindow(back);
+        }
+        QTRY_COMPARE(f.nav->viewControllers(), expected);
+        QTRY_VERIFY(!f.nav->isMoving() && !f.nav->isTransitioning());
+        QTRY_VERIFY(!topGuard);
+        QCOMPARE(results, wantedResults);
+        QCOMPARE(f.pageX(), 0);
+        if (expected.last() == root) QCOMPARE(root->appearedWhileDragged.last(), drag);
+    }
+
+    // A way back that asks first, or may not be taken yet, leaves the page on top: the drag springs
+    // it back, and the answer goes on from there.
+    void dragSpringsBackWhereTheWayBackWaits() {
+        Fixture f;
+        ViewController* page = f.push(kFirstColour);
+        bool mayGo = false;
+        page->setBackAction([&] {
+            if (!mayGo) return;
+            auto* alert = AlertController::alertControllerWithTitle(QString(), QStringLiteral("放弃编辑？"),
+                                                                    AlertController::Style::Alert);
+            alert->addAction(AlertAction(QStringLiteral("放弃"), AlertAction::Style::Default,
+                                         [&f] { f.nav->popViewControllerAnimated(true); }));
+            page->presentViewController(alert, true);
+        });
+        f.swipe(120);
+        QTRY_VERIFY(!f.nav->isMoving());
+        QCOMPARE(f.nav->viewControllers().size(), 2);
+        QCOMPARE(f.pageX(), 0);
+
+        mayGo = true;
+        f.swipe(120);
+        QTRY_COMPARE(AlertController::visibleAlerts().size(), 1);
+        QTRY_VERIFY(!f.nav->isMoving());
+        QCOMPARE(f.pageX(), 0); // back in place under the question
+        QVERIFY(AlertController::visibleAlerts().first()->pressButton(QStringLiteral("放弃")));
+        QTRY_COMPARE(f.nav->viewControllers().size(), 1);
+    }
+
+    // A page that has hidden its back button for now (the village chooser before a village is
+    // chosen) is not dragged away either; shown again, the button is the drag's way again.
+    void hiddenBackButtonNoDrag() {
+        Fixture f;
+        f.push(kFirstColour);
+        int results = 0;
+        auto* top = new shelltest::ReturningPage(&results);
+        f.nav->pushViewController(top, false);
+        QWidget* back = top->navigationItem()->leftBarButtonItem()->customView();
+        back->hide();
+        f.swipe(120);
+        QVERIFY(!f.nav->isMoving());
+        QCOMPARE(f.pageX(), 0);
+        QCOMPARE(f.nav->viewControllers().size(), 3);
+
+        back->show();
+        f.swipe(120);
+        QTRY_COMPARE(f.nav->viewControllers().size(), 1);
+        QCOMPARE(results, 1);
     }
 
     void rootAloneDoesNotMove() {
@@ -284,7 +421,7 @@ private Q_SLOTS:
         const QPoint finger = f.swipe(30, false);
         QVERIFY(f.nav->lastScreenShotView());
         QCOMPARE(centreOf(f.nav->lastScreenShotView()->pixmap()), kRootColour);
-        fingerUp(f.window(), finger);
+        f.lift(finger);
         QTRY_VERIFY(!f.nav->isMoving());
     }
 
@@ -316,7 +453,7 @@ private Q_SLOTS:
         QCOMPARE(f.pageX(), 0);
         QCOMPARE(f.nav->viewControllers().size(), 2);
         QVERIFY(!f.nav->backgroundView()->isVisible());
-        fingerUp(f.window(), finger);
+        f.lift(finger);
     }
 
     void listsKeepTheirOwnDrags() {
@@ -346,6 +483,77 @@ private Q_SLOTS:
         // To the right: the page goes back.
         f.swipe(120);
         QTRY_COMPARE(f.nav->viewControllers().size(), 1);
+    }
+
+    // A drag back is a drag wherever the finger lands: the list row or the button under it takes no
+    // tap from the press, and the page goes back.
+    void pressUnderTheDragIsNoTap_data() {
+        QTest::addColumn<bool>("onButton");
+        QTest::newRow("a list row") << false;
+        QTest::newRow("a button in the list") << true;
+    }
+    void pressUnderTheDragIsNoTap() {
+        QFETCH(bool, onButton);
+        Fixture f;
+        auto* page = new ViewController;
+        auto* table = new TableView(page->view());
+        table->setGeometry(page->view()->rect());
+        DeletableRows rows(table);
+        ChosenRows chosen;
+        table->setDelegate(&chosen);
+        int clicks = 0;
+        if (onButton) {
+            auto* header = new QWidget;
+            header->resize(page->view()->width(), 400);
+            auto* button = new QPushButton(QStringLiteral("加入购物车"), header);
+            button->setGeometry(50, 250, 200, 100); // under the finger at (100, 300)
+            connect(button, &QPushButton::clicked, this, [&clicks] { ++clicks; });
+            table->setTableHeaderView(header);
+        }
+        table->reloadData();
+        f.nav->pushViewController(page, false);
+
+        QVERIFY(TestSupport::comeBack(f.nav, TestSupport::Road::Drag));
+        QCOMPARE(chosen.count, 0);
+        QCOMPARE(clicks, 0);
+        QCOMPARE(f.nav->viewControllers().size(), 1);
+    }
+
+    // A pager under the finger keeps a drag that turns it back a page. On its first page all it could
+    // do is pull at its edge: the drag is the page's, even from a finger that starts slowly, whose
+    // first moves reach the pager before the drag back begins.
+    void pagerOnItsFirstPageLeavesTheDrag_data() {
+        QTest::addColumn<int>("pagerPage");
+        QTest::addColumn<TestSupport::Pace>("pace");
+        QTest::addColumn<bool>("pops");
+        QTest::newRow("first page, slow finger") << 0 << TestSupport::Pace::Slow << true;
+        QTest::newRow("second page, slow finger") << 1 << TestSupport::Pace::Slow << false;
+        QTest::newRow("second page, quick finger") << 1 << TestSupport::Pace::Quick << false;
+    }
+    void pagerOnItsFirstPageLeavesTheDrag() {
+        QFETCH(int, pagerPage);
+        QFETCH(TestSupport::Pace, pace);
+        QFETCH(bool, pops);
+        Fixture f;
+        auto* page = new ViewController;
+        auto* pager = new ScrollView(page->view());
+        pager->setGeometry(page->view()->rect());
+        pager->setPagingEnabled(true);
+        const int width = pager->width();
+        pager->setContentSize(QSizeF(width * 3, pager->height()));
+        pager->setContentOffset(QPointF(width * pagerPage, 0));
+        f.nav->pushViewController(page, false);
+        QVERIFY(TestSupport::waitUntilStill(page->view()));
+
+        TestSupport::dragBack(f.nav, 250, QPoint(100, 300), true, pace);
+        if (pops) {
+            QTRY_COMPARE(f.nav->viewControllers().size(), 1);
+        } else {
+            QTRY_COMPARE(pager->contentOffset(), QPointF(0, 0)); // back a page
+            QCOMPARE(f.nav->viewControllers().size(), 2);
+            QCOMPARE(f.pageX(), 0);
+        }
+        QTRY_VERIFY(!f.nav->isMoving());
     }
 
     void ratingBarKeepsItsDrags() {

@@ -3,6 +3,7 @@
 #include "app/AppScenes.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/animation/Animation.h"
+#include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/ViewController.h"
 #include "shell/LSTabBarViewController.h"
 #include "shell/MLNavigationController.h"

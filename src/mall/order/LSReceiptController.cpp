@@ -140,6 +140,7 @@ void LSReceiptController::viewDidLoad() {
     m_cancelBtn->setStyleSheet(
         QStringLiteral("QPushButton { color: white; border: none; background: transparent; }"));
     connect(m_cancelBtn, &QPushButton::clicked, this, &LSReceiptController::cancelAction);
+    setBackAction([this] { cancelAction(); }); // the drag back asks too
     navigationItem()->setRightBarButtonItem(BarButtonItem::withCustomView(m_cancelBtn, this));
 
     // A tap anywhere ends the title's editing; the controls under it still take their taps.

@@ -1,14 +1,14 @@
 #include "ProductPageFixture.h"
 #include "mall/DemoMallResident.h"
-#include "mall/DragBack.h"
 #include "mall/catalog/product/LSSearchController.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/controls/Toast.h"
 #include "shell/LSRequestObj.h"
 #include "support/TestSupport.h"
+#include "support/WayBack.h"
 
 using namespace ProductPage;
-using MallReturn::Road;
+using TestSupport::Road;
 
 // The product list against the demo mall, logged in as the demo resident of 栖木花园: whichever
 // way the resident comes back to it (the drag, the back button, the search page's 取消), its bar
@@ -58,6 +58,7 @@ private Q_SLOTS:
         TestSupport::freshState();
         Timer::setRate(50);
         m_demo = std::make_unique<DemoMallResident>();
+        m_demo->stack.nav->awakeFromNib(); // the drag back on, as the storyboard's stacks have it
         LSRequestObj::defaultHelper()->setActivitiesId(QString());
     }
     void cleanup() {
@@ -87,7 +88,7 @@ private Q_SLOTS:
         QTRY_COMPARE(DemoCartCharges::pieces(*m_demo->server, QStringLiteral("p1017")), 1);
         settle();
 
-        QVERIFY(MallReturn::goBack(m_demo->stack, road));
+        QVERIFY(TestSupport::comeBack(m_demo->stack.nav, road));
         QTRY_COMPARE(count(page, QStringLiteral("烟台苹果")), QStringLiteral("1"));
         QTRY_COMPARE(bar(page), QStringLiteral("￥70.50"));
         settle();

@@ -1,5 +1,4 @@
 #include "PromotionListFixture.h"
-#include "mall/DragBack.h"
 #include "mall/MallRequestsSettled.h"
 #include "mall/home/LSAwayWeakViewController.h"
 #include "mall/home/LSHeRecommendsViewController.h"
@@ -7,11 +6,12 @@
 #include "platform/foundation/Timer.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "support/TestSupport.h"
+#include "support/WayBack.h"
 #include "ui/PopCancel.h"
 
 using namespace PromotionTest;
 using AccountTest::tap;
-using MallReturn::Road;
+using TestSupport::Road;
 
 namespace {
 enum class Page { Recommended, Weekly, TopSellers };
@@ -53,6 +53,7 @@ private Q_SLOTS:
         TestSupport::freshState();
         Timer::setRate(50);
         m_mall = std::make_unique<MallScript>();
+        m_mall->stack().nav->awakeFromNib(); // the drag back on, as the storyboard's stacks have it
         m_cartFailures = 0;
         m_holdCart = false;
         // Every list (and the top sellers' "全部" only, without types) is p0, p1 and p2.
@@ -124,7 +125,7 @@ private Q_SLOTS:
         PopCancel::initPopToViewcontroller(cover, false);
         m_mall->cart << productCartLine("p1", 2, 2000, "c7");
 
-        QVERIFY(MallReturn::goBack(m_mall->stack(), road));
+        QVERIFY(TestSupport::comeBack(m_mall->stack().nav, road));
         QTRY_COMPARE(count(page, 1), QStringLiteral("2"));
         QCOMPARE(page->cartBar()->allPriceLbl()->text(), QStringLiteral("￥65.00"));
         QVERIFY(page->cartBar()->allPriceLbl()->isVisible());
@@ -144,7 +145,7 @@ private Q_SLOTS:
         m_mall->stack().push(cover);
         m_mall->cart << productCartLine("p1", 2, 2000, "c7");
         m_holdCart = false;
-        QVERIFY(MallReturn::goBack(m_mall->stack(), Road::Drag));
+        QVERIFY(TestSupport::comeBack(m_mall->stack().nav, Road::Drag));
         QCOMPARE(m_mall->server().releaseHeld(), 1); // the old answer comes now
         QTRY_COMPARE(m_mall->server().requestsTo(kCartPath).size(), 3);
         settle();

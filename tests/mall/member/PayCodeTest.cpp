@@ -1,6 +1,5 @@
 #include "account/AccountFixture.h"
 #include "account/HudRecorder.h"
-#include "mall/DragBack.h"
 #include "mall/member/PVNewPaymentDetailVC.h"
 #include "mall/member/PVNewPaymentVC.h"
 #include "net/EndpointTable.h"
@@ -10,6 +9,7 @@
 #include "sim/estate/AdvertServerSim.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
+#include "support/WayBack.h"
 
 #include <QTimer>
 
@@ -184,7 +184,7 @@ private Q_SLOTS:
 
         Clock::advance(covered);
         if (drag)
-            dragBack(m_stack->nav);
+            TestSupport::dragBack(m_stack->nav);
         else
             m_stack->nav->popViewControllerAnimated(false);
         QTRY_COMPARE(m_stack->top(), static_cast<ViewController*>(page));

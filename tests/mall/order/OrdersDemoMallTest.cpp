@@ -1,5 +1,4 @@
 #include "DemoDrawer.h"
-#include "mall/DragBack.h"
 #include "mall/order/LSShoppingOrderController.h"
 #include "mall/order/Mall_orderListViewController.h"
 #include "mall/order/Mall_orderTitleCell.h"
@@ -8,6 +7,7 @@
 #include "platform/ui/lists/RefreshHeader.h"
 #include "sim/mall/MallApiServerSim.h"
 #include "support/TestSupport.h"
+#include "support/WayBack.h"
 
 using namespace OrderTest;
 
@@ -134,7 +134,7 @@ private Q_SLOTS:
         QVERIFY(!detail->sendTuiKuanButton()->isVisibleTo(detail->view()));
         QCOMPARE(hud.find(QStringLiteral("网络异常，请稍后再试")).kind, ProgressHUD::Kind::Hidden);
 
-        dragBack(demo.stack->nav, QPoint(30, 15)); // from the order's number, above the goods rows
+        TestSupport::dragBack(demo.stack->nav);
         QTRY_COMPARE(demo.stack->top(), static_cast<ViewController*>(list));
         QTRY_VERIFY(!idsOf(list->orderList(), "orderId").contains(received));
         QTRY_VERIFY(!ProgressHUD::isVisible());

@@ -6,6 +6,7 @@
 #include "smarthome/devices/PVNewAnFangDeviceListVC.h"
 #include "smarthome/devices/PVNewSHAddAnFangDeviceVC.h"
 #include "smarthome/devices/PVNewSensorSetCodeVC.h"
+#include "support/WayBack.h"
 
 #include <QLineEdit>
 
@@ -16,19 +17,6 @@ PVSHDevice::Ptr named(PVNewAnFangDeviceListVC* list, const QString& name) {
     for (const PVSHDevice::Ptr& sensor : list->devices())
         if (sensor->dev_name() == name) return sensor;
     return nullptr;
-}
-
-// A finger drags the top page of the stack away to the right, as far as a person does.
-void dragAway(NavigationController* nav) {
-    QWidget* page = nav->topViewController()->view();
-    QWidget* window = page->window();
-    const QPoint press = page->mapTo(window, QPoint(100, 300));
-    QWidget* touched = page->childAt(100, 300);
-    if (!touched) touched = page;
-    ShellTest::fingerDown(touched, touched->mapFrom(window, press));
-    for (int x : {12, 100, 200})
-        ShellTest::fingerMove(window, press + QPoint(x, 0));
-    ShellTest::fingerUp(window, press + QPoint(200, 0));
 }
 } // namespace
 
@@ -96,7 +84,7 @@ private Q_SLOTS:
         QCOMPARE(pairing->deviceMsg()->dev_id(), QStringLiteral("45"));
 
         if (dragged)
-            dragAway(f->nav);
+            TestSupport::dragBack(f->nav);
         else
             f->nav->popViewControllerAnimated(false);
         QTRY_VERIFY(f->nav->topViewController() != pairing);

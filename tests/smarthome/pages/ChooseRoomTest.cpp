@@ -1,5 +1,4 @@
 #include "SmartHomePageFixture.h"
-#include "account/CoverAndReturn.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/navigation/Storyboard.h"
@@ -8,6 +7,7 @@
 #include "shell/ShellScenes.h"
 #include "smarthome/pages/PVChooseRoomVC.h"
 #include "store/NotificationNames.h"
+#include "support/WayBack.h"
 #include "ui/Finger.h"
 #include "ui/SharedScenes.h"
 
@@ -207,7 +207,7 @@ private Q_SLOTS:
         connect(ProgressHUD::shared(), &ProgressHUD::changed, &watch, [&] {
             if (draggedWhileWaiting || ProgressHUD::status() != PVChooseRoomVC::kWaitText) return;
             draggedWhileWaiting = true;
-            CoverTest::dragBack(f->nav);
+            TestSupport::dragBack(f->nav);
         });
         tapRow(chooser, 2);
         QCOMPARE(relogins.count, 1);
@@ -217,7 +217,7 @@ private Q_SLOTS:
         QVERIFY(f->nav->canDragBack());
 
         QVERIFY(TestSupport::waitUntilStill(f->nav->view()));
-        CoverTest::dragBack(f->nav);
+        TestSupport::dragBack(f->nav);
         QTRY_COMPARE(f->nav->topViewController(), chooser);
         QTRY_COMPARE(chooser->appearanceState(), ViewController::AppearanceState::Appeared);
         QVERIFY(chooser->tableView()->isEnabled());

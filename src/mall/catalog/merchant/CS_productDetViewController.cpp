@@ -237,6 +237,7 @@ QWidget* CS_productDetViewController::makeNavView() {
     back->setIcon(QIcon(Image::named(QStringLiteral("shopDetail_fanHui"))));
     back->setIconSize(QSize(40, 40));
     connect(back, &QPushButton::clicked, this, &CS_productDetViewController::goBack);
+    setBackAction([this] { goBack(); }); // the drag back goes this way too
     return bar;
 }
 

@@ -150,6 +150,7 @@ void LSProductDetailController::viewDidLoad() {
     LSBaseViewController::viewDidLoad();
     QPushButton* back = iconBarButton("detailBack", QStringLiteral("shopDetail_fanHui"), QSize(40, 40));
     connect(back, &QPushButton::clicked, this, [this, back] { popAction(back); });
+    setBackAction([this] { popAction(); }); // the drag back goes this way too
     navigationItem()->setHidesBackButton(true);
     BarButtonItem* left = BarButtonItem::withCustomView(back, this);
     left->setProperty("barFrame", QRect(0, 2, 40, 40));

@@ -313,6 +313,7 @@ void LSShopViewController::buildBarItems() {
     back->setIconSize(QSize(30, 30));
     back->resize(40, 40);
     connect(back, &QPushButton::clicked, this, &LSShopViewController::popAction);
+    setBackAction([this] { popAction(); }); // the drag back goes this way too
     navigationItem()->setHidesBackButton(true);
     navigationItem()->setLeftBarButtonItem(BarButtonItem::withCustomView(back, this));
 

@@ -17,8 +17,8 @@ std::vector<GestureRecognizer*>& all() {
     return list;
 }
 
-// Set while a recogniser sends its own "touch ended elsewhere" to a widget, which no recogniser
-// may take for the finger's.
+// Set while a touch is taken from a widget (cancelTouch): the "touch ended elsewhere" it sends is
+// no recogniser's to take for the finger's.
 bool g_sendingTouchEnd = false;
 } // namespace
 
@@ -197,15 +197,18 @@ void GestureRecognizer::setState(State state) {
 }
 
 void GestureRecognizer::cancelTouchInView() {
-    // The widget under the finger sees its touch end away from it, so a pressed button does not
-    // fire and a scroll view stops following the finger.
-    if (!m_touched) return;
+    if (m_touched) cancelTouch(m_touched);
+}
+
+void GestureRecognizer::cancelTouch(QWidget* widget) {
+    if (!widget) return;
     const QPointF outside(-10000, -10000);
-    QMouseEvent release(QEvent::MouseButtonRelease, outside, m_touched->mapToGlobal(outside), Qt::LeftButton,
+    QMouseEvent release(QEvent::MouseButtonRelease, outside, widget->mapToGlobal(outside), Qt::LeftButton,
                         Qt::NoButton, Qt::NoModifier);
+    const bool before = g_sendingTouchEnd;
     g_sendingTouchEnd = true;
-    QApplication::sendEvent(m_touched, &release);
-    g_sendingTouchEnd = false;
+    QApplication::sendEvent(widget, &release);
+    g_sendingTouchEnd = before;
 }
 
 void GestureRecognizer::finish() {

@@ -60,6 +60,12 @@ public:
     // Whether the touches so far may still make this gesture out.
     virtual bool mayStillRecognize() const;
 
+    // Takes the touch from the widget that holds it: the widget sees the finger lift far away from
+    // it (a pressed button goes up without a click, a list stops following the finger, a press on a
+    // row makes no tap), and no recogniser takes that for the finger lifting: the finger is still
+    // down, on whatever took the touch over.
+    static void cancelTouch(QWidget* widget);
+
 Q_SIGNALS:
     void failed();
     void recognized(); // began (continuous gestures) or ended (taps)

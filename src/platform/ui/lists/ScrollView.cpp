@@ -1,6 +1,7 @@
 #include "platform/ui/lists/ScrollView.h"
 
 #include "platform/foundation/Timer.h"
+#include "platform/ui/controls/GestureRecognizer.h"
 #include "platform/ui/lists/RefreshFooter.h"
 #include "platform/ui/lists/RefreshHeader.h"
 
@@ -363,7 +364,13 @@ bool ScrollView::handleRelease(QMouseEvent* event) {
     m_tracking = false;
     if (m_tapCandidate) {
         m_tapCandidate = false;
-        tapped(mapFromGlobal(m_pressGlobal));
+        // A finger that lifts away from its press makes no tap: a gesture that took the touch over
+        // (the drag back of a page) ends it far away.
+        const QPointF moved = global - m_pressGlobal;
+        if (std::hypot(moved.x(), moved.y()) < kSlop)
+            tapped(mapFromGlobal(m_pressGlobal));
+        else
+            touchCancelled();
     }
     settleAfterStoppedPress();
     return false;
@@ -437,11 +444,9 @@ bool ScrollView::touchesShouldCancelInContentView(QWidget* view) const {
 void ScrollView::cancelPressTarget() {
     QWidget* target = m_pressTarget;
     if (!target || target == this) return;
-    // A release far outside: buttons go up without clicking, fields stop selecting.
-    const QPointF away(-100000, -100000);
-    QMouseEvent cancel(QEvent::MouseButtonRelease, away, away, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    // Buttons go up without clicking, fields stop selecting; the finger stays down on this view.
     g_cancellingPress = true;
-    QCoreApplication::sendEvent(target, &cancel);
+    GestureRecognizer::cancelTouch(target);
     g_cancellingPress = false;
 }
 

@@ -30,7 +30,9 @@ NavigationController::NavigationController(QObject* parent)
     : ViewController(parent)
     , m_bar(new NavigationBar) {
     m_bar->hide();
-    connect(m_bar, &NavigationBar::backButtonPressed, this, [this] { popViewControllerAnimated(true); });
+    connect(m_bar, &NavigationBar::backButtonPressed, this, [this] {
+        if (ViewController* top = topViewController()) top->navigateBack();
+    });
     connect(m_bar, &NavigationBar::translucentChanged, this, &NavigationController::layoutPages);
 }
 

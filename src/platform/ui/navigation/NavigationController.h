@@ -22,8 +22,8 @@
 // tap, or one answer, opens one page. A pop or a new stack while one is moving ends the moving
 // one at once; one started while another is being set up (a page pushes another from its
 // viewWillAppear) takes over: the first ends at once, without a slide, and the second decides
-// what is on screen. The back button of the bar pops the top page, animated, through
-// popViewControllerAnimated().
+// what is on screen. The back button of the bar goes back from the top page
+// (ViewController::navigateBack(): by default a pop, animated).
 //
 // The stack adopts pages made without a parent (see ViewController); a page removed from it is
 // deleted soon after unless something else shows it by then.

@@ -75,6 +75,16 @@ NavigationItem* ViewController::navigationItem() {
     return m_navigationItem;
 }
 
+void ViewController::navigateBack() {
+    if (m_backAction) {
+        // The action may end with the page: it runs from a copy.
+        const std::function<void()> action = m_backAction;
+        action();
+    } else if (NavigationController* nav = navigationController()) {
+        nav->popViewControllerAnimated(true);
+    }
+}
+
 void ViewController::presentViewController(ViewController* viewController, bool animated,
                                            std::function<void()> completion) {
     Presentation::present(this, viewController, animated, std::move(completion));

@@ -73,6 +73,15 @@ public:
     void setTitle(const QString& title);
     NavigationItem* navigationItem();
 
+    // Going back from the page: the one way back that its back button and its navigation
+    // controller's drag back both take, so that either road does the same work (a result handed
+    // to the opener, a return to a page further down, a question first). By default the page's
+    // navigation controller pops it, animated; a page with another way back, or the back button
+    // made for it, names it with setBackAction(). An action that leaves the page where it is (it
+    // asks first, or may not go yet) leaves it on top: a drag back then springs back.
+    void navigateBack();
+    void setBackAction(std::function<void()> action) { m_backAction = std::move(action); }
+
     bool hidesBottomBarWhenPushed() const { return m_hidesBottomBarWhenPushed; }
     void setHidesBottomBarWhenPushed(bool hides) { m_hidesBottomBarWhenPushed = hides; }
 
@@ -168,6 +177,7 @@ private:
     bool m_loadingView = false;
     QString m_title;
     NavigationItem* m_navigationItem = nullptr;
+    std::function<void()> m_backAction;
     bool m_hidesBottomBarWhenPushed = false;
     ModalPresentationStyle m_modalPresentationStyle = ModalPresentationStyle::FullScreen;
     ModalTransitionStyle m_modalTransitionStyle = ModalTransitionStyle::Default;
