@@ -8,6 +8,7 @@
 #include "platform/services/PaymentService.h"
 #include "platform/ui/controls/AlertController.h"
 #include "platform/ui/controls/GestureRecognizer.h"
+#include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/controls/Switch.h"
 #include "platform/ui/lists/CollectionView.h"
 #include "platform/ui/lists/CollectionViewCell.h"
@@ -94,6 +95,11 @@ inline AppDelegate* launchAsDemo(Sandbox& sandbox, QString* error) {
     if (!AppActivity::runUntil([] { return PVDoorShortKeyAPI::share()->getAllAlarmData(1, 10).size() == 1; },
                                kLaunchMs)) {
         *error = QStringLiteral("the gateway's demo alarm did not come");
+        return nullptr;
+    }
+    // Its status message covers the window for a while: the scenes open once it has gone.
+    if (!AppActivity::runUntil([] { return !ProgressHUD::isVisible(); }, kLaunchMs)) {
+        *error = QStringLiteral("the demo alarm's message stayed");
         return nullptr;
     }
     return delegate;

@@ -244,24 +244,36 @@ struct Watched {
 };
 
 Watched watch(Window* window) {
-    const Look first = lookAt(window);
-    passAppTime(kWatchSeconds);
-    Watched watched{lookAt(window), {}, {}, {}};
-    QSet<QString> places(first.shown.keyBegin(), first.shown.keyEnd());
-    places.unite(QSet<QString>(watched.last.shown.keyBegin(), watched.last.shown.keyEnd()));
-    for (const QString& path : std::as_const(places)) {
-        const bool before = first.shown.contains(path);
-        const bool after = watched.last.shown.contains(path);
-        if (before && after) {
-            const QString was = first.shown.value(path);
-            const QString is = watched.last.shown.value(path);
-            if (was != is)
-                (withoutDigits(was) == withoutDigits(is) ? watched.ticking : watched.turning).insert(path);
-        } else {
-            const QString place = (before ? first : watched.last).place.value(path);
-            watched.movingPrefixes.insert(place.isEmpty() ? path : place + u'/');
+    // Looked at every half second of the app's time: a text that turns and is back at its first
+    // text by the end (two notices taking turns) is seen turning too.
+    constexpr int kLooks = int(kWatchSeconds * 2);
+    Look earlier = lookAt(window);
+    Watched watched;
+    for (int i = 0; i < kLooks; ++i) {
+        passAppTime(kWatchSeconds / kLooks);
+        Look later = lookAt(window);
+        QSet<QString> places(earlier.shown.keyBegin(), earlier.shown.keyEnd());
+        places.unite(QSet<QString>(later.shown.keyBegin(), later.shown.keyEnd()));
+        for (const QString& path : std::as_const(places)) {
+            const bool before = earlier.shown.contains(path);
+            const bool after = later.shown.contains(path);
+            if (before && after) {
+                const QString was = earlier.shown.value(path);
+                const QString is = later.shown.value(path);
+                if (was == is) continue;
+                if (withoutDigits(was) != withoutDigits(is))
+                    watched.turning.insert(path);
+                else if (!watched.turning.contains(path))
+                    watched.ticking.insert(path);
+            } else {
+                const QString place = (before ? earlier : later).place.value(path);
+                watched.movingPrefixes.insert(place.isEmpty() ? path : place + u'/');
+            }
         }
+        earlier = std::move(later);
     }
+    watched.ticking.subtract(watched.turning);
+    watched.last = std::move(earlier);
     return watched;
 }
 

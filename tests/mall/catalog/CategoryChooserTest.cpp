@@ -206,8 +206,9 @@ private Q_SLOTS:
         // The list carries no activity, whatever another page stored before the chooser loaded.
         QCOMPARE(LSRequestObj::defaultHelper()->activitiesId(), QString());
         // Through the second level's "全部" the third panel parks; a third-level row leaves both.
-        QCOMPARE(page->subView2()->x(), third ? LSTypesController::kThirdOpenX : LSTypesController::kParkedX);
-        QCOMPARE(page->subView()->x(), LSTypesController::kSecondOpenX);
+        QTRY_COMPARE(page->subView2()->x(),
+                     third ? LSTypesController::kThirdOpenX : LSTypesController::kParkedX);
+        QTRY_COMPARE(page->subView()->x(), LSTypesController::kSecondOpenX);
     }
 
     void thirdLevelRowOpensItsList() {
