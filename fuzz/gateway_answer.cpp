@@ -103,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PVSHCommonMSg* codec = PVSHCommonMSg::share();
 
     app->udpSocketDidReceiveData(message, gateway);
-    app->receiveMqttMessage(message);
+    app->receiveMqttMessage(message, codec->getSHUserID());
     codec->sendAsyncWithMsg(QString(), PVSHCommonMSg::kCommandTag, PVSHCommonMSg::kWifiTimeout);
     codec->socketDidReadData(codec->asyncSocket(), message.left(cut), PVSHCommonMSg::kCommandTag);
     codec->socketDidReadData(codec->asyncSocket(), message.mid(cut), PVSHCommonMSg::kCommandTag);

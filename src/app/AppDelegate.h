@@ -197,7 +197,7 @@ public:
     // The MQTT message handler's step on the main thread: a payload that is no JSON object is
     // dropped, any other message ends the wait and, while the house has a known gateway, reaches
     // the pages.
-    void receiveMqttMessage(const QByteArray& payload);
+    void receiveMqttMessage(const QByteArray& payload, const QString& houseKey);
     // Observer of the reachability-changed notification of every watcher.
     void reachabilityChangedApp(const Notification* notification = nullptr);
 

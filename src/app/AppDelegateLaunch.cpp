@@ -25,6 +25,7 @@
 #include "platform/ui/views/StatusBar.h"
 #include "platform/ui/views/Window.h"
 #include "shell/LSTabBarViewController.h"
+#include "store/CurrentHouse.h"
 #include "store/NotificationNames.h"
 #include "store/ObjectStore.h"
 #include "store/UserDefaultsKeys.h"
@@ -186,9 +187,9 @@ void AppDelegate::restoreLoginAndStartLink() {
     launchStep(7);
 
     // 8. Whether the current house has a gateway: unknown counts as no.
-    const QString apExists = defaults->stringForKey(UserDefaultsKeys::IsAPExist);
+    const QString apExists = CurrentHouse::apExists();
     if (apExists != QLatin1String("0") && apExists != QLatin1String("1"))
-        defaults->setObject(QStringLiteral("0"), UserDefaultsKeys::IsAPExist);
+        CurrentHouse::setAPExists(QStringLiteral("0"));
     defaults->synchronize();
     launchStep(8);
 

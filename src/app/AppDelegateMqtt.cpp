@@ -69,12 +69,15 @@ void AppDelegate::initWithHouseID(const QString& userName, const QString& houseK
     // Otherwise a connect is under way (for another identity): nothing new starts now; once it
     // has ended the link follows the identity asked for (followIdentity).
     client->setDisconnectionHandler([this](int) { m_bConnected.store(false); });
-    client->setMessageHandler([this](const MQTTMessage& message) {
-        // The user cancelled the wait: the message is dropped.
-        if (PVSHCommonMSg::share()->getRequestTimeOut()) return;
-        QMetaObject::invokeMethod(
-            this, [this, payload = message.payload] { receiveMqttMessage(payload); }, Qt::QueuedConnection);
-    });
+    // The client's messages are of the house it was made for ("user@houseKey").
+    client->setMessageHandler(
+        [this, house = client->clientID().section(QLatin1Char('@'), -1)](const MQTTMessage& message) {
+            // The user cancelled the wait: the message is dropped.
+            if (PVSHCommonMSg::share()->getRequestTimeOut()) return;
+            QMetaObject::invokeMethod(
+                this, [this, house, payload = message.payload] { receiveMqttMessage(payload, house); },
+                Qt::QueuedConnection);
+        });
 }
 
 MQTTClient::ConnectionHandler AppDelegate::connectHandler(MQTTClient* client, bool sameHouse) {
@@ -150,11 +153,16 @@ void AppDelegate::closeMqttLink() {
     m_bConnected.store(false);
 }
 
-void AppDelegate::receiveMqttMessage(const QByteArray& payload) {
+void AppDelegate::receiveMqttMessage(const QByteArray& payload, const QString& houseKey) {
     const std::optional<QVariantMap> message = PVSHCommonMSg::decodeMessage(payload);
     if (!message) {
         // No answer: the reply timer runs on and ends the wait.
         Log::write(QStringLiteral("MQTT message is no JSON object: dropped"));
+        return;
+    }
+    // Read, or queued, for the house before: no answer for the one now, whose wait runs on.
+    if (!PVSHCommonMSg::share()->answersCurrentHouse(houseKey)) {
+        Log::write(QStringLiteral("MQTT message for the house before dropped"));
         return;
     }
     PVSHCommonMSg::share()->stopReplyTimer();

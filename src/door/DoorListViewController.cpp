@@ -104,6 +104,7 @@ void DoorListViewController::viewDidLoad() {
     m_delegate->setIsWiFiOpenDoor(false);
     NotificationCenter* center = NotificationCenter::defaultCenter();
     center->addObserver(this, NotificationNames::LoginOut, [this](const Notification& n) { loginOut(n); });
+    center->addObserver(this, NotificationNames::LoginOk, [this](const Notification&) { loginOk(); });
     center->addObserver(this, NotificationNames::ChangeNetWork,
                         [this](const Notification&) { reachability(); });
     m_isLogin = defaults()->boolForKey(UserDefaultsKeys::IsLogin);
@@ -505,6 +506,15 @@ void DoorListViewController::reachability() {
     const QString net = PVSHCommonMSg::share()->GetCurrntNet();
     if ((net == QLatin1String("localWifi") || net == QLatin1String("wifi")) && m_firstPageHelper)
         m_firstPageHelper->wifiOpenRequse(kProbeTag);
+}
+
+void DoorListViewController::loginOk() {
+    m_isLogin = defaults()->boolForKey(UserDefaultsKeys::IsLogin);
+    if (!isShowing()) return; // the next show reads the doors of the new login
+    m_doorListArr =
+        PVDoorShortKeyAPI::share()->getFirstPageClockMsg(UserInfoHelper::share()->getSelectVillageId());
+    setDoorViewDoorList();
+    fetchSelectedVillage();
 }
 
 void DoorListViewController::loginOut(const Notification& notification) {

@@ -34,7 +34,8 @@ struct Notification;
 //   fetch it at once. The empty state's "请绑定小区" opens the bind page "BindingHouseVC" on the
 //   selected tab and closes the pop-up.
 // - From its first show on it listens to "LoginOut" (it empties its grid and runs the logout
-//   clean-up) and "changeNetWork" (on Wi-Fi it asks a door module in reach which door it serves).
+//   clean-up), "LoginOk" (shown over a login, it shows and fetches the doors of the new login)
+//   and "changeNetWork" (on Wi-Fi it asks a door module in reach which door it serves).
 // - The return button (tag 5556) slides the panel down and out (0.35 s). Every closing gives the
 //   app delegate its isWiFiOpenDoor back, except the sudden one before the Wi-Fi open-door page
 //   takes the window (dismissWifiOpen).
@@ -109,8 +110,9 @@ public:
     void didWiFiRequestReturnWith(const QByteArray& reply) override;
     void didWiFiReturnWith(const QByteArray& reply) override;
 
-    // Observers of "changeNetWork" and "LoginOut" (from the first show on).
+    // Observers of "changeNetWork", "LoginOk" and "LoginOut" (from the first show on).
     void reachability();
+    void loginOk();
     void loginOut(const Notification& notification);
 
 protected:

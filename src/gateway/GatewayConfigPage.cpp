@@ -10,7 +10,6 @@
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/views/Screen.h"
 #include "ui/Bootstrap.h"
-#include "ui/RequestIndicator.h"
 #include "ui/StatusMessage.h"
 
 #include <QLineEdit>
@@ -79,8 +78,7 @@ void GatewayConfigPage::sureBtnListern(QAbstractButton*) {
         StatusMessage::show(refused);
         return;
     }
-    ProgressHUD::show({}, RequestIndicator::kBusyStatus,
-                      [] { PVSHCommonMSg::share()->setRequestTimeOut(true); });
+    PVAPSetHelper::showWaiting();
     PVSHCommonMSg* codec = PVSHCommonMSg::share();
     PVAPSetHelper* channel = PVAPSetHelper::shared();
     if (!channel) channel = PVAPSetHelper::installShared();

@@ -11,6 +11,7 @@
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/controls/ProgressHUD.h"
+#include "ui/RequestIndicator.h"
 
 #include <QTimer>
 #include <memory>
@@ -66,6 +67,11 @@ QString PVAPSetHelper::netWorkText(const QString& userId, const QString& userPas
     text += quote + wanSet + quote + lanSet + quote + wlanSet + QStringLiteral(",\"NP\":") +
             Foundation::jsonQuoted(userNewPassWd) + quote + dateSet + QLatin1Char('}');
     return text;
+}
+
+void PVAPSetHelper::showWaiting() {
+    ProgressHUD::show({}, RequestIndicator::kBusyStatus,
+                      [] { PVSHCommonMSg::share()->setRequestTimeOut(true); });
 }
 
 void PVAPSetHelper::apsetRestart(const QString& type, const QString& userPassWd, const QString& userId,

@@ -54,6 +54,8 @@ public:
     static PVAPSetHelper* installShared();
     // The connection of the latest message (nullptr before the first).
     static TcpClient* connection();
+    // The busy indicator of a wait for the gateway's answer; its cancel ends the codec's wait.
+    static void showWaiting();
 
     // GRC, RTF, RBT or UNB: {"MT":type,"PW":password,"UI":house key}.
     void apsetRestart(const QString& type, const QString& userPassWd, const QString& userId,

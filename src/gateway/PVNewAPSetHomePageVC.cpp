@@ -20,7 +20,6 @@
 #include "platform/ui/views/Screen.h"
 #include "platform/ui/views/Tag.h"
 #include "ui/Bootstrap.h"
-#include "ui/RequestIndicator.h"
 #include "ui/StatusMessage.h"
 
 #include <QLabel>
@@ -206,15 +205,8 @@ void PVNewAPSetHomePageVC::alertViewClickedButtonAtIndex(int tag, int buttonInde
     }
 }
 
-namespace {
-void showBusy() {
-    ProgressHUD::show({}, RequestIndicator::kBusyStatus,
-                      [] { PVSHCommonMSg::share()->setRequestTimeOut(true); });
-}
-} // namespace
-
 void PVNewAPSetHomePageVC::updateUserMsg() {
-    showBusy();
+    PVAPSetHelper::showWaiting();
     PVSHCommonMSg::share()->updateSmartHomeUserMsg(m_netWorkPasswd);
 }
 
@@ -227,7 +219,7 @@ void PVNewAPSetHomePageVC::rebootAP() {
 }
 
 void PVNewAPSetHomePageVC::sendToGateway(const QString& type, const QString& password) {
-    showBusy();
+    PVAPSetHelper::showWaiting();
     PVAPSetHelper* channel = PVAPSetHelper::shared();
     if (!channel) channel = PVAPSetHelper::installShared();
     channel->apsetRestart(type, password, PVSHCommonMSg::share()->getSHUserID(), m_tcpServerIP);

@@ -64,6 +64,10 @@ bool PVSHCommonMSg::isCurrentHouse(const QString& houseKey) {
     return houseKey == getSHUserID();
 }
 
+bool PVSHCommonMSg::answersCurrentHouse(const QString& houseKey) {
+    return houseKey.isEmpty() || isCurrentHouse(houseKey);
+}
+
 QVariantMap PVSHCommonMSg::getUserInfoAndBindInfo() {
     return UserInfoHelper::share()->getUserInfoAndBindInfo();
 }

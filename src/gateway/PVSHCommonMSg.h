@@ -198,6 +198,10 @@ public:
     // reach the pages and the store; one that comes after a change of house is dropped and its
     // wait given up (stopReplyTimer(false)), as the house chooser does at its choice.
     bool isCurrentHouse(const QString& houseKey);
+    // Whether an answer read for the house key (its command's house over TCP, its client's house
+    // over MQTT) is read: not when that house is no longer the current one; a house not known ("")
+    // is read as it always was.
+    bool answersCurrentHouse(const QString& houseKey);
 
     // The stored user record with its "bind" list (the record UserInfoHelper keeps).
     QVariantMap getUserInfoAndBindInfo();

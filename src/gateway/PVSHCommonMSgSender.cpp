@@ -201,7 +201,7 @@ void PVSHCommonMSg::socketDidReadData(TcpClient* sock, const QByteArray& data, l
     }
     const QVariantMap answer = m_answerReader.answer();
     closeConnection();
-    if (!m_commandHouse.isEmpty() && !isCurrentHouse(m_commandHouse)) {
+    if (!answersCurrentHouse(m_commandHouse)) {
         // The command was for the house before: its answer is no answer for the one now, and the
         // wait is given up as at a change of house. (Before the first command the house is not
         // known: what is read then is read as it always was.)

@@ -86,6 +86,7 @@ void PVSHSceneRoomDevListModel::getRoomData(const QVariantMap& room) {
 void PVSHSceneRoomDevListModel::getRoomDevsWith(const QVariantMap& room) {
     m_currentRoomID = Values::text(room, "RI");
     PVSHCommonMSg* codec = PVSHCommonMSg::share();
+    m_askedHouse = codec->getSHUserID();
     sendDataWith(codec->roomListCommand(m_currentRoomID), m_currentRoomID.toLong(), codec->getServerTimeOut(),
                  kWifiTimeout);
 }
@@ -195,6 +196,13 @@ bool PVSHSceneRoomDevListModel::takesAnswer(long roomId, const QVariantMap& answ
     return true;
 }
 
+bool PVSHSceneRoomDevListModel::askedForCurrentHouse() const {
+    if (PVSHCommonMSg::share()->answersCurrentHouse(m_askedHouse)) return true;
+    Log::write(
+        QStringLiteral("room list answer for the house before: room %1 gives nothing").arg(m_currentRoomID));
+    return false;
+}
+
 void PVSHSceneRoomDevListModel::closeConnection() {
     m_asyncSocket.reset();
     m_answerReader.clear();
@@ -213,7 +221,7 @@ void PVSHSceneRoomDevListModel::didGetRoom(long roomId, const QVariantMap& answe
     const PVSHRoom::Ptr room = PVSHRoom::initWithDic(m_roomArr.value(m_currentIndex).toMap());
     const QString roomKey = room->class_id();
     PVDoorShortKeyAPI* store = PVDoorShortKeyAPI::share();
-    const QString rs = Values::text(answer, "RS");
+    const QString rs = askedForCurrentHouse() ? Values::text(answer, "RS") : QString();
     QList<QVariantMap> rows;
     if (rs == QLatin1String("200")) {
         const QVariantMap da = answer.value(QStringLiteral("DA")).toMap();
@@ -252,7 +260,7 @@ void PVSHSceneRoomDevListModel::didGetScene(long roomId, const QVariantMap& answ
     const PVSHRoom::Ptr room = PVSHRoom::initWithDic(m_roomArr.value(m_currentIndex).toMap());
     const QString roomKey = room->class_id();
     PVDoorShortKeyAPI* store = PVDoorShortKeyAPI::share();
-    const QString rs = Values::text(answer, "RS");
+    const QString rs = askedForCurrentHouse() ? Values::text(answer, "RS") : QString();
     QList<QVariantMap> rows;
     if (rs == QLatin1String("200")) {
         const QVariantMap da = answer.value(QStringLiteral("DA")).toMap();

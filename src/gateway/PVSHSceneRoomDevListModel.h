@@ -113,6 +113,9 @@ public:
 private:
     // The answer is for the room in flight of the run under way; stops its time-out.
     bool takesAnswer(long roomId, const QVariantMap& answer);
+    // Whether the room in flight was asked for the house that is current now: only then is its
+    // answer stored and the stored copy read; otherwise the room gives nothing.
+    bool askedForCurrentHouse() const;
     void stopTimeout();
     // Closes the connection of the room's request (its answer goes unheard).
     void closeConnection();
@@ -127,6 +130,8 @@ private:
     SceneRoomDevListDelegate* m_delegate = nullptr;
     PVSHDevice::List m_selectDevsArr;
     QString m_currentRoomID;
+    // The house key the room in flight was asked for.
+    QString m_askedHouse;
     QString m_isWhoSceneAddDevice;
     QString m_isAddShortCut;
 

@@ -213,7 +213,7 @@ private Q_SLOTS:
             const Trace before = now();
 
             app->udpSocketDidReceiveData(input, kGatewayAddress);
-            app->receiveMqttMessage(input);
+            app->receiveMqttMessage(input, codec->getSHUserID());
             codec->socketDidReadData(codec->asyncSocket(), input, PVSHCommonMSg::kCommandTag);
             if (probing) tester->udpSocketDidReceiveData(input, kGatewayAddress);
             const Trace after = now();

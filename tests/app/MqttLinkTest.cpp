@@ -14,6 +14,7 @@
 #include "smarthome/pages/SmartHomePageSupport.h"
 #include "store/NotificationNames.h"
 #include "store/PVDoorShortKeyAPI.h"
+#include "support/LogCapture.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestCertificates.h"
 #include "support/TestSupport.h"
@@ -193,6 +194,22 @@ private Q_SLOTS:
         for (int i = 0; i < answers.names.size(); ++i)
             got << answers.names[i] + ' ' + answers.messages[i].value("MT").toString();
         QCOMPARE(got, heard);
+    }
+
+    // A message the old house's client brings after the house has changed (read, or still
+    // queued, before the client is replaced) is no answer for the new house: the pages do not
+    // hear it.
+    void messageForTheHouseBeforeIsDropped() {
+        AppDelegate* delegate = launch();
+        QTRY_VERIFY(delegate->bConnected());
+        Answers answers;
+        LogCapture log;
+        UserDefaults::standardUserDefaults()->setObject(QStringLiteral("302"),
+                                                        UserDefaultsKeys::ChooseRoomID);
+        QVERIFY(m_broker->pushTo(kClientId, kSwitchOff));
+        QTRY_VERIFY(log.text().contains(QStringLiteral("MQTT message for the house before dropped")) ||
+                    !answers.names.isEmpty());
+        QCOMPARE(answers.names, QStringList());
     }
 
     // A refused connect: the link is closed, the server wait becomes 0, so a command ends in

@@ -1,4 +1,5 @@
 #include "LaunchFixture.h"
+#include "account/AccountFixture.h"
 #include "account/PVchangeResidentialViewController.h"
 #include "net/AppHTTPClient.h"
 #include "net/EndpointTable.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Screen.h"
 #include "property/PVGongGaoViewController.h"
+#include "store/NotificationNames.h"
 #include "store/ObjectStore.h"
 #include "support/SimFixture.h"
 #include "support/TestSupport.h"
@@ -178,18 +180,21 @@ private Q_SLOTS:
     }
 
     // First launch after installing: no user, so "isLogin" is NO whatever it held, "isAPExist"
-    // becomes "0", nothing is sent, and tab 0 shows when the launch image goes after 2 s.
+    // becomes "0" (told as a change, like every write of it), nothing is sent, and tab 0 shows
+    // when the launch image goes after 2 s.
     void firstLaunch() {
         SimFixture base(EndpointTable::Server::Base);
         UserDefaults* defaults = UserDefaults::standardUserDefaults();
         defaults->setBool(true, UserDefaultsKeys::IsLogin);
         defaults->setBool(false, UserDefaultsKeys::HasAutoLogin302);
+        AccountTest::NotificationCounter apExistTold(NotificationNames::APExistChanged);
         QElapsedTimer clock;
         clock.start();
         AppDelegate* delegate = launch({}, false);
 
         QCOMPARE(defaults->boolForKey(UserDefaultsKeys::IsLogin), false);
         QCOMPARE(defaults->stringForKey(UserDefaultsKeys::IsAPExist), QStringLiteral("0"));
+        QCOMPARE(apExistTold.count, 1);
         QCOMPARE(defaults->integerForKey(UserDefaultsKeys::Number), 0);
         QCOMPARE(delegate->serverOrWifi(), QString()); // no link choice without a user
         QCOMPARE(delegate->tabbarVC()->selectedIndex(), 1);

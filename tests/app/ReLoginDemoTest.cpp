@@ -45,6 +45,14 @@ bool logInOnAnotherPhone(Sandbox& sandbox, const QString& account) {
            reply->error() == QNetworkReply::NoError;
 }
 
+// The names on the door pop-up's keys, in their order.
+QStringList doorNames(DoorListViewController* popup) {
+    QStringList names;
+    for (Rbtn* key : DoorTest::keysOf(popup))
+        names.append(key->titleLable()->text());
+    return names;
+}
+
 // The sandbox started and the app launched with 栖木花园 chosen, demo logged in through the login
 // page; nullptr (the test failed) when that does not come about.
 AppDelegate* launchWithDemo(Sandbox& sandbox) {
@@ -139,7 +147,7 @@ private Q_SLOTS:
 
     // Two answers of "logged in elsewhere" at once (the door pop-up's load, and a tap on a door
     // before it is answered) put up one alert; its "重新登录" logs out once, and after the new login
-    // no alert is left to log the resident out again.
+    // no alert is left to log the resident out again, and the pop-up shows demo's doors.
     void oneAlertForTwoAnswers() {
         Sandbox sandbox;
         AppDelegate* delegate = launchWithDemo(sandbox);
@@ -164,6 +172,10 @@ private Q_SLOTS:
         QCOMPARE(AlertController::visibleAlerts().size(), 0);
         QCOMPARE(logouts.count, 1);
         QVERIFY(UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin));
+        // The pop-up the alert came over shows demo's doors again, not the logged-out state.
+        QVERIFY(popup->isShowing());
+        QTRY_COMPARE(doorNames(popup),
+                     (QStringList{"栖木花园东门", "栖木花园南门", "一期1栋1单元", "二期5栋1单元"}));
     }
 };
 

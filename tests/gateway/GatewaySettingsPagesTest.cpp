@@ -154,6 +154,20 @@ private Q_SLOTS:
         QVERIFY(!m_f->told(PVAPSetingVC::kLoginFailed));
     }
 
+    // The login's wait for the gateway shows the busy indicator until its time runs out, and then
+    // the failure.
+    void loginWaitShowsBusy() {
+        Timer::setAnswerRate(10); // the 5 s wait runs out
+        m_f->gateway.script().setAnswer(QStringLiteral("GRC"), GatewayAnswer::silent());
+        Flow flow;
+        clickButton(flow.login, "saveBtnOutlet");
+        QVERIFY(m_f->gateway.waitForCommands(1));
+        QCOMPARE(m_f->shown(QStringLiteral("请稍后...")).kind, ProgressHUD::Kind::Busy);
+        QTRY_VERIFY(m_f->told(AppHTTPClient::kFailureText));
+        QCOMPARE(m_f->shown(AppHTTPClient::kFailureText).kind, ProgressHUD::Kind::Error);
+        QCOMPARE(flow.stack.top(), flow.login.data());
+    }
+
     // Another answer while the login is shown is a failed login; a second tap while the login is
     // on its way sends nothing.
     void otherAnswersAndRepeatedTaps() {

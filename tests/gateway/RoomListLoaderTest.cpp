@@ -351,6 +351,33 @@ private Q_SLOTS:
         QCOMPARE(describe(m_model->shortCutListDataArr()), result);
     }
 
+    // The house changes while a room is asked: its answer, or its stored copy, is the house
+    // before's, and neither is stored nor offered for the house now; the run still ends.
+    void answerForTheHouseBeforeIsNotStored_data() {
+        QTest::addColumn<GatewayAnswer>("answer");
+        QTest::newRow("answered") << roomAnswer("3", {deviceEntry("16", "3")});
+        QTest::newRow("silent: the stored copy") << GatewayAnswer::silent();
+    }
+    void answerForTheHouseBeforeIsNotStored() {
+        QFETCH(GatewayAnswer, answer);
+        PVDoorShortKeyAPI::share()->saveRoomEquipmentData({deviceEntry("10", "3")}, "3");
+        m_gateway->script().setResponder([answer](const QVariantMap&) -> std::optional<GatewayAnswer> {
+            UserDefaults::standardUserDefaults()->setObject(QStringLiteral("302"),
+                                                            UserDefaultsKeys::ChooseRoomID);
+            return answer;
+        });
+        start({roomEntry("3")}, "1");
+        finish();
+        QCOMPARE(askedRooms(), QStringList{"3"});
+        QVERIFY(m_model->shortCutListDataArr().isEmpty());
+        QVERIFY(PVDoorShortKeyAPI::share()->getRoomEquipmentData("3").isEmpty()); // the house now
+        UserDefaults::standardUserDefaults()->setObject(QStringLiteral("301"),
+                                                        UserDefaultsKeys::ChooseRoomID);
+        const QList<QVariantMap> stored = PVDoorShortKeyAPI::share()->getRoomEquipmentData("3");
+        QCOMPARE(stored.size(), 1);
+        QCOMPARE(stored.first().value("di").toString(), QStringLiteral("10"));
+    }
+
     // A room whose answer never ends is cut off once it is longer than any answer taken, while
     // the room still waits; its time-out then takes the stored copy, and the run goes on.
     void endlessRoomAnswerIsCutOff() {

@@ -38,6 +38,15 @@ QVariantMap entity() {
                  QVariantMap{{"skuCode", "p1-1"}, {"defaultPlatformNumber", 5}, {"groupName", "2.5kg装"}}}}};
 }
 
+// A page that shows the busy indicator as it loads.
+class LoadingPage final : public ViewController {
+protected:
+    void viewDidLoad() override {
+        ViewController::viewDidLoad();
+        ProgressHUD::show(QString(), QStringLiteral("请稍后..."));
+    }
+};
+
 QString plain(QLabel* label) {
     return label->textFormat() == Qt::RichText || Qt::mightBeRichText(label->text())
                ? plainText(label->text())
@@ -286,6 +295,32 @@ private Q_SLOTS:
         QTRY_VERIFY(server().requestsTo(kProductPath).size() > loads);
         QTRY_VERIFY(page->footerViewNoare()->isEnabled());
         QCOMPARE(page->labelGoodsName()->text(), QStringLiteral("红富士苹果"));
+    }
+
+    // Left while its product loads, the page takes its busy indicator down when it goes back, but
+    // never the one a page coming in over it shows as it loads.
+    void leftWhileLoading_data() {
+        QTest::addColumn<bool>("pageComesIn");
+        QTest::newRow("back") << false;
+        QTest::newRow("a loading page comes in") << true;
+    }
+    void leftWhileLoading() {
+        QFETCH(bool, pageComesIn);
+        serveProduct([] { return SimResponse::silent(); });
+        open();
+        QTRY_VERIFY(!server().requestsTo(kProductPath).isEmpty());
+        QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Busy);
+        if (!pageComesIn) {
+            m_stack->nav->popViewControllerAnimated(false);
+            QVERIFY(!ProgressHUD::isVisible());
+            return;
+        }
+        auto* next = new LoadingPage;
+        m_stack->push(next);
+        QCOMPARE(ProgressHUD::shownOver(), next);
+        QVERIFY(ProgressHUD::isVisible());
+        QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Busy);
+        ProgressHUD::dismiss();
     }
 
     // The bar's look while the page shows: translucent, no hairline, the light overlay; the page

@@ -125,7 +125,7 @@ void LSShopViewController::viewWillDisappear(bool animated) {
     if (m_loading && m_loading->isRunning()) {
         ++m_loadSerial;
         m_loading->cancel();
-        ProgressHUD::dismiss();
+        ProgressHUD::dismissShownOver(this);
     }
     StatusBar::shared()->setStyle(StatusBar::Style::Default);
     // The discount badge is turned again by the next layout.
