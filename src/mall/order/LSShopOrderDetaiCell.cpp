@@ -38,7 +38,7 @@ void LSShopOrderDetaiCell::showWithDic(const QVariantMap& line) {
     const qint64 quantity = line.value(QStringLiteral("quantity")).toLongLong();
     const qint64 amount = line.value(QStringLiteral("amount")).toLongLong();
     m_countLabel->setText(QStringLiteral("共%1件").arg(quantity));
-    m_valueLabel->setText(money(double(quantity * amount)));
+    m_valueLabel->setText(money(double(quantity) * double(amount)));
     loadPicture(m_productImageView, directImageUrl(Values::textOrEmpty(line, "productImg")),
                 kListPlaceholder);
 }

@@ -18,6 +18,7 @@
 #include "platform/app/Dialer.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Numbers.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/NavigationController.h"
@@ -383,11 +384,9 @@ void LSShoppingOrderController::fillOrder(const QVariantMap& data) {
             ->setText(QStringLiteral("-￥") + QString::asprintf("%0.2f", cardAmount));
     }
     m_productArray = listOf(data.value(kLines));
-    qint64 count = 0;
-    for (const QVariant& line : std::as_const(m_productArray))
-        count += line.toMap().value(kLineQuantity).toLongLong();
     labelNamed(QStringLiteral("allAmountLabel"))->setText(money(linesTotal(m_productArray)));
-    labelNamed(QStringLiteral("totalCountLabel"))->setText(QStringLiteral("总计%1件商品").arg(count));
+    labelNamed(QStringLiteral("totalCountLabel"))
+        ->setText(QStringLiteral("总计%1件商品").arg(linesCount(m_productArray)));
     m_tableview->reloadData();
 }
 
@@ -569,6 +568,13 @@ double LSShoppingOrderController::linesTotal(const QVariantList& lines) {
         total += double(line.value(kAmount).toLongLong()) * double(line.value(kLineQuantity).toLongLong());
     }
     return total;
+}
+
+qint64 LSShoppingOrderController::linesCount(const QVariantList& lines) {
+    qint64 count = 0;
+    for (const QVariant& value : lines)
+        count = Numbers::saturatedAdd(count, value.toMap().value(kLineQuantity).toLongLong());
+    return count;
 }
 
 void LSShoppingOrderController::buyMore() {

@@ -104,9 +104,11 @@ public:
     void applyRefund();
     void toRefundStatusVC();
     void buyMore();
-    // The records buyMore() hands the order confirmation, and their total in fen.
+    // The records buyMore() hands the order confirmation, their total in fen, and their count of
+    // goods (the lines' quantities added, held at qint64's limits).
     static QVariantList buyAgainRecords(const QVariantList& lines);
     static double linesTotal(const QVariantList& lines);
+    static qint64 linesCount(const QVariantList& lines);
     // Every goods line of the order was reviewed: the list hears of it, the order becomes "C".
     void commitSuccessWithOrderId(const QString& orderId);
     // One item reviewed (a notification with "orderItemId"); nothing registers it.

@@ -10,6 +10,8 @@
 #include "ui/CycleNotificationView.h"
 #include "ui/Finger.h"
 
+#include <limits>
+
 using namespace MerchantTest;
 
 namespace {
@@ -82,6 +84,21 @@ private Q_SLOTS:
                      reply == "null" ? QStringLiteral("0") : QStringLiteral("2"));
             QCOMPARE(m.row(2)->goodsCountLabel()->isHidden(), reply == "null");
         }
+    }
+
+    // Selected lines whose counts add past qint64's limit fill the badge to that limit, never to a
+    // count below what one line holds.
+    void hugeCounts() {
+        Merchant m;
+        QVariantList lines;
+        for (int id : {101, 102}) {
+            QVariantMap line = cartLine(id, 1, 1);
+            line.insert("buyNumber", qint64(5'000'000'000'000'000'000));
+            lines << line;
+        }
+        m.serve(lines, serviceItems(1, 3));
+        m.open(3);
+        QCOMPARE(m.badge(), QString::number(std::numeric_limits<qint64>::max()));
     }
 
     void rowShowsItsGoods() {

@@ -19,6 +19,8 @@
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 
+#include <limits>
+
 using namespace OrderTest;
 
 namespace {
@@ -295,6 +297,27 @@ private Q_SLOTS:
             QTRY_COMPARE(text(page, "transportValue"), QStringLiteral("+￥0.00"));
             QCOMPARE(text(page, "kaQuanValueLabel"), QStringLiteral("-￥5.00"));
         }
+    }
+
+    // Quantities whose sum passes qint64's limit count as many goods as can be, never fewer, and a
+    // row's total past that limit is still the quantity times the price.
+    void hugeQuantities() {
+        const qint64 huge = 5'000'000'000'000'000'000;
+        QVariantMap order = loadedOrder();
+        QVariantList lines;
+        for (const QString& id : {QStringLiteral("p1"), QStringLiteral("p2")}) {
+            QVariantMap line = orderLine(id, 1, 100);
+            line.insert("quantity", huge);
+            lines << line;
+        }
+        order.insert("productOrderItems", lines);
+        answerOrder(order);
+        LSShoppingOrderController* page = open(listedOrder("A"));
+        QCOMPARE(text(page, "totalCountLabel"),
+                 QStringLiteral("总计%1件商品").arg(std::numeric_limits<qint64>::max()));
+        QTRY_VERIFY(page->tableview()->cellForRowAtIndexPath({0, 0}));
+        QWidget* row = page->tableview()->cellForRowAtIndexPath({0, 0});
+        QCOMPARE(labelText(row, "valueLabel"), QStringLiteral("￥5000000000000000000.00"));
     }
 
     // Cancel, delete and receipt: the question, the request, the notification and where the

@@ -290,7 +290,7 @@ std::pair<qint64, double> CS_containerViewController::selectedTotals(const QVari
         const QVariantMap line = entry.toMap();
         if (Numbers::saturatedInteger(line.value(QStringLiteral("selected"))) != 1) continue;
         const qint64 units = Numbers::saturatedInteger(line.value(QStringLiteral("buyNumber")));
-        count += units;
+        count = Numbers::saturatedAdd(count, units);
         total += float(units) * float(Numbers::realValue(line.value(QStringLiteral("productPrice"))));
     }
     return {count, double(total)};

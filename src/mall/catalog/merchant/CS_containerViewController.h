@@ -129,7 +129,8 @@ public:
                              const QString& categoryId, const QVariant& storeId, const QVariant& storeStatus,
                              const QVariant& titleStr);
 
-    // The totals of the selected cart lines: units and sale price × units (single precision).
+    // The totals of the selected cart lines: units (held at qint64's limits) and sale price × units
+    // (single precision).
     static std::pair<qint64, double> selectedTotals(const QVariantList& lines);
 
     void judgeIsSelectOrNoSelectWith(const QVariantList& lines);
