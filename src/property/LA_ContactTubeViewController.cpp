@@ -36,11 +36,8 @@ bool hasBoundHouseIn(const QString& villageId) {
 
 QVariantList LA_ContactTubeViewController::phonesIn(const QString& result) {
     QVariantList phones;
-    for (const QString& piece : result.split(QLatin1Char(','))) {
-        // A number is kept, shown and dialled without the blanks around it.
-        const QString number = piece.trimmed();
-        if (!number.isEmpty()) phones.append(number);
-    }
+    for (const QString& piece : result.split(QLatin1Char(',')))
+        if (!piece.trimmed().isEmpty()) phones.append(piece);
     return phones;
 }
 

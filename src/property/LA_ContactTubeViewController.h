@@ -28,7 +28,7 @@ public:
     static inline const QString kTitle = QStringLiteral("联系物管");
 
     // The office's numbers in its reply's "result": the pieces of the comma-separated text that
-    // hold more than blanks and line breaks, without the blanks and line breaks around them.
+    // hold more than blanks and line breaks, as sent.
     static QVariantList phonesIn(const QString& result);
 
     explicit LA_ContactTubeViewController(QObject* parent = nullptr);

@@ -69,7 +69,7 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("result");
         QTest::addColumn<QStringList>("phones");
         QTest::newRow("messy") << QVariant(QStringLiteral("120 ,110,, 120 ,\n"))
-                               << QStringList{"120", "110", "120"};
+                               << QStringList{" 120 ", "110", "120 "};
         QTest::newRow("equal numbers") << QVariant(QStringLiteral("110,110")) << QStringList{"110", "110"};
         QTest::newRow("null") << QVariant::fromValue(nullptr) << QStringList();
         QTest::newRow("only blanks") << QVariant(QStringLiteral(" , ,\n")) << QStringList();

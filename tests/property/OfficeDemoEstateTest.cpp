@@ -66,9 +66,9 @@ private Q_SLOTS:
         auto* first =
             qobject_cast<LA_lianXiWuYeCell*>(phones->mCollectionView()->cellForItemAtIndexPath({0, 0}));
         QVERIFY(first);
-        QCOMPARE(first->phoneLable()->text(), QStringLiteral("0571-86001001"));
+        QCOMPARE(first->phoneLable()->text(), QStringLiteral(" 0571-86001001"));
         QTest::mouseClick(first->contentView(), Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
-        QTRY_COMPARE(Dialer::shared()->lastNumber(), QStringLiteral("0571-86001001"));
+        QTRY_COMPARE(Dialer::shared()->lastNumber(), QStringLiteral(" 0571-86001001"));
     }
 
     // Logged out, the express shortcut brings the login page.
