@@ -1054,6 +1054,8 @@ private Q_SLOTS:
         }
         // The gateway's demo alarm follows its first discovery answer.
         QTRY_COMPARE_WITH_TIMEOUT(PVDoorShortKeyAPI::share()->getAllAlarmData(1, 10).size(), 1, 15000);
+        // Its status message covers the window for a while: the scene opens once it has gone.
+        QTRY_VERIFY_WITH_TIMEOUT(!ProgressHUD::isVisible(), 15000);
 
         SceneCheck check(scene, sandbox, delegate);
         const QStringList findings = check.run();

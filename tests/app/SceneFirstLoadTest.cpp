@@ -164,6 +164,8 @@ struct SilentApp {
         if (!QTest::qWaitFor([] { return PVDoorShortKeyAPI::share()->getAllAlarmData(1, 10).size() == 1; },
                              15000))
             return false;
+        // Its status message covers the window for a while: the scenes open once it has gone.
+        if (!QTest::qWaitFor([] { return !ProgressHUD::isVisible(); }, 15000)) return false;
         QStringList origins;
         for (EndpointTable::Server role : EndpointTable::allServers()) {
             if (role == EndpointTable::Server::Image || role == EndpointTable::Server::Web) continue;
