@@ -27,14 +27,12 @@ std::unique_ptr<QTemporaryDir>& root() {
 }
 
 void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
+} // namespace
 
-// Runs what the last input left queued (saves for later, deferred deletions), so that nothing of
-// it reaches the next input.
 void drainEvents() {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 }
-} // namespace
 
 void registerSeeds(SeedMaker maker) {
     seedMaker() = maker;

@@ -33,6 +33,9 @@ void keepRequestsOnLoopback();
 void freshState();
 // Every singleton reset on the same data root, as at the next launch.
 void relaunch();
+// Runs what the last input left queued (saves for later, deferred deletions), so that nothing of
+// it reaches the next input.
+void drainEvents();
 // relaunch() at every `inputs`-th call, for a target that keeps the app between inputs: what the
 // inputs left running without an event loop to end it (a reused row's picture download) ends
 // there and cannot pile up.

@@ -12,6 +12,7 @@
 #include "gateway/PVSHCommonMSg.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Singleton.h"
 #include "platform/foundation/UserDefaults.h"
 #include "sim/gateway/GatewayScript.h"
 #include "store/NotificationNames.h"
@@ -50,11 +51,16 @@ void enterHouse() {
     defaults->setObject(QStringLiteral("12"), UserDefaultsKeys::ChooseRoomVID);
 }
 
-// Before each input: the readers' objects made anew, as at a launch (no wait, timer or buffer of an
-// earlier input is left), and what an earlier input stored put back as the house had it: no alarm,
-// no message list, no gateway host, the gateway known and four unread messages.
+// Before each input: the readers' objects made anew (no wait, timer or buffer of an earlier input is
+// left), the rest of the app kept as launched once (its settings, the open object store), and what
+// an earlier input stored put back as the house had it: no alarm, no message list, no gateway host,
+// the gateway known and four unread messages.
 void putBack() {
-    Fuzz::relaunch();
+    Fuzz::drainEvents();
+    Singleton<PVAPTypeTester>::reset();
+    Singleton<PVSHCommonMSg>::reset();
+    Singleton<AppDelegate>::reset();
+    Fuzz::drainEvents();
     UserDefaults* defaults = UserDefaults::standardUserDefaults();
     for (const auto& [key, value] : {std::pair{UserDefaultsKeys::IsAPExist, QStringLiteral("1")},
                                      std::pair{UserDefaultsKeys::UnReadMsgNum, QStringLiteral("4")}})

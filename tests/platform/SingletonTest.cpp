@@ -54,6 +54,13 @@ struct Writer {
     SerialQueue queue{QStringLiteral("writer")};
 };
 
+// Counts its instances alive; two kinds, so that a reset of one can leave the other.
+template <int Kind> struct Counted {
+    static inline int alive = 0;
+    Counted() { ++alive; }
+    ~Counted() { --alive; }
+};
+
 class SingletonTest final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -92,6 +99,28 @@ private Q_SLOTS:
         QTRY_COMPARE(service->ranOn.size(), 4);
         for (auto it = service->ranOn.cbegin(); it != service->ranOn.cend(); ++it)
             QVERIFY2(it.value() == mainThread(), qPrintable(it.key()));
+    }
+
+    // One singleton renewed on its own, again and again: the others stay, the next access makes a
+    // fresh one, and a reset of all then ends the one alive, once.
+    void oneRenewedOnItsOwn() {
+        Counted<1>* kept = Singleton<Counted<1>>::instance();
+        for (int i = 0; i < 3; ++i) {
+            Singleton<Counted<2>>::instance();
+            QCOMPARE(Counted<2>::alive, 1);
+            Singleton<Counted<2>>::reset();
+            QCOMPARE(Counted<2>::alive, 0);
+        }
+        Singleton<Counted<2>>::reset(); // none made: nothing to do
+        QCOMPARE(Singleton<Counted<1>>::instance(), kept);
+        Singleton<Counted<2>>::instance();
+        SingletonRegistry::resetAll();
+        QCOMPARE(Counted<1>::alive, 0);
+        QCOMPARE(Counted<2>::alive, 0);
+        // Made again after the reset of all, it is reset with the next one.
+        Singleton<Counted<2>>::instance();
+        SingletonRegistry::resetAll();
+        QCOMPARE(Counted<2>::alive, 0);
     }
 
     // A reset lets the jobs the queues run end before any singleton goes.

@@ -21,7 +21,11 @@ namespace {
 const QString kOne = QStringLiteral("1");
 
 // The check, plus and minus buttons show their "selected" state in amber.
+// Polishing again parses the button's style sheet: a reused row that shows a line of the same look
+// leaves the button as it is.
 void setSelectedLook(QPushButton* button, bool selected) {
+    const QVariant shown = button->property("selected");
+    if (shown.isValid() && shown.toBool() == selected) return;
     button->setProperty("selected", selected);
     button->style()->unpolish(button);
     button->style()->polish(button);

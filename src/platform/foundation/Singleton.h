@@ -38,12 +38,22 @@ public:
             object = new T();
             if constexpr (std::is_base_of_v<QObject, T>) SingletonRegistry::adoptOnMainThread(object);
             s_instance.store(object, std::memory_order_release);
-            SingletonRegistry::add([] { delete s_instance.exchange(nullptr); });
+            // One entry in the registry however often reset() makes the object go.
+            if (!s_registered.exchange(true))
+                SingletonRegistry::add([] {
+                    s_registered.store(false);
+                    delete s_instance.exchange(nullptr);
+                });
         }
         return object;
     }
 
+    // Destroys this one instance, if made, so that the next access makes a fresh one; for a
+    // program that keeps the rest of the app (a fuzz target), on the main thread.
+    static void reset() { delete s_instance.exchange(nullptr); }
+
 private:
     static inline std::atomic<T*> s_instance{nullptr};
     static inline std::mutex s_creating;
+    static inline std::atomic<bool> s_registered{false};
 };
