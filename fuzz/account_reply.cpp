@@ -12,13 +12,12 @@
 // never the user among the members, at most one entry per house of the reply; every own room is
 // one of the user's entries; a row's state is one of the three texts or none, its height finite and
 // at least a plain row's; a kept account record answers the same user at the next launch.
-#include "FuzzSupport.h"
+#include "ServerReply.h"
 #include "account/PVAccountManageTVC.h"
 #include "account/PVChooseVillageViewController.h"
 #include "account/PVSendBindingListViewController.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Values.h"
-#include "platform/net/HttpClient.h"
 #include "store/UserInfoHelper.h"
 #include "ui/NibFontRule.h"
 
@@ -149,12 +148,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     Q_UNUSED(ready);
-    const std::optional<Fuzz::Choice> input = Fuzz::choose(data, size, kKinds);
+    const std::optional<Fuzz::KindOfReply> input = Fuzz::successReply(data, size, kKinds);
     if (!input) return 0;
-    QVariant reply;
-    if (!HttpClient::decodeBody(input->rest, true, &reply)) return 0;
-    if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) return 0;
-    const QVariant result = reply.toMap().value(ReplyEnvelope::Result);
+    const QVariant result = input->envelope.value(ReplyEnvelope::Result);
     switch (input->kind) {
     case Family:
         checkFamily(result.toList());

@@ -1,0 +1,38 @@
+#pragma once
+
+// A reply body as one of the operator's servers sends it, read as the app's readers take it: the
+// JSON decoded by the reply reader (HttpClient::decodeBody) and kept only where its envelope says
+// success, since that is what the pages read further. A refusal's message goes to the envelope's
+// own reader, which the reply target covers.
+#include "FuzzSupport.h"
+#include "net/ReplyEnvelope.h"
+#include "platform/net/HttpClient.h"
+
+#include <QVariant>
+
+namespace Fuzz {
+
+// The whole input as a reply body: its envelope (a dictionary), or none when it is no JSON or its
+// code is not success.
+inline std::optional<QVariantMap> successReply(const QByteArray& body) {
+    QVariant reply;
+    if (!HttpClient::decodeBody(body, true, &reply)) return std::nullopt;
+    if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) return std::nullopt;
+    return reply.toMap();
+}
+
+// A reply of one of `kinds` kinds: the first byte chooses the kind (see choose()), the rest is the
+// body, kept as successReply() keeps it.
+struct KindOfReply {
+    int kind = 0;
+    QVariantMap envelope;
+};
+inline std::optional<KindOfReply> successReply(const uint8_t* data, size_t size, int kinds) {
+    const std::optional<Choice> input = choose(data, size, kinds);
+    if (!input) return std::nullopt;
+    const std::optional<QVariantMap> envelope = successReply(input->rest);
+    if (!envelope) return std::nullopt;
+    return KindOfReply{input->kind, *envelope};
+}
+
+} // namespace Fuzz
