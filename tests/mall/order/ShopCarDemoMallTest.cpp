@@ -1,6 +1,7 @@
 #include "DemoDrawer.h"
 #include "ShopCarFixture.h"
 #include "account/HudRecorder.h"
+#include "mall/order/CartChangeGate.h"
 #include "mall/order/LSCartButton.h"
 #include "mall/order/LSCartCount.h"
 #include "net/EndpointTable.h"
@@ -67,6 +68,8 @@ private Q_SLOTS:
         QCOMPARE(goodsRow(page, 1, 3)->buyCountLable()->text(), QStringLiteral("3"));
         QCOMPARE(badge.badgeValue(), QStringLiteral("7"));
         QTRY_VERIFY(!ProgressHUD::isVisible());
+        // The refusal has the lines read again; the next change goes once they are known.
+        QTRY_VERIFY(CartChangeGate::of(page)->isOpen());
         Timer::setRate(50);
 
         // Delete the tissue line, then clear the housekeeping merchant.
