@@ -2,6 +2,7 @@
 #include "mall/catalog/brands/LSPVPinPaiViewController.h"
 #include "mall/catalog/brands/PinPaiCollectionViewCell.h"
 #include "mall/catalog/merchant/CS_productDetViewController.h"
+#include "mall/order/CartChangeGate.h"
 #include "mall/catalog/services/LSPVLivingServiceViewController.h"
 #include "mall/catalog/services/LivingServiceCollectionViewCell.h"
 #include "platform/ui/views/PageControl.h"
@@ -78,6 +79,8 @@ private Q_SLOTS:
         QCOMPARE(product->pageControl()->numberOfPages(), 2);     // the closing comma makes a second
         QCOMPARE(product->imageViewHeights(), QList<qreal>{375}); // a square picture
         QCOMPARE(product->buyNumLable()->text(), QStringLiteral("1"));
+        // The page reads the basket as it appears; a change goes once it has the lines.
+        QTRY_VERIFY(CartChangeGate::of(product)->isOpen());
         Finger::tap(product->addBtn());
         QTRY_COMPARE(product->buyNumLable()->text(), QStringLiteral("2"));
         waitQuiet();

@@ -94,10 +94,9 @@ private Q_SLOTS:
             PVDoorShortKeyAPI::share()->SaveOrUpdateSmartHomeRoomData(rooms(2), "5");
             PVDoorShortKeyAPI::share()->SaveSmartHomeShortCut(switches(1));
         }
-        if (answers600)
-            f->gateway.script().setAnswer("CNT", GatewayAnswer::reply("CNT", "600"));
-        else
-            Timer::setAnswerRate(Timer::rate()); // the unanswered wait runs out
+        // Without an answer the wait runs out in real time: at a raised rate its write deadline
+        // could end the command before a busy machine had it on the wire.
+        if (answers600) f->gateway.script().setAnswer("CNT", GatewayAnswer::reply("CNT", "600"));
         PVNewSmartHomeFirstPageVC* page = f->pushHome();
         QTRY_COMPARE(f->gateway.commands().size(), 1);
         if (stored) {
@@ -329,7 +328,8 @@ private Q_SLOTS:
         QFETCH(QVariantList, binds);
         QFETCH(QString, shown);
         QFETCH(QString, houseTitle);
-        Timer::setAnswerRate(Timer::rate()); // the refresh's unanswered wait runs out
+        // The refresh's answer ends its wait.
+        f->gateway.script().setAnswer("CNT", GatewayAnswer::reply("CNT", "600"));
         logIn(binds);
         PVNewSmartHomeFirstPageVC* page = f->pushHome();
         QCOMPARE(page->customTitleView()->titleLabel()->text(), shown);
