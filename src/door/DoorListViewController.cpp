@@ -107,7 +107,6 @@ void DoorListViewController::viewDidLoad() {
     center->addObserver(this, NotificationNames::LoginOk, [this](const Notification&) { loginOk(); });
     center->addObserver(this, NotificationNames::ChangeNetWork,
                         [this](const Notification&) { reachability(); });
-    m_isLogin = defaults()->boolForKey(UserDefaultsKeys::IsLogin);
 }
 
 void DoorListViewController::buildLayout() {
@@ -509,7 +508,6 @@ void DoorListViewController::reachability() {
 }
 
 void DoorListViewController::loginOk() {
-    m_isLogin = defaults()->boolForKey(UserDefaultsKeys::IsLogin);
     if (!isShowing()) return; // the next show reads the doors of the new login
     m_doorListArr =
         PVDoorShortKeyAPI::share()->getFirstPageClockMsg(UserInfoHelper::share()->getSelectVillageId());

@@ -138,7 +138,6 @@ private:
     bool m_redBaoNotif = false;
     QVariantMap m_resultDic;
     QPointer<QTimer> m_wifiOpenDoorTimer;
-    bool m_isLogin = false;
     LatestRequest m_doorFetches;
     // The door whose open frame went to the module and waits for its result; empty when none.
     QString m_wifiOpenDoorId;

@@ -78,7 +78,6 @@ void GatewayConfigPage::sureBtnListern(QAbstractButton*) {
         StatusMessage::show(refused);
         return;
     }
-    PVAPSetHelper::showWaiting();
     PVSHCommonMSg* codec = PVSHCommonMSg::share();
     PVAPSetHelper* channel = PVAPSetHelper::shared();
     if (!channel) channel = PVAPSetHelper::installShared();

@@ -16,7 +16,7 @@ class QPushButton;
 //
 // The confirm button (object name "sureBtnOutlet") tests the page's rules in their order and
 // shows the first refusal as a status message; when all hold it shows the busy indicator
-// "请稍后..." (its cancel sets the codec's cancel flag) and sends the settings change (MRC) over the
+// "请稍后..." (its cancel ends that message) and sends the settings change (MRC) over the
 // administration channel: the WAN and LAN settings as they came, the page's Wi-Fi settings and
 // new login password, and the phone's date and time.
 //

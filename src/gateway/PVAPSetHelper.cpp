@@ -69,11 +69,6 @@ QString PVAPSetHelper::netWorkText(const QString& userId, const QString& userPas
     return text;
 }
 
-void PVAPSetHelper::showWaiting() {
-    ProgressHUD::show({}, RequestIndicator::kBusyStatus,
-                      [] { PVSHCommonMSg::share()->setRequestTimeOut(true); });
-}
-
 void PVAPSetHelper::apsetRestart(const QString& type, const QString& userPassWd, const QString& userId,
                                  const QString& tcpIP) {
     send(type, restartText(type, userPassWd, userId), tcpIP);
@@ -84,6 +79,7 @@ void PVAPSetHelper::apsetNetWork(const QString& userId, const QString& userPassW
                                  const QString& dateSet, const QString& tcpIP) {
     if (wanSet.isEmpty()) {
         // The gateway's WAN settings are of a kind the message cannot carry back.
+        startMessage();
         fail();
         return;
     }
@@ -95,10 +91,31 @@ bool PVAPSetHelper::isWaiting() const {
     return sock && sock->delegate() == this && !m_answered && !sock->isDisconnected();
 }
 
+void PVAPSetHelper::cancel(quint64 message) {
+    if (message != m_message || m_cancelled) return;
+    m_cancelled = true;
+    if (!isWaiting()) return;
+    Log::write(QStringLiteral("gateway settings: the wait for the answer is cancelled"));
+    stopDeadline();
+    m_reader.clear();
+    // Its answer goes unheard, and the control that sent it is free again.
+    slots()->connection.reset();
+}
+
+void PVAPSetHelper::startMessage() {
+    const quint64 message = ++m_message;
+    m_cancelled = false;
+    const QPointer<PVAPSetHelper> self(this);
+    ProgressHUD::show({}, RequestIndicator::kBusyStatus, [self, message] {
+        if (self) self->cancel(message);
+    });
+}
+
 void PVAPSetHelper::send(const QString& type, const QString& text, const QString& tcpIP) {
     stopDeadline();
     m_reader.clear();
     m_answered = false;
+    startMessage();
     // The connection before goes, with its answer unheard.
     slots()->connection = std::make_unique<TcpClient>(this);
     TcpClient* sock = connection();
@@ -177,9 +194,14 @@ void PVAPSetHelper::readTimedOut() {
 }
 
 void PVAPSetHelper::fail() {
-    // On the next turn: the page that sent shows its busy indicator after the call.
+    // On the next turn, unless the person has cancelled the message meanwhile.
     QMetaObject::invokeMethod(
-        this, [] { ProgressHUD::showError(AppHTTPClient::kFailureText, 1.0); }, Qt::QueuedConnection);
+        this,
+        [this, message = m_message] {
+            if (message == m_message && !m_cancelled)
+                ProgressHUD::showError(AppHTTPClient::kFailureText, 1.0);
+        },
+        Qt::QueuedConnection);
 }
 
 void PVAPSetHelper::stopDeadline() {

@@ -19,6 +19,10 @@ class QTimer;
 // menu each put a new one in when they load); the connection slot holds the one connection, which
 // every message replaces (an answer still due on the replaced one is lost, silently).
 //
+// Every message shows the busy indicator "请稍后..." as it goes out; its cancel ends that message
+// only (cancel()): the connection closes, and nothing more of the message is shown or posted. The
+// cancel of the codec's commands (PVSHCommonMSg::setRequestTimeOut) is not this channel's.
+//
 // A message's connection has no connect or write time-out; its answer is collected until it
 // makes one JSON value, for at most kReadTimeout seconds from the send and no longer than
 // GatewayAnswerReader::kMaxBytes. A decoded answer object is
@@ -54,9 +58,6 @@ public:
     static PVAPSetHelper* installShared();
     // The connection of the latest message (nullptr before the first).
     static TcpClient* connection();
-    // The busy indicator of a wait for the gateway's answer; its cancel ends the codec's wait.
-    static void showWaiting();
-
     // GRC, RTF, RBT or UNB: {"MT":type,"PW":password,"UI":house key}.
     void apsetRestart(const QString& type, const QString& userPassWd, const QString& userId,
                       const QString& tcpIP);
@@ -72,8 +73,12 @@ public:
                                const QString& lanSet, const QString& wlanSet, const QString& userNewPassWd,
                                const QString& dateSet);
 
-    // True from a message until its connection ends (answered or not).
+    // True from a message until its connection ends (answered, cancelled or not).
     bool isWaiting() const;
+    // The person gave up waiting for `message`: its connection closes and its time-out stops;
+    // neither its answer nor its failure is shown or posted. Nothing when a later message has
+    // replaced it.
+    void cancel(quint64 message);
 
     // TcpClientDelegate, on the main thread.
     void socketDidReadData(TcpClient* sock, const QByteArray& data, long tag) override;
@@ -81,6 +86,8 @@ public:
 
 private:
     void send(const QString& type, const QString& text, const QString& tcpIP);
+    // A new message's number, and its busy indicator with the cancel of that message.
+    void startMessage();
     void answer(const QVariantMap& message);
     void readTimedOut();
     // The connection ended before an answer: the message, on the next turn.
@@ -88,6 +95,8 @@ private:
     void stopDeadline();
 
     GatewayAnswerReader m_reader;
+    quint64 m_message = 0;
+    bool m_cancelled = false;
     bool m_answered = false;
     QPointer<QTimer> m_deadline;
 };

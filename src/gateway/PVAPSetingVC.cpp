@@ -90,7 +90,6 @@ void PVAPSetingVC::saveBtnListern(QAbstractButton*) {
     PVAPSetHelper* channel = PVAPSetHelper::shared();
     if (!channel) channel = PVAPSetHelper::installShared();
     if (channel->isWaiting()) return;
-    PVAPSetHelper::showWaiting();
     channel->apsetRestart(PVAPSetHelper::kLogin, m_apPasswdText->text(),
                           PVSHCommonMSg::share()->getSHUserID(), m_serverIP);
 }

@@ -16,7 +16,8 @@
 // over the administration channel, whose helper it puts in place when it loads. While it is shown
 // it hears "Local": the GRC answer (posted only when the gateway accepts the login) opens the
 // settings menu with the gateway's settings; anything else shows "登录网关失败". A tap while a
-// login is on its way does nothing.
+// login is on its way does nothing; once its busy indicator is cancelled, the login is over and the
+// next tap sends another.
 //
 // Object names: "apPasswdText", "apNameLbl", "saveBtnOutlet".
 class PVAPSetingVC final : public PVBaseViewController {

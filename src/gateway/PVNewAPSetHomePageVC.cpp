@@ -206,7 +206,7 @@ void PVNewAPSetHomePageVC::alertViewClickedButtonAtIndex(int tag, int buttonInde
 }
 
 void PVNewAPSetHomePageVC::updateUserMsg() {
-    PVAPSetHelper::showWaiting();
+    PVSHCommonMSg::showCommandWait();
     PVSHCommonMSg::share()->updateSmartHomeUserMsg(m_netWorkPasswd);
 }
 
@@ -219,7 +219,6 @@ void PVNewAPSetHomePageVC::rebootAP() {
 }
 
 void PVNewAPSetHomePageVC::sendToGateway(const QString& type, const QString& password) {
-    PVAPSetHelper::showWaiting();
     PVAPSetHelper* channel = PVAPSetHelper::shared();
     if (!channel) channel = PVAPSetHelper::installShared();
     channel->apsetRestart(type, password, PVSHCommonMSg::share()->getSHUserID(), m_tcpServerIP);

@@ -20,7 +20,8 @@
 //   3 "恢复出厂设置"          confirm (30000), then RTF   4 "重启"  confirm (40000), then RBT
 // and the unbind button "解除绑定" (object name "clearUserMsgOutlet"): confirm (50000), then UNB.
 // The confirmations are alerts "温馨提示" with "取消" and "确定"; only "确定" acts, by showing the
-// busy indicator "请稍后..." (its cancel sets the codec's cancel flag) and sending.
+// busy indicator "请稍后..." and sending; the indicator's cancel ends the wait of that message only
+// (for MSD the codec's command wait, for the others the administration channel's message).
 //
 // While shown it hears "MQTT" and "Local": an answer to MSD, RTF, RBT or UNB without a text
 // dismisses the indicator and, for "RS" "200" or "201", goes back; with a text and "RS" "300" it
@@ -81,7 +82,7 @@ protected:
 
 private:
     void showConfirmation(Confirmation tag);
-    // The busy indicator and one administration message.
+    // One administration message, with its busy indicator.
     void sendToGateway(const QString& type, const QString& password);
     void openConfigPage(class GatewayConfigPage* page);
 

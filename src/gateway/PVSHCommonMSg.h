@@ -161,6 +161,10 @@ public:
     // unless something has replaced it by then (the page that heard the answer told it), so an
     // answer that comes after its page stopped listening never leaves "请稍后..." up for good.
     void setIndicatorOfNextWait(quint64 showing);
+    // The busy indicator of a command the person starts next: "请稍后..." with a cancel that
+    // cancels the wait under way (setRequestTimeOut), tied to that command's wait
+    // (setIndicatorOfNextWait).
+    static void showCommandWait();
     // Stops the one reply timer: an answer came and the command's wait ends; or, `answered`
     // false, the wait is given up (the house chooser's new house): its command, when still
     // pending, is dropped, and its connection closed.

@@ -2,6 +2,7 @@
 // the gateway, and the app delegate's one reply timer waits for its answer.
 #include "PVSHAPHelper.h"
 #include "PVSHCommonMSg.h"
+#include "SmartHomeNames.h"
 #include "net/AppHTTPClient.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Foundation.h"
@@ -110,6 +111,11 @@ void PVSHCommonMSg::endWaitHold() {
 
 void PVSHCommonMSg::setIndicatorOfNextWait(quint64 showing) {
     m_nextIndicator = showing;
+}
+
+void PVSHCommonMSg::showCommandWait() {
+    ProgressHUD::show({}, SmartHomeNames::kWaitStatus, [] { share()->setRequestTimeOut(true); });
+    share()->setIndicatorOfNextWait(ProgressHUD::showing());
 }
 
 void PVSHCommonMSg::timeOutWait(quint64 wait) {

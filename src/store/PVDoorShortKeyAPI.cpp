@@ -11,6 +11,7 @@
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Singleton.h"
 
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 #include <limits>
@@ -152,7 +153,8 @@ void PVDoorShortKeyAPI::saveFirstPageClockMsg(const QVariantList& doors, const Q
         return;
     }
     const QString village = Foundation::describe(villageId);
-    // The list by door id; an item without one could name no door.
+    // The list by door id; an item without one could name no door. A door the list names again
+    // is the same door: one row, as its first item gives it.
     QList<QVariantMap> items;
     QSet<QString> listed;
     for (const QVariant& door : doors) {
@@ -161,16 +163,30 @@ void PVDoorShortKeyAPI::saveFirstPageClockMsg(const QVariantList& doors, const Q
             Log::write(QStringLiteral("door rows: skipped a list item that names no door"));
             continue;
         }
+        const QString doorId = Foundation::describe(item.value(kDid));
+        if (listed.contains(doorId)) {
+            Log::write(
+                QStringLiteral("door rows: door %1 is listed again; its first item is kept").arg(doorId));
+            continue;
+        }
         items.append(item);
-        listed.insert(Foundation::describe(item.value(kDid)));
+        listed.insert(doorId);
     }
     const bool saved = store()->perform([&] {
-        QSet<QString> stored;
-        for (const QVariantMap& row : store()->fetch(StoreModel::NewDoorData, {{kCommId, village}}))
-            stored.insert(row.value(kDevId).toString());
-        for (const QString& doorId : std::as_const(stored)) {
-            if (!listed.contains(doorId) &&
-                !store()->remove(StoreModel::NewDoorData, {{kCommId, village}, {kDevId, doorId}}))
+        // The first stored row of each door, and the doors stored more than once (as lists that
+        // named a door twice were stored before).
+        QHash<QString, QVariantMap> stored;
+        QSet<QString> storedAgain;
+        for (const QVariantMap& row : store()->fetch(StoreModel::NewDoorData, {{kCommId, village}})) {
+            const QString doorId = row.value(kDevId).toString();
+            if (stored.contains(doorId))
+                storedAgain.insert(doorId);
+            else
+                stored.insert(doorId, row);
+        }
+        for (auto row = stored.cbegin(); row != stored.cend(); ++row) {
+            if (!listed.contains(row.key()) &&
+                !store()->remove(StoreModel::NewDoorData, {{kCommId, village}, {kDevId, row.key()}}))
                 return false;
         }
         ObjectStore::Rows added;
@@ -182,14 +198,20 @@ void PVDoorShortKeyAPI::saveFirstPageClockMsg(const QVariantList& doors, const Q
                                      {kPhoneNum, item.value(kPhone)},
                                      {kDevType, item.value(kType)},
                                      {kSpecies, item.value(kSpecies)}};
-            if (stored.contains(doorId)) {
-                if (!store()->update(StoreModel::NewDoorData, {{kCommId, village}, {kDevId, doorId}}, values))
-                    return false;
+            const QVariantMap match{{kCommId, village}, {kDevId, doorId}};
+            if (stored.contains(doorId) && !storedAgain.contains(doorId)) {
+                if (!store()->update(StoreModel::NewDoorData, match, values)) return false;
                 continue;
             }
             QVariantMap row = values;
             row.insert(kCommId, village);
             row.insert(kDevId, doorId);
+            if (storedAgain.contains(doorId)) {
+                // Its rows become one, with the time of its last opening.
+                if (!store()->remove(StoreModel::NewDoorData, match)) return false;
+                const QVariant openTime = stored.value(doorId).value(kOpenTime);
+                if (!Foundation::isNil(openTime)) row.insert(kOpenTime, openTime);
+            }
             added.append(row);
         }
         return store()->insert(StoreModel::NewDoorData, added);

@@ -45,8 +45,10 @@ public:
     // Replaces the village's rows with the door list items ({"did", "des", "type", "species",
     // "phone"}, numbers or texts) in one write: rows of doors not in the list go; a door already
     // stored gets the item's name, number, type and kind (its "openTime" stays); other items
-    // become new rows. Items that are no dictionary or have no "did" are skipped; nothing is
-    // written for a missing or empty village id.
+    // become new rows. A village keeps one row per door: of items naming the same "did" the first
+    // is taken, and a door found stored more than once becomes one row again. Items that are no
+    // dictionary or have no "did" are skipped; nothing is written for a missing or empty village
+    // id.
     void saveFirstPageClockMsg(const QVariantList& doors, const QVariant& villageId);
     // The rows of one village in display order: by "devId" in text order, one row per door id
     // (the first), then by "species" read as an integer, stably. Empty for an empty village id.

@@ -236,8 +236,21 @@ private Q_SLOTS:
     }
 
     // After a change of network the pop-up asks the module in reach; its door, stored under
-    // another village, becomes the door met and the grid shows it.
+    // another village, becomes the door met and the grid shows it, as one key also where that
+    // village's list named it twice.
+    void doorOfAnotherVillage_data() {
+        QTest::addColumn<bool>("listedTwice");
+        QTest::newRow("listed once") << false;
+        QTest::newRow("listed twice") << true;
+    }
     void doorOfAnotherVillage() {
+        QFETCH(bool, listedTwice);
+        if (listedTwice) {
+            // The village's list as first stored.
+            const QVariantMap door{{"did", 9011}, {"des", "正门"}, {"species", 0}};
+            PVDoorShortKeyAPI::share()->deleteOneVidDoorMsg("13");
+            PVDoorShortKeyAPI::share()->saveFirstPageClockMsg({door, door}, "13");
+        }
         DoorModuleSim module;
         QVERIFY(module.listen());
         module.setDoorId(9011);

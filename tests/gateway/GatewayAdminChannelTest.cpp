@@ -1,9 +1,11 @@
 #include "GatewaySettingsFixture.h"
 #include "gateway/GatewayAnswerReader.h"
 #include "gateway/PVAPSetHelper.h"
+#include "gateway/PVSHAPHelper.h"
 #include "net/AppHTTPClient.h"
 #include "platform/foundation/Clock.h"
 #include "platform/ui/controls/ProgressHUD.h"
+#include "shell/PVAppDelegate.h"
 #include "support/LogCapture.h"
 
 #include <QTcpSocket>
@@ -117,7 +119,6 @@ private Q_SLOTS:
     // Settings of another WAN type cannot go back to the gateway: nothing is sent, and the busy
     // indicator ends with the network message.
     void settingsWithoutWan() {
-        ProgressHUD::show({}, QStringLiteral("请稍后..."));
         PVAPSetHelper::installShared()->apsetNetWork(
             kSettingsHouseKey, kPassword, {}, QStringLiteral("LS\":[{}]"), QStringLiteral("WF\":[{}]"),
             kPassword, PVSHCommonMSg::share()->setApGetTime(), QStringLiteral("127.0.0.1"));
@@ -159,7 +160,6 @@ private Q_SLOTS:
         QFETCH(bool, posted);
         m_f->gateway.script().setAnswer(QStringLiteral("RBT"), answer);
         LocalAnswers local;
-        ProgressHUD::show({}, QStringLiteral("请稍后..."));
         PVAPSetHelper::installShared()->apsetRestart(PVAPSetHelper::kReboot, kPassword, kSettingsHouseKey,
                                                      QStringLiteral("127.0.0.1"));
         QTRY_VERIFY(ProgressHUD::kind() != ProgressHUD::Kind::Busy);
@@ -208,7 +208,6 @@ private Q_SLOTS:
             m_f->gateway.script().setAnswer(QStringLiteral("RBT"),
                                             GatewayAnswer::neverValid().split(2, 0.5).thenClosed());
         LocalAnswers local;
-        ProgressHUD::show({}, QStringLiteral("请稍后..."));
         PVAPSetHelper::installShared()->apsetRestart(PVAPSetHelper::kReboot, kPassword, kSettingsHouseKey,
                                                      address);
         // What the busy indicator is each time the channel has read a part of the answer (its
@@ -242,7 +241,6 @@ private Q_SLOTS:
         m_f->gateway.script().setAnswer(QStringLiteral("RBT"), GatewayAnswer::endless("RBT"));
         LogCapture log;
         LocalAnswers local;
-        ProgressHUD::show({}, QStringLiteral("请稍后..."));
         PVAPSetHelper::installShared()->apsetRestart(PVAPSetHelper::kReboot, kPassword, kSettingsHouseKey,
                                                      QStringLiteral("127.0.0.1"));
         QVERIFY(m_f->gateway.waitForCommands(1));
@@ -254,6 +252,58 @@ private Q_SLOTS:
         QVERIFY(m_f->messageEnded());
         QCOMPARE(local.posted.size(), 0);
         QVERIFY(!m_f->told(AppHTTPClient::kFailureText));
+    }
+
+    // Cancelling the busy indicator ends the message it was shown for, and only that: the
+    // message's connection closes and its answer is neither shown nor posted, while a command of
+    // the codec that waits at the same time still takes its answer to the pages.
+    void cancelEndsItsOwnMessageOnly() {
+        Timer::setAnswerRate(1); // real time: both waits are still on when the person cancels
+        PVAppDelegate::shared()->setServerOrWifi(QStringLiteral("wifi"));
+        PVSHAPHelper::saveHost(QStringLiteral("127.0.0.1"));
+        m_f->gateway.script().setAnswer(QStringLiteral("HDD"), GatewayAnswer::reply("HDD", "200").late(1));
+        m_f->gateway.script().setAnswer(QStringLiteral("RBT"),
+                                        GatewayAnswer::reply("RBT", "201", "重启中").late(0.5));
+        LocalAnswers local;
+        PVSHCommonMSg* codec = PVSHCommonMSg::share();
+        codec->handleAllDevice(QStringLiteral("5"), QStringLiteral("1"));
+        QVERIFY(m_f->gateway.waitForCommands(1));
+        PVAPSetHelper* channel = PVAPSetHelper::installShared();
+        channel->apsetRestart(PVAPSetHelper::kReboot, kPassword, kSettingsHouseKey,
+                              QStringLiteral("127.0.0.1"));
+        QVERIFY(m_f->gateway.waitForCommands(2));
+        QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Busy);
+        QVERIFY(ProgressHUD::pressCancel());
+        QVERIFY(!channel->isWaiting());
+        QVERIFY(codec->isWaiting());
+        QVERIFY(!codec->getRequestTimeOut());
+        // The codec's answer comes after the one the channel no longer waits for would have.
+        QTRY_COMPARE(local.posted.size(), 1);
+        QCOMPARE(local.posted.first(), (QVariantMap{{"MT", "HDD"}, {"RS", "200"}}));
+        QVERIFY(m_f->messageEnded());
+        QCOMPARE(local.posted.size(), 1);
+        QVERIFY(!m_f->told(QStringLiteral("重启中")));
+        QVERIFY(!m_f->told(AppHTTPClient::kFailureText));
+        QVERIFY(!ProgressHUD::isVisible());
+    }
+
+    // A message cancelled before its failure is told tells none: a connect that cannot start, an
+    // unreachable gateway.
+    void cancelledFailureIsNotTold_data() {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("no address") << "";
+        QTest::newRow("refused") << "127.0.0.1";
+    }
+    void cancelledFailureIsNotTold() {
+        QFETCH(QString, address);
+        QVERIFY(m_f->gateway.setRefusing(true));
+        PVAPSetHelper* channel = PVAPSetHelper::installShared();
+        channel->apsetRestart(PVAPSetHelper::kReboot, kPassword, kSettingsHouseKey, address);
+        QVERIFY(ProgressHUD::pressCancel());
+        QVERIFY(m_f->messageEnded());
+        QVERIFY(TestSupport::runQueued());
+        QVERIFY(!m_f->told(AppHTTPClient::kFailureText));
+        QVERIFY(!ProgressHUD::isVisible());
     }
 
     // Two messages in quick succession: the first connection goes, and only the second answer

@@ -10,6 +10,7 @@
 #include "gateway/PVSHAPHelper.h"
 #include "net/AppHTTPClient.h"
 #include "platform/net/Reachability.h"
+#include "platform/ui/controls/ActivationGuard.h"
 #include "platform/ui/navigation/BarButtonItem.h"
 #include "platform/ui/navigation/NavigationItem.h"
 #include "platform/ui/navigation/Storyboard.h"
@@ -181,6 +182,35 @@ private Q_SLOTS:
         QCOMPARE(m_f->shown(PVAPSetingVC::kLoginFailed).kind, ProgressHUD::Kind::Error);
         QCOMPARE(m_f->gateway.connectionsAccepted(), 1);
         QCOMPARE(flow.stack.top(), flow.login.data());
+    }
+
+    // Cancelling the login's busy indicator ends that login: the gateway's answer, coming after,
+    // opens no menu and shows nothing, and the login button sends again at once.
+    void cancelledLogin() {
+        Timer::setAnswerRate(1); // real time: the login still waits when the person cancels
+        const QVariantMap settings{{"PW", kPassword}};
+        m_f->gateway.script().setAnswer(QStringLiteral("GRC"),
+                                        GatewayAnswer::reply("GRC", "200", {}, settings).late(0.5));
+        Flow flow;
+        enterText(flow.login, "apPasswdText", kPassword);
+        clickButton(flow.login, "saveBtnOutlet");
+        QVERIFY(m_f->gateway.waitForCommands(1));
+        QCOMPARE(ProgressHUD::status(), QStringLiteral("请稍后..."));
+        QVERIFY(ProgressHUD::pressCancel());
+        auto* button = flow.login->view()->findChild<QPushButton*>(QStringLiteral("saveBtnOutlet"));
+        QTRY_VERIFY(!ActivationGuard::isHeld(button));
+        // The second login is refused, later than the first would have been answered.
+        m_f->gateway.script().setAnswer(
+            QStringLiteral("GRC"),
+            GatewayAnswer::reply("GRC", "300", GatewaySettings::kWrongPassword).late(1));
+        clickButton(flow.login, "saveBtnOutlet");
+        QVERIFY(m_f->gateway.waitForCommands(2));
+        QTRY_VERIFY(m_f->told(GatewaySettings::kWrongPassword));
+        QVERIFY(m_f->messageEnded());
+        QVERIFY(TestSupport::runQueued());
+        QCOMPARE(flow.stack.top(), flow.login.data());
+        QVERIFY(!m_f->told(PVAPSetingVC::kLoginFailed));
+        QVERIFY(!m_f->told(AppHTTPClient::kFailureText));
     }
 
     // A quick double tap on the login, or on the password or Wi-Fi page's "确定", sends its

@@ -96,6 +96,32 @@ private Q_SLOTS:
         QCOMPARE(ObjectStore::defaultStore()->count(StoreModel::NewDoorData), 2);
     }
 
+    // A village keeps one row per door: a list that names a door twice stores it once, as its
+    // first item gives it, and a door stored twice (as such a list was stored before) becomes one
+    // row again at the next save, its opening time kept.
+    void oneRowPerDoor() {
+        api()->saveFirstPageClockMsg({door(9003, "北门", 0), door(5, "东门", 0), door(9003, "北门二", 1)},
+                                     "12");
+        QList<QVariantMap> found = api()->chickDoorMsg("9003");
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first().value("devDes"), QVariant("北门"));
+        QCOMPARE(found.first().value("species"), QVariant("0"));
+        QCOMPARE(ids(api()->getFirstPageClockMsg("12")), (QStringList{"5", "9003"}));
+
+        const QVariantMap stored{{"commId", "12"}, {"devId", "7"}, {"devDes", "西门"}, {"species", "0"}};
+        QVariantMap opened = stored;
+        opened.insert("openTime", "07:00:00 - 03/13");
+        QVERIFY(ObjectStore::defaultStore()->insert(StoreModel::NewDoorData, {opened, stored}));
+        QCOMPARE(api()->chickDoorMsg("7").size(), 2);
+        api()->saveFirstPageClockMsg({door(7, "新西门", 0), door(9003, "北门", 0)}, "12");
+        found = api()->chickDoorMsg("7");
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first().value("devDes"), QVariant("新西门"));
+        QCOMPARE(found.first().value("openTime"), QVariant("07:00:00 - 03/13"));
+        QCOMPARE(ids(api()->getFirstPageClockMsg("12")), (QStringList{"7", "9003"}));
+        QCOMPARE(ObjectStore::defaultStore()->count(StoreModel::NewDoorData), 2);
+    }
+
     // A door id two villages share: the lookup finds both rows and an opening stamps both.
     void doorOfTwoVillages() {
         api()->saveFirstPageClockMsg({door(258, "东门", 0), door(259, "西门", 0)}, "12");

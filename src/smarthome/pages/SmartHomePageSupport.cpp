@@ -108,8 +108,7 @@ QSizeF iconGridItemSize(int item, qreal height, bool outerWider) {
 }
 
 void showCommandWait() {
-    ProgressHUD::show({}, kWaitStatus, [] { PVSHCommonMSg::share()->setRequestTimeOut(true); });
-    PVSHCommonMSg::share()->setIndicatorOfNextWait(ProgressHUD::showing());
+    PVSHCommonMSg::showCommandWait();
 }
 
 QPushButton* setRightBarButton(ViewController* page, const QString& title, const QColor& border) {
