@@ -209,11 +209,14 @@ inline QList<Control> controlsOn(QWidget* window, const QWidget* leftOut) {
 
 // Scenes that show little without what their opener gives them (the record a detail page shows,
 // the product, the room), opened the way a person gets there: their opener scene (opened the same
-// way when it is listed too), then one tap on each control named, in turn (the end of its label).
+// way when it is listed too), then one tap on each control named, in turn (the end of its
+// description, as controlsOn() gives it).
 struct OpenedThrough {
     const char* scene;
     const char* opener;
     QList<const char*> taps;
+    // The page's class, for a page that no storyboard makes (it takes what its opener gives it).
+    const char* page = nullptr;
 };
 inline const QList<OpenedThrough>& openedThrough() {
     static const QList<OpenedThrough> table{
@@ -263,6 +266,20 @@ inline const QList<OpenedThrough>& openedThrough() {
         {"MainStoryboard/PVNewPaymentVC",
          "MainStoryboard/PVNewPaymentDetailVC",
          {"#paymentBtn \"我要付款\""}},
+        // The gateway's settings login, with the address of the gateway that the settings table's
+        // scan found.
+        {"NewSmartHomeStoryboard/PVAPSetingVC", "MainStoryboard/SettingTVC", {" row 3.0"}},
+        // The estate office's phones, which no storyboard makes: a tap dials.
+        {"Main/LA_ContactTubeViewController",
+         "Main/LSLivingViewController",
+         {"#kuaiDiShortcut"},
+         "LA_ContactTubeViewController"},
+        // The review writer of an order waiting for its review, which no storyboard makes: its rows
+        // open in place.
+        {"MainStoryboard/LSEvaluateDetailControllor",
+         "MainStoryboard/Mall_MyEvaluateViewController",
+         {"#evaluateBtn \"发表评价\""},
+         "LSEvaluateDetailControllor"},
         // Smart home: a room, the panels of its devices, the security devices, a new scene.
         {"NewSmartHomeStoryboard/PVNewSHRoomDeviceListTVC",
          "NewSmartHomeStoryboard/PVNewSmartHomeFirstPageVC",
@@ -296,6 +313,17 @@ inline const OpenedThrough* openerOf(const QString& scene) {
     for (const OpenedThrough& entry : openedThrough())
         if (scene == QLatin1String(entry.scene)) return &entry;
     return nullptr;
+}
+
+// The class of the scene's page: as its storyboard makes it, or as the opener table names it for
+// a page that no storyboard makes.
+inline QString pageClassOf(const QString& scene) {
+    const OpenedThrough* through = openerOf(scene);
+    if (through && through->page) return QString::fromLatin1(through->page);
+    const int slash = int(scene.indexOf(u'/'));
+    const std::unique_ptr<ViewController> page(
+        Storyboard::instantiate(scene.left(slash), scene.mid(slash + 1)));
+    return QString::fromLatin1(page ? page->metaObject()->className() : "");
 }
 
 // Opens scenes in the launched app and brings it back to where a scene opens anew.
@@ -337,15 +365,10 @@ public:
 
     QString settle(bool all) { return AppActivity::settle(m_activity, window(), all); }
 
-    // The class of the scene's page, as its storyboard makes it.
+    // The class of the scene's page, as its storyboard makes it (or as the opener table names it).
     QString classOf(const QString& name) {
         QString& known = m_classes[name];
-        if (known.isEmpty()) {
-            const int slash = int(name.indexOf(u'/'));
-            const std::unique_ptr<ViewController> page(
-                Storyboard::instantiate(name.left(slash), name.mid(slash + 1)));
-            known = QString::fromLatin1(page ? page->metaObject()->className() : "");
-        }
+        if (known.isEmpty()) known = pageClassOf(name);
         return known;
     }
 

@@ -1,4 +1,5 @@
 #include "AppActivity.h"
+#include "DemoScenes.h"
 #include "LaunchFixture.h"
 #include "ProbeHold.h"
 #include "account/FEPopupMenuController.h"
@@ -140,99 +141,9 @@ const QList<ControlName> kLeftOutControls{
     {"", "\"切换账号\"", "logs demo out"},
 };
 
-// Every registered scene opens against the demo world, directly or through its opener: none is
-// left out.
-
-// Scenes that show little without what their opener gives them (the record a detail page shows,
-// the product, the room), opened the way a person gets there: their opener scene (opened the same
-// way when it is listed too), then one tap on each control named, in turn (the end of its
-// description, as the findings give it).
-struct OpenedThrough {
-    const char* scene;
-    const char* opener;
-    QList<const char*> taps;
-    // The page's class, for a page that no storyboard makes (it takes what its opener gives it).
-    const char* page = nullptr;
-};
-const QList<OpenedThrough> kOpenedThrough{
-    // Property: the records of the lists, the help texts.
-    {"MainStoryboard/AddRepairDetailVC", "MainStoryboard/RepairVC", {"TableView#repairTabelview row 0.0"}},
-    {"MainStoryboard/PVComplaintDetailViewController",
-     "MainStoryboard/PVComplaintViewController",
-     {"TableView#mTableView row 0.0"}},
-    {"MainStoryboard/PVFeedbackDetailViewController",
-     "MainStoryboard/PVFeedbackListViewController",
-     {"TableView#mTableView row 0.0"}},
-    {"MainStoryboard/DetailNoticeVC",
-     "MainStoryboard/PVMyMessageViewController",
-     {"#gongGaoBtn \"小区公告\"", " row 0.0"}},
-    {"MainStoryboard/PVHelpDefaultViewController",
-     "MainStoryboard/PVHelpIndexViewController",
-     {"TableView#mTableView row 0.0"}},
-    {"MainStoryboard/PVHelpImageDetailViewController",
-     "MainStoryboard/PVHelpIndexViewController",
-     {"TableView#mTableView row 0.2"}},
-    // Account: the user's name, the house to unbind.
-    {"MainStoryboard/NickNameChangVC", "MainStoryboard/UserInfoTVC", {"TableView#userInfoTableView row 0.0"}},
-    {"MainStoryboard/UnbindVillageVC", "MainStoryboard/AccountManageTVC", {"QPushButton \"解除绑定\""}},
-    // Mall: a product, a merchant and its service product, an advert, an address, the pay code.
-    {"MainStoryboard/LSShopViewController", "Main/LSViewController", {"TableView#tableView row 0.0"}},
-    {"CommunityService/CS_containerViewController",
-     "Main/LSLivingViewController",
-     {"PVEnlargeTouchArea#pinPaiTile"}},
-    {"CommunityService/CS_productDetViewController",
-     "CommunityService/CS_containerViewController",
-     {"TableView#rightTableView row 0.0"}},
-    {"MainStoryboard/LSAdViewController",
-     "MainStoryboard/LSMyMessageViewController",
-     {"TableView#tableView row 0.0"}},
-    {"CommunityService/O2O_editAddressViewController",
-     "CommunityService/O2O_addressListViewController",
-     {"TableView#mTableView row 0.0"}},
-    {"CommunityService/O2O_editAdressTextViewController",
-     "CommunityService/O2O_addressListViewController",
-     {"#addbtn \"添加\"", "QPushButton#nameBtn"}},
-    {"MainStoryboard/PVNewPaymentVC", "MainStoryboard/PVNewPaymentDetailVC", {"#paymentBtn \"我要付款\""}},
-    // The gateway's settings login, with the address of the gateway that the settings table's scan
-    // found.
-    {"NewSmartHomeStoryboard/PVAPSetingVC", "MainStoryboard/SettingTVC", {" row 3.0"}},
-    // The estate office's phones, which no storyboard makes: a tap dials.
-    {"Main/LA_ContactTubeViewController",
-     "Main/LSLivingViewController",
-     {"#kuaiDiShortcut"},
-     "LA_ContactTubeViewController"},
-    // The review writer of an order waiting for its review, which no storyboard makes: its rows
-    // open in place.
-    {"MainStoryboard/LSEvaluateDetailControllor",
-     "MainStoryboard/Mall_MyEvaluateViewController",
-     {"#evaluateBtn \"发表评价\""},
-     "LSEvaluateDetailControllor"},
-    // Smart home: a room, the panels of its devices, the security devices, a new scene.
-    {"NewSmartHomeStoryboard/PVNewSHRoomDeviceListTVC",
-     "NewSmartHomeStoryboard/PVNewSmartHomeFirstPageVC",
-     {"CollectionView#roomCollectionViewOutlet item 0.0"}},
-    {"NewSmartHomeStoryboard/PVNewAirConditionVC",
-     "NewSmartHomeStoryboard/PVNewSmartHomeFirstPageVC",
-     {"CollectionView#shortCutCollectionViewOutlet item 0.3"}},
-    {"NewSmartHomeStoryboard/PVCurtainVC",
-     "NewSmartHomeStoryboard/PVNewSmartHomeFirstPageVC",
-     {"CollectionView#shortCutCollectionViewOutlet item 0.5"}},
-    {"NewSmartHomeStoryboard/PVNewAnFangDeviceListVC",
-     "NewSmartHomeStoryboard/PVNewSmartHomeFirstPageVC",
-     {"#anFangButton \"安防\""}},
-    {"NewSmartHomeStoryboard/PVNewSHAddAnFangDeviceVC",
-     "NewSmartHomeStoryboard/PVNewAnFangDeviceListVC",
-     {"#rightBarButton \"添加\""}},
-    {"NewSmartHomeStoryboard/PVNewAddSceneVC",
-     "NewSmartHomeStoryboard/PVNewSceneListTVC",
-     {"#rightBarButton \"添加\""}},
-    {"NewSmartHomeStoryboard/PVNewSHAddDeviceVC",
-     "NewSmartHomeStoryboard/PVNewSHRoomDeviceListTVC",
-     {"#rightBarButton \"添加\""}},
-    {"NewSmartHomeStoryboard/PVChooseRoomVC",
-     "NewSmartHomeStoryboard/PVNewSmartHomeFirstPageVC",
-     {"QWidget#titleViewOutlet (tap)"}},
-};
+// Every registered scene opens against the demo world, directly or through its opener (the
+// opener table that every check over the demo scenes shares): none is left out.
+using DemoScenes::OpenedThrough;
 
 // At most this many controls of one scene are tapped, top to bottom; a scene with more is a
 // finding (none has so many).
@@ -242,12 +153,6 @@ constexpr int kScreensScrolled = 5;
 
 QString sceneName(const SceneName& scene) {
     return SceneOpener::name(scene.storyboard, scene.identifier);
-}
-
-template <class Entry> const Entry* entryFor(const QList<Entry>& table, const QString& scene) {
-    for (const Entry& entry : table)
-        if (scene == QLatin1String(entry.scene)) return &entry;
-    return nullptr;
 }
 
 const ControlName* controlIn(const QList<ControlName>& table, const QString& scene, const QString& control) {
@@ -764,7 +669,7 @@ private:
     // Shows the scene named ("STORYBOARD/SCENE"), through its opener when it is listed, and waits
     // until it has settled. Empty when it did, else what went wrong.
     QString openScene(const QString& name) {
-        const OpenedThrough* through = entryFor(kOpenedThrough, name);
+        const OpenedThrough* through = DemoScenes::openerOf(name);
         if (!through) {
             const int slash = int(name.indexOf(u'/'));
             if (!SceneOpener::open(name.left(slash), name.mid(slash + 1)))
@@ -822,17 +727,7 @@ private:
     // The class of the scene's page, as its storyboard makes it (or as the opener table names it).
     QString classOf(const QString& name) {
         QString& known = m_classes[name];
-        if (known.isEmpty()) {
-            const OpenedThrough* through = entryFor(kOpenedThrough, name);
-            if (through && through->page) {
-                known = QString::fromLatin1(through->page);
-            } else {
-                const int slash = int(name.indexOf(u'/'));
-                const std::unique_ptr<ViewController> page(
-                    Storyboard::instantiate(name.left(slash), name.mid(slash + 1)));
-                known = QString::fromLatin1(page ? page->metaObject()->className() : "");
-            }
-        }
+        if (known.isEmpty()) known = DemoScenes::pageClassOf(name);
         return known;
     }
 
@@ -1007,7 +902,7 @@ protected:
         QTest::addColumn<QString>("identifier");
         QList<SceneName> scenes = registeredScenesOf(storyboards);
         // The pages that no storyboard makes, opened through their openers.
-        for (const OpenedThrough& through : kOpenedThrough)
+        for (const OpenedThrough& through : DemoScenes::openedThrough())
             if (through.page) {
                 const QString name = QString::fromUtf8(through.scene);
                 const int slash = int(name.indexOf(u'/'));

@@ -2,6 +2,8 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/controls/AlertController.h"
+#include "platform/ui/lists/BannerCarousel.h"
+#include "platform/ui/lists/PagedFlowView.h"
 #include "platform/ui/lists/ScrollView.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDataSource.h"
@@ -85,6 +87,19 @@ class ChosenRows final : public TableViewDelegate {
 public:
     int count = 0;
     void didSelectRowAtIndexPath(TableView*, const IndexPath&) override { ++count; }
+};
+
+// Three pages of a paged carousel, counting the pages chosen by a tap.
+class ThreePages final : public PagedFlowViewDataSource, public PagedFlowViewDelegate {
+public:
+    int selected = 0;
+    int numberOfPagesInFlowView(PagedFlowView*) override { return 3; }
+    PagedFlowViewCell* cellForPageAtIndex(PagedFlowView* flow, int) override {
+        PagedFlowViewCell* cell = flow->dequeueReusableCell();
+        return cell ? cell : new PagedFlowViewCell;
+    }
+    QSize sizeForPageInFlowView(PagedFlowView*) override { return QSize(300, 200); }
+    void didSelectCell(PagedFlowViewCell*, int) override { ++selected; }
 };
 
 const QColor kRootColour(200, 30, 30);
@@ -517,6 +532,69 @@ private Q_SLOTS:
         QCOMPARE(chosen.count, 0);
         QCOMPARE(clicks, 0);
         QCOMPARE(f.nav->viewControllers().size(), 1);
+    }
+
+    // A finger that a gesture takes from a banner or a paged carousel is no swipe of theirs (nor a
+    // tap): the drag back takes the page away with the carousel on its page, and the list around
+    // it scrolls with the carousel on its page. A finger that swipes the carousel to the left,
+    // which is neither, still turns it.
+    void carouselUnderATakenFinger_data() {
+        QTest::addColumn<bool>("banner");
+        QTest::addColumn<QString>("finger"); // "drag back", "scroll" (up), "swipe" (to the left)
+        for (const bool banner : {true, false})
+            for (const char* finger : {"drag back", "scroll", "swipe"})
+                QTest::addRow("%s, %s", banner ? "banner" : "paged carousel", finger) << banner << finger;
+    }
+    void carouselUnderATakenFinger() {
+        QFETCH(bool, banner);
+        QFETCH(QString, finger);
+        Fixture f;
+        auto* page = new ViewController;
+        auto* list = new ScrollView(page->view());
+        list->setGeometry(page->view()->rect());
+        list->setContentSize(QSizeF(list->width(), list->height() * 2));
+        const QRect under(0, 200, list->width(), 200); // the finger lands at (100, 300)
+        int taps = 0;
+        ThreePages pages;
+        QPointer<BannerCarousel> carousel;
+        QPointer<PagedFlowView> flow;
+        if (banner) {
+            carousel = new BannerCarousel(list->contentView());
+            carousel->setGeometry(under);
+            carousel->setInterval(0); // turned by hand only
+            carousel->setPages(3, [](int) { return new QLabel; });
+            carousel->setTapAction([&taps](int) { ++taps; });
+        } else {
+            flow = new PagedFlowView(list->contentView());
+            flow->setGeometry(under);
+            flow->setDataSource(&pages);
+            flow->setDelegate(&pages);
+            flow->reloadData();
+        }
+        const auto shownPage = [&] {
+            return carousel ? carousel->currentPageIndex() : flow->currentPageIndex();
+        };
+        f.nav->pushViewController(page, false);
+        QVERIFY(TestSupport::waitUntilStill(page->view()));
+
+        if (finger == "drag back") {
+            QVERIFY(TestSupport::comeBack(f.nav, TestSupport::Road::Drag));
+            QVERIFY(carousel || flow);
+            QCOMPARE(shownPage(), 0);
+        } else {
+            const QPoint step = finger == "scroll" ? QPoint(0, -60) : QPoint(-60, 0);
+            QWindow* window = f.window()->windowHandle();
+            const QPoint press = page->view()->mapTo(f.window(), QPoint(200, 300));
+            QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, press);
+            QTest::mouseMove(window, press + step);
+            QTest::mouseMove(window, press + step * 2);
+            QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, press + step * 2);
+            QCOMPARE(list->contentOffset().y() > 0, finger == "scroll");
+            QCOMPARE(shownPage(), finger == "swipe" ? 1 : 0);
+            QCOMPARE(f.nav->viewControllers().size(), 2);
+        }
+        QCOMPARE(taps + pages.selected, 0);
+        QTRY_VERIFY(!f.nav->isMoving());
     }
 
     // A pager under the finger keeps a drag that turns it back a page. On its first page all it could

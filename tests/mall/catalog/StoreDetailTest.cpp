@@ -36,6 +36,16 @@ QVariantMap merchantDetail() {
             {"serviceEndTime", "20:00"},
             {"introduction", "专业干洗。\n上门取送。"}};
 }
+
+// The five stars as letters: F full, H half, E empty ("?" for any other picture).
+QString starsOf(const CS_storeDetailViewController* page) {
+    const QHash<QString, QChar> letters{
+        {"CS_storeList_fullStar", 'F'}, {"CS_storeList_halfStar", 'H'}, {"CS_storeList_emptyStar", 'E'}};
+    QString shown;
+    for (const QLabel* star : page->starImageViews())
+        shown += letters.value(star->property("imageName").toString(), '?');
+    return shown;
+}
 } // namespace
 
 // The merchant tab: the reply rules, the pictures and their viewer, categories, stars, phone and
@@ -55,6 +65,13 @@ class StoreDetailTest final : public QObject {
         });
         m.stack->push(page);
         return page;
+    }
+
+    // The detail page of m1 pushed with merchantDetail() shown; nullptr when no answer came.
+    static CS_storeDetailViewController* openShown(Merchant& m, LoadAnswer& answer) {
+        m.server().setPayload(kDetail, merchantDetail());
+        CS_storeDetailViewController* page = open(m, answer);
+        return QTest::qWaitFor([&answer] { return answer.calls == 1; }) ? page : nullptr;
     }
 
 private Q_SLOTS:
@@ -79,10 +96,9 @@ private Q_SLOTS:
 
     void showsTheMerchant() {
         Merchant m;
-        m.server().setPayload(kDetail, merchantDetail());
         LoadAnswer answer;
-        CS_storeDetailViewController* page = open(m, answer);
-        QTRY_COMPARE(answer.calls, 1);
+        CS_storeDetailViewController* page = openShown(m, answer);
+        QVERIFY(page);
         QVERIFY(answer.success);
         QCOMPARE(*answer.notices, (QStringList{"冬季八折", "上门取送"}));
         QCOMPARE(m.lastFields(kDetail), (QVariantMap{{"merchantId", "m1"}}));
@@ -111,10 +127,9 @@ private Q_SLOTS:
     // in the viewer brings the strip and the indicator along.
     void thirdPictureAndTheViewer() {
         Merchant m;
-        m.server().setPayload(kDetail, merchantDetail());
         LoadAnswer answer;
-        CS_storeDetailViewController* page = open(m, answer);
-        QTRY_COMPARE(answer.calls, 1);
+        CS_storeDetailViewController* page = openShown(m, answer);
+        QVERIFY(page);
         ScrollView* strip = page->storeImageVIew();
         for (int i = 1; i <= 2; ++i) {
             Finger::drag(strip, QPoint(300, 90), QPoint(-200, 0));
@@ -132,6 +147,51 @@ private Q_SLOTS:
         Finger::drag(browser->strip(), QPoint(100, 300), QPoint(200, 0));
         QTRY_COMPARE(page->padgeControll()->currentPage(), 1);
         QCOMPARE(strip->contentOffset(), QPointF(375, 0));
+    }
+
+    // Loaded again (the merchant tab opened while the first load was under way), the page shows
+    // what the last reply holds: its pictures, categories and stars, none of the first reply's.
+    void loadedAgain_data() {
+        QTest::addColumn<QVariantMap>("second");
+        QTest::addColumn<int>("pictures");
+        QTest::addColumn<QString>("categories");
+        QTest::addColumn<QString>("stars"); // F full, H half, E empty
+        QTest::newRow("the same merchant") << merchantDetail() << 3 << "洗衣洗鞋,皮具护理,窗帘清洗"
+                                           << "FFFFH";
+        QVariantMap changed = merchantDetail();
+        changed.insert("detailImg", "/mall/d.png");
+        changed.insert("categorys", QVariant::fromValue(nullptr));
+        changed.insert("averageComment", 1.5);
+        QTest::newRow("the merchant changed")
+            << changed << 1 << CS_storeDetailViewController::kNoCategory << "FHEEE";
+    }
+    void loadedAgain() {
+        QFETCH(QVariantMap, second);
+        QFETCH(int, pictures);
+        QFETCH(QString, categories);
+        QFETCH(QString, stars);
+        Merchant m;
+        LoadAnswer answer;
+        CS_storeDetailViewController* page = openShown(m, answer);
+        QVERIFY(page);
+        ScrollView* strip = page->storeImageVIew();
+        Finger::drag(strip, QPoint(300, 90), QPoint(-200, 0));
+        QTRY_COMPARE(page->padgeControll()->currentPage(), 1);
+
+        m.server().setPayload(kDetail, second);
+        page->loadData();
+        QTRY_COMPARE(answer.calls, 2);
+        QVERIFY(answer.success);
+        QCOMPARE(page->imageArr().size(), pictures);
+        QCOMPARE(strip->contentView()->findChildren<QLabel*>("storePicture").size(), pictures);
+        QCOMPARE(page->padgeControll()->numberOfPages(), pictures);
+        QCOMPARE(page->padgeControll()->currentPage(), 0);
+        QCOMPARE(strip->contentOffset(), QPointF(0, 0));
+        QCOMPARE(strip->contentSize().width(), 375.0 * pictures);
+        QCOMPARE(page->serviceTypeLabel()->text(), categories);
+        if (categories == CS_storeDetailViewController::kNoCategory)
+            QCOMPARE(page->typeViewHeight(), CS_storeDetailViewController::kTypeViewHeight);
+        QCOMPARE(starsOf(page), stars);
     }
 
     void stars_data() {
@@ -154,15 +214,7 @@ private Q_SLOTS:
         CS_storeDetailViewController* page = open(m, answer);
         page->drawCommentStare(5);
         page->drawCommentStare(rating);
-        const QHash<QChar, QString> names{
-            {'F', "CS_storeList_fullStar"}, {'H', "CS_storeList_halfStar"}, {'E', "CS_storeList_emptyStar"}};
-        QStringList expected;
-        QStringList shown;
-        for (int k = 0; k < 5; ++k) {
-            expected << names.value(stars.at(k));
-            shown << page->starImageViews().at(k)->property("imageName").toString();
-        }
-        QCOMPARE(shown, expected);
+        QCOMPARE(starsOf(page), stars);
     }
 
     void replies_data() {

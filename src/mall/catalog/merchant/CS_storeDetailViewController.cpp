@@ -205,11 +205,18 @@ void CS_storeDetailViewController::reply(const QVariant& reply) {
         return;
     }
     m_mDic = data.toMap();
-    m_imageArr << pictureAddresses(m_mDic.value(QStringLiteral("detailImg")));
+    // The page shows this merchant as this reply has it, whatever an earlier reply showed: its
+    // pictures and categories only, the category area and the stars as the scene has them until
+    // the merchant's own fill them.
+    m_imageArr = pictureAddresses(m_mDic.value(QStringLiteral("detailImg")));
+    m_categoryArr.clear();
     const QVariant categories = m_mDic.value(QStringLiteral("categorys"));
     for (const QVariant& category : categories.toList())
         if (category.typeId() == QMetaType::QVariantMap)
             m_categoryArr << Foundation::textOf(category.toMap().value(QStringLiteral("categoryName")));
+    m_typeViewHeight = kTypeViewHeight;
+    for (QLabel* star : starImageViews())
+        setStar(star, kEmptyStar);
     const QStringList notices = Values::textOnly(m_mDic, "notices").split(QLatin1Char(','));
     setUpStoreInfoWithArr(m_imageArr);
     if (m_block) m_block(true, notices);
@@ -220,10 +227,12 @@ void CS_storeDetailViewController::reply(const QVariant& reply) {
 void CS_storeDetailViewController::setUpStoreInfoWithArr(const QStringList& images) {
     const int width = Screen::width();
     ScrollView* strip = m_storeImageVIew;
-    // A load after a failed one starts the strip again.
+    // A load after an earlier one starts the strip again, at its first picture.
     for (QLabel* old : strip->contentView()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
         delete old;
+    strip->setContentOffset(QPointF(0, 0), false);
     m_padgeControll->setNumberOfPages(int(images.size()));
+    m_padgeControll->setCurrentPage(0);
     for (int i = 0; i < images.size(); ++i) {
         QLabel* view = pictureView(QRect(i * strip->width(), 0, strip->width(), strip->height()),
                                    images.at(i), strip->contentView());

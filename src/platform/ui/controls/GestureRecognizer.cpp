@@ -211,6 +211,10 @@ void GestureRecognizer::cancelTouch(QWidget* widget) {
     g_sendingTouchEnd = before;
 }
 
+bool GestureRecognizer::isTakingTouch() {
+    return g_sendingTouchEnd;
+}
+
 void GestureRecognizer::finish() {
     m_state = Possible;
     m_touched = nullptr;

@@ -65,6 +65,9 @@ public:
     // row makes no tap), and no recogniser takes that for the finger lifting: the finger is still
     // down, on whatever took the touch over.
     static void cancelTouch(QWidget* widget);
+    // True while cancelTouch() sends its release: a widget that reads the finger's path from its
+    // press to its release (a swipe) takes that release for no lift of the finger's.
+    static bool isTakingTouch();
 
 Q_SIGNALS:
     void failed();

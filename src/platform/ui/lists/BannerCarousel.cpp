@@ -10,8 +10,6 @@
 #include <utility>
 
 namespace {
-// A drag this far across turns the page; less is a tap.
-constexpr qreal kSwipeDistance = 30;
 constexpr int kDotsHeight = 20;
 } // namespace
 
@@ -124,23 +122,24 @@ void BannerCarousel::resizeEvent(QResizeEvent* event) {
 }
 
 void BannerCarousel::mousePressEvent(QMouseEvent* event) {
-    m_pressPos = event->position();
-    m_pressed = true;
+    m_swipe.press(event);
     event->accept();
 }
 
 void BannerCarousel::mouseReleaseEvent(QMouseEvent* event) {
-    if (!m_pressed) return;
-    m_pressed = false;
-    const qreal dx = event->position().x() - m_pressPos.x();
-    if (qAbs(dx) >= kSwipeDistance) {
-        if (dx < 0)
-            turnToNextPage();
-        else
-            turnToPreviousPage();
-        // A page turned by hand stays its full interval.
-        if (m_timer) Timer::resumeTimerAfterTimeInterval(m_timer, m_interval);
+    switch (m_swipe.release(event)) {
+    case PageSwipe::Outcome::None:
         return;
+    case PageSwipe::Outcome::Tap:
+        if (!m_defaultImageMode && m_tapAction && !m_views.isEmpty()) m_tapAction(m_current);
+        return;
+    case PageSwipe::Outcome::NextPage:
+        turnToNextPage();
+        break;
+    case PageSwipe::Outcome::PreviousPage:
+        turnToPreviousPage();
+        break;
     }
-    if (!m_defaultImageMode && m_tapAction && !m_views.isEmpty()) m_tapAction(m_current);
+    // A page turned by hand stays its full interval.
+    if (m_timer) Timer::resumeTimerAfterTimeInterval(m_timer, m_interval);
 }

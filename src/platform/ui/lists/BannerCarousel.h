@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/lists/PageSwipe.h"
 #include "platform/ui/views/PageControl.h"
 
 #include <QList>
@@ -12,7 +13,8 @@
 // With two or more pages it turns to the next page every `interval` seconds (through the
 // platform's Timer) and wraps from the last to the first; a swipe turns it by hand. A tap on a
 // page calls the tap action with the page index, except in the default-image mode, where a page
-// takes its own taps. The page dots (hidden for a single page) count their own number, which may
+// takes its own taps. A finger that a gesture takes over (the drag back of the page) neither
+// turns nor taps it. The page dots (hidden for a single page) count their own number, which may
 // be fewer than the pages (the current dot is the page index modulo the dots).
 //
 // The turning timer can be paused and resumed (Timer::pauseTimer, Timer::resumeTimerAfterTimeInterval
@@ -73,6 +75,5 @@ private:
     int m_current = 0;
     QPointer<PageControl> m_pageControl;
     QPointer<QTimer> m_timer;
-    QPointF m_pressPos;
-    bool m_pressed = false;
+    PageSwipe m_swipe;
 };

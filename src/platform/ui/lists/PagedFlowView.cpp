@@ -6,10 +6,6 @@
 #include <QRegion>
 #include <algorithm>
 
-namespace {
-constexpr qreal kPageSwipeDistance = 30;
-} // namespace
-
 PagedFlowViewCell::PagedFlowViewCell(QWidget* parent)
     : QWidget(parent)
     , m_mainImageView(new QLabel(this)) {
@@ -160,21 +156,22 @@ void PagedFlowView::resizeEvent(QResizeEvent* event) {
 }
 
 void PagedFlowView::mousePressEvent(QMouseEvent* event) {
-    m_pressPos = event->position();
-    m_pressed = true;
+    m_swipe.press(event);
     event->accept();
 }
 
 void PagedFlowView::mouseReleaseEvent(QMouseEvent* event) {
-    if (!m_pressed) return;
-    m_pressed = false;
-    const qreal dx = event->position().x() - m_pressPos.x();
-    if (qAbs(dx) >= kPageSwipeDistance) {
-        if (dx < 0)
-            scrollToNextPage();
-        else
-            scrollToPreviousPage();
+    switch (m_swipe.release(event)) {
+    case PageSwipe::Outcome::None:
         return;
+    case PageSwipe::Outcome::NextPage:
+        scrollToNextPage();
+        return;
+    case PageSwipe::Outcome::PreviousPage:
+        scrollToPreviousPage();
+        return;
+    case PageSwipe::Outcome::Tap:
+        break;
     }
     PagedFlowViewCell* cell = cellAt(event->position());
     if (cell && m_delegate) m_delegate->didSelectCell(cell, cell->m_pageIndex);

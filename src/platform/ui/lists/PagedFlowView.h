@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/InterfacePointer.h"
+#include "platform/ui/lists/PageSwipe.h"
 
 #include <QList>
 #include <QPointer>
@@ -59,7 +60,8 @@ public:
 // minimumPageScale (centred on their own slot), swiped page by page and wrapping around at both
 // ends. It never turns by itself. Only the current page and its two neighbours have cells; a cell
 // that leaves them waits for reuse. The data source and delegate hear page indices 0 ... n-1
-// whatever side the page is drawn on. A tap on a page selects it (didSelectCell).
+// whatever side the page is drawn on. A tap on a page selects it (didSelectCell). A finger that a
+// gesture takes over (the drag back of the page) neither turns nor selects.
 class PagedFlowView final : public QWidget {
     Q_OBJECT
 public:
@@ -102,6 +104,5 @@ private:
     int m_current = 0;
     QList<QPointer<PagedFlowViewCell>> m_visible;
     QList<QPointer<PagedFlowViewCell>> m_reuse;
-    QPointF m_pressPos;
-    bool m_pressed = false;
+    PageSwipe m_swipe;
 };
