@@ -135,8 +135,10 @@ void checkCoupons(const QVariant& reply) {
     QList<CheckoutCoupon> left = coupons.stamps;
     const int row = Checkout::rowAfterSubmission(&left, before, refused);
     FUZZ_CHECK(row == Checkout::kNoCouponRow || (row >= 0 && row < left.size()));
-    for (const CheckoutCoupon& offered : std::as_const(left))
-        FUZZ_CHECK(Foundation::describe(offered.couponId()) != Foundation::describe(refused));
+    // (A coupon without an id is never named as refused.)
+    if (refused.isValid())
+        for (const CheckoutCoupon& offered : std::as_const(left))
+            FUZZ_CHECK(Foundation::describe(offered.couponId()) != Foundation::describe(refused));
     if (row != Checkout::kNoCouponRow)
         FUZZ_CHECK(Foundation::describe(left.at(row).couponId()) == Foundation::describe(before));
 }
