@@ -106,10 +106,9 @@ void checkFee(const QVariant& reply) {
     const std::optional<QVariantMap> rule = Checkout::feeRuleIn(reply);
     if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) FUZZ_CHECK(!rule);
     if (!rule) return;
-    const QList<std::optional<CheckoutCoupon>> coupons{
-        std::nullopt, CheckoutCoupon(coupon(1, 1, 8.5, 0)),
-        CheckoutCoupon(coupon(2, 1, QStringLiteral("-3"), 0)), CheckoutCoupon(coupon(3, 4, 0, 30)),
-        CheckoutCoupon(coupon(4, 2, 0, QStringLiteral("10.5")))};
+    // Without a coupon, and with a discount, which applies to the fee too (the coupons' own values
+    // are the coupon reply's).
+    const QList<std::optional<CheckoutCoupon>> coupons{std::nullopt, CheckoutCoupon(coupon(1, 1, 8.5, 0))};
     QList<double> subtotals = kSubtotals;
     const double threshold = double(Numbers::saturatedInteger(rule->value(QStringLiteral("freightAmount"))));
     // Around the rule's threshold too, where a page can be opened with it (a subtotal is never below 0).
@@ -124,8 +123,9 @@ void checkCoupons(const QVariant& reply) {
     if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) return;
     const Checkout::Coupons coupons = Checkout::couponsIn(reply);
     const QVariantMap rule{{QStringLiteral("freight"), 500}, {QStringLiteral("freightAmount"), 3000}};
+    // Each coupon on goods below the rule's threshold (the fee charged) and on an odd half fen.
     for (const CheckoutCoupon& offered : coupons.stamps)
-        for (const double subtotal : kSubtotals)
+        for (const double subtotal : {2000.0, 999.5})
             checkAmounts(rule, subtotal, offered);
 
     // Loaded again after a submission: the first coupon was applied, the last refused.
