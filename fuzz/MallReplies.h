@@ -36,6 +36,18 @@ inline void setUp() {
     UserDefaults::standardUserDefaults()->setBool(true, UserDefaultsKeys::IsLogin);
 }
 
+// The app as a resident uses the mall, once per process, for a target whose readers read only the
+// reply: a fresh state, requests kept on loopback, then setUp().
+inline void setUpOnce() {
+    static const bool ready = [] {
+        Fuzz::freshState();
+        Fuzz::keepRequestsOnLoopback();
+        setUp();
+        return true;
+    }();
+    Q_UNUSED(ready);
+}
+
 // After each input, with its pages gone: the requests they sent (a page's load, its rows' pictures)
 // end with the clients that sent them, as at the next launch, so that none is still running when
 // the process exits.

@@ -35,4 +35,19 @@ inline std::optional<KindOfReply> successReply(const uint8_t* data, size_t size,
     return KindOfReply{input->kind, *envelope};
 }
 
+// A reply of one of `kinds` kinds taken whole, refusals too, for readers that tell them apart: the
+// first byte chooses the kind (see choose()), the rest is the body as the reply reader decodes it;
+// none when it is no JSON.
+struct KindOfWholeReply {
+    int kind = 0;
+    QVariant reply;
+};
+inline std::optional<KindOfWholeReply> wholeReply(const uint8_t* data, size_t size, int kinds) {
+    const std::optional<Choice> input = choose(data, size, kinds);
+    if (!input) return std::nullopt;
+    QVariant reply;
+    if (!HttpClient::decodeBody(input->rest, true, &reply)) return std::nullopt;
+    return KindOfWholeReply{input->kind, reply};
+}
+
 } // namespace Fuzz

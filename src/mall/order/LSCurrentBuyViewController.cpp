@@ -1,5 +1,6 @@
 #include "LSCurrentBuyViewController.h"
 
+#include "CheckoutReplies.h"
 #include "CheckoutRows.h"
 #include "OrderRowSupport.h"
 #include "addressCell.h"
@@ -122,20 +123,24 @@ void LSCurrentBuyViewController::getAddressList() {
 
 void LSCurrentBuyViewController::handleAddresses(const QVariant& reply) {
     m_addressRunning = false;
-    const int code = ReplyEnvelope::code(reply);
-    if (code == ReplyEnvelope::Success) {
-        const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
-        if (data.typeId() == QMetaType::QVariantList) {
-            m_allDressArr = data.toList();
-            m_addressMessDic = DeliveryAddress::keptOrDefault(m_allDressArr, m_addressMessDic);
-            m_tableView->reloadData();
-        }
+    const CheckoutReplies::Addresses addresses = CheckoutReplies::addressesIn(reply);
+    switch (addresses.outcome) {
+    case CheckoutReplies::Addresses::Outcome::Listed:
+        m_allDressArr = addresses.list;
+        m_addressMessDic = DeliveryAddress::keptOrDefault(m_allDressArr, m_addressMessDic);
+        m_tableView->reloadData();
         closeLoadIndicatorWhenIdle();
-    } else if (code == ReplyEnvelope::LoginTakenOver) {
+        break;
+    case CheckoutReplies::Addresses::Outcome::NotListed:
+        closeLoadIndicatorWhenIdle();
+        break;
+    case CheckoutReplies::Addresses::Outcome::TakenOver:
         ProgressHUD::dismiss();
         UIAlertTool::showLoginOutAlertView(this, {}, {}, false);
-    } else {
+        break;
+    case CheckoutReplies::Addresses::Outcome::Refused:
         ProgressHUD::showError(kNoAddress);
+        break;
     }
 }
 
@@ -164,10 +169,9 @@ void LSCurrentBuyViewController::askFeeAgain() {
 void LSCurrentBuyViewController::feeAnswered(const QVariant& reply, bool failed) {
     m_freightRunning = false;
     const bool askedAgain = std::exchange(m_feeAskedAgain, false);
-    const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
-    if (!failed && ReplyEnvelope::code(reply) == ReplyEnvelope::Success &&
-        data.typeId() == QMetaType::QVariantMap) {
-        m_freightDic = data.toMap();
+    const std::optional<QVariantMap> rule = failed ? std::nullopt : feeRuleIn(reply);
+    if (rule) {
+        m_freightDic = *rule;
         m_feeKnown = true;
         getStampAndWallet();
         getShiFuPrice();
@@ -232,27 +236,16 @@ void LSCurrentBuyViewController::handleCoupons(const QVariant& reply) {
     if (code == ReplyEnvelope::Success) {
         const bool afterSubmission = m_couponBeforeReload.has_value();
         if (!afterSubmission) ProgressHUD::dismiss();
-        const QVariantMap data = reply.toMap().value(ReplyEnvelope::Data).toMap();
-        const QVariant stamps = data.value(QStringLiteral("stampsList"));
-        m_stampsList = stamps.typeId() == QMetaType::QVariantList ? CheckoutCoupon::listFrom(stamps)
-                                                                  : QList<CheckoutCoupon>();
+        Coupons coupons = couponsIn(reply);
         if (afterSubmission) {
             // The coupon applied before stays applied where the server still offers it; a refused
             // one is gone, and with it the deduction.
             const QVariant before = *std::exchange(m_couponBeforeReload, std::nullopt);
             const QVariant refused = std::exchange(m_refusedCoupon, QVariant());
-            m_selectCardRow = kNoCouponRow;
-            for (qsizetype i = m_stampsList.size() - 1; i >= 0; --i) {
-                const QVariant id = m_stampsList.at(i).couponId();
-                if (refused.isValid() && Foundation::describe(id) == Foundation::describe(refused))
-                    m_stampsList.removeAt(i);
-            }
-            for (qsizetype i = 0; i < m_stampsList.size() && before.isValid(); ++i)
-                if (Foundation::describe(m_stampsList.at(i).couponId()) == Foundation::describe(before))
-                    m_selectCardRow = int(i);
+            m_selectCardRow = rowAfterSubmission(&coupons.stamps, before, refused);
         }
-        const QVariant wallet = data.value(QStringLiteral("wallet"));
-        m_walletDic = wallet.typeId() == QMetaType::QVariantMap ? wallet.toMap() : QVariantMap();
+        m_stampsList = coupons.stamps;
+        m_walletDic = coupons.wallet;
         getShiFuPrice();
         m_tableView->reloadData();
     } else if (code == ReplyEnvelope::LoginTakenOver) {
@@ -261,6 +254,34 @@ void LSCurrentBuyViewController::handleCoupons(const QVariant& reply) {
     } else {
         ProgressHUD::showError(ReplyEnvelope::message(reply));
     }
+}
+
+std::optional<QVariantMap> LSCurrentBuyViewController::feeRuleIn(const QVariant& reply) {
+    const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
+    if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success || data.typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    return data.toMap();
+}
+
+LSCurrentBuyViewController::Coupons LSCurrentBuyViewController::couponsIn(const QVariant& reply) {
+    const QVariantMap data = reply.toMap().value(ReplyEnvelope::Data).toMap();
+    const QVariant stamps = data.value(QStringLiteral("stampsList"));
+    const QVariant wallet = data.value(QStringLiteral("wallet"));
+    return {stamps.typeId() == QMetaType::QVariantList ? CheckoutCoupon::listFrom(stamps)
+                                                       : QList<CheckoutCoupon>(),
+            wallet.typeId() == QMetaType::QVariantMap ? wallet.toMap() : QVariantMap()};
+}
+
+int LSCurrentBuyViewController::rowAfterSubmission(QList<CheckoutCoupon>* stamps, const QVariant& before,
+                                                   const QVariant& refused) {
+    if (refused.isValid())
+        stamps->removeIf([&refused](const CheckoutCoupon& coupon) {
+            return Foundation::describe(coupon.couponId()) == Foundation::describe(refused);
+        });
+    int row = kNoCouponRow;
+    for (qsizetype i = 0; i < stamps->size() && before.isValid(); ++i)
+        if (Foundation::describe(stamps->at(i).couponId()) == Foundation::describe(before)) row = int(i);
+    return row;
 }
 
 // --- the address row and the coupon button ---

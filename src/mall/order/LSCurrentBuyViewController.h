@@ -102,6 +102,36 @@ public:
     QPushButton* normalPayBtn() const { return m_normalPayBtn; }
     QLineEdit* beiZhuTextField() const { return m_beiZhuTextField; }
 
+    // What the page reads from the fee and coupon replies and the amounts it works out from them,
+    // as functions of the reply or the values alone (the page calls them; so do the tests and the
+    // fuzz target of these replies). The addresses, the hours and the submission's answer are
+    // CheckoutReplies'.
+    // The fee rule of a fee reply: code 200 with a dictionary as "data"; none otherwise (the fee
+    // stays unknown).
+    static std::optional<QVariantMap> feeRuleIn(const QVariant& reply);
+    // The coupons ("stampsList", none unless a list) and the wallet record ("wallet", empty unless a
+    // dictionary) of a coupon reply with code 200.
+    struct Coupons {
+        QList<CheckoutCoupon> stamps;
+        QVariantMap wallet;
+    };
+    static Coupons couponsIn(const QVariant& reply);
+    // The coupons offered again after a submission: `refused` (when valid) taken out of `stamps`,
+    // and the row of `before` (the coupon applied before; invalid for none) in what is left, or
+    // kNoCouponRow when it is no longer offered.
+    static int rowAfterSubmission(QList<CheckoutCoupon>* stamps, const QVariant& before,
+                                  const QVariant& refused);
+    // The amounts in fen under a fee rule (empty: none): the fee for a subtotal, the amount of a
+    // coupon (or none) and the payable amount of a subtotal.
+    static qint64 feeFor(const QVariantMap& rule, double subtotal);
+    static double couponAmount(const std::optional<CheckoutCoupon>& coupon, const QVariantMap& rule,
+                               double subtotal);
+    static double payableFor(const QVariantMap& rule, double subtotal,
+                             const std::optional<CheckoutCoupon>& coupon);
+    // The units of goods lines ("productQuantity"), held at qint64's limits: what an order made from
+    // the cart takes out of it.
+    static qint64 orderedUnits(const QVariantList& lines);
+
     // The amounts, in fen: the delivery fee for a subtotal, the applied coupon's amount and the
     // payable amount (which is also written into the bottom bar).
     qint64 calculateFreight(double subtotal) const;

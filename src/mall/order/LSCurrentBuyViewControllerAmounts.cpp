@@ -34,13 +34,50 @@ const QString kSkuCode = QStringLiteral("skuCode");
 const QString kSpecificationsCode = QStringLiteral("productSpecificationsCode");
 } // namespace
 
-qint64 LSCurrentBuyViewController::calculateFreight(double subtotal) const {
-    if (m_freightDic.isEmpty()) return 0;
-    const qint64 freight = Numbers::saturatedInteger(m_freightDic.value(QStringLiteral("freight")));
-    const qint64 threshold = Numbers::saturatedInteger(m_freightDic.value(QStringLiteral("freightAmount")));
+qint64 LSCurrentBuyViewController::feeFor(const QVariantMap& rule, double subtotal) {
+    if (rule.isEmpty()) return 0;
+    const qint64 freight = Numbers::saturatedInteger(rule.value(QStringLiteral("freight")));
+    const qint64 threshold = Numbers::saturatedInteger(rule.value(QStringLiteral("freightAmount")));
     // A village without a threshold charges no fee at all.
     if (freight == 0 || threshold == 0) return 0;
     return double(threshold) > subtotal ? freight : 0;
+}
+
+double LSCurrentBuyViewController::couponAmount(const std::optional<CheckoutCoupon>& coupon,
+                                                const QVariantMap& rule, double subtotal) {
+    if (!coupon) return 0;
+    const QVariantMap record = coupon->record();
+    double raw = 0;
+    if (coupon->typeId() == CheckoutCoupon::Discount) {
+        // The discount applies to the goods and the fee together, in exactly this order.
+        const double discount = Numbers::realValue(record.value(QStringLiteral("discount")));
+        const double freight = double(feeFor(rule, subtotal));
+        raw = ((10 - discount) * (subtotal + freight)) / 10;
+    } else {
+        raw = Numbers::realValue(record.value(QStringLiteral("lessPrice"))) * 100;
+    }
+    // Never more than the goods (the fee is never covered), and a coupon never adds to the price
+    // (a "discount" above 10 or a negative value counts as nothing).
+    const double amount = std::min(wholeFen(raw), subtotal);
+    return amount > 0 ? amount : 0;
+}
+
+double LSCurrentBuyViewController::payableFor(const QVariantMap& rule, double subtotal,
+                                              const std::optional<CheckoutCoupon>& coupon) {
+    const double payable = subtotal + double(feeFor(rule, subtotal)) - couponAmount(coupon, rule, subtotal);
+    return payable > 0 ? payable : 0;
+}
+
+qint64 LSCurrentBuyViewController::orderedUnits(const QVariantList& lines) {
+    qint64 units = 0;
+    for (const QVariant& line : lines)
+        units = Numbers::saturatedAdd(
+            units, Numbers::saturatedInteger(line.toMap().value(OrderFields::kProductQuantity)));
+    return units;
+}
+
+qint64 LSCurrentBuyViewController::calculateFreight(double subtotal) const {
+    return feeFor(m_freightDic, subtotal);
 }
 
 std::optional<CheckoutCoupon> LSCurrentBuyViewController::appliedCoupon() const {
@@ -50,27 +87,11 @@ std::optional<CheckoutCoupon> LSCurrentBuyViewController::appliedCoupon() const 
 }
 
 double LSCurrentBuyViewController::getCardLessPrice() const {
-    const std::optional<CheckoutCoupon> coupon = appliedCoupon();
-    if (!coupon) return 0;
-    const QVariantMap record = coupon->record();
-    double raw = 0;
-    if (coupon->typeId() == CheckoutCoupon::Discount) {
-        // The discount applies to the goods and the fee together, in exactly this order.
-        const double discount = Numbers::realValue(record.value(QStringLiteral("discount")));
-        const double freight = double(calculateFreight(m_orderPrice));
-        raw = ((10 - discount) * (m_orderPrice + freight)) / 10;
-    } else {
-        raw = Numbers::realValue(record.value(QStringLiteral("lessPrice"))) * 100;
-    }
-    // Never more than the goods (the fee is never covered), and a coupon never adds to the price
-    // (a "discount" above 10 or a negative value counts as nothing).
-    const double amount = std::min(wholeFen(raw), m_orderPrice);
-    return amount > 0 ? amount : 0;
+    return couponAmount(appliedCoupon(), m_freightDic, m_orderPrice);
 }
 
 double LSCurrentBuyViewController::getShiFuPrice() {
-    double payable = m_orderPrice + double(calculateFreight(m_orderPrice)) - getCardLessPrice();
-    if (!(payable > 0)) payable = 0;
+    const double payable = payableFor(m_freightDic, m_orderPrice, appliedCoupon());
     if (m_shiFuLable)
         m_shiFuLable->setText(m_feeKnown ? QString::number(payable / 100, 'f', 2) + QStringLiteral("元")
                                          : kUnknownAmount);

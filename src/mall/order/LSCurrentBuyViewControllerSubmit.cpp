@@ -1,5 +1,6 @@
 // The order confirmation's submission: the address check, the mall's hours and the order.
 
+#include "CheckoutReplies.h"
 #include "LSCartCount.h"
 #include "LSCurrentBuyViewController.h"
 #include "Mall_ShopCarViewController.h"
@@ -8,10 +9,8 @@
 #include "mall/member/DeliveryAddress.h"
 #include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
-#include "net/ReplyEnvelope.h"
 #include "payOrderViewController.h"
 #include "platform/foundation/Foundation.h"
-#include "platform/foundation/Numbers.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "store/UserInfoHelper.h"
@@ -68,24 +67,24 @@ void LSCurrentBuyViewController::serviceTime() {
 }
 
 void LSCurrentBuyViewController::handleHours(const QVariant& reply) {
-    if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {
-        const QString message = ReplyEnvelope::message(reply);
-        m_submission.end(message.isEmpty() ? kDataError : message);
+    const CheckoutReplies::Hours hours = CheckoutReplies::hoursIn(reply);
+    QString tip;
+    switch (hours.state) {
+    case CheckoutReplies::Hours::State::Refused:
+        m_submission.end(hours.message.isEmpty() ? kDataError : hours.message);
         return;
-    }
-    const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
-    if (data.typeId() != QMetaType::QVariantMap || !data.toMap().contains(QStringLiteral("result"))) {
+    case CheckoutReplies::Hours::State::Unread:
+    case CheckoutReplies::Hours::State::NoResult:
         m_submission.end(kDataError);
         return;
-    }
-    const QVariantMap result = data.toMap().value(QStringLiteral("result")).toMap();
-    const QString business = Foundation::textOf(result.value(QStringLiteral("isBusiness")));
-    QString tip;
-    if (business == QLatin1String("ING"))
-        tip = Foundation::textOf(result.value(QStringLiteral("serviceTips")));
-    else if (business == QLatin1String("NO"))
-        tip = Foundation::textOf(result.value(QStringLiteral("unServiceTips")));
-    else {
+    case CheckoutReplies::Hours::State::Open:
+        tip = hours.serviceTips;
+        break;
+    case CheckoutReplies::Hours::State::Resting:
+        tip = hours.unServiceTips;
+        break;
+    case CheckoutReplies::Hours::State::Closure:
+    case CheckoutReplies::Hours::State::Other:
         m_submission.end(kClosed);
         return;
     }
@@ -152,14 +151,14 @@ void LSCurrentBuyViewController::submitOrder() {
 }
 
 void LSCurrentBuyViewController::handleSubmit(const QVariant& reply) {
-    const int code = ReplyEnvelope::code(reply);
-    if (code == ReplyEnvelope::LoginTakenOver) {
+    const CheckoutReplies::Submission answer = CheckoutReplies::submissionIn(reply);
+    if (answer.outcome == CheckoutReplies::Submission::Outcome::TakenOver) {
         m_submission.end();
         UIAlertTool::showLoginOutAlertView(this, {}, {}, true);
         return;
     }
-    if (code != ReplyEnvelope::Success) {
-        const QString message = ReplyEnvelope::message(reply);
+    if (answer.outcome == CheckoutReplies::Submission::Outcome::Refused) {
+        const QString message = answer.message;
         m_submission.end(message.isEmpty() ? kDataError : message);
         // A refused coupon: the coupons again, without it.
         const std::optional<CheckoutCoupon> coupon = appliedCoupon();
@@ -167,16 +166,9 @@ void LSCurrentBuyViewController::handleSubmit(const QVariant& reply) {
             reloadCouponsAfterSubmission(coupon->couponId());
         return;
     }
-    const QVariantMap data = reply.toMap().value(ReplyEnvelope::Data).toMap();
-    const QString checkMsg = Foundation::textOf(data.value(QStringLiteral("checkMsg")));
+    const QString checkMsg = answer.checkMsg;
     // The cart's lines left the cart only when an order was made (no "checkMsg").
-    if (m_isFromShopCar && checkMsg.isEmpty()) {
-        qint64 ordered = 0;
-        for (const QVariant& line : std::as_const(m_products))
-            ordered = Numbers::saturatedAdd(
-                ordered, Numbers::saturatedInteger(line.toMap().value(OrderFields::kProductQuantity)));
-        LSCartCount::add(-ordered);
-    }
+    if (m_isFromShopCar && checkMsg.isEmpty()) LSCartCount::add(-orderedUnits(m_products));
     ProgressHUD::dismiss();
     if (!checkMsg.isEmpty()) {
         // No order came of it: the resident may look at the cart and try again.
@@ -192,9 +184,9 @@ void LSCurrentBuyViewController::handleSubmit(const QVariant& reply) {
         return;
     }
     m_submission.accepted();
-    if (Numbers::saturatedInteger(data.value(QStringLiteral("payAmount"))) != 0) {
+    if (answer.toPay) {
         auto* sheet = new payOrderViewController;
-        sheet->showView(this, data, true);
+        sheet->showView(this, answer.order, true);
         return;
     }
     if (NavigationController* navigation = navigationController()) {

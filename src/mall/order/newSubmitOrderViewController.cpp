@@ -1,5 +1,6 @@
 #include "newSubmitOrderViewController.h"
 
+#include "CheckoutReplies.h"
 #include "CheckoutRows.h"
 #include "Mall_orderListViewController.h"
 #include "OrderRowSupport.h"
@@ -10,10 +11,8 @@
 #include "mall/member/O2O_addressListViewController.h"
 #include "mall/member/O2O_editAddressViewController.h"
 #include "net/AppHTTPClient.h"
-#include "net/ReplyEnvelope.h"
 #include "payOrderViewController.h"
 #include "platform/foundation/Foundation.h"
-#include "platform/foundation/Numbers.h"
 #include "platform/ui/controls/KeyboardManager.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/NavigationController.h"
@@ -113,23 +112,24 @@ void newSubmitOrderViewController::getAddressList() {
 }
 
 void newSubmitOrderViewController::handleAddresses(const QVariant& reply) {
-    const int code = ReplyEnvelope::code(reply);
-    if (code == ReplyEnvelope::LoginTakenOver) {
+    const CheckoutReplies::Addresses addresses = CheckoutReplies::addressesIn(reply);
+    switch (addresses.outcome) {
+    case CheckoutReplies::Addresses::Outcome::TakenOver:
         ProgressHUD::dismiss();
         UIAlertTool::showLoginOutAlertView(this, {}, {}, false);
         return;
-    }
-    if (code != ReplyEnvelope::Success) {
+    case CheckoutReplies::Addresses::Outcome::Refused:
         ProgressHUD::showError(kNoAddress);
         return;
-    }
-    ProgressHUD::dismiss();
-    const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
-    if (data.typeId() != QMetaType::QVariantList) {
+    case CheckoutReplies::Addresses::Outcome::NotListed:
+        ProgressHUD::dismiss();
         showStatus(kUpdating);
         return;
+    case CheckoutReplies::Addresses::Outcome::Listed:
+        ProgressHUD::dismiss();
+        break;
     }
-    m_allDressArr = data.toList();
+    m_allDressArr = addresses.list;
     m_addressMessDic = DeliveryAddress::keptOrDefault(m_allDressArr, m_addressMessDic);
     m_mTableView->reloadData();
 }
@@ -190,26 +190,49 @@ void newSubmitOrderViewController::submitAction() {
         false);
 }
 
+newSubmitOrderViewController::HoursStep newSubmitOrderViewController::hoursStep(const QVariant& reply) {
+    using State = CheckoutReplies::Hours::State;
+    const CheckoutReplies::Hours hours = CheckoutReplies::hoursIn(reply);
+    switch (hours.state) {
+    case State::Refused:
+        return {HoursStep::Kind::End, refusalText(hours.message)};
+    case State::Unread:
+        return {HoursStep::Kind::Updating, {}};
+    case State::Open:
+        return {HoursStep::Kind::GoOn, {}};
+    case State::Resting:
+        return {HoursStep::Kind::AskResting, {}};
+    case State::Closure:
+        return {HoursStep::Kind::AskClosure, {}};
+    case State::NoResult:
+    case State::Other:
+        break;
+    }
+    return {HoursStep::Kind::End, {}};
+}
+
+QString newSubmitOrderViewController::refusalText(const QString& message) {
+    return message.isEmpty() ? kDataError : message;
+}
+
 void newSubmitOrderViewController::handleHours(const QVariant& reply) {
-    if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {
-        m_submission.end(ReplyEnvelope::message(reply));
+    const HoursStep step = hoursStep(reply);
+    if (step.kind == HoursStep::Kind::End) {
+        m_submission.end(step.error);
         return;
     }
-    const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
-    if (data.typeId() != QMetaType::QVariantMap) {
+    if (step.kind == HoursStep::Kind::Updating) {
         m_submission.stop();
         showStatus(kUpdating);
         return;
     }
-    const QVariantMap result = data.toMap().value(QStringLiteral("result")).toMap();
-    const QString business = Foundation::textOf(result.value(QStringLiteral("isBusiness")));
-    if (business == QLatin1String("ING")) {
+    if (step.kind == HoursStep::Kind::GoOn) {
         goOnWithOrder();
         return;
     }
     ProgressHUD::dismiss();
     const QPointer<newSubmitOrderViewController> self(this);
-    if (business == QLatin1String("NO")) {
+    if (step.kind == HoursStep::Kind::AskResting) {
         UIAlertTool::shared()->showAlertView(
             this, kTipTitle, kResting, kCancelTitle, kConfirmTitle,
             [self] {
@@ -218,7 +241,7 @@ void newSubmitOrderViewController::handleHours(const QVariant& reply) {
             [self] {
                 if (self) self->m_submission.end();
             });
-    } else if (business == QLatin1String("CLOSURE")) {
+    } else {
         UIAlertTool::shared()->showAlertView(
             this, kTipTitle, kClosed, kCancelTitle, kConfirmTitle,
             [self] {
@@ -230,8 +253,6 @@ void newSubmitOrderViewController::handleHours(const QVariant& reply) {
             [self] {
                 if (self) self->m_submission.end();
             });
-    } else {
-        m_submission.end();
     }
 }
 
@@ -272,24 +293,21 @@ void newSubmitOrderViewController::submitOrder() {
 }
 
 void newSubmitOrderViewController::handleSubmit(const QVariant& reply) {
-    const int code = ReplyEnvelope::code(reply);
-    if (code == ReplyEnvelope::LoginTakenOver) {
+    const CheckoutReplies::Submission answer = CheckoutReplies::submissionIn(reply);
+    if (answer.outcome == CheckoutReplies::Submission::Outcome::TakenOver) {
         m_submission.end();
         ProgressHUD::dismiss();
         UIAlertTool::showLoginOutAlertView(this, {}, {}, false);
         return;
     }
-    if (code != ReplyEnvelope::Success) {
-        const QString message = ReplyEnvelope::message(reply);
-        m_submission.end(message.isEmpty() ? kDataError : message);
+    if (answer.outcome == CheckoutReplies::Submission::Outcome::Refused) {
+        m_submission.end(refusalText(answer.message));
         return;
     }
     m_submission.accepted();
-    const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
-    const QVariantMap order = data.typeId() == QMetaType::QVariantMap ? data.toMap() : QVariantMap();
-    if (Numbers::saturatedInteger(order.value(QStringLiteral("payAmount"))) != 0) {
+    if (answer.toPay) {
         auto* sheet = new payOrderViewController;
-        sheet->showView(this, order, false);
+        sheet->showView(this, answer.order, false);
     } else if (NavigationController* navigation = navigationController()) {
         auto* list = new Mall_orderListViewController;
         list->setType_order(1);

@@ -80,6 +80,19 @@ public:
     QPushButton* submitBtn() const { return m_submitBtn; }
     QLineEdit* beiZhuTextField() const { return m_beiZhuTextField; }
 
+    // What the page does with the merchant's hours (read by CheckoutReplies::hoursIn): go on with
+    // the order, ask first (resting), offer to leave (closed for refitting), say the business is
+    // being updated, or end the submission with `error` (never empty for a refusal; "" ends it
+    // quietly).
+    struct HoursStep {
+        enum class Kind { GoOn, AskResting, AskClosure, Updating, End };
+        Kind kind = Kind::End;
+        QString error;
+    };
+    static HoursStep hoursStep(const QVariant& reply);
+    // The error a refused order is told with: the server's message, or kDataError without one.
+    static QString refusalText(const QString& message);
+
     void getAddressList();
     // "提交订单": the merchant's hours, the checks, then the order.
     void submitAction();

@@ -2,9 +2,9 @@
 #include "mall/catalog/brands/LSPVPinPaiViewController.h"
 #include "mall/catalog/brands/PinPaiCollectionViewCell.h"
 #include "mall/catalog/merchant/CS_productDetViewController.h"
-#include "mall/order/CartChangeGate.h"
 #include "mall/catalog/services/LSPVLivingServiceViewController.h"
 #include "mall/catalog/services/LivingServiceCollectionViewCell.h"
+#include "mall/order/CartChangeGate.h"
 #include "platform/ui/views/PageControl.h"
 #include "sim/Sandbox.h"
 
@@ -79,7 +79,7 @@ private Q_SLOTS:
         QCOMPARE(product->pageControl()->numberOfPages(), 2);     // the closing comma makes a second
         QCOMPARE(product->imageViewHeights(), QList<qreal>{375}); // a square picture
         QCOMPARE(product->buyNumLable()->text(), QStringLiteral("1"));
-        // The page reads the basket as it appears; a change goes once it has the lines.
+        // The basket the page reads as it shows is in: a plus goes only once it is.
         QTRY_VERIFY(CartChangeGate::of(product)->isOpen());
         Finger::tap(product->addBtn());
         QTRY_COMPARE(product->buyNumLable()->text(), QStringLiteral("2"));

@@ -342,6 +342,8 @@ private Q_SLOTS:
         const int error = int(ProgressHUD::Kind::Error);
         QTest::newRow("hours refused")
             << kServiceHoursPath << QVariant(QVariantList{300, "商户信息有误"}) << "商户信息有误" << error;
+        QTest::newRow("hours refused without msg")
+            << kServiceHoursPath << QVariant(QVariantList{500, ""}) << "数据异常" << error;
         QTest::newRow("hours not a dictionary") << kServiceHoursPath << QVariant(QVariantList{QVariant(1)})
                                                 << "业务更新中" << int(ProgressHUD::Kind::Image);
         QTest::newRow("hours dropped") << kServiceHoursPath << QVariant() << "网络异常，请稍后再试" << error;

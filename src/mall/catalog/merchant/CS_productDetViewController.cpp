@@ -83,9 +83,79 @@ void CS_productDetViewController::showClosureAlert(const QString& message) {
                                          QString(), {}, {});
 }
 
-QString CS_productDetViewController::remark() const {
-    const QVariant value = m_storeDic.value(QStringLiteral("remark"));
+QString CS_productDetViewController::remarkOf(const QVariantMap& record) {
+    const QVariant value = record.value(QStringLiteral("remark"));
     return value.typeId() == QMetaType::QString ? value.toString() : QString();
+}
+
+CS_productDetViewController::Detail CS_productDetViewController::detailIn(const QVariant& reply) {
+    Detail detail;
+    if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) return detail;
+    const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
+    if (!MallPageSupport::isMap(data)) {
+        detail.outcome = Detail::Outcome::Unread;
+        return detail;
+    }
+    detail.outcome = Detail::Outcome::Read;
+    detail.record = data.toMap();
+    // Every piece between commas is a picture, empty ones too; a value that is no text is none.
+    const QVariant pictures = detail.record.value(QStringLiteral("detailImgs"));
+    if (pictures.typeId() == QMetaType::QString)
+        for (const QString& piece : pictures.toString().split(u','))
+            detail.pictures << ServerAddress::imageServer() + piece;
+    const QVariant description = detail.record.value(QStringLiteral("description"));
+    if (MallPageSupport::isList(description)) detail.descriptions = description.toList();
+    return detail;
+}
+
+QString CS_productDetViewController::salesText(const QVariantMap& record) {
+    return QStringLiteral("已售%1份").arg(Numbers::saturatedInteger(record.value(QStringLiteral("sales"))));
+}
+
+CS_productDetViewController::PriceTexts CS_productDetViewController::priceTexts(const QVariantMap& record) {
+    const QString unit = Foundation::textOf(record.value(QStringLiteral("unit")));
+    return {QStringLiteral("¥") + serviceYuan(record.value(QStringLiteral("price"))),
+            QStringLiteral("/") + unit,
+            QStringLiteral("￥") + serviceYuan(record.value(QStringLiteral("marketPrice"))) +
+                QStringLiteral("/") + unit};
+}
+
+QUrl CS_productDetViewController::descriptionPicture(const QVariantMap& entry) {
+    return imageAddress(Foundation::textOf(entry.value(QStringLiteral("image"))));
+}
+
+GoodsModelList CS_productDetViewController::chosenLines(const QVariantList& items, const GoodsModelPtr& own) {
+    GoodsModelList chosenLines;
+    own->orderCount = 0;
+    own->isSelected = false;
+    for (const QVariant& entry : items) {
+        const QVariantMap item = entry.toMap();
+        const bool chosen = CS_containerViewController::isChosen(item.value(QStringLiteral("selected")));
+        auto line = std::make_shared<GoodsModel>();
+        line->goodsID = Foundation::textOf(item.value(QStringLiteral("productId")));
+        line->cartID = Foundation::textOf(item.value(QStringLiteral("id")));
+        line->goodsIcon = Foundation::textOf(item.value(QStringLiteral("listImg")));
+        line->goodsName = Foundation::textOf(item.value(QStringLiteral("productName")));
+        line->goodsSalePrice = Numbers::realValue(item.value(QStringLiteral("productPrice")));
+        line->goodsDesc = Foundation::textOf(item.value(QStringLiteral("description")));
+        line->goodsUnit = Foundation::textOf(item.value(QStringLiteral("productUnit")));
+        line->orderCount =
+            Numbers::clampToInt(Numbers::saturatedInteger(item.value(QStringLiteral("buyNumber"))));
+        line->isSelected = chosen;
+        if (CS_containerViewController::sameId(line->goodsID, own->goodsID)) {
+            own->cartID = line->cartID;
+            own->orderCount = line->orderCount;
+            own->isSelected = chosen;
+            line = own;
+        }
+        if (!chosen) continue;
+        const bool known =
+            std::any_of(chosenLines.cbegin(), chosenLines.cend(), [&line](const GoodsModelPtr& listed) {
+                return CS_containerViewController::sameId(listed->goodsID, line->goodsID);
+            });
+        if (!known) chosenLines.append(line);
+    }
+    return chosenLines;
 }
 
 // A value of the details as text; before they arrive (or without it) the opener's value, so that
@@ -276,25 +346,20 @@ void CS_productDetViewController::loadDetail() {
 }
 
 void CS_productDetViewController::detailReply(const QVariant& reply) {
-    const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
-    if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {
+    const Detail detail = detailIn(reply);
+    if (detail.outcome == Detail::Outcome::Refused) {
         ProgressHUD::showError(kDetailRefused, MallPageSupport::kErrorSeconds);
         return;
     }
-    if (!MallPageSupport::isMap(data)) {
+    if (detail.outcome == Detail::Outcome::Unread) {
         StatusMessage::show(MallPageSupport::kUpdating);
         return;
     }
-    m_storeDic = data.toMap();
+    m_storeDic = detail.record;
     m_hasDetail = true;
-    // Every piece between commas is a picture, empty ones too; a value that is no text is none.
-    const QVariant pictures = m_storeDic.value(QStringLiteral("detailImgs"));
-    if (pictures.typeId() == QMetaType::QString)
-        for (const QString& piece : pictures.toString().split(u','))
-            m_productImageList << ServerAddress::imageServer() + piece;
+    m_productImageList << detail.pictures;
     buildHeader();
-    const QVariant description = m_storeDic.value(QStringLiteral("description"));
-    m_descArr = MallPageSupport::isList(description) ? description.toList() : QVariantList();
+    m_descArr = detail.descriptions;
     loadDescriptionHeights();
     m_pageControl->setNumberOfPages(int(m_productImageList.size()));
 }
@@ -345,7 +410,7 @@ void CS_productDetViewController::loadDescriptionHeights() {
     }
     QList<QUrl> addresses;
     for (const QVariant& entry : std::as_const(m_descArr))
-        addresses << imageAddress(Foundation::textOf(entry.toMap().value(QStringLiteral("image"))));
+        addresses << descriptionPicture(entry.toMap());
     const QPointer<CS_productDetViewController> self(this);
     RemoteImageSizes::load(addresses, this, [self](const QList<QSize>& sizes) {
         if (!self) return;
@@ -407,36 +472,7 @@ void CS_productDetViewController::cartLinesReply(const QVariant& reply,
 // The chosen lines are the chosen cart lines, in their order; this product's line is the page's
 // own goods, which takes the line's count and choice (count 0 and not chosen without one).
 void CS_productDetViewController::loadOrderArray(const QVariantList& items) {
-    m_orderArray.clear();
-    m_goods->orderCount = 0;
-    m_goods->isSelected = false;
-    for (const QVariant& entry : items) {
-        const QVariantMap item = entry.toMap();
-        const bool chosen = CS_containerViewController::isChosen(item.value(QStringLiteral("selected")));
-        auto line = std::make_shared<GoodsModel>();
-        line->goodsID = Foundation::textOf(item.value(QStringLiteral("productId")));
-        line->cartID = Foundation::textOf(item.value(QStringLiteral("id")));
-        line->goodsIcon = Foundation::textOf(item.value(QStringLiteral("listImg")));
-        line->goodsName = Foundation::textOf(item.value(QStringLiteral("productName")));
-        line->goodsSalePrice = Numbers::realValue(item.value(QStringLiteral("productPrice")));
-        line->goodsDesc = Foundation::textOf(item.value(QStringLiteral("description")));
-        line->goodsUnit = Foundation::textOf(item.value(QStringLiteral("productUnit")));
-        line->orderCount =
-            Numbers::clampToInt(Numbers::saturatedInteger(item.value(QStringLiteral("buyNumber"))));
-        line->isSelected = chosen;
-        if (CS_containerViewController::sameId(line->goodsID, m_goods->goodsID)) {
-            m_goods->cartID = line->cartID;
-            m_goods->orderCount = line->orderCount;
-            m_goods->isSelected = chosen;
-            line = m_goods;
-        }
-        if (!chosen) continue;
-        const bool known =
-            std::any_of(m_orderArray.cbegin(), m_orderArray.cend(), [&line](const GoodsModelPtr& listed) {
-                return CS_containerViewController::sameId(listed->goodsID, line->goodsID);
-            });
-        if (!known) m_orderArray.append(line);
-    }
+    m_orderArray = chosenLines(items, m_goods);
     m_shopCartView->detailListView()->setObjects(m_orderArray);
     m_shangTable->reloadData();
 }
@@ -658,23 +694,17 @@ TableViewCell* CS_productDetViewController::cellForRowAtIndexPath(TableView* tab
         auto* cell = static_cast<CS_goodsNameCell*>(
             tableView->dequeueReusableCellWithIdentifier(CS_goodsNameCell::kIdentifier, indexPath));
         cell->goodsNameLabel()->setText(Foundation::textOf(m_storeDic.value(QStringLiteral("productName"))));
-        cell->salesNumLabel()->setText(
-            m_hasDetail ? QStringLiteral("已售%1份")
-                              .arg(Numbers::saturatedInteger(m_storeDic.value(QStringLiteral("sales"))))
-                        : QString());
+        cell->salesNumLabel()->setText(m_hasDetail ? salesText(m_storeDic) : QString());
         return cell;
     }
     if (row == 1) {
         auto* cell = static_cast<CS_shopNumTableViewCell*>(
             tableView->dequeueReusableCellWithIdentifier(CS_shopNumTableViewCell::kIdentifier, indexPath));
-        const QString unit = Foundation::textOf(m_storeDic.value(QStringLiteral("unit")));
         if (m_hasDetail) {
-            cell->priceLable()->setText(QStringLiteral("¥") +
-                                        serviceYuan(m_storeDic.value(QStringLiteral("price"))));
-            cell->pricNumLable()->setText(QStringLiteral("/") + unit);
-            cell->originalPriceLabel()->setText(QStringLiteral("￥") +
-                                                serviceYuan(m_storeDic.value(QStringLiteral("marketPrice"))) +
-                                                QStringLiteral("/") + unit);
+            const PriceTexts texts = priceTexts(m_storeDic);
+            cell->priceLable()->setText(texts.price);
+            cell->pricNumLable()->setText(texts.perUnit);
+            cell->originalPriceLabel()->setText(texts.original);
             cell->originalPriceLabel()->setStrikeThroughEnabled(true);
         } else {
             cell->priceLable()->clear();
@@ -710,9 +740,8 @@ TableViewCell* CS_productDetViewController::cellForRowAtIndexPath(TableView* tab
     auto* cell = static_cast<CS_shangImgViewCell*>(
         tableView->dequeueReusableCellWithIdentifier(CS_shangImgViewCell::kIdentifier, indexPath));
     cell->imageTitle()->setText(Foundation::textOf(item.value(QStringLiteral("title"))));
-    RemoteImageLoader::shared()->setImageWithURL(
-        cell->shangImage(), imageAddress(Foundation::textOf(item.value(QStringLiteral("image")))),
-        Image::named(QStringLiteral("producXLPayHImg")));
+    RemoteImageLoader::shared()->setImageWithURL(cell->shangImage(), descriptionPicture(item),
+                                                 Image::named(QStringLiteral("producXLPayHImg")));
     cell->layoutSubviews();
     return cell;
 }

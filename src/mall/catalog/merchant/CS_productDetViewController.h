@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
 #include <functional>
@@ -72,6 +73,37 @@ public:
     static constexpr int kOverlayHeight = 64;
     static constexpr qreal kFailedPictureHeight = 370;
     static constexpr int kRowHeight = 40;
+
+    // What the page reads from its replies, as functions of the reply alone (the page calls them;
+    // so do the tests and the fuzz target of the merchant's replies).
+    // The details ("ci/standard/service/product/load/one"): refused (a code other than 200),
+    // unread (no dictionary as "data"), or read: the record, its pictures' addresses (one per piece
+    // of "detailImgs" between commas, empty pieces too; none unless a text) and its description
+    // entries ("description", none unless a list).
+    struct Detail {
+        enum class Outcome { Refused, Unread, Read };
+        Outcome outcome = Outcome::Refused;
+        QVariantMap record;
+        QStringList pictures;
+        QVariantList descriptions;
+    };
+    static Detail detailIn(const QVariant& reply);
+    // The record's "remark" when it is a text with something in it, else "".
+    static QString remarkOf(const QVariantMap& record);
+    // The name row's sales ("已售%1份") and the price row's texts of a record.
+    static QString salesText(const QVariantMap& record);
+    struct PriceTexts {
+        QString price;    // "¥" and "price" in yuan
+        QString perUnit;  // "/" and "unit"
+        QString original; // "￥" and "marketPrice" in yuan, "/" and "unit"
+    };
+    static PriceTexts priceTexts(const QVariantMap& record);
+    // The picture address of a description entry ({"title", "image"}).
+    static QUrl descriptionPicture(const QVariantMap& entry);
+    // The basket's chosen lines from the merchant's cart lines, in their order, one per product:
+    // this product's line is `own`, which takes its cart line's id, count and choice (count 0 and
+    // not chosen without one).
+    static GoodsModelList chosenLines(const QVariantList& items, const GoodsModelPtr& own);
 
     explicit CS_productDetViewController(QObject* parent = nullptr);
     ~CS_productDetViewController() override;
@@ -156,8 +188,7 @@ private:
     bool isBuyAgain() const { return m_fromStr == kBuyAgain; }
     bool isClosure() const;
     void showClosureAlert(const QString& message);
-    // The remark when it is a text with something in it, else nothing.
-    QString remark() const;
+    QString remark() const { return remarkOf(m_storeDic); }
     void loadDetail();
     void detailReply(const QVariant& reply);
     void buildHeader();
