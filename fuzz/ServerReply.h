@@ -8,6 +8,7 @@
 #include "net/ReplyEnvelope.h"
 #include "platform/net/HttpClient.h"
 
+#include <QJsonDocument>
 #include <QVariant>
 
 namespace Fuzz {
@@ -33,6 +34,13 @@ inline std::optional<KindOfReply> successReply(const uint8_t* data, size_t size,
     const std::optional<QVariantMap> envelope = successReply(input->rest);
     if (!envelope) return std::nullopt;
     return KindOfReply{input->kind, *envelope};
+}
+
+// A success body that carries `result`, as the servers send one: for a target's seeds.
+inline QByteArray successBody(const QVariant& result) {
+    return QJsonDocument::fromVariant(
+               QVariantMap{{ReplyEnvelope::Code, ReplyEnvelope::Success}, {ReplyEnvelope::Result, result}})
+        .toJson(QJsonDocument::Compact);
 }
 
 } // namespace Fuzz
