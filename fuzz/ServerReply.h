@@ -8,6 +8,7 @@
 #include "net/ReplyEnvelope.h"
 #include "platform/net/HttpClient.h"
 
+#include <QJsonDocument>
 #include <QVariant>
 
 namespace Fuzz {
@@ -48,6 +49,13 @@ inline std::optional<KindOfWholeReply> wholeReply(const uint8_t* data, size_t si
     QVariant reply;
     if (!HttpClient::decodeBody(input->rest, true, &reply)) return std::nullopt;
     return KindOfWholeReply{input->kind, reply};
+}
+
+// A success body that carries `result`, as the servers send one: for a target's seeds.
+inline QByteArray successBody(const QVariant& result) {
+    return QJsonDocument::fromVariant(
+               QVariantMap{{ReplyEnvelope::Code, ReplyEnvelope::Success}, {ReplyEnvelope::Result, result}})
+        .toJson(QJsonDocument::Compact);
 }
 
 } // namespace Fuzz

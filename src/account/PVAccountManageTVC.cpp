@@ -98,6 +98,28 @@ QVariantList PVAccountManageTVC::houseList(const QVariantList& result, const QSt
     return others + withUser;
 }
 
+int PVAccountManageTVC::rowsOf(const QVariantMap& house) {
+    const qsizetype members = house.value(QStringLiteral("users")).toList().size();
+    return members == 0 ? 0 : int(members + 1);
+}
+
+QString PVAccountManageTVC::houseTitle(const QVariantMap& house) {
+    return QStringLiteral("%1 %2").arg(Values::textOrEmpty(house, "des"), Values::textOrEmpty(house, "det"));
+}
+
+QVariantMap PVAccountManageTVC::unbindInfoOf(const QVariantMap& house, const QVariantMap& member) {
+    QVariantMap info;
+    const std::pair<QString, QVariant> fields[] = {
+        {QStringLiteral("bid"), member.value(QStringLiteral("bid"))},
+        {QStringLiteral("des"), house.value(QStringLiteral("des"))},
+        {QStringLiteral("det"), house.value(QStringLiteral("det"))},
+        {QStringLiteral("alias"), member.value(QStringLiteral("alias"))},
+        {QStringLiteral("hid"), house.value(QStringLiteral("hid"))}};
+    for (const auto& [key, value] : fields)
+        if (value.isValid()) info.insert(key, value);
+    return info;
+}
+
 void PVAccountManageTVC::loadView() {
     m_accountTableView = ListPage::makeView(this, QStringLiteral("accountTableView"));
     m_accountTableView->registerCellFactory(kSectionCell, makeHouseCell);
@@ -171,8 +193,7 @@ int PVAccountManageTVC::numberOfSections(TableView*) {
 }
 
 int PVAccountManageTVC::numberOfRowsInSection(TableView*, int section) {
-    const qsizetype members = membersOf(section).size();
-    return members == 0 ? 0 : int(members + 1);
+    return rowsOf(m_houseArry.value(section).toMap());
 }
 
 TableViewCell* PVAccountManageTVC::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
@@ -180,9 +201,7 @@ TableViewCell* PVAccountManageTVC::cellForRowAtIndexPath(TableView* tableView, c
     if (indexPath.row == 0) {
         auto* cell =
             static_cast<TaggedCell*>(tableView->dequeueReusableCellWithIdentifier(kSectionCell, indexPath));
-        if (auto* label = cell->tagged<QLabel>(kHouseTag))
-            label->setText(QStringLiteral("%1 %2").arg(Values::textOrEmpty(house, "des"),
-                                                       Values::textOrEmpty(house, "det")));
+        if (auto* label = cell->tagged<QLabel>(kHouseTag)) label->setText(houseTitle(house));
         return cell;
     }
     auto* cell =
@@ -224,17 +243,8 @@ void PVAccountManageTVC::unBindAction(QAbstractButton* sender) {
         widget = widget->parentWidget();
     const IndexPath indexPath = m_accountTableView->indexPathForCell(qobject_cast<TableViewCell*>(widget));
     if (!indexPath.isValid() || indexPath.row < 1) return;
-    const QVariantMap house = m_houseArry.value(indexPath.section).toMap();
-    const QVariantMap member = membersOf(indexPath.section).value(indexPath.row - 1).toMap();
-    QVariantMap info;
-    const std::pair<QString, QVariant> fields[] = {
-        {QStringLiteral("bid"), member.value(QStringLiteral("bid"))},
-        {QStringLiteral("des"), house.value(QStringLiteral("des"))},
-        {QStringLiteral("det"), house.value(QStringLiteral("det"))},
-        {QStringLiteral("alias"), member.value(QStringLiteral("alias"))},
-        {QStringLiteral("hid"), house.value(QStringLiteral("hid"))}};
-    for (const auto& [key, value] : fields)
-        if (value.isValid()) info.insert(key, value);
+    const QVariantMap info = unbindInfoOf(m_houseArry.value(indexPath.section).toMap(),
+                                          membersOf(indexPath.section).value(indexPath.row - 1).toMap());
 
     ViewController* next = Storyboard::instantiate(AccountScenes::kUnbindVillage);
     if (auto* unbind = qobject_cast<PVUnbindVillageVC*>(next)) {

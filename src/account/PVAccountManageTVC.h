@@ -45,6 +45,13 @@ public:
     // from any other, the user's own entries ("rid" as text) are taken out and, when there was one,
     // the house moves to the end. The rest keep the reply's order.
     static QVariantList houseList(const QVariantList& result, const QString& userId);
+    // A listed house's rows: none when it has no members, else its own row and one a member.
+    static int rowsOf(const QVariantMap& house);
+    // The text of a house's row: "%@ %@" of its "des" and "det".
+    static QString houseTitle(const QVariantMap& house);
+    // What the unbind page is given for a member's row: the member's "bid" and "alias", the
+    // house's "des", "det" and "hid", each as sent (and only when sent).
+    static QVariantMap unbindInfoOf(const QVariantMap& house, const QVariantMap& member);
 
     // Loads and shows the list; the unbind page runs it after an unbinding.
     Q_INVOKABLE void loadData();

@@ -8,6 +8,7 @@
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Numbers.h"
+#include "platform/foundation/TextUnits.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/controls/ActivationGuard.h"
@@ -228,14 +229,41 @@ void PVInviteVC::creatInviteCode(QAbstractButton*) {
         hid, UserAPI::getUserId(), AccountReply::completion(this, rules, std::move(steps))));
 }
 
-void PVInviteVC::codeReceived(const QVariantMap& envelope) {
-    ProgressHUD::dismiss();
-    const QVariantMap result = envelope.value(ReplyEnvelope::Result).toMap();
+std::optional<PVInviteVC::InviteCode> PVInviteVC::inviteCodeOf(const QVariantMap& envelope) {
+    const QVariantMap result = Values::map(envelope, ReplyEnvelope::Result);
+    const QVariant code = result.value(QStringLiteral("code"));
+    if (code.typeId() != QMetaType::QString && Numbers::kindOf(code) == Numbers::Kind::None)
+        return std::nullopt;
+    const QString text = Values::textOrEmpty(code);
+    if (text.isEmpty()) return std::nullopt;
     // The countdown only goes down from here; a negative time is an ended one.
-    m_countdown->start(qMax<qint64>(0, Numbers::saturatedInteger(result.value(QStringLiteral("sec")))));
+    return InviteCode{text, qMax<qint64>(0, Values::integer(result, "sec"))};
+}
+
+std::array<QString, 4> PVInviteVC::codeBoxes(const QString& code) {
+    std::array<QString, 4> boxes;
+    const QStringList characters = TextUnits::firstComposed(code, int(boxes.size()));
+    for (int i = 0; i < int(boxes.size()); ++i)
+        boxes[i] = characters.value(i);
+    return boxes;
+}
+
+QString PVInviteVC::countdownTitle(qint64 seconds) {
+    return QStringLiteral("%1s").arg(seconds);
+}
+
+void PVInviteVC::codeReceived(const QVariantMap& envelope) {
+    const std::optional<InviteCode> received = inviteCodeOf(envelope);
+    if (!received) {
+        ProgressHUD::showError(AccountSupport::kGenericError, 1.0);
+        m_creatInviteCodeBtn->setEnabled(true);
+        return;
+    }
+    ProgressHUD::dismiss();
+    m_countdown->start(received->seconds);
     setCountdownTitle();
     m_creatInviteCodeBtn->setEnabled(false);
-    showCode(Values::textOrEmpty(result, "code"));
+    showCode(received->code);
 }
 
 void PVInviteVC::timerUpdate() {
@@ -261,14 +289,15 @@ bool PVInviteVC::isCounting() const {
 
 void PVInviteVC::setCountdownTitle() {
     ButtonStateTitles::of(m_creatInviteCodeBtn)
-        ->setTitle(QStringLiteral("%1s").arg(timeSecond()), ButtonStateTitles::State::Disabled);
+        ->setTitle(countdownTitle(timeSecond()), ButtonStateTitles::State::Disabled);
     m_creatInviteCodeBtn->update();
 }
 
 // One character a label; a shorter code leaves the last labels empty.
 void PVInviteVC::showCode(const QString& code) {
+    const std::array<QString, 4> boxes = codeBoxes(code);
     for (int i = 0; i < int(m_inviteCode.size()); ++i)
-        m_inviteCode[i]->setText(i < code.size() ? code.mid(i, 1) : QString());
+        m_inviteCode[i]->setText(boxes[i]);
 }
 
 QString PVInviteVC::shownCode() const {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariantMap>
 #include <array>
+#include <optional>
 
 // The invite-code page "邀请码" (scene "InviteVC" of "MainStoryboard"): shows the 4-character code
 // with which another user may bind the room handed over in `dic` ("invite/code" with its "hid"),
@@ -28,6 +29,21 @@ public:
     static constexpr qreal kUnitFontSize = 12;
     static constexpr qreal kReloadFontSize = 14;
     static inline const QString kReloadTitle = QStringLiteral("重新加载");
+
+    // What a code reply gives the page: the code, and the seconds it stays valid (never below 0).
+    struct InviteCode {
+        QString code;
+        qint64 seconds = 0;
+    };
+    // The code of a successful reply's "result": "code" as a text (a number by its digits) and
+    // "sec"; none when the reply holds no code to share (missing, null, empty, or no text nor
+    // number), which the page tells as a failure.
+    static std::optional<InviteCode> inviteCodeOf(const QVariantMap& envelope);
+    // The four boxes' texts: the code's first four characters, one a box, each whole (an emoji or a
+    // letter with its accent is one character); a shorter code leaves the last boxes empty.
+    static std::array<QString, 4> codeBoxes(const QString& code);
+    // The button's title while the code is valid: the seconds left and "s" ("300s").
+    static QString countdownTitle(qint64 seconds);
 
     explicit PVInviteVC(QObject* parent = nullptr);
     ~PVInviteVC() override;
@@ -61,7 +77,8 @@ private:
     void setCountdownTitle();
     // The code has run out: the button asks for a new one ("重新加载").
     void countdownEnded();
-    // The steps of a success: the code, the countdown and its timer.
+    // The steps of a success: the code, the countdown and its timer; a reply without a code is
+    // told as a failure and leaves the button ready.
     void codeReceived(const QVariantMap& envelope);
     void showCode(const QString& code);
     void paintButton(QPainter& painter);

@@ -11,6 +11,7 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Values.h"
 #include "platform/net/HttpError.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/controls/KeyboardManager.h"
@@ -344,25 +345,44 @@ bool PVRegPhoneVC::toldAccountExists(const QString& phone, const QVariant& reply
     return true;
 }
 
-void PVRegPhoneVC::registered(const QVariantMap& envelope, const QString& deviceId) {
+std::optional<QVariantMap> PVRegPhoneVC::accountRecordOf(const QVariantMap& envelope,
+                                                         const QString& passwordHash) {
     const QVariant result = envelope.value(ReplyEnvelope::Result);
-    // Without the account's record there is nothing to log in with: told, nothing stored.
-    if (result.typeId() != QMetaType::QVariantMap) {
-        ProgressHUD::showError(AccountSupport::kTryLaterError, 1.0);
-        return;
-    }
-    ProgressHUD::showSuccess(QStringLiteral("注册成功！"), 1.0);
-    m_registered = true;
+    if (result.typeId() != QMetaType::QVariantMap) return std::nullopt;
     QVariantMap record = result.toMap();
-    record.insert(QStringLiteral("pwd"), EntityClass::md5HexDigest(m_pwdTfd->text()));
+    record.insert(QStringLiteral("pwd"), passwordHash);
+    return record;
+}
 
+bool PVRegPhoneVC::keepAccount(const QVariantMap& record, const QString& phone, const QString& deviceId) {
+    if (!UserInfoHelper::share()->saveUserInfoWith(record)) return false;
     UserDefaults* defaults = UserDefaults::standardUserDefaults();
     defaults->setBool(true, UserDefaultsKeys::HasAutoLogin302);
     defaults->setBool(true, UserDefaultsKeys::IsLogin);
     defaults->setObject(deviceId, UserDefaultsKeys::UserImei);
-    defaults->setObject(m_phoneTfd->text(), UserDefaultsKeys::UserName);
-    UserInfoHelper::share()->saveUserInfoWith(record);
+    defaults->setObject(phone, UserDefaultsKeys::UserName);
     defaults->synchronize();
+    return true;
+}
+
+bool PVRegPhoneVC::hasBoundHouse(const QVariantMap& record) {
+    return !Values::list(record, "bind").isEmpty();
+}
+
+void PVRegPhoneVC::registered(const QVariantMap& envelope, const QString& deviceId) {
+    const QString phone = m_phoneTfd->text();
+    const std::optional<QVariantMap> record =
+        accountRecordOf(envelope, EntityClass::md5HexDigest(m_pwdTfd->text()));
+    // Without the account's record there is nothing to log in with, and one that cannot be kept
+    // would log nobody in: told, nothing stored.
+    if (!record || !keepAccount(*record, phone, deviceId)) {
+        ProgressHUD::showError(AccountSupport::kTryLaterError, 1.0);
+        // The account may exist all the same: a next try that is refused for it offers the login.
+        m_unansweredPhone = phone;
+        return;
+    }
+    ProgressHUD::showSuccess(QStringLiteral("注册成功！"), 1.0);
+    m_registered = true;
 
     getAppDelegate()->setLoginFlag(true);
     NotificationCenter::defaultCenter()->post(NotificationNames::LoginOk);
@@ -370,7 +390,7 @@ void PVRegPhoneVC::registered(const QVariantMap& envelope, const QString& device
     const QString alias = QStringLiteral("A_") + UserInfoHelper::share()->getUserName();
     getAppDelegate()->updatePush({alias}, alias);
 
-    if (!record.value(QStringLiteral("bind")).toList().isEmpty()) {
+    if (hasBoundHouse(*record)) {
         dismissViewControllerAnimated(false);
         return;
     }

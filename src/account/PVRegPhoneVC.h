@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
+#include <optional>
 
 class FormBox;
 class HttpError;
@@ -80,6 +82,17 @@ public:
     // The user name of a registration at that moment of the millisecond clock: "a" and the 10
     // digits from the fourth on of its "%f" text.
     static QString userNameAt(double millisecondsSince1970);
+
+    // The user record a successful registration reply gives: its "result" with `passwordHash` as
+    // "pwd"; none when the result is no record (there is nothing to log in with).
+    static std::optional<QVariantMap> accountRecordOf(const QVariantMap& envelope,
+                                                      const QString& passwordHash);
+    // Logs the new account in as the app keeps a login: the record as the user record, and in user
+    // defaults "hasAutoLogin302", "isLogin", "userImei" (`deviceId`) and "userName" (`phone`).
+    // False, with nothing kept, when the record cannot be stored.
+    static bool keepAccount(const QVariantMap& record, const QString& phone, const QString& deviceId);
+    // The account comes with a bound house: the login pages just close, without the binding flow.
+    static bool hasBoundHouse(const QVariantMap& record);
 
     QString sexStr() const { return m_sexStr; }
     int timeSecond() const;

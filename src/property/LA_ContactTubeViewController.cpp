@@ -41,6 +41,15 @@ QVariantList LA_ContactTubeViewController::phonesIn(const QString& result) {
     return phones;
 }
 
+QList<QVariantMap> LA_ContactTubeViewController::keepNumbers(const QString& villageId,
+                                                             const QVariant& result) {
+    PVDoorShortKeyAPI* store = PVDoorShortKeyAPI::share();
+    store->deleteManageCenterData(villageId);
+    if (Foundation::isNil(result) || !hasBoundHouseIn(villageId)) return {};
+    store->saveManageCenterData(phonesIn(Foundation::textOf(result)), villageId);
+    return store->getManageCenterData(villageId);
+}
+
 LA_ContactTubeViewController::LA_ContactTubeViewController(QObject* parent)
     : PVBaseViewController(parent) {}
 
@@ -106,14 +115,7 @@ void LA_ContactTubeViewController::handleReply(const QString& villageId, const Q
     }
     ProgressHUD::dismiss();
     if (LoadFailView* failure = loadFaildView()) failure->hide();
-    PVDoorShortKeyAPI* store = PVDoorShortKeyAPI::share();
-    store->deleteManageCenterData(villageId);
-    m_managerPhoneListArr = QList<QVariantMap>();
-    const QVariant result = reply.toMap().value(ReplyEnvelope::Result);
-    if (!Foundation::isNil(result) && hasBoundHouseIn(villageId)) {
-        store->saveManageCenterData(phonesIn(Foundation::textOf(result)));
-        m_managerPhoneListArr = store->getManageCenterData(villageId);
-    }
+    m_managerPhoneListArr = keepNumbers(villageId, reply.toMap().value(ReplyEnvelope::Result));
     m_mCollectionView->reloadData();
     setAboutWuyeWithCount(m_managerPhoneListArr->size());
 }

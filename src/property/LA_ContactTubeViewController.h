@@ -30,6 +30,11 @@ public:
     // The office's numbers in its reply's "result": the pieces of the comma-separated text that
     // hold more than blanks and line breaks, as sent.
     static QVariantList phonesIn(const QString& result);
+    // Keeps a successful reply's "result" as the office's numbers of the village the request asked
+    // about, in place of the ones stored for it, whichever village is selected by then; none are
+    // kept unless the user has a bound house in that village. Answers the village's rows as the
+    // page shows them (sorted).
+    static QList<QVariantMap> keepNumbers(const QString& villageId, const QVariant& result);
 
     explicit LA_ContactTubeViewController(QObject* parent = nullptr);
     ~LA_ContactTubeViewController() override;

@@ -77,7 +77,10 @@ ObjectStore* PVDoorShortKeyAPI::store() {
 // --- property-office phones -----------------------------------------------------------------------
 
 void PVDoorShortKeyAPI::saveManageCenterData(const QVariantList& phones) {
-    const QString villageId = UserInfoHelper::share()->getSelectVillageId();
+    saveManageCenterData(phones, UserInfoHelper::share()->getSelectVillageId());
+}
+
+void PVDoorShortKeyAPI::saveManageCenterData(const QVariantList& phones, const QVariant& villageId) {
     ObjectStore::Rows rows;
     for (const QVariant& phone : phones) {
         if (Foundation::isNil(phone)) continue;

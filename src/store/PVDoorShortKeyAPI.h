@@ -22,9 +22,10 @@ public:
     static PVDoorShortKeyAPI* share();
 
     // Property-office phones (NewManageCenter: "vid", "phone").
-    // One row per element, in order: "phone" the element as text, "vid" the selected village id.
-    // Rows already stored stay; missing or null elements are skipped.
+    // One row per element, in order: "phone" the element as text, "vid" the given village id (or
+    // the selected one). Rows already stored stay; missing or null elements are skipped.
     void saveManageCenterData(const QVariantList& phones);
+    void saveManageCenterData(const QVariantList& phones, const QVariant& villageId);
     QList<QVariantMap> getManageCenterData(const QVariant& villageId); // sorted by "phone"
     void deleteManageCenterData(const QVariant& villageId);
     void deleteAllManageCenterData();

@@ -18,16 +18,17 @@ UserInfoHelper* UserInfoHelper::share() {
     return Singleton<UserInfoHelper>::instance();
 }
 
-void UserInfoHelper::saveUserInfoWith(const QVariantMap& record) {
+bool UserInfoHelper::saveUserInfoWith(const QVariantMap& record) {
     const QByteArray archive = KeyedArchiver::archivedDataWithRootObject(record);
     if (archive.isEmpty()) {
         // Storing nothing would log the user out; the record of before stays.
         Log::write(QStringLiteral("the user record cannot be archived; the stored record stays"));
-        return;
+        return false;
     }
     UserDefaults* defaults = UserDefaults::standardUserDefaults();
     defaults->setObject(archive, UserDefaultsKeys::UserInfo);
     defaults->synchronize();
+    return true;
 }
 
 QVariantMap UserInfoHelper::getUserInfoAndBindInfo() {

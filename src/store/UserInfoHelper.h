@@ -19,7 +19,9 @@ class UserInfoHelper final : public QObject {
 public:
     static UserInfoHelper* share();
 
-    void saveUserInfoWith(const QVariantMap& record);
+    // Stores the record; false when it cannot be stored (nested deeper than user defaults keep),
+    // and the record of before stays.
+    bool saveUserInfoWith(const QVariantMap& record);
     QVariantMap getUserInfoAndBindInfo();
     // Sets one member of the record's "user" (a missing or null value removes it).
     void changeUserInfoWithObject(const QVariant& value, const QString& key);

@@ -102,6 +102,56 @@ private Q_SLOTS:
         QCOMPARE(page->timeSecond(), 0);
     }
 
+    void codeCharacters_data() {
+        QTest::addColumn<QVariant>("code");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::newRow("an emoji") << QVariant(QStringLiteral("A😀BC")) << QStringList{"A", "😀", "B", "C"};
+        QTest::newRow("an accent") << QVariant(QStringLiteral("e\u0301F2K9"))
+                                   << QStringList{"e\u0301", "F", "2", "K"};
+        QTest::newRow("shorter") << QVariant(QStringLiteral("7K")) << QStringList{"7", "K", "", ""};
+        QTest::newRow("a number") << QVariant(4821) << QStringList{"4", "8", "2", "1"};
+    }
+    // One whole character a box, as a person reads the code: a character written with several
+    // units (an emoji, a letter with its accent) is never cut in two.
+    void codeCharacters() {
+        QFETCH(QVariant, code);
+        QFETCH(QStringList, boxes);
+        base().setPayload("invite/code", QVariantMap{{"code", code}, {"sec", 300}});
+        Stack stack;
+        PVInviteVC* page = openInvitePage(stack);
+        QTRY_VERIFY(page->isCounting());
+        for (int i = 1; i <= 4; ++i)
+            QCOMPARE(label(page->view(), QStringLiteral("inviteCode_%1").arg(i))->text(), boxes.at(i - 1));
+    }
+
+    void replyWithoutCode_data() {
+        QTest::addColumn<QVariantMap>("result");
+        QTest::newRow("no code") << QVariantMap{{"sec", 300}};
+        QTest::newRow("null") << QVariantMap{{"code", Foundation::null()}, {"sec", 300}};
+        QTest::newRow("empty") << QVariantMap{{"code", ""}, {"sec", 300}};
+        QTest::newRow("a record") << QVariantMap{{"code", QVariantMap{{"v", "AB3D"}}}, {"sec", 300}};
+        QTest::newRow("a flag") << QVariantMap{{"code", true}, {"sec", 300}};
+    }
+    // A success that holds no code has nothing to share: told as a failure, no boxes and no
+    // countdown, and the button asks again.
+    void replyWithoutCode() {
+        QFETCH(QVariantMap, result);
+        base().setPayload("invite/code", result);
+        HudRecorder hud;
+        Stack stack;
+        PVInviteVC* page = openInvitePage(stack);
+        QTRY_VERIFY(hud.statuses.contains(QStringLiteral("出错了，请稍后再试")));
+        QCOMPARE(hud.find(QStringLiteral("出错了，请稍后再试")).kind, ProgressHUD::Kind::Error);
+        QVERIFY(!page->isCounting());
+        QCOMPARE(shownCode(page), QString());
+        QVERIFY(page->creatInviteCodeBtn()->isEnabled());
+
+        base().setPayload("invite/code", inviteCode("AB3D", 300));
+        tap(page->creatInviteCodeBtn());
+        QTRY_COMPARE(shownCode(page), QStringLiteral("AB3D"));
+        QCOMPARE(base().requestsTo("invite/code").size(), 2);
+    }
+
     // A room record without a house id: nothing to ask for.
     void noRoom() {
         Stack stack;

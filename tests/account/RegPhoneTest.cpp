@@ -5,6 +5,7 @@
 #include "account/PVUserProtocolVC.h"
 #include "account/SmsCountdown.h"
 #include "net/UserAPI.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/services/PushClient.h"
 #include "store/NotificationNames.h"
 
@@ -321,6 +322,35 @@ private Q_SLOTS:
         QTRY_VERIFY(m_f->told(UserAPI::kFailedText));
         QVERIFY(reg.control("regisAndLogBtn")->isEnabled());
         QVERIFY(!UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin));
+    }
+
+    // A record the app cannot keep (a member nested deeper than the stored record may be) would
+    // log nobody in: told as a failure and nothing stored, the login pages stay. The account may
+    // exist on the server all the same: a next try refused for the phone offers the login.
+    void recordThatCannotBeKept() {
+        QVariantMap record = registered({});
+        QVariant deep = QVariantList{};
+        for (int i = 0; i < PropertyList::MaxDepth; ++i)
+            deep = QVariantMap{{"more", deep}};
+        record.insert("extra", deep);
+        base().setPayload(kRegisterPath, record);
+        RegisterPage reg;
+        reg.fill(kPhone, QStringLiteral("123456"), QStringLiteral("abc123"));
+        reg.submit();
+        QTRY_VERIFY(m_f->told(QStringLiteral("出错了！请稍后再试！")));
+        QVERIFY(!m_f->told(QStringLiteral("注册成功！")));
+        QVERIFY(reg.login.isPresented());
+        UserDefaults* defaults = UserDefaults::standardUserDefaults();
+        QVERIFY(!defaults->boolForKey(UserDefaultsKeys::IsLogin));
+        QVERIFY(!defaults->objectForKey(UserDefaultsKeys::UserImei).isValid());
+        QVERIFY(UserInfoHelper::share()->getUserInfoAndBindInfo().isEmpty());
+        QTRY_VERIFY(reg.control("regisAndLogBtn")->isEnabled());
+
+        base().setMessage(kRegisterPath, 300, PVRegPhoneVC::kPhoneTakenText);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        reg.submit();
+        QTRY_COMPARE(AlertController::visibleAlerts().size(), 1);
+        QCOMPARE(AlertController::visibleAlerts().first()->message(), PVRegPhoneVC::kAccountExistsText);
     }
 
     // The agreement link pushes the agreement; the countdown runs on under it, and when the page

@@ -124,6 +124,27 @@ private Q_SLOTS:
         QCOMPARE(page->allPhoneNumLable()->text(), QStringLiteral("共0个物业电话"));
     }
 
+    // A reply belongs to the village it was asked for: the numbers are kept and shown for that
+    // village even when another one was chosen while the reply was on its way, whose rows stay.
+    void villageChosenWhileWaiting() {
+        logInAs(QStringLiteral("10001"),
+                {boundHouse(QStringLiteral("101")), boundHouse(QStringLiteral("102"))});
+        selectVillage(QStringLiteral("102"), QStringLiteral("竹溪苑"));
+        PVDoorShortKeyAPI::share()->saveManageCenterData({QStringLiteral("999")});
+        selectVillage(QStringLiteral("101"), QStringLiteral("栖木花园"));
+        server().setPayload(kContactsPath, QStringLiteral("120,110"));
+        server().setAfterHandling(server().fullPath(kContactsPath), SimResponse::Mode::Held, 0, 1);
+        LA_ContactTubeViewController* page = open();
+        QVERIFY(server().waitForRequests(1));
+        selectVillage(QStringLiteral("102"), QStringLiteral("竹溪苑"));
+        QCOMPARE(server().releaseHeld(), 1);
+        QTRY_VERIFY(page->managerPhoneListArr().has_value());
+        QCOMPARE(stored("101"), (QStringList{"110", "120"}));
+        QCOMPARE(stored("102"), QStringList{"999"});
+        QCOMPARE(shownPhones(page), (QStringList{"110", "120"}));
+        QCOMPARE(page->allPhoneNumLable()->text(), QStringLiteral("共2个物业电话"));
+    }
+
     // A failed reload keeps the last grid and the stored rows under the failure view.
     void failedReload_data() {
         QTest::addColumn<bool>("dropped");

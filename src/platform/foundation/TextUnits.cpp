@@ -18,4 +18,18 @@ QString withoutLastComposed(const QString& text) {
     return text.left(start < 0 ? 0 : start);
 }
 
+QStringList firstComposed(const QString& text, int count) {
+    QStringList characters;
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    qsizetype start = 0;
+    while (characters.size() < count && start < text.size()) {
+        qsizetype end = graphemes.toNextBoundary();
+        // Within the text there is always a next boundary; should there be none, the rest is one.
+        if (end <= start) end = text.size();
+        characters.append(text.mid(start, end - start));
+        start = end;
+    }
+    return characters;
+}
+
 } // namespace TextUnits

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Texts counted in UTF-16 units, as the phone's text lengths are, cut without leaving half a
 // character behind.
@@ -13,5 +14,9 @@ QString leftWhole(const QString& text, int units);
 // The text without its last composed character (a grapheme: a surrogate pair, a letter with its
 // combining marks, a keycap or flag sequence all go whole); empty text stays empty.
 QString withoutLastComposed(const QString& text);
+
+// The text's first `count` composed characters (graphemes, as withoutLastComposed takes them), one
+// an entry; fewer when the text has fewer.
+QStringList firstComposed(const QString& text, int count);
 
 } // namespace TextUnits
