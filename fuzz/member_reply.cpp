@@ -1,6 +1,8 @@
 // The resident's wallet, cards, reviews and addresses as their pages read them, each row filled as
-// its list shows it (the row views made once, as the lists reuse them). The first byte chooses the
-// reply (its value modulo 8, then modulo the kinds: "0" to "3" in the corpus), the rest is the body:
+// its list shows it (the cash row made once and reused; the cards' rows handed out and taken back
+// by a table of the input's own, as a card list reuses them while it scrolls). The first byte
+// chooses the reply (its value modulo 8, then modulo the kinds: "0" to "3" in the corpus), the rest
+// is the body:
 // 0 the wallet's cash records ("cash/record": "result"."result"), PVNewPaymnetDetailCell;
 // 1 the coupon cards ("result"."result"): CardRecord's texts and tags, the valid and the expired
 //   list's rows (CardRows);
