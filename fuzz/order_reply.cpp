@@ -45,6 +45,15 @@ struct Rows {
             }
         }
     }
+    // Back to empty rows, as the table gives them for reuse: no order of an input is held into the
+    // next one.
+    void clear() {
+        product.showWithDic({});
+        custom.setOrderDic({});
+        title.setTitleMessDic({});
+        goods.setGoodsDic({});
+        last.setOrederMessDic({});
+    }
 };
 
 QVariantMap productOrder(const QString& id, const QVariant& status, int items) {
@@ -143,6 +152,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     const Orders read = Mall_orderListViewController::readOrders(kind, *reply);
     rows->show(kind, read.orders);
+    rows->clear();
     if (read.outcome != Orders::Outcome::Orders) {
         FUZZ_CHECK(read.orders.isEmpty());
         FUZZ_CHECK(!read.totalPage.has_value());

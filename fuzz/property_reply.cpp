@@ -45,6 +45,14 @@ struct Rows {
     ComplaintCell complaint;
     AdviceCells::ResultCell result;
     LSMessageCenterTableViewCell message;
+
+    // Back to empty rows, as the table gives them for reuse: no record of an input is held into
+    // the next one.
+    void clear() {
+        repair.setRecord({});
+        complaint.setRecord({});
+        message.setMessage({}, 0);
+    }
 };
 
 void showRepairs(Rows* rows, const QVariantList& list) {
@@ -162,5 +170,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         showMallMessages(rows, envelope.value(ReplyEnvelope::Data));
         break;
     }
+    rows->clear();
     return 0;
 }
