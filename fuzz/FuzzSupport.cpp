@@ -2,6 +2,8 @@
 
 #include "platform/foundation/DataRoot.h"
 #include "platform/foundation/Singleton.h"
+#include "platform/foundation/Timer.h"
+#include "platform/services/RemoteImageLoader.h"
 
 #include <QApplication>
 #include <QDir>
@@ -89,6 +91,12 @@ void freshState() {
 void relaunch() {
     drainEvents();
     SingletonRegistry::resetAll();
+    drainEvents();
+}
+
+void endPictureLoads() {
+    GlobalQueue::waitForAll();
+    Singleton<RemoteImageLoader>::reset();
     drainEvents();
 }
 

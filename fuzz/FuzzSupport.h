@@ -36,6 +36,10 @@ void relaunch();
 // Runs what the last input left queued (saves for later, deferred deletions), so that nothing of
 // it reaches the next input.
 void drainEvents();
+// Ends the picture loads that the last input's rows started (a row's logo, a product's picture):
+// once the loader has read its disk cache for them, it is made anew, so that none of them reaches
+// the network or is still waiting when the next input comes.
+void endPictureLoads();
 // relaunch() at every `inputs`-th call, for a target that keeps the app between inputs: what the
 // inputs left running without an event loop to end it (a reused row's picture download) ends
 // there and cannot pile up.

@@ -13,13 +13,20 @@
 
 namespace Fuzz {
 
+// A reply body as the reply reader decodes it (a bare value too), or none when it is no JSON: for
+// a target whose reader takes the reply whatever its code.
+inline std::optional<QVariant> decodedReply(const QByteArray& body) {
+    QVariant reply;
+    if (!HttpClient::decodeBody(body, true, &reply)) return std::nullopt;
+    return reply;
+}
+
 // The whole input as a reply body: its envelope (a dictionary), or none when it is no JSON or its
 // code is not success.
 inline std::optional<QVariantMap> successReply(const QByteArray& body) {
-    QVariant reply;
-    if (!HttpClient::decodeBody(body, true, &reply)) return std::nullopt;
-    if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) return std::nullopt;
-    return reply.toMap();
+    const std::optional<QVariant> reply = decodedReply(body);
+    if (!reply || ReplyEnvelope::code(*reply) != ReplyEnvelope::Success) return std::nullopt;
+    return reply->toMap();
 }
 
 // A reply of one of `kinds` kinds: the first byte chooses the kind (see choose()), the rest is the

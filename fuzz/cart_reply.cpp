@@ -7,20 +7,18 @@
 // lines of at least 0 never count below 0), and there is one group per merchant plus one for the
 // mall's own lines.
 #include "MallReplies.h"
+#include "ServerReply.h"
 #include "mall/order/Mall_ShopCarGoodsCell.h"
 #include "mall/order/Mall_ShopCarLastCell.h"
 #include "mall/order/Mall_ShopCarTitleCell.h"
 #include "mall/order/Mall_ShopCarViewController.h"
 #include "mall/order/OrderFields.h"
 #include "platform/foundation/Numbers.h"
-#include "platform/net/HttpClient.h"
 
 #include <QLabel>
+#include <QScopeGuard>
 
 namespace {
-// Inputs between two launches of the app (see Fuzz::relaunchEvery).
-constexpr int kInputsPerLaunch = 64;
-
 using Cart = Mall_ShopCarViewController::Cart;
 
 // The rows of the cart, as the table reuses them: one of each kind, for the process.
@@ -118,12 +116,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         MallReplies::setUp();
         return new Rows;
     }();
-    // The rows' picture downloads end with the clients that started them.
-    Fuzz::relaunchEvery(kInputsPerLaunch);
-    QVariant reply;
-    if (!HttpClient::decodeBody(Fuzz::bytes(data, size), true, &reply)) return 0;
+    // The picture loads that the rows start end with the input, before they reach the network.
+    const auto loadsEnded = qScopeGuard(Fuzz::endPictureLoads);
+    const std::optional<QVariant> reply = Fuzz::decodedReply(Fuzz::bytes(data, size));
+    if (!reply) return 0;
 
-    const Cart cart = Mall_ShopCarViewController::readCart(reply);
+    const Cart cart = Mall_ShopCarViewController::readCart(*reply);
     rows->show(cart);
     rows->clear();
     if (cart.outcome != Cart::Outcome::Groups) {
@@ -132,7 +130,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(!cart.count.has_value());
         return 0;
     }
-    const QVariantMap body = reply.toMap().value(QStringLiteral("data")).toMap();
+    const QVariantMap body = reply->toMap().value(QStringLiteral("data")).toMap();
     const QVariant services = body.value(QStringLiteral("service"));
     const qsizetype merchants = services.typeId() == QMetaType::QVariantList ? services.toList().size() : 0;
     FUZZ_CHECK(cart.groups.size() == merchants + (cart.summaries.isEmpty() ? 0 : 1));

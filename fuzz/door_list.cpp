@@ -9,10 +9,9 @@
 // - the village's office rows are the numbers of the reply, one row each.
 // Before each input the two tables are emptied and the other village's door put back: the store
 // is all an input fills.
-#include "FuzzSupport.h"
+#include "ServerReply.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
-#include "platform/net/HttpClient.h"
 #include "property/LA_ContactTubeViewController.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "store/UserInfoHelper.h"
@@ -107,12 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     store->deleteAllManageCenterData();
     store->saveFirstPageClockMsg({door(QStringLiteral("1"), QStringLiteral("南门"), 1)}, kOtherVillage);
 
-    const std::optional<Fuzz::Choice> input = Fuzz::choose(data, size, kKinds);
+    const std::optional<Fuzz::KindOfReply> input = Fuzz::successReply(data, size, kKinds);
     if (!input) return 0;
-    QVariant body;
-    if (!HttpClient::decodeBody(input->rest, true, &body)) return 0;
-    if (ReplyEnvelope::code(body) != ReplyEnvelope::Success) return 0;
-    const QVariant result = body.toMap().value(ReplyEnvelope::Result);
+    const QVariant result = input->envelope.value(ReplyEnvelope::Result);
     switch (input->kind) {
     case Doors:
         keepDoors(result.toList());

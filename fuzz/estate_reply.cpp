@@ -14,14 +14,13 @@
 // every village chosen; the selected village is the one chosen last; the bind list kept is the one
 // received and reads back the same at the next launch; the last houses of the villages are houses
 // of the list, one per village; and every own room is the user's own member record.
-#include "FuzzSupport.h"
+#include "ServerReply.h"
 #include "account/AccountSupport.h"
 #include "account/PVChooseVillageViewController.h"
 #include "account/PVchangeResidentialViewController.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Values.h"
-#include "platform/net/HttpClient.h"
 #include "property/PropertyListPage.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
@@ -113,12 +112,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     Q_UNUSED(loggedIn);
-    const std::optional<Fuzz::Choice> input = Fuzz::choose(data, size, kKinds);
+    const std::optional<Fuzz::KindOfReply> input = Fuzz::successReply(data, size, kKinds);
     if (!input) return 0;
-    QVariant reply;
-    if (!HttpClient::decodeBody(input->rest, true, &reply)) return 0;
-    if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) return 0;
-    const QVariant result = reply.toMap().value(ReplyEnvelope::Result);
+    const QVariant result = input->envelope.value(ReplyEnvelope::Result);
     switch (input->kind) {
     case Villages:
         chooseVillages(result.toList());

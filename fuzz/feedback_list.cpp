@@ -3,10 +3,9 @@
 // crashes, and each row shows the record it was given and no other: its text, its time, "已回复"
 // with the reply picture and no unread dot when answered, "未回复" with the dot and no picture
 // when not, whatever the row showed before.
-#include "FuzzSupport.h"
+#include "ServerReply.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
-#include "platform/net/HttpClient.h"
 #include "platform/ui/views/Tag.h"
 #include "property/FeedbackListCell.h"
 
@@ -62,10 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     // The row as the table hands it back for the next list, whatever the last input left in it.
     row->prepareForReuse();
-    QVariant body;
-    if (!HttpClient::decodeBody(Fuzz::bytes(data, size), true, &body)) return 0;
-    if (ReplyEnvelope::code(body) != ReplyEnvelope::Success) return 0;
-    for (const QVariant& entry : body.toMap().value(ReplyEnvelope::Result).toList())
+    const std::optional<QVariantMap> body = Fuzz::successReply(Fuzz::bytes(data, size));
+    if (!body) return 0;
+    for (const QVariant& entry : body->value(ReplyEnvelope::Result).toList())
         show(row, entry.toMap());
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/controls/ProgressHUD.h"
 #include "sim/gateway/GatewayScript.h"
 #include "store/NotificationNames.h"
 #include "store/PVDoorShortKeyAPI.h"
@@ -23,6 +24,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QHostAddress>
+#include <QScopeGuard>
 #include <utility>
 
 namespace {
@@ -51,15 +53,17 @@ void enterHouse() {
     defaults->setObject(QStringLiteral("12"), UserDefaultsKeys::ChooseRoomVID);
 }
 
-// Before each input: the readers' objects made anew (no wait, timer or buffer of an earlier input is
-// left), the rest of the app kept as launched once (its settings, the open object store), and what
-// an earlier input stored put back as the house had it: no alarm, no message list, no gateway host,
-// the gateway known and four unread messages.
+// After each input (and before the first): the readers' objects made anew (no wait, timer or buffer
+// of the input is left), the rest of the app kept as launched once (its settings, the open object
+// store), and what the input stored put back as the house had it: no alarm, no message list, no
+// gateway host, the gateway known and four unread messages. An input leaves what it found.
 void putBack() {
     Fuzz::drainEvents();
     Singleton<PVAPTypeTester>::reset();
     Singleton<PVSHCommonMSg>::reset();
     Singleton<AppDelegate>::reset();
+    // The alarm's status message, up for a second: it goes with the input that showed it.
+    Singleton<ProgressHUD>::reset();
     Fuzz::drainEvents();
     UserDefaults* defaults = UserDefaults::standardUserDefaults();
     for (const auto& [key, value] : {std::pair{UserDefaultsKeys::IsAPExist, QStringLiteral("1")},
@@ -69,6 +73,8 @@ void putBack() {
     QFile::remove(PVAppDelegate::messageListFilePath());
     PVDoorShortKeyAPI* store = PVDoorShortKeyAPI::share();
     if (!store->getAllAlarmData(1, 1).isEmpty()) store->deleteAllAlarmData();
+    // The settings' save that putting them back asked for.
+    Fuzz::drainEvents();
 }
 
 } // namespace
@@ -88,9 +94,9 @@ NW_FUZZ_SEEDS {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    static const bool atHome = (Fuzz::freshState(), enterHouse(), true);
+    static const bool atHome = (Fuzz::freshState(), enterHouse(), putBack(), true);
     Q_UNUSED(atHome);
-    putBack();
+    const auto putBackAfter = qScopeGuard(putBack);
     UserDefaults* defaults = UserDefaults::standardUserDefaults();
     FUZZ_CHECK(PVSHCommonMSg::share()->getSHUserID() == kHouseKey);
 
@@ -100,6 +106,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
          {PVSHCommonMSg::kLocal, PVSHCommonMSg::kMQTT, NotificationNames::ScrollDisplay})
         NotificationCenter::defaultCenter()->addObserver(&observer, name,
                                                          [&posted](const Notification&) { ++posted; });
+    // The center keeps a gone observer's entries until its next post: this one's go with the input.
+    const auto unobserved =
+        qScopeGuard([&observer] { NotificationCenter::defaultCenter()->removeObserver(&observer); });
 
     const QByteArray all = Fuzz::bytes(data, size);
     const QByteArray message = all.mid(1);

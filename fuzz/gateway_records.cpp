@@ -3,12 +3,11 @@
 // through the keyed archive, and written back into a scene command. The input is a JSON array of
 // objects. Whatever the values, nothing crashes, a scene command's item is always one JSON object
 // of texts that gives back the device's id, and an archived record reads back the same.
-#include "FuzzSupport.h"
+#include "ServerReply.h"
 #include "gateway/PVSHDevice.h"
 #include "gateway/PVSHGroup.h"
 #include "gateway/PVSHScene.h"
 #include "platform/foundation/KeyedArchiver.h"
-#include "platform/net/HttpClient.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -39,11 +38,11 @@ NW_FUZZ_SEEDS {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    QVariant decoded;
-    if (!HttpClient::decodeBody(Fuzz::bytes(data, size), true, &decoded)) return 0;
+    const std::optional<QVariant> decoded = Fuzz::decodedReply(Fuzz::bytes(data, size));
+    if (!decoded) return 0;
     PVSHDevice::List devices;
     PVSHScene::List scenes;
-    for (const QVariant& item : decoded.toList()) {
+    for (const QVariant& item : decoded->toList()) {
         const QVariantMap dic = item.toMap();
         devices << PVSHDevice::initWithDic(dic) << PVSHDevice::initWithShortCutDic(dic);
         scenes << PVSHScene::initWithDic(dic) << PVSHScene::initWithShortCutDic(dic);

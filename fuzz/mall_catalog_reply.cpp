@@ -10,14 +10,13 @@
 // 3 the life services' categories ("data" a list) and recommended merchants ("data"."result").
 // Whatever the body, nothing crashes, there is one advert record per dictionary of the list and
 // one category record per entry.
-#include "FuzzSupport.h"
+#include "ServerReply.h"
 #include "mall/catalog/parts/LSShopCell.h"
 #include "mall/catalog/types/LSProductCratroyType.h"
 #include "mall/home/LSADImage.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Values.h"
-#include "platform/net/HttpClient.h"
 
 #include <algorithm>
 
@@ -80,12 +79,9 @@ void readLifeServices(const QVariant& data) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const bool ready = (Fuzz::freshState(), true);
     Q_UNUSED(ready);
-    const std::optional<Fuzz::Choice> input = Fuzz::choose(data, size, kKinds);
+    const std::optional<Fuzz::KindOfReply> input = Fuzz::successReply(data, size, kKinds);
     if (!input) return 0;
-    QVariant reply;
-    if (!HttpClient::decodeBody(input->rest, true, &reply)) return 0;
-    if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) return 0;
-    const QVariant body = reply.toMap().value(ReplyEnvelope::Data);
+    const QVariant body = input->envelope.value(ReplyEnvelope::Data);
     switch (input->kind) {
     case Adverts:
         readAdverts(body);

@@ -1,6 +1,8 @@
 // The resident's wallet, cards, reviews and addresses as their pages read them, each row filled as
-// its list shows it (the row views made once, as the lists reuse them). The first byte chooses the
-// reply (its value modulo 8, then modulo the kinds: "0" to "3" in the corpus), the rest is the body:
+// its list shows it (the cash row made once and reused; the cards' rows handed out and taken back
+// by a table of the input's own, as a card list reuses them while it scrolls). The first byte
+// chooses the reply (its value modulo 8, then modulo the kinds: "0" to "3" in the corpus), the rest
+// is the body:
 // 0 the wallet's cash records ("cash/record": "result"."result"), PVNewPaymnetDetailCell;
 // 1 the coupon cards ("result"."result"): CardRecord's texts and tags, the valid and the expired
 //   list's rows (CardRows);
@@ -10,29 +12,62 @@
 //   id and default, and the address an order page keeps after reading them again.
 // Whatever the body, nothing crashes, and the address kept is one of the list (none only for an
 // empty list or one of no addresses), the one kept before when the list still has it.
-#include "FuzzSupport.h"
+#include "MallReplies.h"
+#include "ServerReply.h"
+#include "mall/member/CardCell.h"
 #include "mall/member/CardRecord.h"
 #include "mall/member/CardRows.h"
 #include "mall/member/DeliveryAddress.h"
 #include "mall/member/PVNewPaymnetDetailCell.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Values.h"
-#include "platform/net/HttpClient.h"
 #include "platform/ui/lists/TableView.h"
+#include "platform/ui/lists/TableViewDataSource.h"
+#include "platform/ui/lists/TableViewDelegate.h"
+#include "platform/ui/views/Screen.h"
 
+#include <QScopeGuard>
 #include <algorithm>
 
 namespace {
-// Inputs between two launches of the app (see Fuzz::relaunchEvery).
-constexpr int kInputsPerLaunch = 64;
-
 enum Kind { Wallet, Cards, Reviews, Addresses, kKinds };
 
-// The row views, as the lists reuse them: one of each kind, for the process.
+// The coupon cards as one of the two card lists shows them (the valid list, or the expired list):
+// the cards are the rows of a table as large as the page, and every row is scrolled into view, so
+// that the table hands out its row views and takes them back as it does for a person scrolling.
+// The table and the rows it made go with the input.
+class CardList final : public TableViewDataSource, public TableViewDelegate {
+public:
+    CardList(bool expired, const QVariantList& cards)
+        : m_expired(expired)
+        , m_cards(cards) {
+        m_table.resize(Screen::width(), Screen::height());
+        CardRows::registerRows(&m_table);
+        m_table.setDataSource(this);
+        m_table.setDelegate(this);
+    }
+
+    void showEveryRow() { FUZZ_CHECK(MallReplies::showEveryRow(&m_table, this, int(m_cards.size()))); }
+
+    int numberOfRowsInSection(TableView*, int) override { return int(m_cards.size()); }
+    TableViewCell* cellForRowAtIndexPath(TableView* table, const IndexPath& indexPath) override {
+        const QVariantMap card = m_cards.value(indexPath.row).toMap();
+        return m_expired ? CardRows::expiredRow(table, indexPath, card)
+                         : CardRows::validRow(table, indexPath, card);
+    }
+    std::optional<qreal> heightForRowAtIndexPath(TableView*, const IndexPath&) override {
+        return CardCell::kHeight;
+    }
+
+private:
+    const bool m_expired;
+    const QVariantList m_cards;
+    TableView m_table;
+};
+
+// The cash row, as its list reuses it, for the process.
 struct Rows {
     PVNewPaymnetDetailCell cash;
-    TableView cards;
-    Rows() { CardRows::registerRows(&cards); }
 };
 
 void showCash(Rows* rows, const QVariantList& list) {
@@ -42,20 +77,19 @@ void showCash(Rows* rows, const QVariantList& list) {
         PVNewPaymnetDetailCell::balanceText(record);
         rows->cash.setRecord(record);
     }
+    // Back to an empty row: no record of this input is held into the next one.
+    rows->cash.setRecord({});
 }
 
-// Each card fills a row of the valid and of the expired list. The table hands out a new cell for
-// each (nothing scrolls here to give one back), so the cells go when the input is done, and with
-// them the picture loads that would fill them: an input leaves no row behind for the next.
-void showCards(Rows* rows, const QVariantList& list) {
-    for (int row = 0; row < list.size(); ++row) {
-        const QVariantMap card = list.at(row).toMap();
+void showCards(const QVariantList& list) {
+    for (const QVariant& entry : list) {
+        const QVariantMap card = entry.toMap();
         CardRecord::kindText(card);
         CardRecord::validityText(card);
         CardRecord::expiryTag(card);
-        delete CardRows::validRow(&rows->cards, {0, row}, card);
-        delete CardRows::expiredRow(&rows->cards, {0, row}, card);
     }
+    for (const bool expired : {false, true})
+        CardList(expired, list).showEveryRow();
 }
 
 void showReviews(const QVariant& data) {
@@ -112,14 +146,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Fuzz::keepRequestsOnLoopback();
         return new Rows;
     }();
-    // The rows' picture downloads end with the clients that started them.
-    Fuzz::relaunchEvery(kInputsPerLaunch);
-    const std::optional<Fuzz::Choice> input = Fuzz::choose(data, size, kKinds);
+    // The picture loads that the rows start end with the input, before they reach the network.
+    const auto loadsEnded = qScopeGuard(Fuzz::endPictureLoads);
+    const std::optional<Fuzz::KindOfReply> input = Fuzz::successReply(data, size, kKinds);
     if (!input) return 0;
-    QVariant reply;
-    if (!HttpClient::decodeBody(input->rest, true, &reply)) return 0;
-    if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) return 0;
-    const QVariantMap envelope = reply.toMap();
+    const QVariantMap& envelope = input->envelope;
     const QVariantList page =
         envelope.value(ReplyEnvelope::Result).toMap().value(ReplyEnvelope::Result).toList();
     const QVariantList list = envelope.value(ReplyEnvelope::Data).toList();
@@ -128,7 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         showCash(rows, page);
         break;
     case Cards:
-        showCards(rows, page);
+        showCards(page);
         break;
     case Reviews:
         showReviews(envelope.value(ReplyEnvelope::Data));

@@ -9,12 +9,12 @@
 // count when none is below 0; an id always names the product it is; every picture address is
 // empty or on the image server, one for each picture path the value names.
 #include "MallReplies.h"
+#include "ServerReply.h"
 #include "mall/catalog/merchant/CS_containerViewController.h"
 #include "mall/catalog/merchant/CS_storeDetailViewController.h"
 #include "net/ReplyEnvelope.h"
 #include "net/ServerAddress.h"
 #include "platform/foundation/Numbers.h"
-#include "platform/net/HttpClient.h"
 
 namespace {
 
@@ -97,12 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     Q_UNUSED(ready);
-    const std::optional<Fuzz::Choice> input = Fuzz::choose(data, size, kKinds);
+    const std::optional<Fuzz::KindOfReply> input = Fuzz::successReply(data, size, kKinds);
     if (!input) return 0;
-    QVariant reply;
-    if (!HttpClient::decodeBody(input->rest, true, &reply)) return 0;
-    if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) return 0;
-    const QVariantMap payload = reply.toMap().value(ReplyEnvelope::Data).toMap();
+    const QVariantMap payload = input->envelope.value(ReplyEnvelope::Data).toMap();
     if (input->kind == Cart)
         checkCart(payload.value(QStringLiteral("items")).toList());
     else

@@ -11,20 +11,18 @@
 // when none is below 0; buy again hands one record per line, at the line's price; a refund reaches
 // a step from 0 to 3 and a rejected one stops at the second; the amount is a number of yuan.
 #include "MallReplies.h"
+#include "ServerReply.h"
 #include "mall/order/LSShopOrderDetaiCell.h"
 #include "mall/order/LSShoppingOrderController.h"
 #include "mall/order/Mall_refundStatusViewController.h"
 #include "mall/order/OrderRowSupport.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
-#include "platform/net/HttpClient.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 
 namespace {
-// Inputs between two launches of the app (see Fuzz::relaunchEvery).
-constexpr int kInputsPerLaunch = 64;
-
 enum Kind { Order, ProductRefund, ServiceRefund, kKinds };
 
 using Refund = Mall_refundStatusViewController;
@@ -123,14 +121,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         MallReplies::setUp();
         return new LSShopOrderDetaiCell;
     }();
-    // The row's picture downloads end with the clients that started them.
-    Fuzz::relaunchEvery(kInputsPerLaunch);
-    const std::optional<Fuzz::Choice> input = Fuzz::choose(data, size, kKinds);
+    // The picture loads that the rows start end with the input, before they reach the network.
+    const auto loadsEnded = qScopeGuard(Fuzz::endPictureLoads);
+    const std::optional<Fuzz::KindOfReply> input = Fuzz::successReply(data, size, kKinds);
     if (!input) return 0;
-    QVariant reply;
-    if (!HttpClient::decodeBody(input->rest, true, &reply)) return 0;
-    if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) return 0;
-    const QVariant payload = reply.toMap().value(ReplyEnvelope::Data);
+    const QVariant payload = input->envelope.value(ReplyEnvelope::Data);
     switch (input->kind) {
     case Order:
         // An order reply without an order leaves the page as it was.

@@ -7,6 +7,7 @@
 // accepted one gives exactly the orders its list holds, and only a service page with orders has a
 // page count.
 #include "MallReplies.h"
+#include "ServerReply.h"
 #include "mall/order/LSProductOrderCell.h"
 #include "mall/order/Mall_customizeCell.h"
 #include "mall/order/Mall_orderGoodsCell.h"
@@ -14,12 +15,10 @@
 #include "mall/order/Mall_orderListViewController.h"
 #include "mall/order/Mall_orderTitleCell.h"
 #include "mall/order/OrderRowSupport.h"
-#include "platform/net/HttpClient.h"
+
+#include <QScopeGuard>
 
 namespace {
-// Inputs between two launches of the app (see Fuzz::relaunchEvery).
-constexpr int kInputsPerLaunch = 64;
-
 using Kind = Mall_orderListViewController::Kind;
 using Orders = Mall_orderListViewController::Orders;
 
@@ -45,6 +44,15 @@ struct Rows {
                 last.setOrederMessDic(order);
             }
         }
+    }
+    // Back to empty rows, as the table gives them for reuse: no order of an input is held into the
+    // next one.
+    void clear() {
+        product.showWithDic({});
+        custom.setOrderDic({});
+        title.setTitleMessDic({});
+        goods.setGoodsDic({});
+        last.setOrederMessDic({});
     }
 };
 
@@ -135,21 +143,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         MallReplies::setUp();
         return new Rows;
     }();
-    // The rows' picture downloads end with the clients that started them.
-    Fuzz::relaunchEvery(kInputsPerLaunch);
+    // The picture loads that the rows start end with the input, before they reach the network.
+    const auto loadsEnded = qScopeGuard(Fuzz::endPictureLoads);
     const QByteArray all = Fuzz::bytes(data, size);
     const int kind = quint8(all.at(0)) % 3;
-    QVariant reply;
-    if (!HttpClient::decodeBody(all.mid(1), true, &reply)) return 0;
+    const std::optional<QVariant> reply = Fuzz::decodedReply(all.mid(1));
+    if (!reply) return 0;
 
-    const Orders read = Mall_orderListViewController::readOrders(kind, reply);
+    const Orders read = Mall_orderListViewController::readOrders(kind, *reply);
     rows->show(kind, read.orders);
+    rows->clear();
     if (read.outcome != Orders::Outcome::Orders) {
         FUZZ_CHECK(read.orders.isEmpty());
         FUZZ_CHECK(!read.totalPage.has_value());
         return 0;
     }
-    const QVariant body = reply.toMap().value(QStringLiteral("data"));
+    const QVariant body = reply->toMap().value(QStringLiteral("data"));
     const QVariant list = kind == Kind::Product ? body : body.toMap().value(QStringLiteral("result"));
     FUZZ_CHECK(read.orders == OrderRowSupport::listOf(list));
     FUZZ_CHECK(read.totalPage.has_value() == (kind != Kind::Product && !read.orders.isEmpty()));

@@ -6,9 +6,9 @@
 // each payment app is handed at most the one payment, and a signing reply alone never reads as a
 // payment made.
 #include "MallReplies.h"
+#include "ServerReply.h"
 #include "mall/order/payOrderViewController.h"
 #include "net/ReplyEnvelope.h"
-#include "platform/net/HttpClient.h"
 #include "platform/services/AlipayClient.h"
 #include "platform/services/WeChatLink.h"
 #include "platform/ui/controls/ProgressHUD.h"
@@ -59,10 +59,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray all = Fuzz::bytes(data, size);
     const bool weChat = all.at(0) & kWeChatBit;
     const bool product = all.at(0) & kProductBit;
-    QVariant reply;
-    if (!HttpClient::decodeBody(all.mid(1), true, &reply)) return 0;
     // The sheet reads the data of an accepted reply only.
-    if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) return 0;
+    const std::optional<QVariantMap> reply = Fuzz::successReply(all.mid(1));
+    if (!reply) return 0;
 
     ViewController opener;
     opener.loadViewIfNeeded();
@@ -71,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     {{QStringLiteral("payAmount"), 1999},
                      {product ? QStringLiteral("orderId") : QStringLiteral("id"), QStringLiteral("P1")}},
                     product);
-    sheet->handlePayInterface(reply.toMap().value(ReplyEnvelope::Data),
+    sheet->handlePayInterface(reply->value(ReplyEnvelope::Data),
                               weChat ? payOrderViewController::kWeChat : payOrderViewController::kAlipay);
     QCoreApplication::processEvents();
 

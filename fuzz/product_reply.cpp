@@ -12,13 +12,13 @@
 // - the entries matching a choice hold every chosen code, and no choice matches every entry;
 // - a bottom bar with a status shows neither half.
 #include "MallReplies.h"
+#include "ServerReply.h"
 #include "mall/catalog/product/LSShopViewController.h"
 #include "mall/catalog/product/ShopDetailOrderLines.h"
 #include "mall/catalog/product/SpecificationChoice.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Values.h"
-#include "platform/net/HttpClient.h"
 
 namespace {
 
@@ -148,14 +148,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     Q_UNUSED(ready);
-    QVariant body;
-    if (!HttpClient::decodeBody(Fuzz::bytes(data, size), true, &body)) return 0;
-    if (ReplyEnvelope::code(body) != ReplyEnvelope::Success) {
-        ReplyEnvelope::message(body);
+    const std::optional<QVariant> body = Fuzz::decodedReply(Fuzz::bytes(data, size));
+    if (!body) return 0;
+    if (ReplyEnvelope::code(*body) != ReplyEnvelope::Success) {
+        ReplyEnvelope::message(*body);
         return 0;
     }
     const QVariantMap result =
-        body.toMap().value(ReplyEnvelope::Data).toMap().value(QStringLiteral("resultMapList")).toMap();
+        body->toMap().value(ReplyEnvelope::Data).toMap().value(QStringLiteral("resultMapList")).toMap();
     const QVariantMap record = result.value(QStringLiteral("productInfoEntity")).toMap();
 
     FUZZ_CHECK(LSShopViewController::remainTime(record, Values::text(result, "serverTime")) >= 0);

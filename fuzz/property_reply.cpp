@@ -14,12 +14,11 @@
 // the one option "数据错误了") and shows a share between 0 and 1 for an option of natural counts;
 // and the alarms kept are exactly those read from the rows, in order, field for field (as UTF-8, the
 // form in which the app writes any text: a lone surrogate of a JSON escape is a "?").
-#include "FuzzSupport.h"
+#include "ServerReply.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Values.h"
-#include "platform/net/HttpClient.h"
 #include "platform/ui/views/RichTextLabel.h"
 #include "property/AdviceCells.h"
 #include "property/AdvicePoll.h"
@@ -33,10 +32,9 @@
 #include "store/ObjectStore.h"
 #include "store/PVDoorShortKeyAPI.h"
 
-namespace {
-// Inputs between two launches of the app (see Fuzz::relaunchEvery).
-constexpr int kInputsPerLaunch = 64;
+#include <QScopeGuard>
 
+namespace {
 enum Kind { Repairs, Complaints, Polls, Messages, MallMessages, kKinds };
 
 constexpr int kScreenWidth = 375;
@@ -47,6 +45,14 @@ struct Rows {
     ComplaintCell complaint;
     AdviceCells::ResultCell result;
     LSMessageCenterTableViewCell message;
+
+    // Back to empty rows, as the table gives them for reuse: no record of an input is held into
+    // the next one.
+    void clear() {
+        repair.setRecord({});
+        complaint.setRecord({});
+        message.setMessage({}, 0);
+    }
 };
 
 void showRepairs(Rows* rows, const QVariantList& list) {
@@ -140,14 +146,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(ObjectStore::setUpWithStoreNamed(ObjectStore::DefaultStoreName));
         return new Rows;
     }();
-    // The rows' picture downloads end with the clients that started them.
-    Fuzz::relaunchEvery(kInputsPerLaunch);
-    const std::optional<Fuzz::Choice> input = Fuzz::choose(data, size, kKinds);
+    // The picture loads that the rows start end with the input, before they reach the network.
+    const auto loadsEnded = qScopeGuard(Fuzz::endPictureLoads);
+    const std::optional<Fuzz::KindOfReply> input = Fuzz::successReply(data, size, kKinds);
     if (!input) return 0;
-    QVariant reply;
-    if (!HttpClient::decodeBody(input->rest, true, &reply)) return 0;
-    if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) return 0;
-    const QVariantMap envelope = reply.toMap();
+    const QVariantMap& envelope = input->envelope;
     const QVariantList list =
         envelope.value(ReplyEnvelope::Result).toMap().value(ReplyEnvelope::Result).toList();
     switch (input->kind) {
@@ -167,5 +170,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         showMallMessages(rows, envelope.value(ReplyEnvelope::Data));
         break;
     }
+    rows->clear();
     return 0;
 }
