@@ -100,11 +100,6 @@ void endPictureLoads() {
     drainEvents();
 }
 
-void relaunchEvery(int inputs) {
-    static int calls = 0;
-    if (++calls % inputs == 0) relaunch();
-}
-
 QByteArray bytes(const uint8_t* data, size_t size) {
     return QByteArray(reinterpret_cast<const char*>(data), qsizetype(size));
 }

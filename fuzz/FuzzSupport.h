@@ -40,10 +40,6 @@ void drainEvents();
 // once the loader has read its disk cache for them, it is made anew, so that none of them reaches
 // the network or is still waiting when the next input comes.
 void endPictureLoads();
-// relaunch() at every `inputs`-th call, for a target that keeps the app between inputs: what the
-// inputs left running without an event loop to end it (a reused row's picture download) ends
-// there and cannot pile up.
-void relaunchEvery(int inputs);
 
 QByteArray bytes(const uint8_t* data, size_t size);
 // A target that reads several kinds of input takes a first byte that chooses the kind: its value

@@ -53,9 +53,9 @@ struct KindOfWholeReply {
 inline std::optional<KindOfWholeReply> wholeReply(const uint8_t* data, size_t size, int kinds) {
     const std::optional<Choice> input = choose(data, size, kinds);
     if (!input) return std::nullopt;
-    QVariant reply;
-    if (!HttpClient::decodeBody(input->rest, true, &reply)) return std::nullopt;
-    return KindOfWholeReply{input->kind, reply};
+    const std::optional<QVariant> reply = decodedReply(input->rest);
+    if (!reply) return std::nullopt;
+    return KindOfWholeReply{input->kind, *reply};
 }
 
 // A success body that carries `result`, as the servers send one: for a target's seeds.
