@@ -285,14 +285,19 @@ void PVNewLoginVC::loggedIn(const QVariantMap& envelope, const QString& uuid) {
     ProgressHUD::dismiss();
     const QVariant result = envelope.value(ReplyEnvelope::Result);
     if (result.typeId() != QMetaType::QVariantMap) return;
-    // The pages close: 登录 stays held as it was while the login was out, until they have gone.
-    if (m_loginBtn) ActivationGuard::hold(m_loginBtn, this);
 
-    // 1. The record: the reply's result with the account as typed and the password's MD5.
+    // 1. The user record: the reply's result with the account as typed and the password's MD5.
+    // One that cannot be kept would log nobody in: told, and nothing of the login is stored.
     QVariantMap record = result.toMap();
     const QString account = m_userNameTfd->text();
     record.insert(QStringLiteral("userName"), account);
     record.insert(QStringLiteral("pwd"), EntityClass::md5HexDigest(m_pwdTfd->text()));
+    if (!UserInfoHelper::share()->saveUserInfoWith(record)) {
+        ProgressHUD::showError(AccountSupport::kTryLaterError, 1.0);
+        return;
+    }
+    // The pages close: 登录 stays held as it was while the login was out, until they have gone.
+    if (m_loginBtn) ActivationGuard::hold(m_loginBtn, this);
 
     // 2. The login state. A phone the reply leaves out (or null) leaves no stale number behind.
     UserDefaults* defaults = UserDefaults::standardUserDefaults();
@@ -304,10 +309,7 @@ void PVNewLoginVC::loggedIn(const QVariantMap& envelope, const QString& uuid) {
     defaults->setObject(Foundation::isNil(phone) ? QVariant() : phone, UserDefaultsKeys::UserPhone);
     defaults->synchronize();
 
-    // 3. The user record.
-    UserInfoHelper::share()->saveUserInfoWith(record);
-
-    // 4. The current house: the first bound one; without any, the former one stays.
+    // 3. The current house: the first bound one; without any, the former one stays.
     const QVariantList binds = record.value(QStringLiteral("bind")).toList();
     if (!binds.isEmpty()) {
         const QVariantMap first = binds.first().toMap();
@@ -316,7 +318,7 @@ void PVNewLoginVC::loggedIn(const QVariantMap& envelope, const QString& uuid) {
         defaults->synchronize();
     }
 
-    // 5.-7. The smart-home link for that house, then the pages that show user data. The flag goes
+    // 4.-6. The smart-home link for that house, then the pages that show user data. The flag goes
     // first: the home tab reloads on "LoginOk" only while it is set.
     NotificationCenter* center = NotificationCenter::defaultCenter();
     center->post(NotificationNames::MQTTReLogin);
@@ -324,11 +326,11 @@ void PVNewLoginVC::loggedIn(const QVariantMap& envelope, const QString& uuid) {
     delegate->setLoginFlag(true);
     center->post(NotificationNames::LoginOk);
 
-    // 8. The push alias: the server's user name, which after a login by phone is not the account.
+    // 7. The push alias: the server's user name, which after a login by phone is not the account.
     const QString alias = QStringLiteral("A_") + UserInfoHelper::share()->getUserName();
     getAppDelegate()->updatePush({alias}, alias);
 
-    // 9. Close the login pages; then the intercom numbers and the push service.
+    // 8. Close the login pages; then the intercom numbers and the push service.
     const QPointer<PVAppDelegate> app(getAppDelegate());
     dismissViewControllerAnimated(true, [app] {
         PVSavePhoneNumHelper::share()->saveAllPhoneNum();

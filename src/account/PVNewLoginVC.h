@@ -17,12 +17,13 @@ struct SceneName;
 // number or a user name) and a password; "user/login" goes with the password's MD5 and a device id
 // made for this login (the MD5 of the account followed by the local time with microseconds).
 //
-// A "200" is the one place where a login by hand is stored: user defaults ("hasAutoLogin302",
-// "isLogin", "userName", "userImei", "userPhone"), the user record, the current house (the first
+// A "200" is the one place where a login by hand is stored: the user record, user defaults
+// ("hasAutoLogin302", "isLogin", "userName", "userImei", "userPhone"), the current house (the first
 // bound house), then "MQTTReLogin", the delegate's loginFlag and "LoginOk", the push alias
 // "A_<user name>"; the login pages close, and then the intercom numbers go to the contacts and the
 // push service starts again. Input faults, refusals and failures are told with the status message
-// or the busy indicator and leave everything stored as it was.
+// or the busy indicator and leave everything stored as it was; so does a record the app cannot
+// keep (told "出错了！请稍后再试！"): the page stays and takes the next try.
 //
 // The skip button closes the pages without logging in. The register and forgotten-password
 // buttons push their pages on the login navigation controller; each takes no more touches until

@@ -82,6 +82,13 @@ void AppDelegate::autoLoginInNewVersion() {
             QVariantMap record = result.toMap();
             record.insert(QStringLiteral("userName"), userName);
             record.insert(QStringLiteral("pwd"), pwd);
+            // A record that cannot be kept is no login: the stored one stays, and so does the
+            // rest, until the next launch tries again.
+            if (!UserInfoHelper::share()->saveUserInfoWith(record)) {
+                Log::write(
+                    QStringLiteral("silent re-login: the record cannot be kept; next launch tries again"));
+                return;
+            }
 
             UserDefaults* standard = UserDefaults::standardUserDefaults();
             standard->setBool(true, UserDefaultsKeys::HasAutoLogin302);
@@ -90,7 +97,6 @@ void AppDelegate::autoLoginInNewVersion() {
             standard->setObject(record.value(QStringLiteral("user")).toMap().value(QStringLiteral("phone")),
                                 UserDefaultsKeys::UserPhone);
             standard->synchronize();
-            UserInfoHelper::share()->saveUserInfoWith(record);
             const QVariantList binds = record.value(QStringLiteral("bind")).toList();
             if (!binds.isEmpty()) {
                 const QVariantMap first = binds.first().toMap();

@@ -2,6 +2,7 @@
 #include "LoginFixture.h"
 #include "door/DoorFixture.h"
 #include "net/EndpointTable.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Timer.h"
 #include "platform/services/PushClient.h"
 #include "platform/ui/controls/KeyboardManager.h"
@@ -14,6 +15,7 @@
 #include "support/TestSupport.h"
 #include "ui/RequestIndicator.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -34,6 +36,16 @@ QVariantMap loginResult(const QVariantList& binds) {
 
 const QVariantList kTwoHouses{QVariantMap{{"hid", 501}, {"vid", 33}, {"des", "竹溪苑"}, {"det", "1幢101"}},
                               QVariantMap{{"hid", "502"}, {"vid", "34"}, {"des", "栖木花园"}}};
+
+// A login result the app cannot keep: a member nested deeper than a stored record may be.
+QJsonObject resultThatCannotBeKept() {
+    QJsonValue deep = QJsonArray();
+    for (int i = 0; i < PropertyList::MaxDepth; ++i)
+        deep = QJsonObject{{"more", deep}};
+    return QJsonObject{{"user", QJsonObject{{"id", 88}, {"username", "demo"}, {"phone", "13800000009"}}},
+                       {"bind", QJsonArray()},
+                       {"extra", deep}};
+}
 
 qint64 nowMicros() {
     using namespace std::chrono;
@@ -62,6 +74,7 @@ struct StoredState {
     QVariant chooseRoomID;
     QVariant chooseRoomVID;
     QVariant hasAutoLogin302;
+    QVariant userPhone;
     QVariant userInfo;
 
     static StoredState now() {
@@ -72,6 +85,7 @@ struct StoredState {
                 defaults->objectForKey(UserDefaultsKeys::ChooseRoomID),
                 defaults->objectForKey(UserDefaultsKeys::ChooseRoomVID),
                 defaults->objectForKey(UserDefaultsKeys::HasAutoLogin302),
+                defaults->objectForKey(UserDefaultsKeys::UserPhone),
                 defaults->objectForKey(UserDefaultsKeys::UserInfo)};
     }
     bool operator==(const StoredState&) const = default;
@@ -292,8 +306,9 @@ private Q_SLOTS:
         QVERIFY(base().requestsTo(kDoorsPath).isEmpty());
     }
 
-    // Refusals and failures: the text for 1 s (or nothing), nothing stored, the page stays and
-    // takes the next try.
+    // Refusals and failures, on a double tap of 登录: one request, the text for 1 s (or nothing),
+    // nothing stored, the page stays and takes the next try. A record the app cannot keep would
+    // log nobody in: a failure too.
     void refusalsAndFailures_data() {
         QTest::addColumn<int>("mode"); // 0 scripted reply, 1 silence (time-out), 2 refused connection
         QTest::addColumn<QJsonObject>("reply");
@@ -304,6 +319,9 @@ private Q_SLOTS:
         QTest::newRow("300, msg null") << 0 << QJsonObject{{"code", 300}, {"msg", QJsonValue::Null}} << "";
         QTest::newRow("300 without msg") << 0 << QJsonObject{{"code", 300}} << "";
         QTest::newRow("200 without a record") << 0 << QJsonObject{{"code", 200}, {"result", "ok"}} << "";
+        QTest::newRow("200 with a record that cannot be kept")
+            << 0 << QJsonObject{{"code", 200}, {"result", resultThatCannotBeKept()}}
+            << "出错了！请稍后再试！";
         QTest::newRow("time-out") << 1 << QJsonObject() << "网络连接超时，请稍后再试!";
         QTest::newRow("refused connection") << 2 << QJsonObject() << "网络不给力，请稍后再试!";
     }
@@ -331,7 +349,10 @@ private Q_SLOTS:
         LoginPages login;
         HudRecorder hud;
 
-        login.logIn(QStringLiteral("13800000001"), QStringLiteral("123456"));
+        login.account()->setText(QStringLiteral("13800000001"));
+        login.password()->setText(QStringLiteral("123456"));
+        // Both taps before the reply can come in.
+        TestSupport::doubleTap(login.control(QStringLiteral("loginBtn")), [] {});
         QCOMPARE(ProgressHUD::status(), RequestIndicator::kBusyStatus);
         QTRY_VERIFY_WITH_TIMEOUT(hud.shown.size() > 1 || !ProgressHUD::isVisible(), 5000);
         QTRY_VERIFY(!ProgressHUD::isVisible());
@@ -347,6 +368,15 @@ private Q_SLOTS:
         QVERIFY(login.isPresented());
         QVERIFY(!alert()); // not even code 400 brings the re-login alert here
         QVERIFY(login.control(QStringLiteral("loginBtn"))->isEnabled());
+        if (mode != 2) QCOMPARE(base().requestsTo(kLoginPath).size(), 1);
+
+        // The next try, answered with a record, logs in.
+        EndpointTable::setServer(EndpointTable::Server::Base, QStringLiteral("127.0.0.1"), base().port());
+        base().setPayload(kLoginPath, loginResult({}));
+        tap(login.control(QStringLiteral("loginBtn")));
+        QTRY_VERIFY(!login.isPresented());
+        QCOMPARE(loginOk.count, 1);
+        QCOMPARE(UserInfoHelper::share()->getToken(), QStringLiteral("t-1"));
     }
 
     // The device id: the MD5 of the account followed by the local time to the microsecond, new for

@@ -2,6 +2,7 @@
 #include "account/LoginFixture.h"
 #include "mall/home/LSViewController.h"
 #include "net/EndpointTable.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/Timer.h"
 #include "platform/services/PushClient.h"
@@ -169,7 +170,8 @@ private Q_SLOTS:
         QVERIFY(UserInfoHelper::share()->getBindInfo().isEmpty());
     }
 
-    // Any other outcome changes nothing, tells the user nothing, and the next launch tries again.
+    // Any other outcome changes nothing, tells the user nothing, and the next launch tries again;
+    // so does a record the app cannot keep.
     void refusedOrFailedLoginChangesNothing_data() {
         QTest::addColumn<int>("kind");
         QTest::newRow("code 300") << 0;
@@ -177,6 +179,7 @@ private Q_SLOTS:
         QTest::newRow("200 without a record") << 2;
         QTest::newRow("dropped connection") << 3;
         QTest::newRow("not JSON") << 4;
+        QTest::newRow("200 with a record that cannot be kept") << 5;
     }
     void refusedOrFailedLoginChangesNothing() {
         QFETCH(int, kind);
@@ -197,6 +200,16 @@ private Q_SLOTS:
         case 4:
             base->setReply(kLoginPath, SimResponse::garbage("<html>"));
             break;
+        case 5: {
+            // A member nested deeper than a stored record may be.
+            QVariant deep = QVariantList{};
+            for (int i = 0; i < PropertyList::MaxDepth; ++i)
+                deep = QVariantMap{{"more", deep}};
+            QVariantMap result = reloginResult({QVariantMap{{"hid", 501}, {"vid", 33}}});
+            result.insert("extra", deep);
+            base->setPayload(kLoginPath, result);
+            break;
+        }
         }
         storeUser();
         PostedNames posted({"MQTTReLogin", "LoginOk", "LoginOut"});
