@@ -39,7 +39,11 @@ NW_FUZZ_SEEDS {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Fuzz::freshState();
+    // The disk tier changes nothing but its folder (and the files an entry could name, written
+    // anew here): a first launch for it is no folder yet.
+    static const bool started = (Fuzz::freshState(), true);
+    Q_UNUSED(started);
+    QDir(DataRoot::filePath(kCacheFolder)).removeRecursively();
     for (const QString& outside : kOutsideFiles)
         Fuzz::writeDataFile(outside, "kept");
     Fuzz::writeDataFile(kCacheFolder + QStringLiteral("/a/kept"), "kept");

@@ -2,6 +2,7 @@
 // nothing crashes, the entries read, an entry can be added, and the file then reads with it.
 #include "FuzzSupport.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/Singleton.h"
 #include "platform/services/ContactStore.h"
 
 #include <QFile>
@@ -23,8 +24,19 @@ NW_FUZZ_SEEDS {
         PropertyList::toXml(QVariantMap{{QStringLiteral("authorizationStatus"), QStringLiteral("denied")}})};
 }
 
+namespace {
+// The store reads and writes its file and nothing else: a first launch for it is the file as the
+// input gives it and no store made yet, the next launch a store made anew on the file it wrote.
+void launch() {
+    Fuzz::drainEvents();
+    Singleton<ContactStore>::reset();
+}
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Fuzz::freshState();
+    static const bool started = (Fuzz::freshState(), true);
+    Q_UNUSED(started);
+    launch();
     Fuzz::writeDataFile(ContactStore::kFileName, Fuzz::bytes(data, size));
     ContactStore* store = ContactStore::shared();
     store->setAccessAnswer(true);
@@ -35,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ContactSaveRequest request;
     request.addContact({{}, QStringLiteral("fuzz"), {{QStringLiteral("a"), QStringLiteral("1")}}, {}});
     FUZZ_CHECK(store->executeSaveRequest(request, &error));
-    Fuzz::relaunch();
+    launch();
     FUZZ_CHECK(ContactStore::shared()->contacts().size() == before.size() + 1);
     return 0;
 }

@@ -101,13 +101,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return true;
     }();
     Q_UNUSED(atHome);
+    // A reply the pages do not keep (no JSON, a refusal) reaches nothing of the store.
+    const std::optional<Fuzz::KindOfReply> input = Fuzz::successReply(data, size, kKinds);
+    if (!input) return 0;
     PVDoorShortKeyAPI* store = PVDoorShortKeyAPI::share();
     store->deleteFirstPageClockMsg();
     store->deleteAllManageCenterData();
     store->saveFirstPageClockMsg({door(QStringLiteral("1"), QStringLiteral("南门"), 1)}, kOtherVillage);
-
-    const std::optional<Fuzz::KindOfReply> input = Fuzz::successReply(data, size, kKinds);
-    if (!input) return 0;
     const QVariant result = input->envelope.value(ReplyEnvelope::Result);
     switch (input->kind) {
     case Doors:

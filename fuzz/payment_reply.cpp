@@ -53,15 +53,15 @@ NW_FUZZ_SEEDS {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
-    Fuzz::freshState();
-    MallReplies::setUp();
-    WeChatLink::shared()->registerApp(QStringLiteral("wx5f2c0a7d1e9b3c4a"), QStringLiteral("nestwick"));
     const QByteArray all = Fuzz::bytes(data, size);
     const bool weChat = all.at(0) & kWeChatBit;
     const bool product = all.at(0) & kProductBit;
-    // The sheet reads the data of an accepted reply only.
+    // The sheet reads the data of an accepted reply only: any other reaches nothing of the app.
     const std::optional<QVariantMap> reply = Fuzz::successReply(all.mid(1));
     if (!reply) return 0;
+    Fuzz::freshState();
+    MallReplies::setUp();
+    WeChatLink::shared()->registerApp(QStringLiteral("wx5f2c0a7d1e9b3c4a"), QStringLiteral("nestwick"));
 
     ViewController opener;
     opener.loadViewIfNeeded();

@@ -59,14 +59,13 @@ NW_FUZZ_SEEDS {
     return {json(login), json(phones), json(counters), json(message), json(cloud), "\"a bare text\"", "200"};
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Fuzz::freshState();
+namespace {
+// The app keeps what the reply carries, from a first launch with the device id kept.
+void keep(const QVariant& reply) {
     UserDefaults* defaults = UserDefaults::standardUserDefaults();
     defaults->setObject(kDeviceId, UserDefaultsKeys::UserImei);
     FUZZ_CHECK(defaults->synchronize());
 
-    QVariant reply;
-    if (!HttpClient::decodeBody(Fuzz::bytes(data, size), true, &reply)) return 0;
     const int code = ReplyEnvelope::code(reply);
     const QVariantMap envelope = reply.toMap();
     const QVariant rawCode = envelope.value(ReplyEnvelope::Code);
@@ -116,5 +115,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The next launch finds the defaults file readable, with the device id.
     Fuzz::relaunch();
     FUZZ_CHECK(UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::UserImei) == kDeviceId);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // A body that is no reply reaches nothing the app keeps.
+    QVariant reply;
+    if (!HttpClient::decodeBody(Fuzz::bytes(data, size), true, &reply)) return 0;
+    static const bool started = (Fuzz::freshState(), true);
+    Q_UNUSED(started);
+    keep(reply);
+    // What the reply filled (the defaults, the user record, the store) is put back within the
+    // input: the next one starts from a first launch again.
+    Fuzz::freshState();
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "platform/foundation/DataRoot.h"
 #include "store/YGPCache.h"
 #include "store/YGPCacheDisk.h"
+#include "store/YGPCacheMemory.h"
 #include "ui/YLSlideView.h"
 
 #include <QCoreApplication>
@@ -72,6 +73,10 @@ void cacheFile(YGPCache* cache, const QByteArray& content) {
         [&](auto done) { cache->objectForKey(key, [done](const QVariant&, const QString&) { done(); }); });
     cache->removeDiskCacheDataForKey(key);
     cache->removeMemoryCacheDataForKey(key);
+    // The removals are queued: waiting for the two tiers' queues (a query waits for its tier's)
+    // keeps them in this input, and the queues' threads running for the next.
+    cache->cacheDisk()->isDataExistOnDiskForKey(YGPCache::encodedKey(key));
+    cache->cacheDisk()->memoryCache()->containsDataForKey(YGPCache::encodedKey(key));
 }
 } // namespace
 

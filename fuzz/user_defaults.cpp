@@ -4,11 +4,19 @@
 #include "FuzzSupport.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/Singleton.h"
 #include "platform/foundation/UserDefaults.h"
 
 namespace {
 const QString kFile = QStringLiteral("Library/Preferences/nestwick.plist");
 const QString kSentinel = QStringLiteral("fuzz.sentinel");
+
+// The defaults read and write their file and nothing else: a launch is the defaults made anew on
+// the file as it stands.
+void launch() {
+    Fuzz::drainEvents();
+    Singleton<UserDefaults>::reset();
+}
 } // namespace
 
 NW_FUZZ_SEEDS {
@@ -27,7 +35,9 @@ NW_FUZZ_SEEDS {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Fuzz::freshState();
+    static const bool started = (Fuzz::freshState(), true);
+    Q_UNUSED(started);
+    launch();
     Fuzz::writeDataFile(kFile, Fuzz::bytes(data, size));
     UserDefaults* defaults = UserDefaults::standardUserDefaults();
     const QVariantMap read = defaults->dictionaryRepresentation();
@@ -45,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     defaults->setObject(QStringLiteral("kept"), kSentinel);
     FUZZ_CHECK(defaults->synchronize());
 
-    Fuzz::relaunch();
+    launch();
     const QVariantMap reread = UserDefaults::standardUserDefaults()->dictionaryRepresentation();
     FUZZ_CHECK(reread.value(kSentinel) == QVariant(QStringLiteral("kept")));
     for (auto it = read.cbegin(); it != read.cend(); ++it)

@@ -189,6 +189,12 @@ SerialQueue::SerialQueue(const QString& label)
 
 SerialQueue::~SerialQueue() {
     m_pool->waitForDone();
+    // Its entry in the list goes with the queue, not at the next waitForAll(): a program that
+    // makes and ends queues keeps nothing of the ended ones.
+    const std::lock_guard<std::mutex> lock(serialPoolsMutex());
+    std::erase_if(serialPools(), [this](const std::weak_ptr<QThreadPool>& pool) {
+        return pool.expired() || (!pool.owner_before(m_pool) && !m_pool.owner_before(pool));
+    });
 }
 
 void SerialQueue::async(std::function<void()> job) {
