@@ -29,20 +29,6 @@ inline std::optional<QVariantMap> successReply(const QByteArray& body) {
     return reply->toMap();
 }
 
-// A reply of one of `kinds` kinds: the first byte chooses the kind (see choose()), the rest is the
-// body, kept as successReply() keeps it.
-struct KindOfReply {
-    int kind = 0;
-    QVariantMap envelope;
-};
-inline std::optional<KindOfReply> successReply(const uint8_t* data, size_t size, int kinds) {
-    const std::optional<Choice> input = choose(data, size, kinds);
-    if (!input) return std::nullopt;
-    const std::optional<QVariantMap> envelope = successReply(input->rest);
-    if (!envelope) return std::nullopt;
-    return KindOfReply{input->kind, *envelope};
-}
-
 // A reply of one of `kinds` kinds taken whole, refusals too, for readers that tell them apart: the
 // first byte chooses the kind (see choose()), the rest is the body as the reply reader decodes it;
 // none when it is no JSON.
@@ -56,6 +42,18 @@ inline std::optional<KindOfWholeReply> wholeReply(const uint8_t* data, size_t si
     const std::optional<QVariant> reply = decodedReply(input->rest);
     if (!reply) return std::nullopt;
     return KindOfWholeReply{input->kind, *reply};
+}
+
+// A reply of one of `kinds` kinds as wholeReply() reads it, kept only when its code is success:
+// its envelope.
+struct KindOfReply {
+    int kind = 0;
+    QVariantMap envelope;
+};
+inline std::optional<KindOfReply> successReply(const uint8_t* data, size_t size, int kinds) {
+    const std::optional<KindOfWholeReply> whole = wholeReply(data, size, kinds);
+    if (!whole || ReplyEnvelope::code(whole->reply) != ReplyEnvelope::Success) return std::nullopt;
+    return KindOfReply{whole->kind, whole->reply.toMap()};
 }
 
 // A success body that carries `result`, as the servers send one: for a target's seeds.

@@ -110,12 +110,7 @@ NW_FUZZ_SEEDS {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The app as a resident uses the cart, once: the reader reads only the reply and the village.
-    static Rows* rows = [] {
-        Fuzz::freshState();
-        Fuzz::keepRequestsOnLoopback();
-        MallReplies::setUp();
-        return new Rows;
-    }();
+    static Rows* rows = (MallReplies::setUpOnce(), new Rows);
     // The picture loads that the rows start end with the input, before they reach the network.
     const auto loadsEnded = qScopeGuard(Fuzz::endPictureLoads);
     const std::optional<QVariant> reply = Fuzz::decodedReply(Fuzz::bytes(data, size));

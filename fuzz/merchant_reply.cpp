@@ -90,13 +90,7 @@ NW_FUZZ_SEEDS {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The app as a resident uses the mall, once: the readers read only the reply.
-    static const bool ready = [] {
-        Fuzz::freshState();
-        Fuzz::keepRequestsOnLoopback();
-        MallReplies::setUp();
-        return true;
-    }();
-    Q_UNUSED(ready);
+    MallReplies::setUpOnce();
     const std::optional<Fuzz::KindOfReply> input = Fuzz::successReply(data, size, kKinds);
     if (!input) return 0;
     const QVariantMap payload = input->envelope.value(ReplyEnvelope::Data).toMap();

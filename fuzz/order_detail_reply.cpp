@@ -115,12 +115,7 @@ NW_FUZZ_SEEDS {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The app as a resident uses the mall, once; one goods row, as the table reuses it.
-    static LSShopOrderDetaiCell* row = [] {
-        Fuzz::freshState();
-        Fuzz::keepRequestsOnLoopback();
-        MallReplies::setUp();
-        return new LSShopOrderDetaiCell;
-    }();
+    static LSShopOrderDetaiCell* row = (MallReplies::setUpOnce(), new LSShopOrderDetaiCell);
     // The picture loads that the rows start end with the input, before they reach the network.
     const auto loadsEnded = qScopeGuard(Fuzz::endPictureLoads);
     const std::optional<Fuzz::KindOfReply> input = Fuzz::successReply(data, size, kKinds);

@@ -137,12 +137,7 @@ NW_FUZZ_SEEDS {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     // The app as a resident uses the order list, once: the reader reads only the reply.
-    static Rows* rows = [] {
-        Fuzz::freshState();
-        Fuzz::keepRequestsOnLoopback();
-        MallReplies::setUp();
-        return new Rows;
-    }();
+    static Rows* rows = (MallReplies::setUpOnce(), new Rows);
     // The picture loads that the rows start end with the input, before they reach the network.
     const auto loadsEnded = qScopeGuard(Fuzz::endPictureLoads);
     const QByteArray all = Fuzz::bytes(data, size);

@@ -141,13 +141,7 @@ NW_FUZZ_SEEDS {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The app as a resident uses the mall, once: the readers read only the reply and the user.
-    static const bool ready = [] {
-        Fuzz::freshState();
-        Fuzz::keepRequestsOnLoopback();
-        MallReplies::setUp();
-        return true;
-    }();
-    Q_UNUSED(ready);
+    MallReplies::setUpOnce();
     const std::optional<QVariant> body = Fuzz::decodedReply(Fuzz::bytes(data, size));
     if (!body) return 0;
     if (ReplyEnvelope::code(*body) != ReplyEnvelope::Success) {
