@@ -100,8 +100,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(delegate->tabbarVC()->tabbarView()->x(), 0, kWait);
 
         // The smart-home tab: no gateway known yet.
-        ShellTest::tapInWindow(
-            Tag::find(delegate->tabbarVC()->tabbarView(), LSTabBarViewController::kSmartHomeTag));
+        QVERIFY(tapTab(delegate, LSTabBarViewController::kSmartHomeTag));
         PVMainAddAPVC* addPage = waitForTop<PVMainAddAPVC>(delegate);
         QVERIFY2(addPage, selectedNav(delegate) && selectedNav(delegate)->topViewController()
                               ? selectedNav(delegate)->topViewController()->metaObject()->className()
@@ -154,8 +153,7 @@ private Q_SLOTS:
             UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::IsAPExist),
             QStringLiteral("1"), kWait);
         QTRY_VERIFY_WITH_TIMEOUT(!ProgressHUD::isVisible(), kWait);
-        ShellTest::tapInWindow(
-            Tag::find(delegate->tabbarVC()->tabbarView(), LSTabBarViewController::kSmartHomeTag));
+        QVERIFY(tapTab(delegate, LSTabBarViewController::kSmartHomeTag));
         PVNewSmartHomeFirstPageVC* home = waitForTop<PVNewSmartHomeFirstPageVC>(delegate);
         QVERIFY(home);
         QTRY_VERIFY_WITH_TIMEOUT(!ProgressHUD::isVisible(), kWait);

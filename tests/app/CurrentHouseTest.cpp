@@ -117,8 +117,7 @@ private Q_SLOTS:
         QTRY_COMPARE(selectedNav(delegate)->topViewController(),
                      selectedNav(delegate)->viewControllers().first());
         QTRY_VERIFY(!ProgressHUD::isVisible());
-        ShellTest::tapInWindow(
-            Tag::find(delegate->tabbarVC()->tabbarView(), LSTabBarViewController::kSmartHomeTag));
+        QVERIFY(tapTab(delegate, LSTabBarViewController::kSmartHomeTag));
         PVNewSmartHomeFirstPageVC* home = nullptr;
         QTRY_VERIFY(
             (home = qobject_cast<PVNewSmartHomeFirstPageVC*>(selectedNav(delegate)->topViewController())));

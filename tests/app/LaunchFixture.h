@@ -6,6 +6,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/net/MQTTClient.h"
 #include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/views/Tag.h"
 #include "property/PVGongGaoViewController.h"
 #include "shell/ShellFixture.h"
 #include "support/TestSupport.h"
@@ -139,6 +140,19 @@ inline bool bottomBarAway(PVAppDelegate* delegate) {
     if (!bar || !bar->isVisible()) return true;
     QWidget* window = bar->window();
     return !window->rect().intersects(QRect(bar->mapTo(window, QPoint()), bar->size()));
+}
+
+// Taps the bottom bar's tab `tag` where a person would, once the bar rests in the window: it
+// slides in as a tab's root page comes back, and a tap while it moves lands on what passes by.
+// False when the bar does not come to rest.
+inline bool tapTab(PVAppDelegate* delegate, int tag) {
+    const auto resting = [delegate] {
+        QWidget* bar = delegate->tabbarVC() ? delegate->tabbarVC()->tabbarView() : nullptr;
+        return bar && bar->isVisible() && bar->x() == 0;
+    };
+    if (!QTest::qWaitFor(resting, 30000)) return false;
+    ShellTest::tapInWindow(Tag::find(delegate->tabbarVC()->tabbarView(), tag));
+    return true;
 }
 
 // The names of the notifications posted while it lives, in order.

@@ -49,8 +49,7 @@ QString shortcutState(const PVNewSmartHomeFirstPageVC* page, const QString& id) 
 // Taps 智能家居 and waits until the tab shows its home page with the five rooms of 101室: the page,
 // or nullptr when it does not come (or the page as it is when the rooms do not).
 PVNewSmartHomeFirstPageVC* openHomePage(PVAppDelegate* delegate) {
-    ShellTest::tapInWindow(
-        Tag::find(delegate->tabbarVC()->tabbarView(), LSTabBarViewController::kSmartHomeTag));
+    if (!tapTab(delegate, LSTabBarViewController::kSmartHomeTag)) return nullptr;
     PVNewSmartHomeFirstPageVC* page = nullptr;
     // Told by what it returns: the caller checks the page and its rooms.
     static_cast<void>(QTest::qWaitFor(
@@ -76,8 +75,7 @@ struct AccountRun {
     }
     // Opens the smart-home tab and waits until it shows a page and nothing covers it.
     void openTab() const {
-        ShellTest::tapInWindow(
-            Tag::find(delegate->tabbarVC()->tabbarView(), LSTabBarViewController::kSmartHomeTag));
+        QVERIFY(tapTab(delegate, LSTabBarViewController::kSmartHomeTag));
         QTRY_VERIFY(selectedNav(delegate) && selectedNav(delegate)->topViewController());
         QTRY_VERIFY(!ProgressHUD::isVisible());
     }
