@@ -11,9 +11,9 @@
 //   them kept in the object store (PVGongGaoViewController::storeAlarms);
 // 4 the mall's messages ("messages": "data"."pageResultList"."content"), LSMessageCenterTableViewCell.
 // Whatever the body, nothing crashes; a poll has options unless its "cnt" is an empty JSON array (a
-// "cnt" that holds no array reads as the one option "数据错误了") and shows a share between 0 and 1 for an option of natural counts;
-// and the alarms kept are exactly those read from the rows, in order, field for field (as UTF-8, the
-// form in which the app writes any text: a lone surrogate of a JSON escape is a "?").
+// "cnt" that holds no array reads as the one option "数据错误了") and shows a share between 0 and 1 for an
+// option of natural counts; and the alarms kept are exactly those read from the rows, in order, field for
+// field (as UTF-8, the form in which the app writes any text: a lone surrogate of a JSON escape is a "?").
 #include "ServerReply.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
