@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     store->setAccessAnswer(true);
     QString error;
     const QList<Contact> before = store->contacts(&error);
-    if (ContactStore::authorizationStatus() != ContactStore::AuthorizationStatus::Authorized) return 0;
+    if (!error.isEmpty()) return 0; // access denied in the file
     store->contactsMatchingName(QStringLiteral("栎邻居"));
     ContactSaveRequest request;
     request.addContact({{}, QStringLiteral("fuzz"), {{QStringLiteral("a"), QStringLiteral("1")}}, {}});

@@ -1,8 +1,9 @@
 // The gateway's device and scene objects (an item of "DL", a stored scene row) as the smart-home
 // records read them (PVSHDevice, PVSHScene), grouped as the pages group them (PVSHGroup), kept
 // through the keyed archive, and written back into a scene command. The input is a JSON array of
-// objects. Whatever the values, nothing crashes, a scene command's item is always one JSON object
-// of texts that gives back the device's id, and an archived record reads back the same.
+// objects, of which the first eight are read. Whatever the values, nothing crashes, a scene
+// command's item is always one JSON object of texts that gives back the device's id, and an
+// archived record reads back the same.
 #include "ServerReply.h"
 #include "gateway/PVSHDevice.h"
 #include "gateway/PVSHGroup.h"
@@ -11,6 +12,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 
 namespace {
 QByteArray json(const QVariantList& items) {
@@ -40,9 +42,13 @@ NW_FUZZ_SEEDS {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::optional<QVariant> decoded = Fuzz::decodedReply(Fuzz::bytes(data, size));
     if (!decoded) return 0;
+    // The items of a JSON array (a text is no list of records), the first eight: each is read on
+    // its own, and eight already make every grouping the pages make.
+    if (decoded->typeId() != QMetaType::QVariantList) return 0;
+    const QVariantList items = decoded->toList();
     PVSHDevice::List devices;
     PVSHScene::List scenes;
-    for (const QVariant& item : decoded->toList()) {
+    for (const QVariant& item : items.first(std::min<qsizetype>(items.size(), 8))) {
         const QVariantMap dic = item.toMap();
         devices << PVSHDevice::initWithDic(dic) << PVSHDevice::initWithShortCutDic(dic);
         scenes << PVSHScene::initWithDic(dic) << PVSHScene::initWithShortCutDic(dic);

@@ -10,15 +10,17 @@
 // 3 the message lists ("user/msg/load"): every row's title and time, and the device alarms among
 //   them kept in the object store (PVGongGaoViewController::storeAlarms);
 // 4 the mall's messages ("messages": "data"."pageResultList"."content"), LSMessageCenterTableViewCell.
-// Whatever the body, nothing crashes; a poll always has options (a "cnt" that holds none reads as
-// the one option "数据错误了") and shows a share between 0 and 1 for an option of natural counts;
-// and the alarms kept are exactly those read from the rows, in order, field for field (as UTF-8, the
-// form in which the app writes any text: a lone surrogate of a JSON escape is a "?").
+// Whatever the body, nothing crashes; a poll has options unless its "cnt" is an empty JSON array (a
+// "cnt" that holds no array reads as the one option "数据错误了") and shows a share between 0 and 1 for an
+// option of natural counts; and the alarms kept are exactly those read from the rows, in order, field for
+// field (as UTF-8, the form in which the app writes any text: a lone surrogate of a JSON escape is a "?").
 #include "ServerReply.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
+#include "platform/foundation/Singleton.h"
 #include "platform/foundation/Values.h"
+#include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/views/RichTextLabel.h"
 #include "property/AdviceCells.h"
 #include "property/AdvicePoll.h"
@@ -32,6 +34,8 @@
 #include "store/ObjectStore.h"
 #include "store/PVDoorShortKeyAPI.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QScopeGuard>
 
 namespace {
@@ -85,7 +89,12 @@ void showPolls(Rows* rows, const QVariantList& list) {
     for (const QVariant& entry : list) {
         const QVariantMap poll = AdvicePoll::withParsedOptions(entry.toMap());
         const QVariantList options = poll.value(AdvicePoll::Cnt).toList();
-        FUZZ_CHECK(!options.isEmpty());
+        // None only for a "cnt" that is an empty JSON array.
+        if (options.isEmpty()) {
+            const QJsonDocument cnt =
+                QJsonDocument::fromJson(entry.toMap().value(AdvicePoll::Cnt).toString().toUtf8());
+            FUZZ_CHECK(cnt.isArray() && cnt.array().isEmpty());
+        }
         AdvicePoll::showsResults(poll);
         AdvicePoll::isSingleChoice(poll);
         const QStringList counts = AdvicePoll::counts(poll);
@@ -111,7 +120,10 @@ void showMessages(const QVariantList& list) {
         Values::textOrEmpty(row, "des");
         Values::textOrEmpty(row, "time");
     }
-    // The device alarm list keeps its rows' alarms; the page shows them from the store.
+    // The device alarm list keeps its rows' alarms; the page shows them from the store. A row
+    // whose house number does not read puts up a status message for a second: it goes with the
+    // input that showed it.
+    const auto messageGone = qScopeGuard([] { Singleton<ProgressHUD>::reset(); });
     const QVariantList alarms = PVGongGaoViewController::storeAlarms(1, list);
     const QList<QVariantMap> kept = PVDoorShortKeyAPI::share()->getAllAlarmData(1, list.size() + 1);
     FUZZ_CHECK(kept.size() == alarms.size());

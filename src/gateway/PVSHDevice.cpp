@@ -168,8 +168,14 @@ QString PVSHDevice::devToJson(const QString& sceneId, const QString& sceneType) 
         {QStringLiteral("II"), m_icon_id},
         {QStringLiteral("DH"), m_dev_status},
     };
-    QStringList items;
-    for (const auto& [key, value] : members)
-        items << Foundation::jsonQuoted(key) + QLatin1Char(':') + Foundation::jsonQuoted(value);
-    return QLatin1Char('{') + items.join(QLatin1Char(',')) + QLatin1Char('}');
+    QString json;
+    json.reserve(128);
+    json += QLatin1Char('{');
+    for (const auto& [key, value] : members) {
+        if (json.size() > 1) json += QLatin1Char(',');
+        Foundation::appendJsonQuoted(json, key);
+        json += QLatin1Char(':');
+        Foundation::appendJsonQuoted(json, value);
+    }
+    return json += QLatin1Char('}');
 }

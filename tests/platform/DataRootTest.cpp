@@ -52,6 +52,7 @@ private Q_SLOTS:
         QTest::newRow("found 0755") << 0755;
         QTest::newRow("found 0777") << 0777;
         QTest::newRow("found 0711") << 0711;
+        QTest::newRow("found 0500") << 0500;
     }
     void rootIsTheOwnersOnly() {
         QFETCH(int, found);

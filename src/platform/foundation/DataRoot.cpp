@@ -16,21 +16,28 @@ QString ensured(const QString& path) {
     return path;
 }
 
-constexpr QFileDevice::Permissions kModeBits =
-    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
-    QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther |
-    QFileDevice::ExeOther;
+// Whether the root has exactly its rights (kRootPermissions). Asked right by right:
+// QFileInfo::permissions() would also work out the running user's rights, a look at the disk each.
+bool hasRootRights(const QFileInfo& root) {
+    for (const QFileDevice::Permission right :
+         {QFileDevice::ReadOwner, QFileDevice::WriteOwner, QFileDevice::ExeOwner, QFileDevice::ReadGroup,
+          QFileDevice::WriteGroup, QFileDevice::ExeGroup, QFileDevice::ReadOther, QFileDevice::WriteOther,
+          QFileDevice::ExeOther})
+        if (root.permission(right) != DataRoot::kRootPermissions.testFlag(right)) return false;
+    return true;
+}
 
 // The root, made when missing, open to its owner only: it holds the session and the login.
 // A root found with other rights (made by an earlier version, or under a wide umask) is
 // tightened.
 QString ownersOnly(const QString& path) {
-    if (!QFileInfo::exists(path)) {
-        QDir().mkpath(QFileInfo(path).absolutePath());
+    QFileInfo root(path); // one look at the disk when the root is there, as it mostly is
+    if (!root.exists()) {
+        QDir().mkpath(root.absolutePath());
         QDir().mkdir(path, DataRoot::kRootPermissions);
+        root.refresh();
     }
-    if ((QFile::permissions(path) & kModeBits) != DataRoot::kRootPermissions)
-        QFile::setPermissions(path, DataRoot::kRootPermissions);
+    if (!hasRootRights(root)) QFile::setPermissions(path, DataRoot::kRootPermissions);
     return path;
 }
 } // namespace

@@ -134,9 +134,7 @@ QString percentDecode(const QString& text) {
     return utf8.hasError() ? text : result;
 }
 
-QString jsonQuoted(const QString& text) {
-    QString out;
-    out.reserve(text.size() + 2);
+void appendJsonQuoted(QString& out, const QString& text) {
     out += QLatin1Char('"');
     for (const QChar c : text) {
         switch (c.unicode()) {
@@ -169,6 +167,12 @@ QString jsonQuoted(const QString& text) {
         }
     }
     out += QLatin1Char('"');
+}
+
+QString jsonQuoted(const QString& text) {
+    QString out;
+    out.reserve(text.size() + 2);
+    appendJsonQuoted(out, text);
     return out;
 }
 

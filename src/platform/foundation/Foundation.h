@@ -42,6 +42,8 @@ QString percentDecode(const QString& text);
 // The text as a JSON string: in double quotes, with the quote, the backslash and the control
 // characters (below U+0020) escaped; every other character stays as it is.
 QString jsonQuoted(const QString& text);
+// The same, appended to `out`.
+void appendJsonQuoted(QString& out, const QString& text);
 
 // The current local time as "yyyy-MM-dd HH:mm:ss.SSSSSS", with real microseconds.
 QString microsecondTimestamp();

@@ -46,6 +46,8 @@ void UserDefaults::setObject(const QVariant& value, const QString& key) {
         removeObjectForKey(key);
         return;
     }
+    // The same value again is no change: nothing to check or write.
+    if (holds(key, value)) return;
     // A value the file cannot hold would make every later save fail; it is refused, and the
     // value of before stays.
     bool writable = false;
@@ -57,12 +59,15 @@ void UserDefaults::setObject(const QVariant& value, const QString& key) {
     }
     {
         QMutexLocker lock(&m_mutex);
-        // The same value again is no change: nothing to write.
-        const auto stored = m_values.constFind(key);
-        if (stored != m_values.constEnd() && stored->typeId() == value.typeId() && *stored == value) return;
         m_values.insert(key, value);
     }
     scheduleSave();
+}
+
+bool UserDefaults::holds(const QString& key, const QVariant& value) const {
+    QMutexLocker lock(&m_mutex);
+    const auto stored = m_values.constFind(key);
+    return stored != m_values.constEnd() && stored->typeId() == value.typeId() && *stored == value;
 }
 
 void UserDefaults::removeObjectForKey(const QString& key) {

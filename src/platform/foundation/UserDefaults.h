@@ -55,6 +55,8 @@ public:
 
 private:
     void scheduleSave();
+    // Whether `key` already holds `value`, of the same type.
+    bool holds(const QString& key, const QVariant& value) const;
 
     QString m_path;
     mutable QMutex m_mutex; // the MQTT thread reads defaults too
