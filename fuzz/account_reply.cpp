@@ -83,7 +83,7 @@ void checkFamily(const QVariantList& result) {
     const QVariantList listed = PVAccountManageTVC::houseList(result, kUserId);
     FUZZ_CHECK(listed.size() <= result.size());
     for (const QVariant& entry : listed) {
-        const QVariantList users = entry.toMap().value(QStringLiteral("users")).toList();
+        const QVariantList users = Values::list(entry.toMap(), "users");
         FUZZ_CHECK(!hasUser(users));
     }
 }
@@ -153,13 +153,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QVariant result = input->envelope.value(ReplyEnvelope::Result);
     switch (input->kind) {
     case Family:
-        checkFamily(result.toList());
+        checkFamily(Values::list(result));
         break;
     case OwnRooms:
-        checkOwnRooms(result.toList());
+        checkOwnRooms(Values::list(result));
         break;
     case Verifications:
-        checkVerifications(result.toList());
+        checkVerifications(Values::list(result));
         break;
     case Registration:
         checkRegistration(result);

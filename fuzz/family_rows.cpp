@@ -40,13 +40,13 @@ bool isUser(const QVariant& entry) {
 void checkHouse(const QVariantMap& sent, const QVariantMap& listed) {
     FUZZ_CHECK(PVAccountManageTVC::houseTitle(listed) ==
                Values::textOrEmpty(listed, "des") + QLatin1Char(' ') + Values::textOrEmpty(listed, "det"));
-    const QVariantList members = listed.value(QStringLiteral("users")).toList();
+    const QVariantList members = Values::list(listed, "users");
     const int rows = PVAccountManageTVC::rowsOf(listed);
     FUZZ_CHECK(rows == (members.isEmpty() ? 0 : members.size() + 1));
 
     // The binding ids of the house's other members, as the reply sent them.
     QVariantList otherBindings;
-    for (const QVariant& entry : sent.value(QStringLiteral("users")).toList())
+    for (const QVariant& entry : Values::list(sent, "users"))
         if (!isUser(entry)) otherBindings.append(entry.toMap().value(QStringLiteral("bid")));
     for (int row = 1; row < rows; ++row) {
         const QVariantMap shown = members.value(row - 1).toMap();
@@ -85,7 +85,7 @@ NW_FUZZ_SEEDS {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::optional<QVariantMap> envelope = Fuzz::successReply(Fuzz::bytes(data, size));
     if (!envelope) return 0;
-    const QVariantList result = envelope->value(ReplyEnvelope::Result).toList();
+    const QVariantList result = Values::list(*envelope, ReplyEnvelope::Result);
     // Each house is listed on its own terms, in the reply's order, the houses in which the user
     // was found after the others.
     QVariantList others;

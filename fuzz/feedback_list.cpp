@@ -6,6 +6,7 @@
 #include "ServerReply.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/views/Tag.h"
 #include "property/FeedbackListCell.h"
 
@@ -63,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     row->prepareForReuse();
     const std::optional<QVariantMap> body = Fuzz::successReply(Fuzz::bytes(data, size));
     if (!body) return 0;
-    for (const QVariant& entry : body->value(ReplyEnvelope::Result).toList())
+    for (const QVariant& entry : Values::list(*body, ReplyEnvelope::Result))
         show(row, entry.toMap());
     return 0;
 }

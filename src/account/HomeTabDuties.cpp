@@ -10,6 +10,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Values.h"
 #include "platform/services/LocalNotificationCenter.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/Storyboard.h"
@@ -153,7 +154,7 @@ void HomeTabDuties::loadDoorLists() {
                 // Quiet: its answer leaves whatever busy indicator another wait shows.
                 if (error.isError() || ReplyEnvelope::code(reply) != ReplyEnvelope::Success) return;
                 PVDoorShortKeyAPI::share()->saveFirstPageClockMsg(
-                    reply.toMap().value(ReplyEnvelope::Result).toList(), villageId);
+                    Values::list(reply.toMap(), ReplyEnvelope::Result), villageId);
             });
     }
 }

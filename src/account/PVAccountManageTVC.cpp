@@ -83,7 +83,7 @@ QVariantList PVAccountManageTVC::houseList(const QVariantList& result, const QSt
     QVariantList withUser;
     for (const QVariant& entry : result) {
         QVariantMap house = entry.toMap();
-        const QVariantList users = house.value(QStringLiteral("users")).toList();
+        const QVariantList users = Values::list(house, "users");
         if (users.size() == 1) continue;
         QVariantList members;
         for (const QVariant& user : users)
@@ -99,7 +99,7 @@ QVariantList PVAccountManageTVC::houseList(const QVariantList& result, const QSt
 }
 
 int PVAccountManageTVC::rowsOf(const QVariantMap& house) {
-    const qsizetype members = house.value(QStringLiteral("users")).toList().size();
+    const qsizetype members = Values::list(house, "users").size();
     return members == 0 ? 0 : int(members + 1);
 }
 
@@ -160,7 +160,7 @@ void PVAccountManageTVC::loadData() {
     AccountReply::Steps steps;
     steps.done = [this](const QVariantMap& envelope) {
         ProgressHUD::dismiss();
-        m_houseArry = houseList(envelope.value(ReplyEnvelope::Result).toList(), m_userId);
+        m_houseArry = houseList(Values::list(envelope, ReplyEnvelope::Result), m_userId);
         if (m_houseArry.isEmpty())
             showLoadFailure(0, kNoAccounts);
         else if (LoadFailView* fail = loadFaildView())
@@ -185,7 +185,7 @@ void PVAccountManageTVC::addAccount(QAbstractButton*) {
 // --- table ---
 
 QVariantList PVAccountManageTVC::membersOf(int section) const {
-    return m_houseArry.value(section).toMap().value(QStringLiteral("users")).toList();
+    return Values::list(m_houseArry.value(section).toMap(), "users");
 }
 
 int PVAccountManageTVC::numberOfSections(TableView*) {

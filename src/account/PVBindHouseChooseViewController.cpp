@@ -142,7 +142,7 @@ void PVBindHouseChooseViewController::getbuildingListWithVillageId(const QString
     RequestIndicator::show(UserAPI::getPlotMessageWithId(
         parentId, type, AccountReply::completion(this, rules, [this](const QVariantMap& envelope) {
             ProgressHUD::dismiss();
-            m_mData = envelope.value(ReplyEnvelope::Result).toMap().value(ReplyEnvelope::Result).toList();
+            m_mData = Values::list(envelope.value(ReplyEnvelope::Result).toMap(), ReplyEnvelope::Result);
             m_mTableView->reloadData();
         })));
 }

@@ -70,7 +70,7 @@ QVariantList PVChooseVillageViewController::ownRooms(const QVariantList& houses,
     QVariantList rooms;
     for (const QVariant& entry : houses) {
         const QVariantMap house = entry.toMap();
-        const QVariantList users = house.value(QStringLiteral("users")).toList();
+        const QVariantList users = Values::list(house, "users");
         const auto own = std::find_if(users.cbegin(), users.cend(), [&userId](const QVariant& user) {
             return Values::textOrEmpty(user.toMap(), "rid") == userId;
         });
@@ -143,7 +143,7 @@ void PVChooseVillageViewController::getUserBindInfoWithUserId(const QString& use
     AccountReply::Steps steps;
     steps.done = [this](const QVariantMap& envelope) {
         ProgressHUD::dismiss();
-        QVariantList houses = envelope.value(ReplyEnvelope::Result).toList();
+        QVariantList houses = Values::list(envelope, ReplyEnvelope::Result);
         if (!houses.isEmpty() && m_toVcName == kAddComVC) {
             UserInfoHelper::share()->changeUserInfoOrBindInfoWith(houses, QStringLiteral("bind"));
             houses = AccountSupport::lastHousePerVillage(houses);
@@ -163,7 +163,7 @@ void PVChooseVillageViewController::getUser() {
     AccountReply::Steps steps;
     steps.done = [this](const QVariantMap& envelope) {
         ProgressHUD::dismiss();
-        showList(ownRooms(envelope.value(ReplyEnvelope::Result).toList(), m_userId));
+        showList(ownRooms(Values::list(envelope, ReplyEnvelope::Result), m_userId));
     };
     steps.failed = [this] { showLoadFailure(1, kNoNetwork); };
     steps.refused = [this](const QVariantMap&) { showLoadFailure(0, kBadData); };

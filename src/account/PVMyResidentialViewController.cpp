@@ -178,7 +178,7 @@ void PVMyResidentialViewController::getUserBindInfoWithUserId(const QString& use
     steps.done = [this](const QVariantMap& envelope) {
         ProgressHUD::dismiss();
         if (LoadFailView* fail = loadFaildView()) fail->hide();
-        m_bound = AccountSupport::lastHousePerVillage(envelope.value(ReplyEnvelope::Result).toList());
+        m_bound = AccountSupport::lastHousePerVillage(Values::list(envelope, ReplyEnvelope::Result));
         QStringList boundIds;
         for (const QVariant& entry : std::as_const(m_bound))
             boundIds.append(Values::textOrEmpty(entry.toMap(), "vid"));

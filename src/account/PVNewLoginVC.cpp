@@ -310,7 +310,7 @@ void PVNewLoginVC::loggedIn(const QVariantMap& envelope, const QString& uuid) {
     defaults->synchronize();
 
     // 3. The current house: the first bound one; without any, the former one stays.
-    const QVariantList binds = record.value(QStringLiteral("bind")).toList();
+    const QVariantList binds = Values::list(record, "bind");
     if (!binds.isEmpty()) {
         const QVariantMap first = binds.first().toMap();
         defaults->setObject(Values::textOrEmpty(first, "hid"), UserDefaultsKeys::ChooseRoomID);

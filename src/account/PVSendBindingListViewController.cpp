@@ -141,7 +141,7 @@ void PVSendBindingListViewController::loadData() {
     steps.done = [this](const QVariantMap& envelope) {
         ProgressHUD::dismiss();
         // A result that is no list lists nothing.
-        m_list = envelope.value(ReplyEnvelope::Result).toList();
+        m_list = Values::list(envelope, ReplyEnvelope::Result);
         if (m_list.isEmpty())
             showLoadFailure(0, AccountSupport::kNoData);
         else if (LoadFailView* fail = loadFaildView())

@@ -108,8 +108,8 @@ void PVVillageManagerVC::loadData() {
     steps.done = [this](const QVariantMap& envelope) {
         ProgressHUD::dismiss();
         const QVariantMap result = envelope.value(ReplyEnvelope::Result).toMap();
-        m_bindArry = result.value(QStringLiteral("bind")).toList();
-        m_unbindArry = result.value(QStringLiteral("unbind")).toList();
+        m_bindArry = Values::list(result, "bind");
+        m_unbindArry = Values::list(result, "unbind");
         // The bound houses are the server's, an empty list too: a house the server no longer
         // lists is not kept as bound in the app.
         UserInfoHelper::share()->changeUserInfoOrBindInfoWith(m_bindArry, QStringLiteral("bind"));

@@ -234,7 +234,7 @@ void PVchangeResidentialViewController::didUpdateUserLocation(const Location& lo
             if (!self || error.isError()) return;
             ProgressHUD::dismiss();
             if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) return;
-            self->m_villages = reply.toMap().value(ReplyEnvelope::Result).toList();
+            self->m_villages = Values::list(reply.toMap(), ReplyEnvelope::Result);
             self->m_mTableView->setSectionHeaderHeight(kNearbyHeaderHeight);
             self->m_mTableView->reloadData();
         });
@@ -277,7 +277,7 @@ void PVchangeResidentialViewController::searchActionWithName(const QString& name
             self->addloadfaildViewWithYPoint(kSearchStripHeight, page->width(), failHeight, 0, kBadData);
             return;
         }
-        self->m_villages = reply.toMap().value(ReplyEnvelope::Result).toList();
+        self->m_villages = Values::list(reply.toMap(), ReplyEnvelope::Result);
         self->m_mTableView->setSectionHeaderHeight(0);
         self->m_mTableView->reloadData();
         self->m_mSearchBar->resignFirstResponder();

@@ -11,6 +11,7 @@
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Values.h"
 #include "platform/net/MQTTClient.h"
 #include "platform/net/Reachability.h"
 #include "platform/services/AlipayClient.h"
@@ -31,7 +32,7 @@ namespace {
 // Whom the smart-home link serves: "<user name>@<house key>", empty without a bound house.
 QString smartHomeLinkOwner() {
     PVSHCommonMSg* codec = PVSHCommonMSg::share();
-    if (codec->getUserInfoAndBindInfo().value(QStringLiteral("bind")).toList().isEmpty()) return {};
+    if (Values::list(codec->getUserInfoAndBindInfo(), "bind").isEmpty()) return {};
     return codec->getUserName() + QLatin1Char('@') + codec->getSHUserID();
 }
 } // namespace
@@ -97,7 +98,7 @@ void AppDelegate::autoLoginInNewVersion() {
             standard->setObject(record.value(QStringLiteral("user")).toMap().value(QStringLiteral("phone")),
                                 UserDefaultsKeys::UserPhone);
             standard->synchronize();
-            const QVariantList binds = record.value(QStringLiteral("bind")).toList();
+            const QVariantList binds = Values::list(record, "bind");
             if (!binds.isEmpty()) {
                 const QVariantMap first = binds.first().toMap();
                 standard->setObject(Foundation::describe(first.value(QStringLiteral("hid"))),

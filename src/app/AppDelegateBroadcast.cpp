@@ -30,8 +30,7 @@ const QString kDeviceAlarmKind = QStringLiteral("9");
 QVariantMap currentBindEntry() {
     const QString houseId =
         UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::ChooseRoomID);
-    const QVariantList binds =
-        PVSHCommonMSg::share()->getUserInfoAndBindInfo().value(QStringLiteral("bind")).toList();
+    const QVariantList binds = Values::list(PVSHCommonMSg::share()->getUserInfoAndBindInfo(), "bind");
     for (const QVariant& bind : binds)
         if (Values::text(bind.toMap(), "hid") == houseId) return bind.toMap();
     return {};

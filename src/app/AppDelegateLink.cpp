@@ -11,6 +11,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Values.h"
 #include "platform/net/Reachability.h"
 #include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"
@@ -25,7 +26,7 @@ void AppDelegate::scanSerViceAp(const QVariant& argument) {
     Q_UNUSED(argument);
     // A user without a bound house has no smart-home link: one left from a house since unbound
     // closes.
-    if (PVSHCommonMSg::share()->getUserInfoAndBindInfo().value(QStringLiteral("bind")).toList().isEmpty()) {
+    if (Values::list(PVSHCommonMSg::share()->getUserInfoAndBindInfo(), "bind").isEmpty()) {
         closeMqttLink();
         return;
     }

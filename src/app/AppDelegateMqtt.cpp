@@ -11,6 +11,7 @@
 #include "net/EndpointTable.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Values.h"
 #include "store/UserDefaultsKeys.h"
 
 namespace {
@@ -20,7 +21,7 @@ constexpr int kReconnectSeconds = 1;
 
 void AppDelegate::MQTTLoginServer() {
     PVSHCommonMSg* codec = PVSHCommonMSg::share();
-    if (codec->getUserInfoAndBindInfo().value(QStringLiteral("bind")).toList().isEmpty()) return;
+    if (Values::list(codec->getUserInfoAndBindInfo(), "bind").isEmpty()) return;
     // The client connects on its own thread, so nothing here waits for the network.
     initWithHouseID(codec->getUserName(), codec->getSHUserID());
 }
@@ -123,7 +124,7 @@ bool AppDelegate::followIdentity() {
         m_clientID = m_client->clientID();
         return false;
     }
-    if (codec->getUserInfoAndBindInfo().value(QStringLiteral("bind")).toList().isEmpty()) return false;
+    if (Values::list(codec->getUserInfoAndBindInfo(), "bind").isEmpty()) return false;
     initWithHouseID(userName, houseKey);
     return true;
 }

@@ -14,6 +14,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/lists/RefreshHeader.h"
@@ -343,7 +344,7 @@ void DoorListViewController::getVillageDeviceInfo(const QString& userId, const Q
                 self->m_doorListArr.clear();
                 saveGetDeviceMessWithVillageId(villageId, DidGetDeviceMess::Shown);
                 PVDoorShortKeyAPI::share()->saveFirstPageClockMsg(
-                    reply.toMap().value(ReplyEnvelope::Result).toList(), villageId);
+                    Values::list(reply.toMap(), ReplyEnvelope::Result), villageId);
                 self->m_doorListArr = PVDoorShortKeyAPI::share()->getFirstPageClockMsg(villageId);
                 self->setDoorViewDoorList();
                 break;

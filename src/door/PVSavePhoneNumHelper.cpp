@@ -7,6 +7,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/Timer.h"
+#include "platform/foundation/Values.h"
 #include "platform/services/ContactStore.h"
 #include "shell/LSRequestObj.h"
 #include "store/UserInfoHelper.h"
@@ -71,7 +72,7 @@ void PVSavePhoneNumHelper::requestDoors(const QString& userId, const QString& vi
         userId, villageId,
         [self, userId, villageId, fetchAgain](const QVariant& reply, const HttpError& error) {
             if (!self || error.isError() || ReplyEnvelope::code(reply) != ReplyEnvelope::Success) return;
-            const QVariantList rows = reply.toMap().value(ReplyEnvelope::Result).toList();
+            const QVariantList rows = Values::list(reply.toMap(), ReplyEnvelope::Result);
             PVSavePhoneNumHelper* helper = self.data();
             // The queue is the helper's and is drained before the helper goes: the job may use it.
             helper->m_queue->async([helper, rows, userId, villageId, fetchAgain] {

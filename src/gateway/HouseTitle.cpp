@@ -5,6 +5,7 @@
 #include "SmartHomeNames.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/Storyboard.h"
 #include "store/UserDefaultsKeys.h"
@@ -15,7 +16,7 @@ namespace HouseTitle {
 
 Title current() {
     const QVariantMap user = PVSHCommonMSg::share()->getUserInfoAndBindInfo();
-    const QVariantList binds = user.value(QStringLiteral("bind")).toList();
+    const QVariantList binds = Values::list(user, "bind");
     if (user.isEmpty() || binds.isEmpty()) return {kChooseVillage, kChooseVillage};
     const QString houseId =
         UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::ChooseRoomID);
@@ -40,7 +41,7 @@ void openChooser(ViewController* page, const QString& chooserText, const QString
                 page->presentViewController(login, true);
             return;
         }
-        if (user.value(QStringLiteral("bind")).toList().isEmpty()) {
+        if (Values::list(user, "bind").isEmpty()) {
             StatusMessage::show(kBindVillageFirst);
             return;
         }

@@ -6,6 +6,7 @@
 #include "SmartHomeNames.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/Storyboard.h"
@@ -136,9 +137,8 @@ void PVFirstApPwdVC::didConnectApWithDic(const QVariantMap& dic) {
     PVSHAPHelper::saveAPExists(QStringLiteral("1"));
     const QVariantMap da = dic.value(QStringLiteral("DA")).toMap();
     PVDoorShortKeyAPI* store = PVDoorShortKeyAPI::share();
-    store->SaveOrUpdateSmartHomeRoomData(da.value(QStringLiteral("CR")).toList(),
-                                         da.value(QStringLiteral("UF")));
-    store->SaveSmartHomeShortCut(da.value(QStringLiteral("CD")).toList());
+    store->SaveOrUpdateSmartHomeRoomData(Values::list(da, "CR"), da.value(QStringLiteral("UF")));
+    store->SaveSmartHomeShortCut(Values::list(da, "CD"));
     PVAppDelegate::shared()->setServerOrWifi(PVAppDelegate::kLinkWifi);
     NavigationController* nav = navigationController();
     if (!nav) return;

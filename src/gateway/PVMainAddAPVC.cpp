@@ -12,6 +12,7 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/controls/GestureRecognizer.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/NavigationController.h"
@@ -204,7 +205,7 @@ void PVMainAddAPVC::searchAp(QPushButton* sender) {
         StatusMessage::show(kLoginFirst);
         return;
     }
-    if (user.value(QStringLiteral("bind")).toList().isEmpty()) {
+    if (Values::list(user, "bind").isEmpty()) {
         StatusMessage::show(HouseTitle::kBindVillageFirst);
         return;
     }

@@ -225,7 +225,7 @@ void PVSHSceneRoomDevListModel::didGetRoom(long roomId, const QVariantMap& answe
     QList<QVariantMap> rows;
     if (rs == QLatin1String("200")) {
         const QVariantMap da = answer.value(QStringLiteral("DA")).toMap();
-        store->saveRoomEquipmentData(da.value(QStringLiteral("DL")).toList(), roomKey);
+        store->saveRoomEquipmentData(Values::list(da, "DL"), roomKey);
         store->updateRoomDataUpdataFlag(roomKey, da.value(QStringLiteral("UF")));
         rows = store->getRoomEquipmentData(roomKey);
     } else if (rs == kCurrent) {
@@ -264,9 +264,8 @@ void PVSHSceneRoomDevListModel::didGetScene(long roomId, const QVariantMap& answ
     QList<QVariantMap> rows;
     if (rs == QLatin1String("200")) {
         const QVariantMap da = answer.value(QStringLiteral("DA")).toMap();
-        store->saveSmartHomeAllSceneData(
-            da.value(QStringLiteral("SL")).toList(), da.value(QStringLiteral("AL")).toList(),
-            da.value(QStringLiteral("TL")).toList(), da.value(QStringLiteral("UF")));
+        store->saveSmartHomeAllSceneData(Values::list(da, "SL"), Values::list(da, "AL"),
+                                         Values::list(da, "TL"), da.value(QStringLiteral("UF")));
         rows = store->getSceneData();
         store->updateRoomDataUpdataFlag(roomKey, da.value(QStringLiteral("UF")));
     } else if (rs == kCurrent) {

@@ -160,7 +160,7 @@ void LSMyMessageViewController::handleList(const QVariant& result, int start) {
         return;
     }
     const QVariantMap pageResult = data.toMap().value(QStringLiteral("pageResultList")).toMap();
-    const QVariantList messages = pageResult.value(QStringLiteral("content")).toList();
+    const QVariantList messages = Values::list(pageResult, "content");
     m_totalElements =
         Numbers::clampToInt(Numbers::saturatedInteger(pageResult.value(QStringLiteral("totalElements"))));
     if (start == 0) {

@@ -148,7 +148,7 @@ void PVAdviceVC::handleReply(int page, const QVariant& reply, const HttpError& e
     }
     if (LoadFailView* failure = loadFaildView()) failure->hide();
     QVariantList polls;
-    for (const QVariant& record : list.toList())
+    for (const QVariant& record : Values::list(list))
         polls.append(AdvicePoll::withParsedOptions(record.toMap()));
     if (page == 1)
         m_arryData = polls;
@@ -191,7 +191,7 @@ void PVAdviceVC::popView() {
 
 QStringList PVAdviceVC::options(int section) const {
     QStringList texts;
-    for (const QVariant& option : poll(section).value(AdvicePoll::Cnt).toList())
+    for (const QVariant& option : Values::list(poll(section), AdvicePoll::Cnt))
         texts.append(Foundation::textOf(option));
     return texts;
 }

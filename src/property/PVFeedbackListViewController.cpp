@@ -8,6 +8,7 @@
 #include "WebPageSupport.h"
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/navigation/BarButtonItem.h"
@@ -95,7 +96,7 @@ void PVFeedbackListViewController::handleList(const QVariant& reply, const HttpE
         showFailure(0, QStringLiteral("数据异常"));
         return;
     }
-    const QVariantList list = reply.toMap().value(ReplyEnvelope::Result).toList();
+    const QVariantList list = Values::list(reply.toMap(), ReplyEnvelope::Result);
     if (list.isEmpty()) {
         showFailure(0, kEmptyTip);
         return;

@@ -233,10 +233,10 @@ void PVGongGaoViewController::handleReply(int page, const QVariant& reply, const
     m_hasNext = pageNo < Numbers::saturatedInt(result.value(QStringLiteral("totalPage")));
     // The page asked for decides, not the "pageNo" the server names.
     if (page == 1)
-        m_mData = rows.toList();
+        m_mData = Values::list(rows);
     else
-        m_mData.append(rows.toList());
-    if (isAlarmList()) takeAlarms(page, rows.toList());
+        m_mData.append(Values::list(rows));
+    if (isAlarmList()) takeAlarms(page, Values::list(rows));
     m_mTableView->reloadData();
 }
 

@@ -97,7 +97,7 @@ void loadBindList(ViewController* page, const QString& userId,
                 return;
             }
             const bool ok = code == ReplyEnvelope::Success;
-            loaded(ok, ok ? reply.toMap().value(ReplyEnvelope::Result).toList() : QVariantList());
+            loaded(ok, ok ? Values::list(reply.toMap(), ReplyEnvelope::Result) : QVariantList());
         }));
 }
 

@@ -5,6 +5,7 @@
 #include "RequestDetailPage.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Numbers.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/lists/RefreshFooter.h"
 #include "platform/ui/lists/RefreshHeader.h"
@@ -108,7 +109,7 @@ void RequestListPage::handleReply(int page, const QVariant& reply, const HttpErr
     navigationItem()->setRightBarButtonItem(m_rightItem);
     if (LoadFailView* failure = loadFaildView()) failure->hide();
     // A null or missing list adds nothing.
-    PropertyListPage::takePage(m_table, m_rows, result.value(ReplyEnvelope::Result).toList(), page);
+    PropertyListPage::takePage(m_table, m_rows, Values::list(result, ReplyEnvelope::Result), page);
 }
 
 void RequestListPage::showFailure(int status, const QString& tip, const QString& buttonTitle, int top) {

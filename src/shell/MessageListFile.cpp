@@ -3,6 +3,7 @@
 #include "platform/foundation/DataRoot.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/Values.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -18,7 +19,7 @@ MessageListFile::Stamp MessageListFile::stampOf(const QString& path) {
 }
 
 QVariantList MessageListFile::asStored(const QByteArray& xml) {
-    return PropertyList::fromXml(xml).toList();
+    return Values::list(PropertyList::fromXml(xml));
 }
 
 std::optional<QVariantList> MessageListFile::read() {

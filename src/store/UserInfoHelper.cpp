@@ -72,7 +72,7 @@ QVariantMap UserInfoHelper::getUserInfo() {
 
 QVariantList UserInfoHelper::getBindInfo() {
     const QVariant bind = getUserInfoAndBindInfo().value(kBind);
-    return bind.typeId() == QMetaType::QVariantList ? bind.toList() : QVariantList();
+    return Values::list(bind);
 }
 
 QString UserInfoHelper::getUserName() {

@@ -28,7 +28,7 @@ using namespace AccountTest;
 namespace {
 using DoorTest::kDoorsPath;
 
-QVariantMap loginResult(const QVariantList& binds) {
+QVariantMap loginResult(const QVariant& binds) {
     return {
         {"user", QVariantMap{{"id", 88}, {"username", "demo"}, {"phone", "13800000009"}, {"token", "t-1"}}},
         {"bind", binds}};
@@ -286,10 +286,16 @@ private Q_SLOTS:
         QCOMPARE(base().requestsTo(kLoginPath).size(), 1);
     }
 
-    // Without a bound house the current house stays what it was; a login by user name with its
-    // own user name as alias.
+    // Without a bound house (a text where the list belongs is none) the current house stays what
+    // it was; a login by user name with its own user name as alias.
+    void loginWithoutHousesKeepsTheCurrentHouse_data() {
+        QTest::addColumn<QVariant>("binds");
+        QTest::newRow("no houses") << QVariant(QVariantList());
+        QTest::newRow("a text for the houses") << QVariant(QStringLiteral("501"));
+    }
     void loginWithoutHousesKeepsTheCurrentHouse() {
-        base().setPayload(kLoginPath, loginResult({}));
+        QFETCH(QVariant, binds);
+        base().setPayload(kLoginPath, loginResult(binds));
         UserDefaults* defaults = UserDefaults::standardUserDefaults();
         defaults->setObject(QStringLiteral("301"), UserDefaultsKeys::ChooseRoomID);
         defaults->setObject(QStringLiteral("12"), UserDefaultsKeys::ChooseRoomVID);
@@ -372,7 +378,7 @@ private Q_SLOTS:
 
         // The next try, answered with a record, logs in.
         EndpointTable::setServer(EndpointTable::Server::Base, QStringLiteral("127.0.0.1"), base().port());
-        base().setPayload(kLoginPath, loginResult({}));
+        base().setPayload(kLoginPath, loginResult(QVariantList()));
         tap(login.control(QStringLiteral("loginBtn")));
         QTRY_VERIFY(!login.isPresented());
         QCOMPARE(loginOk.count, 1);

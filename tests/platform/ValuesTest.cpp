@@ -182,6 +182,31 @@ private Q_SLOTS:
         withWords.insert(QStringLiteral("w"), QStringList{QStringLiteral("a"), QStringLiteral("b")});
         QCOMPARE(Values::list(withWords, "w"), (QVariantList{QStringLiteral("a"), QStringLiteral("b")}));
     }
+
+    // A list is read only from a list or a list of texts; a text or bytes where a list belongs is
+    // no list, not one item per character, and neither is any other kind.
+    void lists_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QVariantList>("list");
+        const QVariantList rows{QVariantMap{{QStringLiteral("id"), 1}}, QStringLiteral("a")};
+        QTest::newRow("list") << QVariant(rows) << rows;
+        QTest::newRow("empty list") << QVariant(QVariantList()) << QVariantList();
+        QTest::newRow("string list") << QVariant(QStringList{QStringLiteral("a"), QStringLiteral("b")})
+                                     << QVariantList{QStringLiteral("a"), QStringLiteral("b")};
+        QTest::newRow("text") << QVariant(QStringLiteral("abc")) << QVariantList();
+        QTest::newRow("text of a list") << QVariant(QStringLiteral("[1,2]")) << QVariantList();
+        QTest::newRow("bytes") << QVariant(QByteArray("xyz")) << QVariantList();
+        QTest::newRow("map") << QVariant(QVariantMap{{QStringLiteral("k"), 2}}) << QVariantList();
+        QTest::newRow("number") << QVariant(12) << QVariantList();
+        QTest::newRow("null") << Foundation::null() << QVariantList();
+        QTest::newRow("missing") << QVariant() << QVariantList();
+    }
+    void lists() {
+        QFETCH(QVariant, value);
+        QFETCH(QVariantList, list);
+        QCOMPARE(Values::list(value), list);
+        QCOMPARE(Values::list(holding(value), "v"), list);
+    }
 };
 
 NW_TEST(ValuesTest)

@@ -82,6 +82,9 @@ private Q_SLOTS:
         QTest::newRow("empty array") << "empty"
                                      << ""
                                      << "" << true << 0 << true;
+        QTest::newRow("a text for the list") << "text"
+                                             << ""
+                                             << "" << true << 0 << true;
         QTest::newRow("two records") << "two"
                                      << ""
                                      << "" << true << 2 << true;
@@ -112,6 +115,7 @@ private Q_SLOTS:
         if (reply == "null")
             server().setPayload(kRepairListPath, listPage(1, 0, QVariant::fromValue(nullptr)));
         if (reply == "empty") server().setPayload(kRepairListPath, listPage(1, 1, QVariantList()));
+        if (reply == "text") server().setPayload(kRepairListPath, listPage(1, 1, QStringLiteral("abc")));
         if (reply == "two") server().setPayload(kRepairListPath, listPage(1, 1, records(2)));
         if (reply == "300") server().setMessage(kRepairListPath, 300, "x");
         if (reply == "400") server().setMessage(kRepairListPath, 400, "taken over");

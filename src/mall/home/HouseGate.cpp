@@ -1,5 +1,6 @@
 #include "HouseGate.h"
 
+#include "platform/foundation/Values.h"
 #include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/navigation/ViewController.h"
 #include "store/UserInfoHelper.h"
@@ -18,7 +19,7 @@ bool passes(ViewController* page, bool isLogin) {
         presentLogin(page);
         return false;
     }
-    if (UserInfoHelper::share()->getUserInfoAndBindInfo().value(QStringLiteral("bind")).toList().isEmpty()) {
+    if (Values::list(UserInfoHelper::share()->getUserInfoAndBindInfo(), "bind").isEmpty()) {
         StatusMessage::show(kBindFirst);
         return false;
     }

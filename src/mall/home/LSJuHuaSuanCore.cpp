@@ -17,6 +17,7 @@
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/NavigationController.h"
@@ -405,7 +406,7 @@ void LSJuHuaSuanCore::storeEight(const QVariantMap& info) {
                                        activity.value(QStringLiteral("serviceTime")),
                                        activity.value(QStringLiteral("activitiesStartTime")),
                                        activity.value(QStringLiteral("activitiesEndTime")));
-    m_dataArrForEight = info.value(QStringLiteral("productActivitiesCommodityList")).toList();
+    m_dataArrForEight = Values::list(info, "productActivitiesCommodityList");
 }
 
 void LSJuHuaSuanCore::storeHaoTuan(const QVariantList& products) {

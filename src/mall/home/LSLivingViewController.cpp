@@ -19,6 +19,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Values.h"
 #include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/lists/RefreshHeader.h"
 #include "platform/ui/lists/ScrollView.h"
@@ -78,7 +79,7 @@ void removeChildren(QWidget* panel) {
 
 // A reply's list under `data` (200 only): the merchants' "data"."result", the categories' "data".
 QVariantList listOf(const QVariant& value) {
-    return value.typeId() == QMetaType::QVariantList ? value.toList() : QVariantList();
+    return Values::list(value);
 }
 
 // A remote picture into `view`, cut to cover it; the placeholder stays when it fails.

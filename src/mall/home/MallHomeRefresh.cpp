@@ -6,6 +6,7 @@
 #include "net/FailedRequest.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Timer.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/lists/CollectionView.h"
 #include "platform/ui/lists/RefreshHeader.h"
 #include "shell/LSGetHotClass.h"
@@ -61,7 +62,7 @@ void MallHomeRefresh::loadSuggestions() {
             if (code == 200) {
                 if (data.typeId() != QMetaType::QVariantMap) return; // nothing changes
                 const QVariant list = data.toMap().value(QStringLiteral("resultList"));
-                page->setDatas(list.typeId() == QMetaType::QVariantList ? list.toList() : QVariantList());
+                page->setDatas(Values::list(list));
             } else {
                 page->setDatas({});
             }

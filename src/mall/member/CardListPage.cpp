@@ -185,9 +185,9 @@ void CardListPage::handleReply(qint64 requested, const QVariant& reply, const Ht
     if (!cards.isNull()) {
         // The page asked for decides: its first page replaces the list.
         if (requested == 1)
-            m_mData = cards.toList();
+            m_mData = Values::list(cards);
         else
-            m_mData.append(cards.toList());
+            m_mData.append(Values::list(cards));
     }
     // Redrawn whatever follows, so that no row stands for a card the list no longer holds.
     m_table->reloadData();

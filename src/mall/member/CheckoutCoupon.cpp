@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
+#include "platform/foundation/Values.h"
 
 namespace {
 QString beforeFirstBlank(const QString& text) {
@@ -12,7 +13,7 @@ QString beforeFirstBlank(const QString& text) {
 
 QList<CheckoutCoupon> CheckoutCoupon::listFrom(const QVariant& stampsList) {
     QList<CheckoutCoupon> coupons;
-    for (const QVariant& element : stampsList.toList())
+    for (const QVariant& element : Values::list(stampsList))
         coupons << CheckoutCoupon(element.toMap());
     return coupons;
 }

@@ -223,8 +223,7 @@ void LSEvaluateController::handleReply(const QVariant& reply, int tag, bool fres
     for (int each = 1; each <= 3; ++each)
         m_tabs.value(each)->setText(tabTitle(each, counts[each - 1]));
     setframeForscorllerLabel();
-    const QVariantList content =
-        data.value(QStringLiteral("page")).toMap().value(QStringLiteral("content")).toList();
+    const QVariantList content = Values::list(data.value(QStringLiteral("page")).toMap(), "content");
     QVariantList& rows = m_rows[tag];
     if (fresh) {
         rows.clear();

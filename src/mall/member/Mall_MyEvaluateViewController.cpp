@@ -79,7 +79,7 @@ Mall_MyEvaluateViewController::~Mall_MyEvaluateViewController() {
 bool Mall_MyEvaluateViewController::isReviewed(const QVariantMap& order, bool productTab) {
     if (!productTab)
         return Numbers::saturatedInteger(order.value(QStringLiteral("orderStatus"))) != kWaitingStatus;
-    for (const QVariant& item : order.value(kProductItems).toList())
+    for (const QVariant& item : Values::list(order, kProductItems))
         if (Values::text(item.toMap(), "productAppraisalStatus") != MallPageSupport::kYes) return false;
     return true;
 }
@@ -285,7 +285,7 @@ void Mall_MyEvaluateViewController::endRefreshing() {
 }
 
 QVariantList Mall_MyEvaluateViewController::itemsOf(const QVariantMap& order) const {
-    return order.value(m_isShangPin ? kProductItems : kServiceItems).toList();
+    return Values::list(order, m_isShangPin ? kProductItems : kServiceItems);
 }
 
 int Mall_MyEvaluateViewController::numberOfSections(TableView*) {
@@ -388,7 +388,7 @@ void Mall_MyEvaluateViewController::goToEvaluate(int section) {
     if (m_isShangPin) {
         const bool goods = Values::text(order, "orderType") == QLatin1String("01");
         auto* writer = LSEvaluateDetailControllor::controllerWithData(
-            order.value(kProductItems).toList(), Values::text(order, "orderId"),
+            Values::list(order, kProductItems), Values::text(order, "orderId"),
             goods ? LSEvaluateForProductCell::kGoodsType : LSEvaluateForProductCell::kServiceType);
         writer->setEvaluteALL([self](const QString& orderId) {
             if (self) self->commitSuccessWithOrderId(orderId);
@@ -423,7 +423,7 @@ void Mall_MyEvaluateViewController::commitSuccessWithOrderId(const QString& orde
     QVariantMap order = m_dataArray.at(at).toMap();
     order.insert(QStringLiteral("appraisalStatus"), MallPageSupport::kYes);
     QVariantList items;
-    for (const QVariant& value : order.value(kProductItems).toList()) {
+    for (const QVariant& value : Values::list(order, kProductItems)) {
         QVariantMap item = value.toMap();
         item.insert(QStringLiteral("productAppraisalStatus"), MallPageSupport::kYes);
         items << item;

@@ -6,6 +6,7 @@
 #include "net/AppHTTPClient.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/controls/KeyboardManager.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/NavigationController.h"
@@ -126,7 +127,7 @@ bool Mall_SubmitCommentViewController::eventFilter(QObject* watched, QEvent* eve
 }
 
 QVariantList Mall_SubmitCommentViewController::items() const {
-    return m_orderDic.value(QStringLiteral("items")).toList();
+    return Values::list(m_orderDic, "items");
 }
 
 int Mall_SubmitCommentViewController::numberOfRowsInSection(TableView*, int) {

@@ -129,7 +129,7 @@ void O2O_editAddressViewController::prefillFromSelectedVillage() {
     const std::optional<qint64> selected = Numbers::exactInteger(m_villageId);
     if (!selected) return;
     const QVariant binds = PVSHCommonMSg::share()->getUserInfoAndBindInfo().value(QStringLiteral("bind"));
-    for (const QVariant& house : binds.toList()) {
+    for (const QVariant& house : Values::list(binds)) {
         if (Numbers::exactInteger(house.toMap().value(QStringLiteral("vid"))) != selected) continue;
         m_messAddress_Lable->setText(Values::textOrEmpty(house.toMap(), "det"));
         m_phone_Lable->setText(user->getPhoneNum());

@@ -104,7 +104,7 @@ void PVKShangjiaViewController::handleReply(const QVariant& reply, const HttpErr
     }
     m_nameArr = {
         QVariantMap{{QStringLiteral("companyname"), kAllMerchants}, {QStringLiteral("num"), QString()}}};
-    m_nameArr.append(reply.toMap().value(ReplyEnvelope::Result).toList());
+    m_nameArr.append(Values::list(reply.toMap(), ReplyEnvelope::Result));
     m_tableView->reloadData();
 }
 

@@ -80,7 +80,7 @@ void PVSJXiangViewController::getUserdCardMsgWith(const QString& aduid) {
             }
             self->m_failPanel->hide();
             self->m_dataMode = reply.toMap().value(ReplyEnvelope::Result).toMap();
-            self->m_dataArr = self->m_dataMode.value(QStringLiteral("stores")).toList();
+            self->m_dataArr = Values::list(self->m_dataMode, "stores");
             self->m_tableView->reloadData();
         });
 }

@@ -1,6 +1,7 @@
 #include "GoodsCategory.h"
 
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/Values.h"
 
 GoodsCategoryPtr GoodsCategory::fromDictionary(const QVariantMap& dictionary) {
     auto category = std::make_shared<GoodsCategory>();
@@ -8,7 +9,7 @@ GoodsCategoryPtr GoodsCategory::fromDictionary(const QVariantMap& dictionary) {
     category->goodsCategoryDesc = Foundation::textOf(dictionary.value(kDescKey));
     category->goodsCategoryId = Foundation::textOf(dictionary.value(kIdKey));
     category->productsType = Foundation::textOf(dictionary.value(kProductsTypeKey));
-    category->goodsArray = GoodsModel::listFromArray(dictionary.value(kGoodsKey).toList());
+    category->goodsArray = GoodsModel::listFromArray(Values::list(dictionary, kGoodsKey));
     return category;
 }
 

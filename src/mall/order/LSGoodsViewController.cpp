@@ -245,7 +245,7 @@ void LSGoodsViewController::handleAddresses(const QVariant& reply) {
     const int code = ReplyEnvelope::code(reply);
     if (code == ReplyEnvelope::Success) {
         const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
-        const QVariantList list = data.typeId() == QMetaType::QVariantList ? data.toList() : QVariantList();
+        const QVariantList list = Values::list(data);
         m_allDressArr = list;
         m_addressDic = DeliveryAddress::keptOrDefault(list, m_addressDic);
         setAddressValueForUI();

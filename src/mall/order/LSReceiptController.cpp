@@ -3,6 +3,7 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TextUnits.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/controls/AlertController.h"
 #include "platform/ui/controls/GestureRecognizer.h"
 #include "platform/ui/controls/TextFieldNotifications.h"
@@ -180,7 +181,7 @@ void LSReceiptController::requestCategories() {
         const QVariantMap envelope = reply.toMap();
         // Anything but a success (a refusal, a failed request) leaves the list as it is.
         if (Foundation::describe(envelope.value(QStringLiteral("statusCode"))) != kSuccessCode) return;
-        self->m_dataArray = envelope.value(QStringLiteral("data")).toList();
+        self->m_dataArray = Values::list(envelope, "data");
         self->buildCategoryList();
     });
 }

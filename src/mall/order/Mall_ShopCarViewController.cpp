@@ -15,6 +15,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Timer.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/controls/Toast.h"
 #include "platform/ui/lists/RefreshHeader.h"
@@ -45,7 +46,7 @@ QString classOf(const ViewController* page) {
 }
 
 QVariantList arrayOf(const QVariant& value) {
-    return value.typeId() == QMetaType::QVariantList ? value.toList() : QVariantList();
+    return Values::list(value);
 }
 
 // An e-business line as a GoodsModel dictionary.

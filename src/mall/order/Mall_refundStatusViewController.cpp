@@ -4,6 +4,7 @@
 #include "net/AppHTTPClient.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/views/Font.h"
@@ -251,8 +252,7 @@ void Mall_refundStatusViewController::load(const QString& path) {
 
 void Mall_refundStatusViewController::loaded(const QVariant& data) {
     if (m_isFromMall) {
-        const QVariantList records =
-            data.typeId() == QMetaType::QVariantList ? data.toList() : QVariantList();
+        const QVariantList records = Values::list(data);
         if (!records.isEmpty() && records.first().typeId() == QMetaType::QVariantMap) {
             m_data = records.first().toMap();
             setUpViewWithInfo(m_data);

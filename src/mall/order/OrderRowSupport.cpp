@@ -7,6 +7,7 @@
 #include "net/ReplyEnvelope.h"
 #include "net/ServerAddress.h"
 #include "platform/foundation/Timer.h"
+#include "platform/foundation/Values.h"
 #include "platform/net/HttpClient.h"
 #include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/controls/ProgressHUD.h"
@@ -49,7 +50,7 @@ void showButton(QPushButton* button, const QString& title, bool accentLook) {
 }
 
 QVariantList listOf(const QVariant& value) {
-    return value.typeId() == QMetaType::QVariantList ? value.toList() : QVariantList();
+    return Values::list(value);
 }
 
 QString money(double fen) {

@@ -5,6 +5,7 @@
 #include "Numbers.h"
 #include "PropertyList.h"
 #include "Singleton.h"
+#include "Values.h"
 
 #include <QFile>
 #include <cmath>
@@ -131,7 +132,7 @@ QVariantMap UserDefaults::dictionaryForKey(const QString& key) const {
 
 QVariantList UserDefaults::arrayForKey(const QString& key) const {
     const QVariant v = objectForKey(key);
-    return v.typeId() == QMetaType::QVariantList ? v.toList() : QVariantList();
+    return Values::list(v);
 }
 
 QByteArray UserDefaults::dataForKey(const QString& key) const {

@@ -56,8 +56,7 @@ bool boolean(const QVariantMap& record, QAnyStringView key) {
     return boolean(member(record, key));
 }
 
-QVariantList list(const QVariantMap& record, QAnyStringView key) {
-    const QVariant value = member(record, key);
+QVariantList list(const QVariant& value) {
     switch (value.typeId()) {
     case QMetaType::QVariantList:
     case QMetaType::QStringList:
@@ -65,6 +64,10 @@ QVariantList list(const QVariantMap& record, QAnyStringView key) {
     default:
         return {};
     }
+}
+
+QVariantList list(const QVariantMap& record, QAnyStringView key) {
+    return list(member(record, key));
 }
 
 QVariantMap map(const QVariantMap& record, QAnyStringView key) {

@@ -38,8 +38,10 @@ double decimal(const QVariantMap& record, QAnyStringView key);
 bool boolean(const QVariantMap& record, QAnyStringView key);
 bool boolean(const QVariant& value);
 
-// The member when it is a list (or a map), else an empty one.
+// The member when it is a list (or a map), else an empty one. A list is a QVariantList or a
+// QStringList; a text or bytes are no list (QVariant::toList would give one item per character).
 QVariantList list(const QVariantMap& record, QAnyStringView key);
+QVariantList list(const QVariant& value);
 QVariantMap map(const QVariantMap& record, QAnyStringView key);
 
 } // namespace Values

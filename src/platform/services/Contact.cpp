@@ -1,4 +1,5 @@
 #include "Contact.h"
+#include "platform/foundation/Values.h"
 
 #include <QVariantList>
 
@@ -24,7 +25,7 @@ Contact Contact::fromPropertyList(const QVariantMap& map) {
     Contact contact;
     contact.identifier = map.value(kIdentifier).toString();
     contact.givenName = map.value(kGivenName).toString();
-    for (const QVariant& entry : map.value(kPhoneNumbers).toList()) {
+    for (const QVariant& entry : Values::list(map, kPhoneNumbers)) {
         const QVariantMap phone = entry.toMap();
         contact.phoneNumbers.append({phone.value(kLabel).toString(), phone.value(kNumber).toString()});
     }

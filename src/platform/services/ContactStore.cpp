@@ -4,6 +4,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Singleton.h"
+#include "platform/foundation/Values.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -77,7 +78,7 @@ ContactStore::Book ContactStore::read() const {
     }
     const QVariantMap map = root.toMap();
     book.status = statusNamed(map.value(kStatusKey).toString());
-    for (const QVariant& entry : map.value(kContactsKey).toList())
+    for (const QVariant& entry : Values::list(map, kContactsKey))
         book.contacts.append(Contact::fromPropertyList(entry.toMap()));
     return book;
 }

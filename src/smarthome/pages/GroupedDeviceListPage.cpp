@@ -136,7 +136,7 @@ void GroupedDeviceListPage::mqttAndLocal(const Notification& notification) {
 void GroupedDeviceListPage::showFreshList(const QVariantMap& message) {
     const QVariantMap da = message.value(QStringLiteral("DA")).toMap();
     PVDoorShortKeyAPI* store = PVDoorShortKeyAPI::share();
-    store->saveRoomEquipmentData(da.value(QStringLiteral("DL")).toList(), m_idStr);
+    store->saveRoomEquipmentData(Values::list(da, "DL"), m_idStr);
     showStoredList();
     store->updateRoomDataUpdataFlag(m_idStr, da.value(QStringLiteral("UF")));
 }

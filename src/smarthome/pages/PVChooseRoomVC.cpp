@@ -111,7 +111,7 @@ void PVChooseRoomVC::viewDidLoad() {
     PVBaseViewController::viewDidLoad();
     ProgressHUD::dismiss();
     s_chooserCanGoBack = true;
-    m_bindingInfo = PVSHCommonMSg::share()->getUserInfoAndBindInfo().value(QStringLiteral("bind")).toList();
+    m_bindingInfo = Values::list(PVSHCommonMSg::share()->getUserInfoAndBindInfo(), "bind");
     setTitle(kTitle);
     m_tableView->setGeometry(view()->rect());
     // Pulling only shows the strip for 1.5 s; the list is not loaded again.

@@ -103,7 +103,7 @@ void PVNewChooseLinkageSceneAnFangDeviceVC::mqttAndLocal(const Notification& not
     if ((rs == QLatin1String("200") || rs == QLatin1String("201")) && type == QLatin1String("LCD")) {
         const QVariantMap da = message.value(QStringLiteral("DA")).toMap();
         PVDoorShortKeyAPI* store = PVDoorShortKeyAPI::share();
-        store->saveRoomEquipmentData(da.value(QStringLiteral("DL")).toList(), kSecurityRoom);
+        store->saveRoomEquipmentData(Values::list(da, "DL"), kSecurityRoom);
         buildOfferedList(false);
         m_collectionView->reloadData();
         store->updateRoomDataUpdataFlag(kSecurityRoom, da.value(QStringLiteral("UF")));

@@ -208,7 +208,7 @@ void PVNewSHHandleMsgVC::handleReply(int pageNo, const QVariant& reply, const QS
     const QVariantMap result = envelope.value(ReplyEnvelope::Result).toMap();
     paging()->hasMoreRecords = Numbers::saturatedInt(result.value(QStringLiteral("pageNo"))) <
                                Numbers::saturatedInt(result.value(QStringLiteral("totalPage")));
-    const QVariantList records = result.value(ReplyEnvelope::Result).toList();
+    const QVariantList records = Values::list(result, ReplyEnvelope::Result);
     if (pageNo == 1)
         m_userHanlerMsgArr = records;
     else

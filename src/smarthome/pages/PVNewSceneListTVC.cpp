@@ -214,9 +214,8 @@ void PVNewSceneListTVC::didGetSceneListWith(const QVariantMap& message) {
         ProgressHUD::dismiss();
         const QVariantMap da = message.value(QStringLiteral("DA")).toMap();
         PVDoorShortKeyAPI* store = PVDoorShortKeyAPI::share();
-        store->saveSmartHomeAllSceneData(
-            da.value(QStringLiteral("SL")).toList(), da.value(QStringLiteral("AL")).toList(),
-            da.value(QStringLiteral("TL")).toList(), da.value(QStringLiteral("UF")));
+        store->saveSmartHomeAllSceneData(Values::list(da, "SL"), Values::list(da, "AL"),
+                                         Values::list(da, "TL"), da.value(QStringLiteral("UF")));
         showStoredList();
         store->updateRoomDataUpdataFlag(kSceneRoom, da.value(QStringLiteral("UF")));
     } else if (rs == QLatin1String("600")) {
@@ -413,7 +412,7 @@ void PVNewSceneListTVC::didGetSceneDeviceArr(const QVariantMap& message) {
     ProgressHUD::dismiss();
     if (Values::text(message, "RS") != QLatin1String("200") || !m_editScene) return;
     PVSHDevice::List members;
-    for (const QVariant& entry : message.value(QStringLiteral("DA")).toList()) {
+    for (const QVariant& entry : Values::list(message, "DA")) {
         const QVariantMap item = entry.toMap();
         auto device = std::make_shared<PVSHDevice>();
         const QString ct = Values::text(item, "CT");

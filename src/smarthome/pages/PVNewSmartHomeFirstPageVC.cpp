@@ -379,10 +379,9 @@ void PVNewSmartHomeFirstPageVC::didConnectApWithDic(const QVariantMap& dic) {
     if (rs == QLatin1String("200") || rs == QLatin1String("201")) {
         Log::write(QStringLiteral("首页刷新数据"));
         PVDoorShortKeyAPI* store = PVDoorShortKeyAPI::share();
-        store->SaveOrUpdateSmartHomeRoomData(da.value(QStringLiteral("CR")).toList(),
-                                             da.value(QStringLiteral("UF")));
+        store->SaveOrUpdateSmartHomeRoomData(Values::list(da, "CR"), da.value(QStringLiteral("UF")));
         fillRoomsFromStore();
-        store->SaveSmartHomeShortCut(da.value(QStringLiteral("CD")).toList());
+        store->SaveSmartHomeShortCut(Values::list(da, "CD"));
         fillShortCutsFromStore();
     } else if (rs == QLatin1String("600")) {
         fillRoomsFromStore();

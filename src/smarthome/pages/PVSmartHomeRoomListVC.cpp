@@ -173,8 +173,7 @@ void PVSmartHomeRoomListVC::didConnectApWithDic(const QVariantMap& dic) {
     const QVariantMap da = dic.value(QStringLiteral("DA")).toMap();
     PVDoorShortKeyAPI* store = PVDoorShortKeyAPI::share();
     if (rs == QLatin1String("200") || rs == QLatin1String("201")) {
-        store->SaveOrUpdateSmartHomeRoomData(da.value(QStringLiteral("CR")).toList(),
-                                             da.value(QStringLiteral("UF")));
+        store->SaveOrUpdateSmartHomeRoomData(Values::list(da, "CR"), da.value(QStringLiteral("UF")));
     } else if (rs != QLatin1String("600")) {
         // No rooms to show: the grid keeps only the add cell, the count says so.
         showRoomCount();

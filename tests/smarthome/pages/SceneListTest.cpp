@@ -266,7 +266,8 @@ private Q_SLOTS:
         }
     }
 
-    // Edit asks for the scene's members and hands them to the editor; another answer opens nothing.
+    // Edit asks for the scene's members and hands them to the editor (a text in place of the list
+    // is none); another answer opens nothing.
     void editing_data() {
         QTest::addColumn<GatewayAnswer>("answer");
         QTest::addColumn<int>("members"); // -1: the editor does not open
@@ -285,6 +286,8 @@ private Q_SLOTS:
                                                                                       {"II", "0"},
                                                                                       {"DH", "1"}}})
                                      << 2;
+        QTest::newRow("a text for the members")
+            << GatewayAnswer::reply("GSD", "200", {}, QStringLiteral("吸顶灯")) << 0;
         QTest::newRow("refused") << GatewayAnswer::reply("GSD", "300") << -1;
     }
     void editing() {

@@ -10,6 +10,7 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Numbers.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/lists/RefreshFooter.h"
@@ -244,7 +245,7 @@ void CS_containerViewController::cartReply(const QVariant& reply, bool withProdu
             showTotals();
             m_allShopCarArr.reset();
         } else {
-            m_allShopCarArr = data.toMap().value(QStringLiteral("items")).toList();
+            m_allShopCarArr = Values::list(data.toMap(), "items");
             judgeIsSelectOrNoSelectWith(*m_allShopCarArr);
         }
         if (withProducts)
@@ -366,7 +367,7 @@ void CS_containerViewController::productsReply(const QVariant& reply, bool after
         m_rightTableView->setTableFooterView(m_tableViewYesFooter);
     }
     const QVariant result = page.value(QStringLiteral("result"));
-    m_noviArr = result.toList();
+    m_noviArr = Values::list(result);
     if (Foundation::isNil(result)) return;
     auto group = GoodsCategory::fromDictionary(
         {{GoodsCategory::kNameKey, QStringLiteral("0.0")}, {GoodsCategory::kDescKey, QStringLiteral("0.0")}});

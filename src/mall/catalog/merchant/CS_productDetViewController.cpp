@@ -17,6 +17,7 @@
 #include "net/ServerAddress.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
+#include "platform/foundation/Values.h"
 #include "platform/services/RemoteImageLoader.h"
 #include "platform/services/RemoteImageSizes.h"
 #include "platform/ui/controls/GestureRecognizer.h"
@@ -454,7 +455,7 @@ void CS_productDetViewController::cartLinesReply(const QVariant& reply,
     // A JSON null is an empty basket, as on the merchant page; a reply without "data" is read by
     // its code.
     if (Foundation::isNull(data) || code == ReplyEnvelope::Success) {
-        const QVariantList items = data.toMap().value(QStringLiteral("items")).toList();
+        const QVariantList items = Values::list(data.toMap(), "items");
         loadOrderArray(items);
         judgeIsSelectOrNoSelectWith(items);
         settled(true);

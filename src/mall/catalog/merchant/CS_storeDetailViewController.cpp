@@ -211,7 +211,7 @@ void CS_storeDetailViewController::reply(const QVariant& reply) {
     m_imageArr = pictureAddresses(m_mDic.value(QStringLiteral("detailImg")));
     m_categoryArr.clear();
     const QVariant categories = m_mDic.value(QStringLiteral("categorys"));
-    for (const QVariant& category : categories.toList())
+    for (const QVariant& category : Values::list(categories))
         if (category.typeId() == QMetaType::QVariantMap)
             m_categoryArr << Foundation::textOf(category.toMap().value(QStringLiteral("categoryName")));
     m_typeViewHeight = kTypeViewHeight;

@@ -12,6 +12,7 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Numbers.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/lists/RefreshFooter.h"
@@ -403,7 +404,7 @@ void LSSecondViewController::searchReply(const QVariant& reply, const FailedRequ
         }
         const QVariantMap page = data.toMap().value(QStringLiteral("pageResultList")).toMap();
         const QVariant content = page.value(QStringLiteral("content"));
-        appendAndShow(MallPageSupport::isList(content) ? content.toList() : QVariantList(),
+        appendAndShow(Values::list(content),
                       Numbers::saturatedInteger(page.value(QStringLiteral("totalElements"))));
         return;
     }

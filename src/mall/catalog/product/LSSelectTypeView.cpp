@@ -372,7 +372,7 @@ void LSSelectTypeView::configViewWithData(const QVariantMap& data) {
         setQuantity(1);
     } else {
         const QString code = Values::text(data, "specificationsCode");
-        for (const QVariant& entry : data.value(Choice::kEntries).toList())
+        for (const QVariant& entry : Values::list(data, Choice::kEntries))
             if (Values::text(entry.toMap(), "skuCode") == code) {
                 m_selectedSp = entry.toMap();
                 break;
@@ -464,7 +464,7 @@ void LSSelectTypeView::choose(QPushButton* button) {
     QVariantList candidates;
     int chosenGroups = 0;
     const QVariantList groups = Choice::groups(m_data);
-    const QVariantList entries = m_data.value(Choice::kEntries).toList();
+    const QVariantList entries = Values::list(m_data, Choice::kEntries);
     for (int index = 0; index < groups.size() && index < m_buttons.size(); ++index) {
         if (!Choice::takesPart(groups.at(index))) continue;
         const QVariantList values = Choice::values(groups.at(index));

@@ -267,7 +267,7 @@ void LSShopViewController::reloadViewDatas(const QVariantMap& record) {
     if (m_shopType == kEightPm || m_shopType == kGroupBuy) {
         // The activity sells one entry, the one the page was opened with: its choice is the one
         // shown (not every entry the product has); without such an entry, every entry's.
-        const QVariantList entries = m_productSpecificationsDic.value(MallProductFields::kEntries).toList();
+        const QVariantList entries = Values::list(m_productSpecificationsDic, MallProductFields::kEntries);
         const QString sku = Foundation::textOf(m_skuCode);
         QVariantList shown;
         for (const QVariant& entry : entries)

@@ -551,7 +551,7 @@ void ListCartBar::rereadCart(const CartChangeGate::Settled& settled) {
                               !MallPageSupport::isMap(data))
                               return settled(false);
                           const QVariant cartlist = cartlistOf(data);
-                          self->takeCartList(cartlist.toList()); // no list: an empty cart
+                          self->takeCartList(Values::list(cartlist)); // no list: an empty cart
                           self->rebuildRows();
                           settled(true);
                       });

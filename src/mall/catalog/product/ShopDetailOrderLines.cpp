@@ -15,7 +15,7 @@ const QString kEntry = MallProductFields::kEntries;
 } // namespace
 
 QVariantMap ShopDetailOrderLines::firstEntry(const QVariantMap& product) {
-    return product.value(kEntry).toList().value(0).toMap();
+    return Values::list(product, kEntry).value(0).toMap();
 }
 
 QString ShopDetailOrderLines::isZXActivitie(const QString& activitiesType) {

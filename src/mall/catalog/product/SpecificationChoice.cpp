@@ -19,7 +19,7 @@ void copyGiven(QVariantMap& to, const QString& toKey, const QVariantMap& from, c
 } // namespace
 
 QVariantList SpecificationChoice::groups(const QVariantMap& data) {
-    return data.value(kGroups).toList();
+    return Values::list(data, kGroups);
 }
 
 bool SpecificationChoice::takesPart(const QVariant& group) {
@@ -27,15 +27,15 @@ bool SpecificationChoice::takesPart(const QVariant& group) {
 }
 
 QVariantList SpecificationChoice::values(const QVariant& group) {
-    return takesPart(group) ? group.toMap().value(MallProductFields::kGroupValues).toList() : QVariantList();
+    return takesPart(group) ? Values::list(group.toMap(), MallProductFields::kGroupValues) : QVariantList();
 }
 
 QString SpecificationChoice::valueCode(const QVariant& value) {
-    return Foundation::textOf(value.toList().value(0));
+    return Foundation::textOf(Values::list(value).value(0));
 }
 
 QString SpecificationChoice::valueName(const QVariant& value) {
-    return Foundation::textOf(value.toList().value(1));
+    return Foundation::textOf(Values::list(value).value(1));
 }
 
 QVariantList SpecificationChoice::matching(const QVariantList& entries, const QStringList& codes) {

@@ -9,6 +9,7 @@
 #include "net/AppHTTPClient.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/lists/CollectionViewFlowLayout.h"
 #include "platform/ui/navigation/NavigationController.h"
@@ -138,7 +139,7 @@ void LSPVLivingServiceViewController::categoriesReply(const QVariant& reply, boo
         addloadfaildViewWithYPoint(0, 0, width, height, 0, kBadData, QString());
         return;
     }
-    m_tableViewData = reply.toMap().value(ReplyEnvelope::Data).toList();
+    m_tableViewData = Values::list(reply.toMap(), ReplyEnvelope::Data);
     m_mTableView->reloadData();
     if (m_tableViewData.isEmpty()) {
         addloadfaildViewWithYPoint(0, 0, width, height, 0, kComingSoon, QString());
@@ -188,7 +189,7 @@ void LSPVLivingServiceViewController::merchantsReply(const QVariant& reply, bool
         showGridFailure(kBadData, QString());
         return;
     }
-    const QVariantList merchants = reply.toMap().value(ReplyEnvelope::Data).toList();
+    const QVariantList merchants = Values::list(reply.toMap(), ReplyEnvelope::Data);
     if (merchants.isEmpty()) showGridFailure(kComingSoon, QString());
     m_collectViewData.append(merchants);
     m_mCollectionView->reloadData();

@@ -9,6 +9,7 @@
 #include "net/FailedRequest.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/lists/CollectionViewFlowLayout.h"
 #include "platform/ui/navigation/NavigationController.h"
@@ -219,7 +220,7 @@ void PVMallTypeVC::didSelectRowAtIndexPath(TableView* tableView, const IndexPath
 // --- the grid ---
 
 QVariantList PVMallTypeVC::itemsOf(int section) const {
-    return m_mCollectionViewArr.value(section).toMap().value(QStringLiteral("childProductTypeList")).toList();
+    return Values::list(m_mCollectionViewArr.value(section).toMap(), "childProductTypeList");
 }
 
 int PVMallTypeVC::numberOfSections(CollectionView* collectionView) {
