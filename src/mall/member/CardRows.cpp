@@ -57,16 +57,10 @@ void clearBackground(QWidget* container) {
     container->setAutoFillBackground(false);
 }
 
-// Setting a style sheet parses it again and polishes the label: a reused row whose badge already
-// has the sheet keeps it as it is.
-void setStyleSheet(QLabel* label, const QString& sheet) {
-    if (label->styleSheet() != sheet) label->setStyleSheet(sheet);
-}
-
 // The badge of the expired list: grey text on white at opacity 0.3.
 void greyBadge(QLabel* badge) {
-    setStyleSheet(badge,
-                  QStringLiteral("color: rgba(153, 153, 153, 255); background: rgba(255, 255, 255, 77);"));
+    MallPageSupport::restyle(
+        badge, QStringLiteral("color: rgba(153, 153, 153, 255); background: rgba(255, 255, 255, 77);"));
 }
 
 QString giftOffer(const QVariantMap& card) {
@@ -103,7 +97,7 @@ TableViewCell* validRow(TableView* table, const IndexPath& indexPath, const QVar
             table->dequeueReusableCellWithIdentifier(PVKJLipinTableViewCell::kIdentifier, indexPath));
         clearBackground(cell->lableView());
         cell->backImgOutlet()->setPixmap(Image::named(QLatin1String(look.background)));
-        setStyleSheet(cell->tapyLable(), QString());
+        MallPageSupport::restyle(cell->tapyLable(), QString());
         cell->tapyLable()->setText(CardRecord::badgeText(kind));
         MallPageSupport::setTextColour(cell->tapyLable(), look.badge);
         cell->businessLblOutlet()->setText(Values::textOrEmpty(card, "companyname"));
@@ -133,7 +127,7 @@ TableViewCell* validRow(TableView* table, const IndexPath& indexPath, const QVar
         table->dequeueReusableCellWithIdentifier(PVMineViewCell::kIdentifier, indexPath));
     clearBackground(cell->LableView());
     cell->backGroudImage()->setPixmap(Image::named(QLatin1String(look.background)));
-    setStyleSheet(cell->tapyLable(), QString());
+    MallPageSupport::restyle(cell->tapyLable(), QString());
     cell->tapyLable()->setText(CardRecord::badgeText(kind));
     MallPageSupport::setTextColour(cell->tapyLable(), look.badge);
     cell->shangJiaLable()->setText(Values::textOrEmpty(card, "companyname"));
