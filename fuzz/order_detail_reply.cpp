@@ -15,9 +15,9 @@
 #include "mall/order/LSShopOrderDetaiCell.h"
 #include "mall/order/LSShoppingOrderController.h"
 #include "mall/order/Mall_refundStatusViewController.h"
-#include "mall/order/OrderRowSupport.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/Values.h"
 
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -51,7 +51,7 @@ QVariantMap order(const QVariantList& lines) {
 }
 
 void checkOrder(LSShopOrderDetaiCell* row, const QVariantMap& data) {
-    const QVariantList lines = OrderRowSupport::listOf(data.value(QStringLiteral("productOrderItems")));
+    const QVariantList lines = Values::list(data, "productOrderItems");
     const qint64 count = LSShoppingOrderController::linesCount(lines);
     LSShoppingOrderController::linesTotal(lines);
     bool natural = true;

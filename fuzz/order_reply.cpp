@@ -14,7 +14,7 @@
 #include "mall/order/Mall_orderLastCell.h"
 #include "mall/order/Mall_orderListViewController.h"
 #include "mall/order/Mall_orderTitleCell.h"
-#include "mall/order/OrderRowSupport.h"
+#include "platform/foundation/Values.h"
 
 #include <QScopeGuard>
 
@@ -39,7 +39,7 @@ struct Rows {
                 custom.setOrderDic(order);
             } else {
                 title.setTitleMessDic(order);
-                for (const QVariant& item : OrderRowSupport::listOf(order.value(QStringLiteral("items"))))
+                for (const QVariant& item : Values::list(order, "items"))
                     goods.setGoodsDic(item.toMap());
                 last.setOrederMessDic(order);
             }
@@ -155,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const QVariant body = reply->toMap().value(QStringLiteral("data"));
     const QVariant list = kind == Kind::Product ? body : body.toMap().value(QStringLiteral("result"));
-    FUZZ_CHECK(read.orders == OrderRowSupport::listOf(list));
+    FUZZ_CHECK(read.orders == Values::list(list));
     FUZZ_CHECK(read.totalPage.has_value() == (kind != Kind::Product && !read.orders.isEmpty()));
     return 0;
 }

@@ -32,7 +32,7 @@ namespace {
 // Whom the smart-home link serves: "<user name>@<house key>", empty without a bound house.
 QString smartHomeLinkOwner() {
     PVSHCommonMSg* codec = PVSHCommonMSg::share();
-    if (Values::list(codec->getUserInfoAndBindInfo(), "bind").isEmpty()) return {};
+    if (UserInfoHelper::share()->getBindInfo().isEmpty()) return {};
     return codec->getUserName() + QLatin1Char('@') + codec->getSHUserID();
 }
 } // namespace

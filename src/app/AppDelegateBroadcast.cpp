@@ -14,6 +14,7 @@
 #include "store/NotificationNames.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "store/UserDefaultsKeys.h"
+#include "store/UserInfoHelper.h"
 #include "ui/StatusMessage.h"
 
 #include <QHostAddress>
@@ -30,7 +31,7 @@ const QString kDeviceAlarmKind = QStringLiteral("9");
 QVariantMap currentBindEntry() {
     const QString houseId =
         UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::ChooseRoomID);
-    const QVariantList binds = Values::list(PVSHCommonMSg::share()->getUserInfoAndBindInfo(), "bind");
+    const QVariantList binds = UserInfoHelper::share()->getBindInfo();
     for (const QVariant& bind : binds)
         if (Values::text(bind.toMap(), "hid") == houseId) return bind.toMap();
     return {};

@@ -11,10 +11,10 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/foundation/Values.h"
 #include "platform/net/Reachability.h"
 #include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"
+#include "store/UserInfoHelper.h"
 
 void AppDelegate::MQTTLogin(const Notification* notification) {
     Q_UNUSED(notification);
@@ -26,7 +26,7 @@ void AppDelegate::scanSerViceAp(const QVariant& argument) {
     Q_UNUSED(argument);
     // A user without a bound house has no smart-home link: one left from a house since unbound
     // closes.
-    if (Values::list(PVSHCommonMSg::share()->getUserInfoAndBindInfo(), "bind").isEmpty()) {
+    if (UserInfoHelper::share()->getBindInfo().isEmpty()) {
         closeMqttLink();
         return;
     }

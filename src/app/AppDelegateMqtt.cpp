@@ -11,8 +11,8 @@
 #include "net/EndpointTable.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/foundation/Values.h"
 #include "store/UserDefaultsKeys.h"
+#include "store/UserInfoHelper.h"
 
 namespace {
 constexpr int kKeepAliveSeconds = 60;
@@ -21,7 +21,7 @@ constexpr int kReconnectSeconds = 1;
 
 void AppDelegate::MQTTLoginServer() {
     PVSHCommonMSg* codec = PVSHCommonMSg::share();
-    if (Values::list(codec->getUserInfoAndBindInfo(), "bind").isEmpty()) return;
+    if (UserInfoHelper::share()->getBindInfo().isEmpty()) return;
     // The client connects on its own thread, so nothing here waits for the network.
     initWithHouseID(codec->getUserName(), codec->getSHUserID());
 }
@@ -124,7 +124,7 @@ bool AppDelegate::followIdentity() {
         m_clientID = m_client->clientID();
         return false;
     }
-    if (Values::list(codec->getUserInfoAndBindInfo(), "bind").isEmpty()) return false;
+    if (UserInfoHelper::share()->getBindInfo().isEmpty()) return false;
     initWithHouseID(userName, houseKey);
     return true;
 }

@@ -9,7 +9,6 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/foundation/Values.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/controls/Toast.h"
 #include "platform/ui/navigation/NavigationController.h"
@@ -103,7 +102,7 @@ void LSTabBarViewController::gateSmartHome(QAbstractButton* button) {
         Toast::show(view(), QStringLiteral("请登录"), kToastSeconds, Toast::Position::Bottom);
         return;
     }
-    const QVariantList binds = Values::list(UserInfoHelper::share()->getUserInfoAndBindInfo(), "bind");
+    const QVariantList binds = UserInfoHelper::share()->getBindInfo();
     if (binds.isEmpty()) {
         Toast::show(view(), QStringLiteral("请绑定房间"), kToastSeconds, Toast::Position::Bottom);
         return;

@@ -1,6 +1,5 @@
 #include "HouseGate.h"
 
-#include "platform/foundation/Values.h"
 #include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/navigation/ViewController.h"
 #include "store/UserInfoHelper.h"
@@ -19,7 +18,7 @@ bool passes(ViewController* page, bool isLogin) {
         presentLogin(page);
         return false;
     }
-    if (Values::list(UserInfoHelper::share()->getUserInfoAndBindInfo(), "bind").isEmpty()) {
+    if (UserInfoHelper::share()->getBindInfo().isEmpty()) {
         StatusMessage::show(kBindFirst);
         return false;
     }

@@ -77,11 +77,6 @@ void removeChildren(QWidget* panel) {
         delete child;
 }
 
-// A reply's list under `data` (200 only): the merchants' "data"."result", the categories' "data".
-QVariantList listOf(const QVariant& value) {
-    return Values::list(value);
-}
-
 // A remote picture into `view`, cut to cover it; the placeholder stays when it fails.
 void loadCovering(QLabel* view, const QVariant& path, const QString& placeholder) {
     view->setPixmap(PropertyLook::aspectFill(Image::named(placeholder).toImage(), view->size()));
@@ -359,7 +354,7 @@ void LSLivingViewController::getButtonWithArray() {
                           if (failure.isFailure() || ReplyEnvelope::code(reply) != ReplyEnvelope::Success)
                               return; // the panel keeps what it shows
                           // A "data" that is no list holds no categories.
-                          self->m_tableArry = listOf(reply.toMap().value(ReplyEnvelope::Data));
+                          self->m_tableArry = Values::list(reply.toMap(), ReplyEnvelope::Data);
                           self->setUpFeiLeiViewWithArry(self->m_tableArry);
                       });
 }
@@ -371,16 +366,15 @@ void LSLivingViewController::getImageWithArray() {
                              {QStringLiteral("pageNo"), QStringLiteral("1")},
                              {QStringLiteral("pageSize"), QString::number(kMaxPinPai)}};
     QPointer<LSLivingViewController> self(this);
-    MallRequest::send(
-        AppHTTPClient::sharePravo(), QStringLiteral("POST"), LSViewController::kMerchantsPath, fields,
-        [self](const QVariant& reply, const FailedRequest& failure) {
-            if (!self) return;
-            self->m_imageArr.clear();
-            if (!failure.isFailure() && ReplyEnvelope::code(reply) == ReplyEnvelope::Success)
-                self->m_imageArr =
-                    listOf(reply.toMap().value(ReplyEnvelope::Data).toMap().value(ReplyEnvelope::Result));
-            self->setUpPinPaiViewWithArry(self->m_imageArr);
-        });
+    MallRequest::send(AppHTTPClient::sharePravo(), QStringLiteral("POST"), LSViewController::kMerchantsPath,
+                      fields, [self](const QVariant& reply, const FailedRequest& failure) {
+                          if (!self) return;
+                          self->m_imageArr.clear();
+                          if (!failure.isFailure() && ReplyEnvelope::code(reply) == ReplyEnvelope::Success)
+                              self->m_imageArr = Values::list(
+                                  reply.toMap().value(ReplyEnvelope::Data).toMap(), ReplyEnvelope::Result);
+                          self->setUpPinPaiViewWithArry(self->m_imageArr);
+                      });
 }
 
 // --- the panels ---

@@ -7,7 +7,6 @@
 #include "O2O_editAdressTextViewController.h"
 #include "account/AccountSupport.h"
 #include "account/FormParts.h"
-#include "gateway/PVSHCommonMSg.h"
 #include "net/AppHTTPClient.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
@@ -128,8 +127,7 @@ void O2O_editAddressViewController::prefillFromSelectedVillage() {
     m_quYu_Lable->setText(Values::textOrEmpty(user->getSelectVillageInfo(), "des"));
     const std::optional<qint64> selected = Numbers::exactInteger(m_villageId);
     if (!selected) return;
-    const QVariant binds = PVSHCommonMSg::share()->getUserInfoAndBindInfo().value(QStringLiteral("bind"));
-    for (const QVariant& house : Values::list(binds)) {
+    for (const QVariant& house : user->getBindInfo()) {
         if (Numbers::exactInteger(house.toMap().value(QStringLiteral("vid"))) != selected) continue;
         m_messAddress_Lable->setText(Values::textOrEmpty(house.toMap(), "det"));
         m_phone_Lable->setText(user->getPhoneNum());

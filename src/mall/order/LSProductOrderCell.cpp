@@ -113,7 +113,7 @@ void LSProductOrderCell::showWithDic(const QVariantMap& order) {
                               .arg(Numbers::clampToInt(Numbers::saturatedInteger(order.value("sumNumber")))));
     m_orderValue->setText(money(Numbers::clampToInt(Numbers::saturatedInteger(order.value("payAmount")))));
 
-    const QVariantList items = listOf(order.value(QStringLiteral("arrAPPProductOrderItem")));
+    const QVariantList items = Values::list(order, "arrAPPProductOrderItem");
     if (items.size() == 1) {
         const QVariantMap item = items.first().toMap();
         m_imgscrollView->hide();

@@ -80,7 +80,7 @@ QString fen(const char* format, double fenAmount) {
 
 QVariantMap withItemsReviewed(QVariantMap record, const QString& key, const QString& mark) {
     using namespace OrderRowSupport;
-    QVariantList items = listOf(record.value(key));
+    QVariantList items = Values::list(record, key);
     for (QVariant& item : items) {
         QVariantMap marked = item.toMap();
         marked.insert(kAppraised, mark);
@@ -283,7 +283,7 @@ void LSShoppingOrderController::initView() {
         showBottomBar();
         if (status == QLatin1String("S") || status == QLatin1String("SD")) {
             bool unreviewed = false;
-            for (const QVariant& item : listOf(m_infoDic.value(OrderFields::kProductItems)))
+            for (const QVariant& item : Values::list(m_infoDic, OrderFields::kProductItems))
                 unreviewed =
                     unreviewed || Values::textOrEmpty(item.toMap(), kAppraised) != QLatin1String("Y");
             m_commentView->setVisible(unreviewed);
@@ -383,7 +383,7 @@ void LSShoppingOrderController::fillOrder(const QVariantMap& data) {
         labelNamed(QStringLiteral("kaQuanValueLabel"))
             ->setText(QStringLiteral("-￥") + QString::asprintf("%0.2f", cardAmount));
     }
-    m_productArray = listOf(data.value(kLines));
+    m_productArray = Values::list(data, kLines);
     labelNamed(QStringLiteral("allAmountLabel"))->setText(money(linesTotal(m_productArray)));
     labelNamed(QStringLiteral("totalCountLabel"))
         ->setText(QStringLiteral("总计%1件商品").arg(linesCount(m_productArray)));
@@ -579,7 +579,7 @@ qint64 LSShoppingOrderController::linesCount(const QVariantList& lines) {
 
 void LSShoppingOrderController::buyMore() {
     using namespace OrderRowSupport;
-    const QVariantList lines = listOf(m_dataDic.value(kLines));
+    const QVariantList lines = Values::list(m_dataDic, kLines);
     auto* checkout = new LSCurrentBuyViewController;
     checkout->setProducts(buyAgainRecords(lines));
     checkout->setIsZxLimit(true);
@@ -590,7 +590,7 @@ void LSShoppingOrderController::buyMore() {
 void LSShoppingOrderController::comment() {
     using namespace OrderRowSupport;
     LSEvaluateDetailControllor* review = LSEvaluateDetailControllor::controllerWithData(
-        listOf(m_infoDic.value(OrderFields::kProductItems)), m_orderId, kReviewType);
+        Values::list(m_infoDic, OrderFields::kProductItems), m_orderId, kReviewType);
     const QPointer<LSShoppingOrderController> self(this);
     review->setEvaluteALL([self](const QString& orderId) {
         if (self) self->commitSuccessWithOrderId(orderId);

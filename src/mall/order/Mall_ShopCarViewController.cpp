@@ -45,10 +45,6 @@ QString classOf(const ViewController* page) {
     return QString::fromLatin1(page->metaObject()->className());
 }
 
-QVariantList arrayOf(const QVariant& value) {
-    return Values::list(value);
-}
-
 // An e-business line as a GoodsModel dictionary.
 QVariantMap mallGoods(const QVariantMap& line) {
     return {{GoodsModel::kIdKey, line.value(OrderFields::kProductId)},
@@ -89,7 +85,7 @@ QVariantMap serviceGoods(const QVariantMap& line) {
 QVariantMap groupDictionary(const QVariantMap& group) {
     const bool mall = group.value(QStringLiteral("isBusiness")).toString() == QLatin1String("Y");
     QVariantList goods;
-    const QVariantList items = arrayOf(group.value(QStringLiteral("items")));
+    const QVariantList items = Values::list(group, "items");
     for (const QVariant& line : items)
         goods << (mall ? mallGoods(line.toMap()) : serviceGoods(line.toMap()));
     if (mall)
@@ -255,9 +251,9 @@ Mall_ShopCarViewController::Cart Mall_ShopCarViewController::readCart(const QVar
         return cart;
     }
     cart.outcome = Cart::Outcome::Groups;
-    QVariantList groups = arrayOf(data.toMap().value(QStringLiteral("service")));
+    QVariantList groups = Values::list(data.toMap(), "service");
     const QVariantMap ebusiness = data.toMap().value(QStringLiteral("ebusiness")).toMap();
-    const QVariantList cartlist = arrayOf(ebusiness.value(QStringLiteral("cartlist")));
+    const QVariantList cartlist = Values::list(ebusiness, "cartlist");
     if (!cartlist.isEmpty()) {
         qint64 count = 0;
         for (const QVariant& line : cartlist) {

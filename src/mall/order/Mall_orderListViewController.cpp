@@ -476,7 +476,7 @@ Mall_orderListViewController::Orders Mall_orderListViewController::readOrders(in
         return read;
     }
     // A "result" that is no list reads as an empty page.
-    read.orders = OrderRowSupport::listOf(data.toMap().value(QStringLiteral("result")));
+    read.orders = Values::list(data.toMap(), "result");
     if (!read.orders.isEmpty())
         read.totalPage =
             Numbers::clampToInt(Numbers::saturatedInteger(data.toMap().value(QStringLiteral("totalPage"))));
@@ -554,9 +554,7 @@ int Mall_orderListViewController::numberOfSections(TableView*) {
 
 int Mall_orderListViewController::numberOfRowsInSection(TableView*, int section) {
     if (m_typeOrder != Standard) return int(m_orderList.size());
-    return int(OrderRowSupport::listOf(m_orderList.value(section).toMap().value(QStringLiteral("items")))
-                   .size()) +
-           2;
+    return int(Values::list(m_orderList.value(section).toMap(), "items").size()) + 2;
 }
 
 TableViewCell* Mall_orderListViewController::cellForRowAtIndexPath(TableView* tableView,
@@ -588,7 +586,7 @@ TableViewCell* Mall_orderListViewController::cellForRowAtIndexPath(TableView* ta
         return cell;
     }
     const QVariantMap order = m_orderList.value(indexPath.section).toMap();
-    const QVariantList items = OrderRowSupport::listOf(order.value(QStringLiteral("items")));
+    const QVariantList items = Values::list(order, "items");
     if (indexPath.row == 0) {
         auto* cell = static_cast<Mall_orderTitleCell*>(
             tableView->dequeueReusableCellWithIdentifier(Mall_orderTitleCell::kIdentifier, indexPath));
@@ -619,9 +617,7 @@ std::optional<qreal> Mall_orderListViewController::heightForRowAtIndexPath(Table
                                                                            const IndexPath& indexPath) {
     if (m_typeOrder == Product) return 204;
     if (m_typeOrder == Custom) return 187;
-    const int goods = int(
-        OrderRowSupport::listOf(m_orderList.value(indexPath.section).toMap().value(QStringLiteral("items")))
-            .size());
+    const int goods = int(Values::list(m_orderList.value(indexPath.section).toMap(), "items").size());
     if (indexPath.row == 0) return 45;
     return indexPath.row <= goods ? 84 : 114;
 }

@@ -140,7 +140,7 @@ void Mall_orderListViewController::mallOrderChangeResultDic(const QVariantMap& r
         m_tableView->reloadData();
     } else if (useStatus == QLatin1String("evaluation")) {
         LSEvaluateDetailControllor* review = LSEvaluateDetailControllor::controllerWithData(
-            OrderRowSupport::listOf(order.value(OrderFields::kProductItems)),
+            Values::list(order, OrderFields::kProductItems),
             Values::textOrEmpty(order, OrderFields::kOrderId), titleOfKind(Product));
         const QPointer<Mall_orderListViewController> self(this);
         review->setEvaluteALL([self](const QString& orderId) {
@@ -168,7 +168,7 @@ void Mall_orderListViewController::commitSuccessWithOrderId(const QString& order
     QVariantMap order = m_orderList.at(place).toMap();
     order.insert(QStringLiteral("appraisalStatus"), QStringLiteral("Y"));
     order.insert(QStringLiteral("appStatus"), QStringLiteral("C"));
-    QVariantList items = OrderRowSupport::listOf(order.value(OrderFields::kProductItems));
+    QVariantList items = Values::list(order, OrderFields::kProductItems);
     for (QVariant& item : items) {
         QVariantMap reviewed = item.toMap();
         reviewed.insert(QStringLiteral("productAppraisalStatus"), QStringLiteral("Y"));

@@ -269,7 +269,7 @@ void Mall_orderMessViewController::loadDataForView(const QVariantMap& record) {
         OrderRowSupport::money(Numbers::realValue(record.value(QStringLiteral("payAmount")))));
     m_orderNumLable->setText(Values::textOrEmpty(record, "orderCode"));
     m_orderStarTimeLable->setText(Values::textOrEmpty(record, "rawTime"));
-    loadGoodsViewForm(OrderRowSupport::listOf(record.value(QStringLiteral("items"))));
+    loadGoodsViewForm(Values::list(record, "items"));
 }
 
 void Mall_orderMessViewController::loadGoodsViewForm(const QVariantList& items) {
@@ -434,7 +434,7 @@ void Mall_orderMessViewController::toShopAction() {
 }
 
 void Mall_orderMessViewController::selectedGoods(int index) {
-    const QVariantList items = OrderRowSupport::listOf(m_orderMessDic.value(QStringLiteral("items")));
+    const QVariantList items = Values::list(m_orderMessDic, "items");
     NavigationController* navigation = navigationController();
     if (!navigation || index < 0 || index >= items.size()) return;
     if (!ServiceOrderLinks::inSelectedVillage(this, m_orderMessDic)) return;

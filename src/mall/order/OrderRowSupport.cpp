@@ -7,7 +7,6 @@
 #include "net/ReplyEnvelope.h"
 #include "net/ServerAddress.h"
 #include "platform/foundation/Timer.h"
-#include "platform/foundation/Values.h"
 #include "platform/net/HttpClient.h"
 #include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/controls/ProgressHUD.h"
@@ -48,10 +47,6 @@ void showButton(QPushButton* button, const QString& title, bool accentLook) {
     else
         outline(button);
     button->show();
-}
-
-QVariantList listOf(const QVariant& value) {
-    return Values::list(value);
 }
 
 QString money(double fen) {

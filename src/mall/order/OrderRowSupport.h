@@ -32,8 +32,6 @@ void outline(QPushButton* button);
 // Shows the button with its title (spaces kept) and look.
 void showButton(QPushButton* button, const QString& title, bool accentLook);
 
-// A reply value that is a list, else an empty list (a text is no list of goods).
-QVariantList listOf(const QVariant& value);
 // "￥%.2f" of an amount in fen.
 QString money(double fen);
 // The image server's address followed directly by the path.

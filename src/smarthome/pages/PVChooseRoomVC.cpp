@@ -21,6 +21,7 @@
 #include "store/CurrentHouse.h"
 #include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"
+#include "store/UserInfoHelper.h"
 #include "ui/SharedScenes.h"
 #include "ui/StatusMessage.h"
 
@@ -111,7 +112,7 @@ void PVChooseRoomVC::viewDidLoad() {
     PVBaseViewController::viewDidLoad();
     ProgressHUD::dismiss();
     s_chooserCanGoBack = true;
-    m_bindingInfo = Values::list(PVSHCommonMSg::share()->getUserInfoAndBindInfo(), "bind");
+    m_bindingInfo = UserInfoHelper::share()->getBindInfo();
     setTitle(kTitle);
     m_tableView->setGeometry(view()->rect());
     // Pulling only shows the strip for 1.5 s; the list is not loaded again.
