@@ -71,8 +71,7 @@ QVariantMap UserInfoHelper::getUserInfo() {
 }
 
 QVariantList UserInfoHelper::getBindInfo() {
-    const QVariant bind = getUserInfoAndBindInfo().value(kBind);
-    return Values::list(bind);
+    return Values::list(getUserInfoAndBindInfo(), kBind);
 }
 
 QString UserInfoHelper::getUserName() {

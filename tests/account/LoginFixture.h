@@ -2,6 +2,7 @@
 
 #include "AccountFixture.h"
 #include "account/PVNewLoginVC.h"
+#include "platform/foundation/PropertyList.h"
 #include "platform/ui/navigation/Storyboard.h"
 
 #include <QCryptographicHash>
@@ -43,6 +44,14 @@ struct LoginPages {
 // A tap where a person would tap: through the window, so that a button that takes no touches lets
 // it through to what is under it.
 using ShellTest::tapInWindow;
+
+// A member nested deeper than a stored record may be: a record that holds it cannot be kept.
+inline QVariant tooDeepToKeep() {
+    QVariant deep = QVariantList{};
+    for (int i = 0; i < PropertyList::MaxDepth; ++i)
+        deep = QVariantMap{{"more", deep}};
+    return deep;
+}
 
 inline QString md5(const QString& text) {
     return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());

@@ -2,7 +2,6 @@
 #include "LoginFixture.h"
 #include "door/DoorFixture.h"
 #include "net/EndpointTable.h"
-#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Timer.h"
 #include "platform/services/PushClient.h"
 #include "platform/ui/controls/KeyboardManager.h"
@@ -37,14 +36,11 @@ QVariantMap loginResult(const QVariant& binds) {
 const QVariantList kTwoHouses{QVariantMap{{"hid", 501}, {"vid", 33}, {"des", "竹溪苑"}, {"det", "1幢101"}},
                               QVariantMap{{"hid", "502"}, {"vid", "34"}, {"des", "栖木花园"}}};
 
-// A login result the app cannot keep: a member nested deeper than a stored record may be.
+// A login result the app cannot keep.
 QJsonObject resultThatCannotBeKept() {
-    QJsonValue deep = QJsonArray();
-    for (int i = 0; i < PropertyList::MaxDepth; ++i)
-        deep = QJsonObject{{"more", deep}};
     return QJsonObject{{"user", QJsonObject{{"id", 88}, {"username", "demo"}, {"phone", "13800000009"}}},
                        {"bind", QJsonArray()},
-                       {"extra", deep}};
+                       {"extra", QJsonValue::fromVariant(tooDeepToKeep())}};
 }
 
 qint64 nowMicros() {

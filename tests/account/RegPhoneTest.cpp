@@ -5,7 +5,6 @@
 #include "account/PVUserProtocolVC.h"
 #include "account/SmsCountdown.h"
 #include "net/UserAPI.h"
-#include "platform/foundation/PropertyList.h"
 #include "platform/services/PushClient.h"
 #include "store/NotificationNames.h"
 
@@ -329,10 +328,7 @@ private Q_SLOTS:
     // exist on the server all the same: a next try refused for the phone offers the login.
     void recordThatCannotBeKept() {
         QVariantMap record = registered({});
-        QVariant deep = QVariantList{};
-        for (int i = 0; i < PropertyList::MaxDepth; ++i)
-            deep = QVariantMap{{"more", deep}};
-        record.insert("extra", deep);
+        record.insert("extra", tooDeepToKeep());
         base().setPayload(kRegisterPath, record);
         RegisterPage reg;
         reg.fill(kPhone, QStringLiteral("123456"), QStringLiteral("abc123"));

@@ -2,7 +2,6 @@
 #include "account/LoginFixture.h"
 #include "mall/home/LSViewController.h"
 #include "net/EndpointTable.h"
-#include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/Timer.h"
 #include "platform/services/PushClient.h"
@@ -201,12 +200,8 @@ private Q_SLOTS:
             base->setReply(kLoginPath, SimResponse::garbage("<html>"));
             break;
         case 5: {
-            // A member nested deeper than a stored record may be.
-            QVariant deep = QVariantList{};
-            for (int i = 0; i < PropertyList::MaxDepth; ++i)
-                deep = QVariantMap{{"more", deep}};
             QVariantMap result = reloginResult({QVariantMap{{"hid", 501}, {"vid", 33}}});
-            result.insert("extra", deep);
+            result.insert("extra", AccountTest::tooDeepToKeep());
             base->setPayload(kLoginPath, result);
             break;
         }
