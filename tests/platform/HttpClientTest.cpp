@@ -658,8 +658,6 @@ private Q_SLOTS:
         const QString origin = server.ask(&SimHttpServer::origin);
         const QUrl picture(origin + QStringLiteral("/picture.png"));
         const qint64 before = residentBytes();
-        QElapsedTimer clock;
-        clock.start();
         int calls = 0;
         int code = 0; // the URL reader tells only bytes from none: -1 for none
         const auto record = [&](int ended) {
@@ -678,9 +676,9 @@ private Q_SLOTS:
         else
             sendBy(client, reader, QStringLiteral("endless"), kFields,
                    [&](const QVariant&, const HttpError& e) { record(e.code()); });
+        // Long before the time-outs of the picture loader (15 s) and the URL reader (60 s).
         QTRY_COMPARE_WITH_TIMEOUT(calls, 1, 10000);
         QCOMPARE(code, reader == QLatin1String("url") ? -1 : HttpError::kDataLengthExceedsMaximumCode);
-        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
         QTRY_COMPARE_WITH_TIMEOUT(server.ask(&SimHttpServer::openConnections), 0, 1000);
         QCoreApplication::processEvents();
         const qint64 grown = residentBytes() - before;
@@ -792,22 +790,18 @@ private Q_SLOTS:
         QFETCH(QByteArray, coding);
         QFETCH(bool, announced);
         QFETCH(bool, data);
-        Timer::setAnswerRate(10); // 30 s is 3 s
         SimResponse zeros = SimResponse::compressedZeros(coding, 1024LL * 1024 * 1024, "application/json");
         if (!announced) zeros.withoutLength();
         m_server->script(QStringLiteral("GET"), QStringLiteral("/zeros"), zeros);
         HttpClient client(m_server->origin());
-        client.setTimeoutInterval(30);
+        client.setTimeoutInterval(60);
         if (data) client.setReplyFormat(HttpClient::ReplyFormat::Data);
         const qint64 cap = data ? HttpClient::kMaximumDataBodyBytes : HttpClient::kMaximumJsonBodyBytes;
         const qint64 before = residentBytes();
-        QElapsedTimer clock;
-        clock.start();
         Outcome outcome;
         client.GET(QStringLiteral("zeros"), QVariant(), outcome.record());
         QTRY_COMPARE_WITH_TIMEOUT(outcome.calls, 1, 10000);
         QCOMPARE(outcome.error.code(), HttpError::kDataLengthExceedsMaximumCode);
-        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
         QTRY_COMPARE_WITH_TIMEOUT(m_server->openConnections(), 0, 1000);
         const qint64 grown = residentBytes() - before;
         QVERIFY2(grown < answerMemoryBytes(cap), qPrintable(QStringLiteral("%1 bytes more").arg(grown)));

@@ -26,6 +26,12 @@ QString originOf(const QUrl& url) {
            QString::number(url.port(url.scheme() == QLatin1String("https") ? 443 : 80));
 }
 
+// The address as the request asks for it: without fragment and user name, its path as QUrl
+// normalises it ("//ci/login" is "/ci/login"), as Qt's HTTP stack sent it.
+QByteArray wireAddress(const QUrl& url) {
+    return url.toEncoded(QUrl::RemoveFragment | QUrl::RemoveUserInfo | QUrl::NormalizePathSegments);
+}
+
 bool isRedirect(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
@@ -143,7 +149,7 @@ void BoundedReply::send() {
 
     CURL* easy = curl_easy_init();
     m_easy = easy;
-    curl_easy_setopt(easy, CURLOPT_URL, m_request.url.toEncoded(QUrl::RemoveFragment).constData());
+    curl_easy_setopt(easy, CURLOPT_URL, wireAddress(m_request.url).constData());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_PROXY, ""); // none, whatever the environment names
