@@ -36,6 +36,13 @@ bool isRedirect(int status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
+bool isHeaderTooLarge(CURLcode code) {
+#if LIBCURL_VERSION_NUM >= 0x080600
+    if (code == CURLE_TOO_LARGE) return true;
+#endif
+    return code == CURLE_OUT_OF_MEMORY;
+}
+
 HttpError transportError(CURLcode code, const QByteArray& text) {
     const QString description =
         QString::fromUtf8(text.isEmpty() ? QByteArray(curl_easy_strerror(code)) : text).trimmed();
@@ -267,8 +274,9 @@ void BoundedReply::ended(int curlCode) {
     m_easy = nullptr;
     curl_slist_free_all(static_cast<curl_slist*>(m_headerList));
     m_headerList = nullptr;
-    // libcurl refuses by itself a header line too long to hold (CURLE_OUT_OF_MEMORY).
-    if (m_passed == Limit::None && code == CURLE_OUT_OF_MEMORY && !m_headerDone) m_passed = Limit::HeaderCap;
+    // libcurl refuses by itself a header line too long to hold (CURLE_OUT_OF_MEMORY; from 8.6 on
+    // CURLE_TOO_LARGE).
+    if (m_passed == Limit::None && !m_headerDone && isHeaderTooLarge(code)) m_passed = Limit::HeaderCap;
     if (m_passed != Limit::None) return pass(m_passed);
 
     if (code != CURLE_OK) {
