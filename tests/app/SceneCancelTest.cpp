@@ -41,6 +41,8 @@ struct LeftOut {
 const QList<LeftOut> kLeftOut{
     {"Main/TableBar", "the tab bar itself: its tabs' roots are walked as scenes of their own"},
     {"MainStoryboard/LoginNavi", "the login pages, logged out: their acts need an account typed in"},
+    {"MainStoryboard/LSAdViewController",
+     "a web page: it loads from the web server, which this check keeps in time"},
 };
 
 // Pages made directly (no scene), opened the way a person gets there: the scene of their opener,

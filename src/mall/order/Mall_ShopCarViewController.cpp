@@ -163,10 +163,10 @@ void Mall_ShopCarViewController::viewDidLoad() {
     m_freightDic.clear();
 }
 
+// Each appearance reads the cart again; the lines shown stay until its answer replaces them, so a
+// read the resident cancels keeps them.
 void Mall_ShopCarViewController::viewWillAppear(bool animated) {
     PVBaseViewController::viewWillAppear(animated);
-    m_mallListArray.clear();
-    m_tableView->reloadData();
     loadMallList();
 }
 
