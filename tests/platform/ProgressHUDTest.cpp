@@ -194,9 +194,9 @@ private Q_SLOTS:
         QTRY_VERIFY(Toast::visibleTexts().isEmpty());
     }
 
-    // A showing is taken down only by what put it up: a busy indicator by its owner (the object
-    // given, else a page it was shown over, inside or around); a message by nobody before its
-    // time, not even by a page that goes.
+    // A showing is taken down only by what put it up: a busy indicator shown with an owner by that
+    // owner (one shown without by any page); a message by nobody before its time, not even by a
+    // page that goes.
     void takenDownByItsOwnerOnly() {
         Timer::setRate(20);
         Window window;
@@ -219,8 +219,6 @@ private Q_SLOTS:
         ProgressHUD::show(QString(), QStringLiteral("请稍后..."));
         QCOMPARE(ProgressHUD::shownOver(), root);
         ProgressHUD::dismiss(&elsewhere);
-        QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Busy);
-        ProgressHUD::dismiss(inside);
         QVERIFY(!ProgressHUD::isVisible());
 
         for (auto show : {+[] { ProgressHUD::showSuccess(QStringLiteral("解绑成功！")); },

@@ -138,11 +138,9 @@ void ProgressHUD::dismiss() {
 bool ProgressHUD::busyOf(const QObject* owner) const {
     if (m_kind != Kind::Busy) return false;
     // (A wait whose owner has gone is anyone's to end.)
-    if (m_ownerGiven) return !m_owner || m_owner == owner;
-    const auto* page = qobject_cast<const ViewController*>(owner);
-    if (!page) return true;
-    const ViewController* over = m_shownOver;
-    return !over || liesIn(over, page) || liesIn(page, over);
+    // A wait shown without an owner is the pages': the page that waits may be under the one it
+    // was shown over (a pop-up of its own), so any page's dismiss ends it.
+    return !m_ownerGiven || !m_owner || m_owner == owner;
 }
 
 quint64 ProgressHUD::showing() {

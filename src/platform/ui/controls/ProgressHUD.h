@@ -20,11 +20,13 @@ class ViewController;
 // that goes takes down the wait shown over it (dismissShownOver()), never what a page coming in
 // showed as it loaded, though that page loads before the one it replaces has gone.
 //
-// A showing is taken down only by what put it up. Each has an owner: the object given to show(),
-// or else the page it was shown over; dismiss(owner) takes down a busy indicator of that owner
-// only. A message (success, error, info, picture) is nobody's to take down early: it goes after
-// its time, or when something newer takes its place, so that a refresh that ends meanwhile never
-// removes another request's success or failure text before it could be read. While a cancelled
+// A showing is taken down only by what put it up. A busy indicator shown with an owner (show()'s
+// `owner`, or a showing() token kept by what showed it: dismissShowing()) goes only by that owner;
+// one shown without is the pages' (the page that waits may lie under a pop-up the wait was shown
+// over), and any page's dismiss(owner) ends it. A message (success, error, info, picture) is
+// nobody's to take down early: it goes after its time, or when something newer takes its place,
+// so that a refresh that ends meanwhile never removes another request's success or failure text
+// before it could be read. While a cancelled
 // wait's completion runs (ResidentCancel), no message shows: a person's cancel is no failure.
 class ProgressHUD final : public QObject {
     Q_OBJECT
@@ -44,9 +46,8 @@ public:
     static void showInfo(const QString& status, double seconds = 1.0);
     // A named picture and a status, without title.
     static void showImage(const QString& imageName, const QString& status, double seconds = 1.0);
-    // Takes the busy indicator down when `owner` put it up: the owner given to show(), or, for one
-    // shown without, a page it was shown over, inside or around (any other object: the page's
-    // helpers). Messages and another owner's wait stay.
+    // Takes the busy indicator down when `owner` put it up: the owner given to show(), or any
+    // page's for one shown without. Messages and another owner's wait stay.
     static void dismiss(const QObject* owner);
     // Takes down whatever shows, whoever put it up: for resets (tests, the platform's own).
     static void dismiss();
