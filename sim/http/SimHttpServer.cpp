@@ -9,7 +9,9 @@
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 #include <deque>
+#include <poll.h>
 #include <utility>
 #include <zlib.h>
 
@@ -305,6 +307,8 @@ public:
     void shutDown();
     // Makes the held replies due and sends what is due; returns how many were held.
     int releaseHeld();
+    // Sends nothing more now: waits for a request, or holds bytes the system takes no more of.
+    bool isStalled() const;
 
 private:
     enum class Stage { RequestLine, Headers, Body, ChunkSize, ChunkData, ChunkEnd, Trailers, Closed };
@@ -400,6 +404,15 @@ int SimHttpServer::Connection::releaseHeld() {
     }
     flush();
     return released;
+}
+
+bool SimHttpServer::Connection::isStalled() const {
+    if (m_socket->state() != QAbstractSocket::ConnectedState) return true;
+    // Nothing left to write: stalled unless an answer is still being fed or trickled.
+    if (m_socket->bytesToWrite() == 0) return !m_endless && m_trickle.isEmpty();
+    // The system's buffers for the connection are full: the client has stopped reading.
+    pollfd entry{int(m_socket->socketDescriptor()), POLLOUT, 0};
+    return ::poll(&entry, 1, 0) == 0;
 }
 
 void SimHttpServer::Connection::readAvailable() {
@@ -813,6 +826,11 @@ void SimHttpServer::setAfterHandling(const QString& path, SimResponse::Mode mode
         return;
     }
     m_afterHandling.insert(path, {mode, delayMs, times});
+}
+
+bool SimHttpServer::isStalled() const {
+    return std::all_of(m_connections.cbegin(), m_connections.cend(),
+                       [](const Connection* connection) { return connection->isStalled(); });
 }
 
 int SimHttpServer::releaseHeld() {

@@ -153,6 +153,9 @@ public:
     // Bytes handed to the system for sending so far, on every connection: the clients took at most
     // this off the wire.
     qint64 bytesWritten() const { return m_bytesWritten; }
+    // Whether the server can send nothing more now: every connection waits for a request, or holds
+    // bytes that the system takes no more of, its client reading none. True when none is open.
+    bool isStalled() const;
 
 Q_SIGNALS:
     // After the request was recorded and its route ran, before the reply goes out.

@@ -110,27 +110,38 @@ public:
             m_server, [&] { result = (m_server->*query)(); }, Qt::BlockingQueuedConnection);
         return result;
     }
-    // Holds the calling thread, which meanwhile handles none of its events, until the server has
-    // written `count` bytes or `timeoutMs` have passed; whether it got there.
-    bool holdUntilWritten(qint64 count, int timeoutMs) {
+    // Asks the server on its thread with `query(server)` and waits for the answer.
+    template <typename Query> auto askWith(const Query& query) {
+        decltype(query(*m_server)) result{};
+        QMetaObject::invokeMethod(
+            m_server, [&] { result = query(*m_server); }, Qt::BlockingQueuedConnection);
+        return result;
+    }
+    // Holds the calling thread, which meanwhile handles none of its events, until the server can
+    // send nothing more (SimHttpServer::isStalled: what the system holds between it and a client
+    // that reads nothing is full) or has sent more than `bound` bytes: what it has sent by then, or
+    // -1 when neither came within 30 s (the client went on reading while its thread was held).
+    qint64 holdUntilStalled(qint64 bound) {
         QSemaphore reached;
+        qint64 sent = -1;
         QTimer* watch = nullptr;
         QMetaObject::invokeMethod(
             m_server,
             [&] {
                 watch = new QTimer(m_server);
                 QObject::connect(watch, &QTimer::timeout, m_server, [&] {
-                    if (m_server->bytesWritten() < count) return;
+                    if (m_server->bytesWritten() <= bound && !m_server->isStalled()) return;
+                    sent = m_server->bytesWritten();
                     watch->stop();
                     reached.release();
                 });
                 watch->start(1);
             },
             Qt::BlockingQueuedConnection);
-        const bool got = reached.tryAcquire(1, timeoutMs);
+        reached.tryAcquire(1, 30000);
         QMetaObject::invokeMethod(
             m_server, [&] { delete watch; }, Qt::BlockingQueuedConnection);
-        return got;
+        return sent;
     }
 
 private:
@@ -542,9 +553,10 @@ private Q_SLOTS:
 
     // However fast the server sends, and however long the main thread takes to read, the client
     // takes little more than the cap off the wire, whatever the method and wherever a redirect
-    // leads: a length announced past it is refused at the headers, and a body without one waits in
-    // a bounded buffer and is cut off just past the cap. (What the system's socket buffers on
-    // loopback take in on the way comes on top.)
+    // leads: a length announced past it is refused at the headers, and a body without one is taken
+    // off the wire only as the main thread reads it and is cut off at the cap. (What the system's
+    // socket buffers on loopback take in on the way comes on top.) The main thread is held until
+    // the server can send no more, so that the check sees all that reached the client meanwhile.
     void aFastAnswerStopsNearTheCap_data() {
         QTest::addColumn<QString>("method");
         QTest::addColumn<int>("redirect"); // the status of a redirect to the answer; 0: none
@@ -586,9 +598,15 @@ private Q_SLOTS:
         Outcome outcome;
         sendBy(client, method, QStringLiteral("big"), QVariantMap{{QStringLiteral("page"), 2}},
                outcome.record());
-        // The answer has begun; then the main thread is busy for a second (drawing, say).
-        QTRY_VERIFY(server.ask(&SimHttpServer::bytesWritten) > 0);
-        QVERIFY2(!server.holdUntilWritten(bound + 1, 1000), "the server sent past the bound meanwhile");
+        // The endless answer has begun; then the main thread is busy (drawing, say) until the server
+        // can send no more: all that the client takes meanwhile is in.
+        const QString endless = redirect == 0 ? QStringLiteral("/big") : QStringLiteral("/endless");
+        QTRY_VERIFY(
+            server.askWith([&](const SimHttpServer& sim) { return !sim.requests(endless).isEmpty(); }));
+        const qint64 held = server.holdUntilStalled(bound);
+        QVERIFY2(held >= 0, "the client went on reading while its thread was held");
+        QVERIFY2(held <= bound,
+                 qPrintable(QStringLiteral("%1 bytes sent while the client was held").arg(held)));
         QTRY_COMPARE_WITH_TIMEOUT(outcome.calls, 1, 30000);
         QCOMPARE(outcome.error.code(), HttpError::kDataLengthExceedsMaximumCode);
         QTRY_COMPARE(server.ask(&SimHttpServer::openConnections), 0);
@@ -623,8 +641,11 @@ private Q_SLOTS:
         request.maximumBodyBytes = cap;
         BoundedReply answer(&session, request);
         QSignalSpy finished(&answer, &BoundedReply::finished);
-        QTRY_VERIFY(server.ask(&SimHttpServer::bytesWritten) > 0);
-        QVERIFY2(!server.holdUntilWritten(bound + 1, 1000), "the server sent past the bound meanwhile");
+        QTRY_VERIFY(server.askWith([](const SimHttpServer& sim) { return !sim.requests().isEmpty(); }));
+        const qint64 held = server.holdUntilStalled(bound);
+        QVERIFY2(held >= 0, "the client went on reading while its thread was held");
+        QVERIFY2(held <= bound,
+                 qPrintable(QStringLiteral("%1 bytes sent while the client was held").arg(held)));
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
         QCOMPARE(answer.passed(), BoundedReply::Limit::BodyCap);
         QCOMPARE(answer.error().code(), HttpError::kDataLengthExceedsMaximumCode);
