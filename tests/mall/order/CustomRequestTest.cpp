@@ -130,6 +130,11 @@ private Q_SLOTS:
         const QString ok = QStringLiteral("厨房水龙头漏水");
         QTest::newRow("no user") << false << ok << true << "请先登录！";
         QTest::newRow("empty") << true << "" << true << "请输入您的问题！";
+        // Blanks, line breaks and wide spaces say nothing either: no blank order for the merchant.
+        QTest::newRow("blanks only") << true << "    " << true << "请输入您的问题！";
+        QTest::newRow("blanks and line breaks") << true << " \n\t\n " << true << "请输入您的问题！";
+        QTest::newRow("wide spaces") << true << QStringLiteral("\u3000\u3000\u3000") << true
+                                     << "请输入您的问题！";
         QTest::newRow("2 units") << true << "ab" << true << kRangeRefusal;
         QTest::newRow("3 units") << true << "abc" << true << "";
         QTest::newRow("80 units") << true << QString(80, u'a') << true << "";
