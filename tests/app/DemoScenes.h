@@ -26,6 +26,7 @@
 #include "store/NotificationNames.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "ui/Rbtn.h"
+#include "ui/SharedScenes.h"
 
 #include <QAbstractButton>
 #include <QHash>
