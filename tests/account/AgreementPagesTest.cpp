@@ -91,7 +91,12 @@ private Q_SLOTS:
         for (int y = 400; y >= 100; y -= 100)
             QTest::mouseMove(viewport, QPoint(180, y));
         QVERIFY(textView->verticalScrollBar()->value() > 0);
-        QVERIFY(viewport->findChild<QWidget*>(QStringLiteral("ScrollAreaVerticalIndicator"))->isVisible());
+        // The app's indicator is drawn, dark on the white page, at the right edge.
+        QWidget* indicator = viewport->findChild<QWidget*>(QStringLiteral("ScrollAreaVerticalIndicator"));
+        QVERIFY(indicator->isVisible());
+        QVERIFY(indicator->x() > viewport->width() - 8);
+        const QColor drawn = viewport->grab().toImage().pixelColor(indicator->geometry().center());
+        QVERIFY2(drawn.lightness() < 200, qPrintable(drawn.name()));
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(180, 100));
         QVERIFY(!textView->textCursor().hasSelection());
         QVERIFY(!textView->verticalScrollBar()->isVisible());

@@ -2,7 +2,7 @@
 
 #include "platform/foundation/Timer.h"
 
-#include <QPalette>
+#include <QPainter>
 #include <QTimer>
 #include <QWidget>
 
@@ -13,14 +13,23 @@ constexpr qreal kIndicatorEdgeGap = 3; // between a bar and the ends of its trac
 constexpr qreal kIndicatorShortest = 36;
 constexpr qreal kIndicatorSmallestView = 12; // a view smaller than this shows no bar
 
+// A bar paints itself: a style sheet of the page around it (a white background for every view
+// below it) never takes its colour.
+class IndicatorBar final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0, 0, 0, 90));
+    }
+};
+
 QWidget* makeIndicatorBar(QWidget* parent, const QString& name) {
-    auto* indicator = new QWidget(parent);
+    auto* indicator = new IndicatorBar(parent);
     indicator->setObjectName(name);
     indicator->setAttribute(Qt::WA_TransparentForMouseEvents);
-    indicator->setAutoFillBackground(true);
-    QPalette palette = indicator->palette();
-    palette.setColor(QPalette::Window, QColor(0, 0, 0, 90));
-    indicator->setPalette(palette);
     indicator->hide();
     return indicator;
 }
