@@ -25,16 +25,6 @@ QString lookPathOf(const QWidget* widget) {
     return steps.join(u'/');
 }
 
-// The part of the widget on screen, in window coordinates: clipped by every widget it lies in.
-QRect lookShownRect(const QWidget* widget) {
-    const QWidget* window = widget->window();
-    QRect rect(widget->mapTo(window, QPoint(0, 0)), widget->size());
-    for (const QWidget* outer = widget->parentWidget(); outer && outer != window;
-         outer = outer->parentWidget())
-        rect &= QRect(outer->mapTo(window, QPoint(0, 0)), outer->size());
-    return rect & window->rect();
-}
-
 // Whether the view shows a part of a content that scrolls: what it clips is scrolled away, not cut.
 bool lookScrollsItsContent(const QWidget* view) {
     if (qobject_cast<const ScrollView*>(view)) return true;
@@ -99,7 +89,7 @@ namespace LookChecks {
 QStringList scrollAreasNotByFinger(QWidget* window) {
     QStringList findings;
     for (QAbstractScrollArea* area : window->findChildren<QAbstractScrollArea*>()) {
-        if (!area->isVisible() || lookShownRect(area).isEmpty()) continue;
+        if (!area->isVisible() || shownRect(area).isEmpty()) continue;
         const QString path = lookPathOf(area);
         if (!ScrollAreaTouch::of(area)) findings << path + QStringLiteral(": no finger rule");
         for (const QScrollBar* bar : {area->verticalScrollBar(), area->horizontalScrollBar()})
@@ -142,6 +132,15 @@ QString withFourDigitPrices(const QString& text) {
     return result + text.mid(at);
 }
 
+QRect shownRect(const QWidget* widget) {
+    const QWidget* window = widget->window();
+    QRect rect(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    for (const QWidget* outer = widget->parentWidget(); outer && outer != window;
+         outer = outer->parentWidget())
+        rect &= QRect(outer->mapTo(window, QPoint(0, 0)), outer->size());
+    return rect & window->rect();
+}
+
 QRect textExtent(const QLabel* label) {
     return lookExtentFor(label, lookNeedOf(const_cast<QLabel*>(label), label->text()).hint);
 }
@@ -149,7 +148,7 @@ QRect textExtent(const QLabel* label) {
 QStringList amountsThatWouldNotFit(QWidget* window) {
     QStringList findings;
     for (QLabel* label : window->findChildren<QLabel*>()) {
-        if (!label->isVisible() || lookShownRect(label).isEmpty() || !showsAmount(label->text())) continue;
+        if (!label->isVisible() || shownRect(label).isEmpty() || !showsAmount(label->text())) continue;
         const QString thousand = withFourDigitPrices(label->text());
         const QString what =
             QStringLiteral("%1 \"%2\" as \"%3\"").arg(lookPathOf(label), label->text(), thousand);
@@ -164,7 +163,9 @@ QStringList amountsThatWouldNotFit(QWidget* window) {
             label->setText(own);
             layout->invalidate();
             if (needed > parent->width())
-                findings << what + QStringLiteral(": its line needs %1 points, has %2").arg(needed).arg(parent->width());
+                findings << what + QStringLiteral(": its line needs %1 points, has %2")
+                                       .arg(needed)
+                                       .arg(parent->width());
             continue;
         }
         const LookNeed need = lookNeedOf(label, thousand);

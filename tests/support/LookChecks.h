@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +28,9 @@ QString withFourDigitPrices(const QString& text);
 // it; a label as wide as its text (its page sizes it to the text) grows with it from the edge its
 // alignment holds. Each by its path, its text and why.
 QStringList amountsThatWouldNotFit(QWidget* window);
+
+// The part of `widget` on screen, in window coordinates: clipped by every widget it lies in.
+QRect shownRect(const QWidget* widget);
 
 // Where a label's text needs to be drawn in full, in the label's coordinates: as wide as its text
 // (its size hint) at the label's alignment, as high as the label.
