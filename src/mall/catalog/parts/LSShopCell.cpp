@@ -156,7 +156,10 @@ void LSShopCell::setHighlighted(bool highlighted, bool animated) {
 void LSShopCell::setSelected(bool selected, bool animated) {
     TableViewCell::setSelected(selected, animated);
     setBackgroundColor(QColor::fromRgbF(0.925f, 0.925f, 0.925f));
-    m_back->setStyleSheet(QStringLiteral("#back { background: white; }"));
+    // Set again only when it differs: setting a sheet makes Qt parse it and polish the row's every
+    // view anew, which at each reuse of a row cost most of a list's filling.
+    const QString sheet = QStringLiteral("#back { background: white; }");
+    if (m_back->styleSheet() != sheet) m_back->setStyleSheet(sheet);
 }
 
 void LSShopCell::layoutSubviews() {
