@@ -56,13 +56,18 @@ QList<QVariantMap> PushServiceLink::Reader::append(QByteArrayView bytes) {
             m_line.clear();
             m_skipping = true;
         }
-        if (!m_skipping) m_line += piece;
-        if (end < 0) break;
-        // The line has ended.
-        const bool skipped = std::exchange(m_skipping, false);
-        const QByteArray line = std::exchange(m_line, {}).trimmed();
-        if (skipped || line.isEmpty()) continue;
-        const QJsonDocument document = QJsonDocument::fromJson(line);
+        if (end < 0) {
+            if (!m_skipping) m_line += piece;
+            break;
+        }
+        // The line has ended: read where it lies, copied only when it came in pieces.
+        if (std::exchange(m_skipping, false)) continue;
+        const QByteArray whole = m_line.isEmpty() ? QByteArray::fromRawData(piece.data(), piece.size())
+                                                  : std::exchange(m_line, {}) + piece;
+        const QByteArrayView line = QByteArrayView(whole).trimmed();
+        if (line.isEmpty()) continue;
+        const QJsonDocument document =
+            QJsonDocument::fromJson(QByteArray::fromRawData(line.data(), line.size()));
         if (!document.isObject()) {
             Log::write(QStringLiteral("push service: skipped a message that is no JSON object"));
             continue;
