@@ -96,7 +96,7 @@ void PVNickNameChangVC::changNickNameMsg(const QString& text) {
         NotificationCenter::defaultCenter()->post(NotificationNames::ChangeUserInfo);
     };
     steps.done = [this, text](const QVariantMap&) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         NavigationController* nav = navigationController();
         if (!nav) return;
         for (ViewController* page : nav->viewControllers())

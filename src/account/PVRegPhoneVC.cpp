@@ -329,7 +329,7 @@ bool PVRegPhoneVC::toldAccountExists(const QString& phone, const QVariant& reply
     if (phone != m_unansweredPhone || ReplyEnvelope::code(reply) == ReplyEnvelope::Success ||
         ReplyEnvelope::message(reply) != kPhoneTakenText)
         return false;
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     const QPointer<PVRegPhoneVC> self(this);
     UIAlertTool::shared()->showAlertView(
         this, AccountSupport::kAlertTitle, kAccountExistsText, QStringLiteral("取消"), kToLoginTitle,

@@ -232,7 +232,7 @@ void PVchangeResidentialViewController::didUpdateUserLocation(const Location& lo
         QString::asprintf("%f", location.longitude()), QString::asprintf("%f", location.latitude()),
         QStringLiteral("3"), [self](const QVariant& reply, const HttpError& error) {
             if (!self || error.isError()) return;
-            ProgressHUD::dismiss();
+            ProgressHUD::dismiss(self);
             if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) return;
             self->m_villages = Values::list(reply.toMap(), ReplyEnvelope::Result);
             self->m_mTableView->setSectionHeaderHeight(kNearbyHeaderHeight);
@@ -245,7 +245,7 @@ void PVchangeResidentialViewController::didUpdateUserLocation(const Location& lo
                                        [self](const QList<Placemark>& placemarks, const QString& error) {
                                            if (!self || error == Geocoder::kCancelledError) return;
                                            if (!placemarks.isEmpty())
-                                               ProgressHUD::dismiss();
+                                               ProgressHUD::dismiss(self);
                                            else
                                                StatusMessage::show(kLocatingFailed);
                                        });
@@ -266,7 +266,7 @@ void PVchangeResidentialViewController::searchActionWithName(const QString& name
     RequestIndicator::show(UserAPI::searchPlotWithName(name, [self](const QVariant& reply,
                                                                     const HttpError& error) {
         if (!self) return;
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(self);
         const QWidget* page = self->view();
         const int failHeight = Screen::height() - 108;
         if (error.isError()) {

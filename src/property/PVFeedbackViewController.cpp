@@ -151,7 +151,7 @@ void PVFeedbackViewController::handleReply(const QVariant& reply, const HttpErro
     }
     m_submitBtn->setEnabled(true);
     if (code == ReplyEnvelope::LoginTakenOver) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         UIAlertTool::showLoginOutAlertView(this, {}, {}, false);
         return;
     }

@@ -53,7 +53,7 @@ void LSAwayWeakViewController::getNeedData() {
 
 void LSAwayWeakViewController::listReply(const QVariant& reply, const FailedRequest& failure) {
     LSRequestObj::defaultHelper()->endRef(m_mTableView, 0);
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     // A failed request covers the page; a refusal leaves the bottom 40 points free.
     const int width = Screen::width();
     showListReply(reply, failure,

@@ -60,7 +60,7 @@ void LSHeRecommendsViewController::getNeedData(const std::optional<QVariantMap>&
 }
 
 void LSHeRecommendsViewController::listReply(const QVariant& reply, const FailedRequest& failure) {
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     LSRequestObj::defaultHelper()->endRef(m_tableview, 0);
     // A refused list is said as the weekly page says it; the rows shown stay underneath.
     const QRect whole(0, 0, Screen::width(),

@@ -136,7 +136,7 @@ void LSTop10ViewController::getCare() {
     const QPointer<LSTop10ViewController> self(this);
     LSClassIfication::getAllActivityWithTypeId(kAllTypes,
                                                [self](const QVariant& reply, const FailedRequest& failure) {
-                                                   ProgressHUD::dismiss();
+                                                   ProgressHUD::dismiss(self);
                                                    if (self) self->typesReply(reply, failure);
                                                });
 }
@@ -252,7 +252,7 @@ void LSTop10ViewController::listReply(const std::optional<QString>& asked, const
     // Another type was chosen meanwhile: its own request runs, and this list is not its.
     if (m_type != asked) return;
     if (m_tableView) LSRequestObj::defaultHelper()->endRef(m_tableView, 0);
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     // Over the pages and the cart bar, under the strip.
     const QRect pages(0, kStripHeight, Screen::width(), m_scrollV->height() + m_bottomViewHeight);
     const ListOutcome outcome = showListReply(reply, failure, pages, pages);

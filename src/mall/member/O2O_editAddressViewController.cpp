@@ -235,14 +235,14 @@ void O2O_editAddressViewController::saveAddressAction(QAbstractButton*) {
             if (self) self->m_saveButton->setEnabled(true);
             const int code = ReplyEnvelope::code(reply);
             if (code == ReplyEnvelope::Success) {
-                ProgressHUD::dismiss();
+                ProgressHUD::dismiss(self);
                 if (!self) return;
                 const CompleteBlock complete = self->m_completeBlock;
                 if (NavigationController* nav = self->navigationController())
                     nav->popViewControllerAnimated(true);
                 if (complete) complete(fields);
             } else if (code == ReplyEnvelope::LoginTakenOver) {
-                ProgressHUD::dismiss();
+                ProgressHUD::dismiss(self);
                 if (self) UIAlertTool::showLoginOutAlertView(self, {}, {}, false);
             } else {
                 ProgressHUD::showError(ReplyEnvelope::message(reply));

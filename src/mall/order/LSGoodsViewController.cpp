@@ -250,7 +250,7 @@ void LSGoodsViewController::handleAddresses(const QVariant& reply) {
         m_addressDic = DeliveryAddress::keptOrDefault(list, m_addressDic);
         setAddressValueForUI();
     } else if (code == ReplyEnvelope::LoginTakenOver) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         UIAlertTool::showLoginOutAlertView(this, {}, {}, true);
     }
 }

@@ -87,7 +87,7 @@ void LSGoodsViewController::handleHours(const QVariant& reply) {
     if (business == QLatin1String("ING")) {
         submit();
     } else if (business == QLatin1String("NO")) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         UIAlertTool::shared()->showAlertView(
             this, kTipTitle, kResting, QStringLiteral("取消"), QStringLiteral("确认"),
             [self] {
@@ -95,7 +95,7 @@ void LSGoodsViewController::handleHours(const QVariant& reply) {
             },
             release);
     } else if (business == QLatin1String("CLOSURE")) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         UIAlertTool::shared()->showAlertView(
             this, kTipTitle, kClosed, QStringLiteral("取消"), QStringLiteral("确认"),
             [self] {

@@ -339,7 +339,7 @@ void LSSecondViewController::stepBack() {
 // --- the replies ---
 
 void LSSecondViewController::categoryReply(const QVariant& reply, const FailedRequest& failure) {
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     const int width = view()->width();
     const int pageHeight = Screen::height() - NavigationController::kContentTopUnderOpaqueBar;
     if (failure.isFailure()) {
@@ -394,7 +394,7 @@ void LSSecondViewController::searchReply(const QVariant& reply, const FailedRequ
     const QVariantMap envelope = reply.toMap();
     const int code = ReplyEnvelope::code(reply);
     if (code == ReplyEnvelope::Success) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         const QVariant data = envelope.value(ReplyEnvelope::Data);
         if (!MallPageSupport::isMap(data)) {
             StatusMessage::show(MallPageSupport::kUpdating);
@@ -409,7 +409,7 @@ void LSSecondViewController::searchReply(const QVariant& reply, const FailedRequ
         return;
     }
     if (code == ReplyEnvelope::LoginTakenOver) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         endRefreshing();
         UIAlertTool::showLoginOutAlertView(this, {}, {}, false);
         return;

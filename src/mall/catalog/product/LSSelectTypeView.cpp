@@ -671,7 +671,7 @@ void LSSelectTypeView::clickAddCart() {
                                 : code == ReplyEnvelope::LoginTakenOver ? CartChangeGate::Outcome::LoginLost
                                                                         : CartChangeGate::Outcome::Unsettled);
             if (!self) return;
-            ProgressHUD::dismiss();
+            ProgressHUD::dismiss(self);
             if (code == ReplyEnvelope::Success) {
                 const qint64 total = Numbers::saturatedAdd(count, LSCartCount::stored());
                 if (self->m_isShowInList) {
@@ -758,7 +758,7 @@ void LSSelectTypeView::modifyProductQuantity(qint64 quantity, const QPointer<Car
             CartChangeGate::end(gate, accepted && self ? CartChangeGate::Outcome::Accepted
                                                        : CartChangeGate::Outcome::Unsettled);
             if (!self) return;
-            ProgressHUD::dismiss();
+            ProgressHUD::dismiss(self);
             if (accepted) {
                 self->closeSlectView();
                 if (self->m_selectTypeBlock) {
