@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QMetaObject>
 #include <algorithm>
+#include <memory>
 
 namespace AccountSupport {
 
@@ -99,6 +100,16 @@ void reloadPagesOfClass(ViewController* page, const char* pageClass) {
         if (other != page && other->inherits(pageClass)) QMetaObject::invokeMethod(other, "loadData");
 }
 
+void forgetBoundHouse(const QVariantMap& house) {
+    const char* key = Foundation::isNil(house.value(QStringLiteral("bid"))) ? "hid" : "bid";
+    const QString id = Values::textOrEmpty(house, key);
+    QVariantList binds = UserInfoHelper::share()->getBindInfo();
+    const qsizetype before = binds.size();
+    binds.removeIf([key, &id](const QVariant& bind) { return Values::textOrEmpty(bind.toMap(), key) == id; });
+    if (binds.size() != before)
+        UserInfoHelper::share()->changeUserInfoOrBindInfoWith(binds, QStringLiteral("bind"));
+}
+
 void refreshBindList(ViewController* page, const QString& userId) {
     using Tell = AccountReply::Tell;
     static const AccountReply::Rules rules{.failure = Tell::Nothing,
@@ -112,9 +123,12 @@ void refreshBindList(ViewController* page, const QString& userId) {
         PVAppDelegate::shared()->setLoginFlag(true);
         NotificationCenter::defaultCenter()->post(NotificationNames::LoginOk);
     };
-    steps.done = [](const QVariantMap&) { ProgressHUD::dismiss(); };
+    // Only the indicator of this request goes: what a step showed since stays its time.
+    auto showing = std::make_shared<quint64>(0);
+    steps.done = [showing](const QVariantMap&) { ProgressHUD::dismissShowing(*showing); };
     RequestIndicator::show(
         UserAPI::getBindsWithUserId(userId, AccountReply::completion(page, rules, std::move(steps))));
+    *showing = ProgressHUD::showing();
 }
 
 } // namespace AccountSupport

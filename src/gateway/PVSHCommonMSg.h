@@ -31,7 +31,9 @@
 // when a whole answer has come (or one was dropped for its tag or the cancel flag): an answer
 // that never becomes JSON ends in NoAPReply like no answer at all. Each command is a wait of its
 // own (see "waits" below): its NoAPReply names it, a cancel covers it alone, and its text, kept
-// pending while the MQTT link is down, goes with it when its time runs out.
+// pending while the MQTT link is down, goes with it when its time runs out. When the link changes
+// under a command whose answer is awaited, a command that only reads (or never went out) goes
+// again on the new link within a wait of the full reply time; the wait keeps its number.
 //
 // A command's connection lasts no longer than its wait: it is closed once its answer is whole or
 // dropped, when the reply timer ends the wait, when the wait is given up (stopReplyTimer(false)),
@@ -238,6 +240,12 @@ public:
 private:
     // Hands a builder's text to the sender with the tag and the current time-outs.
     void send(const QString& text);
+    // Sends the latest command over the link of now and (re)starts the reply timer for it.
+    void transmit();
+    // The link changed (CurrentHouse): the command whose answer is awaited goes again on the new
+    // link when it only reads, or when it never went out (kept pending for the MQTT link); a
+    // command that changed something runs its wait out on the link it took.
+    void followLink();
     // Closes the connection of the latest local send (its answer goes unheard) and forgets what
     // it had gathered.
     void closeConnection();
@@ -261,6 +269,14 @@ private:
     // house it went out for.
     quint64 m_commandWait = 0;
     QString m_commandHouse;
+    // The latest command as it was handed over, and the link it went out on.
+    struct Command {
+        QString text;
+        long tag = kCommandTag;
+        int serverTimeout = kDefaultServerTimeout;
+        int wifiTimeout = kWifiTimeout;
+    } m_command;
+    QString m_commandLink;
     std::atomic<int> m_serverTimeOut{kDefaultServerTimeout};
     GatewayAnswerReader m_answerReader{kReadBufferCapacity};
     std::unique_ptr<TcpClient> m_asyncSocket;

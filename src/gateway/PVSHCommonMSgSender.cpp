@@ -1,5 +1,6 @@
 // PVSHCommonMSg: the sender. A command goes over the MQTT link or over a new TCP connection to
 // the gateway, and the app delegate's one reply timer waits for its answer.
+#include "GatewayCommand.h"
 #include "PVSHAPHelper.h"
 #include "PVSHCommonMSg.h"
 #include "SmartHomeNames.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/controls/ActivationGuard.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "shell/PVAppDelegate.h"
+#include "store/NotificationNames.h"
 #include "ui/StatusMessage.h"
 
 #include <QJsonDocument>
@@ -24,36 +26,69 @@ const QString kShowOnlyType = QStringLiteral("ABS");
 constexpr qsizetype kLoggedAnswerLength = 1000;
 } // namespace
 
-PVSHCommonMSg::PVSHCommonMSg() = default;
+PVSHCommonMSg::PVSHCommonMSg() {
+    NotificationCenter::defaultCenter()->addObserver(this, NotificationNames::CurrentHouseChanged,
+                                                     [this](const Notification&) { followLink(); });
+}
 
-PVSHCommonMSg::~PVSHCommonMSg() = default;
+PVSHCommonMSg::~PVSHCommonMSg() {
+    NotificationCenter::defaultCenter()->removeObserver(this);
+}
 
 void PVSHCommonMSg::sendDataWith(const QString& text, long tag, int serverTimeout, int wifiTimeout) {
-    PVAppDelegate* app = PVAppDelegate::shared();
-    int interval = 0;
     // The connection of the command before goes with its wait, whatever link this one takes.
     closeConnection();
     // The wait of this command; it ends any before it, and the cancel of one.
     m_commandWait = openWait(text);
     m_commandHouse = getSHUserID();
+    m_command = {text, tag, serverTimeout, wifiTimeout};
     // The indicator put up for this command, when it still shows, goes with its wait.
     m_waitIndicator = std::exchange(m_nextIndicator, 0);
     if (m_waitIndicator != ProgressHUD::showing()) m_waitIndicator = 0;
+    transmit();
+}
+
+void PVSHCommonMSg::transmit() {
+    PVAppDelegate* app = PVAppDelegate::shared();
+    m_commandLink = app->serverOrWifi();
+    int interval = 0;
     if (app->noNetWork()) {
         // Nothing is sent; the pages hear NoAPReply on the next turn.
         StatusMessage::show(AppHTTPClient::kFailureText);
+    } else if (m_commandLink == PVAppDelegate::kLinkServer) {
+        app->sendData(m_command.text, false);
+        interval = m_command.serverTimeout;
     } else {
-        if (app->serverOrWifi() == PVAppDelegate::kLinkServer) {
-            app->sendData(text, false);
-            interval = serverTimeout;
-        } else {
-            sendAsyncWithMsg(text, tag, wifiTimeout);
-            interval = wifiTimeout;
-        }
+        sendAsyncWithMsg(m_command.text, m_command.tag, m_command.wifiTimeout);
+        interval = m_command.wifiTimeout;
     }
     // A new command always replaces the wait of the one before.
     app->invalidateReSendMsgTimer();
     app->setReSendMsgTimer(Timer::answerTimer(interval, true, this, [this] { reSendTimeMsg(); }));
+}
+
+void PVSHCommonMSg::followLink() {
+    PVAppDelegate* app = PVAppDelegate::shared();
+    const QString link = app->serverOrWifi();
+    if (link == m_commandLink) return;
+    // Only the command whose answer is still awaited, for the house it went out for, and not
+    // cancelled: its answer would come on the link it left, which the link choice closes.
+    if (!m_waitOpen || m_wait != m_commandWait || m_requestTimeOut.load() ||
+        m_commandHouse != getSHUserID()) {
+        m_commandLink = link;
+        return;
+    }
+    const bool pending = !m_command.text.isEmpty() && app->sendData() == m_command.text;
+    // A command that changed something at the gateway goes once; one still kept pending never
+    // went out.
+    if (!pending && !GatewayCommand::isRead(m_command.text)) {
+        m_commandLink = link;
+        return;
+    }
+    Log::write(QStringLiteral("smart-home link changed to %1: the command goes again").arg(link));
+    if (pending) app->setSendData(QString());
+    closeConnection();
+    transmit();
 }
 
 void PVSHCommonMSg::sendAsyncWithMsg(const QString& text, long tag, int timeout) {

@@ -34,6 +34,8 @@
 #include "shell/LSTabBarViewController.h"
 #include "shell/MLNavigationController.h"
 #include "shell/PVAppDelegate.h"
+#include "store/CurrentHouse.h"
+#include "store/NotificationNames.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "store/UserDefaultsKeys.h"
 #include "ui/StatusMessage.h"
@@ -272,7 +274,14 @@ void PVNewSmartHomeFirstPageVC::viewWillAppear(bool animated) {
     center->addObserver(this, PVSHCommonMSg::kMQTT, [this](const Notification& n) { mqttAndLocal(n); });
     center->addObserver(this, PVSHCommonMSg::kLocal, [this](const Notification& n) { mqttAndLocal(n); });
     center->addObserver(this, kRemoteConnectError, [this](const Notification& n) { remoteConnectError(n); });
+    center->addObserver(this, NotificationNames::CurrentHouseChanged,
+                        [this](const Notification&) { followHouse(); });
     refreshData();
+}
+
+void PVNewSmartHomeFirstPageVC::followHouse() {
+    // The title follows at once; the smart-home tab puts up the page of another account or house.
+    initTitle();
 }
 
 void PVNewSmartHomeFirstPageVC::viewWillDisappear(bool animated) {
