@@ -14,6 +14,7 @@
 #include "sim/broker/MqttBrokerSim.h"
 #include "sim/estate/DemoEstateServer.h"
 #include "sim/gateway/GatewayCommandSim.h"
+#include "sim/gateway/GatewayUdpSim.h"
 #include "smarthome/pages/PVChooseRoomVC.h"
 #include "smarthome/pages/PVNewSmartHomeFirstPageVC.h"
 #include "store/CurrentHouse.h"
@@ -21,10 +22,12 @@
 #include "support/TestSupport.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 #include <optional>
 
 using namespace LaunchTest;
@@ -40,8 +43,9 @@ const QString kOtherHouse = QStringLiteral("6031");
 
 // The roads to the smart-home tab: each starts with demo logged in on the login page.
 enum class Road {
-    LogIn,               // demo alone
-    SameHouseAccount,    // 切换账号 to family, of demo's house, with the tab on screen
+    LogIn,            // demo alone
+    SameHouseAccount, // 切换账号 to family, of demo's house, with the tab on screen
+    OtherHouseAccount, // demo with both houses on 竹溪苑 (the chooser), 切换账号 to family, of 栖木花园
     AccountWithoutHouse, // 切换账号 to guest, who holds no house, and back to demo
     Chooser,             // demo with both houses: the chooser to 竹溪苑 and back to 栖木花园
     UnbindCurrent,       // demo with both houses unbinds 栖木花园 (小区管理)
@@ -99,6 +103,37 @@ public:
         , m_run{delegate} {}
 
     const AccountRun& run() const { return m_run; }
+
+    // 切换账号 to `name`, with the tab on screen. At home the gateway there is found only once the
+    // home page's first CNT has gone to the broker, and the broker's answer has not come by then
+    // (a cloud slower than the home network): the link choice then closes the broker's link under
+    // that command. What reached the gateways before is forgotten.
+    void switchTo(const QString& name, const QString& apExists) const {
+        m_run.switchAccount();
+        m_sandbox.gatewayCommands()->clearCommands();
+        m_sandbox.mqttBroker()->clearRecords();
+        QObject hold;
+        if (m_atHome) {
+            GatewayUdpSim* discovery = m_sandbox.gatewayUdp();
+            MqttBrokerSim* broker = m_sandbox.mqttBroker();
+            discovery->setHolding(true);
+            broker->setAnswering(false);
+            QObject::connect(broker, &MqttBrokerSim::changed, &hold, [discovery, broker] {
+                const QList<MqttBrokerSim::Published> published = broker->published();
+                const bool cntWent = std::any_of(published.cbegin(), published.cend(), [](const auto& p) {
+                    return QJsonDocument::fromJson(p.payload).object().value("MT").toString() ==
+                           QLatin1String("CNT");
+                });
+                if (!cntWent) return;
+                broker->setAnswering(true);
+                discovery->setHolding(false);
+            });
+        }
+        m_run.logIn(name, apExists);
+        // An account without a house sends no CNT: nothing is held any more.
+        m_sandbox.mqttBroker()->setAnswering(true);
+        m_sandbox.gatewayUdp()->setHolding(false);
+    }
 
     // The tab shows 栖木花园's home page, filled from the answer of its gateway to a CNT of the
     // page's (the link's text, not "离线"), which reached that gateway on the link.
@@ -203,8 +238,9 @@ void walk(Road road, bool atHome) {
     if (!atHome) Reachability::setSimulatedNetwork(Reachability::ReachableViaWWAN);
     Sandbox sandbox;
     QVERIFY(sandbox.start());
-    const bool twoHouses = road == Road::Chooser || road == Road::UnbindCurrent ||
-                           road == Road::UnbindAfterChooser || road == Road::LostRefresh;
+    const bool twoHouses = road == Road::OtherHouseAccount || road == Road::Chooser ||
+                           road == Road::UnbindCurrent || road == Road::UnbindAfterChooser ||
+                           road == Road::LostRefresh;
     if (twoHouses) bindTheOtherHouse();
     if (QTest::currentTestFailed()) return;
     UserInfoHelper::share()->saveSelectVillageDic({{"vid", "101"}, {"des", kHome}});
@@ -230,16 +266,19 @@ void walk(Road road, bool atHome) {
         break;
     case Road::SameHouseAccount:
         // The tab stays on screen all along.
-        run.switchAccount();
-        run.logIn(QStringLiteral("family"), QStringLiteral("1"));
+        walk.switchTo(QStringLiteral("family"), QStringLiteral("1"));
+        walk.expectHome();
+        break;
+    case Road::OtherHouseAccount:
+        walk.choose(kOther, kHome);
+        walk.expectAddGateway(kOther);
+        walk.switchTo(QStringLiteral("family"), QStringLiteral("1"));
         walk.expectHome();
         break;
     case Road::AccountWithoutHouse:
-        run.switchAccount();
-        run.logIn(QStringLiteral("guest"), QStringLiteral("0"));
+        walk.switchTo(QStringLiteral("guest"), QStringLiteral("0"));
         walk.expectAddGateway(QStringLiteral("请选择小区"));
-        run.switchAccount();
-        run.logIn(QStringLiteral("demo"), QStringLiteral("1"));
+        walk.switchTo(QStringLiteral("demo"), QStringLiteral("1"));
         walk.expectHome();
         break;
     case Road::Chooser:
@@ -289,7 +328,8 @@ void accountRoads() {
     QTest::addColumn<int>("road");
     QTest::newRow("login") << int(Road::LogIn);
     QTest::newRow("切换账号 to an account of the house") << int(Road::SameHouseAccount);
-    QTest::newRow("切换账号 to an account without it") << int(Road::AccountWithoutHouse);
+    QTest::newRow("切换账号 to an account of another house") << int(Road::OtherHouseAccount);
+    QTest::newRow("切换账号 to an account without a house") << int(Road::AccountWithoutHouse);
     QTest::newRow("logout") << int(Road::LogOut);
 }
 void houseRoads() {
