@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -121,6 +122,25 @@ public:
     // Sends a command's text over the current link and (re)starts the one reply timer: without a
     // network nothing is sent ("网络异常，请稍后再试") and NoAPReply follows on the next turn.
     void sendDataWith(const QString& text, long tag, int serverTimeout, int wifiTimeout);
+
+    // A request as handed to a sender (the codec's, the room-by-room loader's): its text, the tag
+    // of its write and read, and how long its answer is awaited on each link (seconds).
+    struct Request {
+        QString text;
+        long tag = kCommandTag;
+        int serverTimeout = kDefaultServerTimeout;
+        int wifiTimeout = kWifiTimeout;
+    };
+    // Sends the request over the link of now: nothing without a network (the status message
+    // "网络异常，请稍后再试"), through the MQTT link when the link mode is "server", else by
+    // `sendAtHome` (a TCP connection of the sender's own). Answers how long its answer is awaited
+    // on the link taken (0 without a network). Main thread.
+    static int sendOnLink(const Request& request, const std::function<void()>& sendAtHome);
+    // Whether the request of `wait`, sent for the house `houseKey` over the link mode `sentOn`, is
+    // to go again on the link of now: the link has changed since, its answer is still awaited
+    // (the latest wait, open, not cancelled) and its house is still the current one. Its answer
+    // would come on the link it left, which the link choice closes.
+    bool awaitedOnAnotherLink(quint64 wait, const QString& houseKey, const QString& sentOn);
     // Writes the text over a new TCP connection to the gateway's address and reads the answer.
     void sendAsyncWithMsg(const QString& text, long tag, int timeout);
     // The reply timer's action: stops it and posts "Local" {"MT":"NoAPReply"}.
@@ -270,12 +290,7 @@ private:
     quint64 m_commandWait = 0;
     QString m_commandHouse;
     // The latest command as it was handed over, and the link it went out on.
-    struct Command {
-        QString text;
-        long tag = kCommandTag;
-        int serverTimeout = kDefaultServerTimeout;
-        int wifiTimeout = kWifiTimeout;
-    } m_command;
+    Request m_command;
     QString m_commandLink;
     std::atomic<int> m_serverTimeOut{kDefaultServerTimeout};
     GatewayAnswerReader m_answerReader{kReadBufferCapacity};

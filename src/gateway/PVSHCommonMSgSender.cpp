@@ -51,41 +51,42 @@ void PVSHCommonMSg::sendDataWith(const QString& text, long tag, int serverTimeou
 void PVSHCommonMSg::transmit() {
     PVAppDelegate* app = PVAppDelegate::shared();
     m_commandLink = app->serverOrWifi();
-    int interval = 0;
-    if (app->noNetWork()) {
-        // Nothing is sent; the pages hear NoAPReply on the next turn.
-        StatusMessage::show(AppHTTPClient::kFailureText);
-    } else if (m_commandLink == PVAppDelegate::kLinkServer) {
-        app->sendData(m_command.text, false);
-        interval = m_command.serverTimeout;
-    } else {
-        sendAsyncWithMsg(m_command.text, m_command.tag, m_command.wifiTimeout);
-        interval = m_command.wifiTimeout;
-    }
+    const int interval = sendOnLink(
+        m_command, [this] { sendAsyncWithMsg(m_command.text, m_command.tag, m_command.wifiTimeout); });
     // A new command always replaces the wait of the one before.
     app->invalidateReSendMsgTimer();
     app->setReSendMsgTimer(Timer::answerTimer(interval, true, this, [this] { reSendTimeMsg(); }));
 }
 
-void PVSHCommonMSg::followLink() {
+int PVSHCommonMSg::sendOnLink(const Request& request, const std::function<void()>& sendAtHome) {
     PVAppDelegate* app = PVAppDelegate::shared();
-    const QString link = app->serverOrWifi();
-    if (link == m_commandLink) return;
-    // Only the command whose answer is still awaited, for the house it went out for, and not
-    // cancelled: its answer would come on the link it left, which the link choice closes.
-    if (!m_waitOpen || m_wait != m_commandWait || m_requestTimeOut.load() ||
-        m_commandHouse != getSHUserID()) {
-        m_commandLink = link;
-        return;
+    if (app->noNetWork()) {
+        // Nothing is sent; the wait ends on the next turn.
+        StatusMessage::show(AppHTTPClient::kFailureText);
+        return 0;
     }
+    if (app->serverOrWifi() == PVAppDelegate::kLinkServer) {
+        app->sendData(request.text, false);
+        return request.serverTimeout;
+    }
+    sendAtHome();
+    return request.wifiTimeout;
+}
+
+bool PVSHCommonMSg::awaitedOnAnotherLink(quint64 wait, const QString& houseKey, const QString& sentOn) {
+    return sentOn != PVAppDelegate::shared()->serverOrWifi() && m_waitOpen && wait == m_wait &&
+           !m_requestTimeOut.load() && houseKey == getSHUserID();
+}
+
+void PVSHCommonMSg::followLink() {
+    if (!awaitedOnAnotherLink(m_commandWait, m_commandHouse, m_commandLink)) return;
+    PVAppDelegate* app = PVAppDelegate::shared();
     const bool pending = !m_command.text.isEmpty() && app->sendData() == m_command.text;
     // A command that changed something at the gateway goes once; one still kept pending never
     // went out.
-    if (!pending && !GatewayCommand::isRead(m_command.text)) {
-        m_commandLink = link;
-        return;
-    }
-    Log::write(QStringLiteral("smart-home link changed to %1: the command goes again").arg(link));
+    if (!pending && !GatewayCommand::isRead(m_command.text)) return;
+    Log::write(
+        QStringLiteral("smart-home link changed to %1: the command goes again").arg(app->serverOrWifi()));
     if (pending) app->setSendData(QString());
     closeConnection();
     transmit();
