@@ -11,15 +11,10 @@
 #include "ui/SharedScenes.h"
 
 namespace {
-bool isScene(const ViewController* page, const SceneName& scene) {
-    // A page of the scene: its class carries the scene's identifier.
-    return page && QLatin1String(page->metaObject()->className()) == scene.identifier;
-}
-
-// A page that shows the current house as it is on each appearance.
+// A page that shows the current house as it is on each appearance (the chooser aside).
 bool isHousePage(const ViewController* page) {
-    return isScene(page, SharedScenes::kSmartHomeFirstPage) ||
-           isScene(page, SmartHomeLinkScenes::kAddGateway) || isScene(page, SharedScenes::kChooseRoom);
+    return Storyboard::isPageOfScene(page, SharedScenes::kSmartHomeFirstPage) ||
+           Storyboard::isPageOfScene(page, SmartHomeLinkScenes::kAddGateway);
 }
 } // namespace
 
@@ -98,11 +93,11 @@ void ChangeRootNavigationController::follow(Moment moment) {
         return;
     }
     // The chooser reads the houses again itself.
-    if (isScene(top, SharedScenes::kChooseRoom)) return;
+    if (qobject_cast<PVChooseRoomVC*>(top)) return;
     if (isHousePage(top)) {
         // A page of the scene for now that came on top for this account and house read them as it
         // appeared, and stays.
-        if (current.scene && isScene(top, *current.scene) && top == m_top.data() &&
+        if (current.scene && Storyboard::isPageOfScene(top, *current.scene) && top == m_top.data() &&
             m_topArrived.house.sameHouse(current.house)) {
             m_shown = current;
             return;

@@ -17,11 +17,12 @@
 // From then on it follows the current house (CurrentHouse: the account, the house, the gateway
 // flag, the link): whatever its stack holds, it shows what a fresh load would show for them once
 // they have changed since it last did. It does so as soon as a page of the house is on top (the
-// home page, the add-gateway page, a house chooser that is not moving on by itself) or the stack
-// is back at its root; a page the resident works on (a settings page, a form) keeps the tab until
-// it goes, unless the tab comes back after another account or house took over. A page of the
-// fresh scene that came on top once they had changed (the add-gateway page's way to the home
-// page, the chooser's move) read them as it appeared and stays.
+// home page, the add-gateway page) or the stack is back at its root; a house chooser on top reads
+// the houses again itself, and one moving on to the house chosen is left to its move; a page the
+// resident works on (a settings page, a form) keeps the tab until it goes, unless the tab comes
+// back after another account or house took over. A page of the fresh scene that came on top once
+// they had changed (the add-gateway page's way to the home page, the chooser's move) read them as
+// it appeared and stays.
 class ChangeRootNavigationController final : public MLNavigationController {
     Q_OBJECT
 public:

@@ -50,10 +50,6 @@ template <class Test> ViewController* firstOnStack(NavigationController* nav, Te
     return nullptr;
 }
 
-bool isScene(ViewController* page, const SceneName& scene) {
-    // A page of the scene: its class carries the scene's identifier.
-    return QLatin1String(page->metaObject()->className()) == scene.identifier;
-}
 } // namespace
 
 PVChooseRoomVC::PVChooseRoomVC(QObject* parent)
@@ -250,8 +246,8 @@ void PVChooseRoomVC::yanshi(const QVariantMap& unused) {
         UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::IsAPExist) == QLatin1String("1");
     const SceneName& target =
         !nullAP && hasGateway ? SharedScenes::kSmartHomeFirstPage : SmartHomeLinkScenes::kAddGateway;
-    if (ViewController* found =
-            firstOnStack(nav, [&target](ViewController* page) { return isScene(page, target); })) {
+    if (ViewController* found = firstOnStack(
+            nav, [&target](ViewController* page) { return Storyboard::isPageOfScene(page, target); })) {
         nav->popToViewController(found, true);
         return;
     }
