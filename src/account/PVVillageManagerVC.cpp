@@ -95,7 +95,13 @@ void PVVillageManagerVC::viewDidLoad() {
     m_villageTableView->setTableFooterView(new QWidget); // 0.1 pt: no room
     m_villageTableView->setDataSource(this);
     m_villageTableView->setDelegate(this);
-    loadData();
+}
+
+void PVVillageManagerVC::viewWillAppear(bool animated) {
+    PVBaseViewController::viewWillAppear(animated);
+    // The houses as the server lists them now, on each appearance; a read that started while the
+    // page was away (the one the unbinding or binding page asks for on its way out) serves.
+    if (!std::exchange(m_readWhileAway, false)) loadData();
 }
 
 void PVVillageManagerVC::showLoadFailure(int status, const QString& tips) {
@@ -103,6 +109,7 @@ void PVVillageManagerVC::showLoadFailure(int status, const QString& tips) {
 }
 
 void PVVillageManagerVC::loadData() {
+    m_readWhileAway = appearanceState() == AppearanceState::Disappeared;
     ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     AccountReply::Steps steps;
     steps.done = [this](const QVariantMap& envelope) {

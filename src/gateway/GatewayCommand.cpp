@@ -2,6 +2,8 @@
 
 #include "platform/foundation/Foundation.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStringList>
 
 GatewayCommand::GatewayCommand(const QString& messageType) {
@@ -31,4 +33,11 @@ QString GatewayCommand::toString() const {
 
 QString GatewayCommand::array(const QStringList& items) {
     return QLatin1Char('[') + items.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
+bool GatewayCommand::isRead(const QString& text) {
+    static const QStringList reads{QStringLiteral("CNT"), QStringLiteral("GAC"), QStringLiteral("LCD"),
+                                   QStringLiteral("GSD")};
+    const QJsonObject command = QJsonDocument::fromJson(text.toUtf8()).object();
+    return reads.contains(command.value(QLatin1String("MT")).toString());
 }

@@ -25,12 +25,6 @@ namespace {
 constexpr QSize kBackButtonSize(11, 20);
 constexpr int kSide = 20;
 constexpr int kRowHeight = 44;
-
-// The home page lives in a folder above this one: it is found by its class name, which is its
-// scene's identifier, and made by its scene name.
-bool isHomePage(ViewController* page) {
-    return QLatin1String(page->metaObject()->className()) == SharedScenes::kSmartHomeFirstPage.identifier;
-}
 } // namespace
 
 PVFirstApPwdVC::PVFirstApPwdVC(QObject* parent)
@@ -143,7 +137,7 @@ void PVFirstApPwdVC::didConnectApWithDic(const QVariantMap& dic) {
     NavigationController* nav = navigationController();
     if (!nav) return;
     for (ViewController* page : nav->viewControllers()) {
-        if (isHomePage(page)) {
+        if (Storyboard::isPageOfScene(page, SharedScenes::kSmartHomeFirstPage)) {
             nav->popToViewController(page, true);
             return;
         }

@@ -5,6 +5,7 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/navigation/Storyboard.h"
 #include "shell/SceneLink.h"
 #include "store/UserInfoHelper.h"
 #include "ui/UIAlertTool.h"
@@ -37,8 +38,7 @@ void openMerchant(NavigationController* navigation, const QVariantMap& order) {
         merchant->setProperty("categoryId", QString(""));
     };
     for (ViewController* page : navigation->viewControllers()) {
-        // The merchant page's class name is its scene's identifier.
-        if (QString::fromLatin1(page->metaObject()->className()) == SharedScenes::kMerchant.identifier) {
+        if (Storyboard::isPageOfScene(page, SharedScenes::kMerchant)) {
             setUp(page);
             navigation->popToViewController(page, true);
             return;

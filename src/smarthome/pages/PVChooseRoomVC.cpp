@@ -2,6 +2,7 @@
 
 #include "SmartHomePageSupport.h"
 #include "account/TaggedCell.h"
+#include "gateway/HouseTitle.h"
 #include "gateway/PVSHCommonMSg.h"
 #include "gateway/SmartHomeLinkScenes.h"
 #include "platform/foundation/Foundation.h"
@@ -49,10 +50,6 @@ template <class Test> ViewController* firstOnStack(NavigationController* nav, Te
     return nullptr;
 }
 
-bool isScene(ViewController* page, const SceneName& scene) {
-    // A page of the scene: its class carries the scene's identifier.
-    return QLatin1String(page->metaObject()->className()) == scene.identifier;
-}
 } // namespace
 
 PVChooseRoomVC::PVChooseRoomVC(QObject* parent)
@@ -142,6 +139,27 @@ void PVChooseRoomVC::viewWillAppear(bool animated) {
         s_chooserCanGoBack = true;
         m_tableView->setEnabled(true);
     }
+    // The opener gave the current house as it was a moment ago; from then on it is read anew.
+    readHouses(std::exchange(m_appeared, true));
+    m_seenHouse = CurrentHouse::state();
+    NotificationCenter::defaultCenter()->addObserver(
+        this, NotificationNames::CurrentHouseChanged, [this](const Notification&) {
+            if (m_waiting) return;
+            const CurrentHouse::State now = CurrentHouse::state();
+            readHouses(!now.sameHouse(std::exchange(m_seenHouse, now)));
+        });
+}
+
+void PVChooseRoomVC::viewWillDisappear(bool animated) {
+    PVBaseViewController::viewWillDisappear(animated);
+    NotificationCenter::defaultCenter()->removeObserver(this);
+}
+
+void PVChooseRoomVC::readHouses(bool currentAnew) {
+    // The houses bound now, the current one checked: a house unbound meanwhile is not offered.
+    m_bindingInfo = UserInfoHelper::share()->getBindInfo();
+    if (currentAnew && !m_bindingInfo.isEmpty()) m_isChooseRoomStr = HouseTitle::current().chooserText;
+    m_tableView->reloadData();
 }
 
 int PVChooseRoomVC::numberOfRowsInSection(TableView* tableView, int section) {
@@ -191,6 +209,8 @@ void PVChooseRoomVC::choose(const QVariantMap& house) {
     // The wait of a command for the house before ends, and the command with it.
     PVSHCommonMSg::share()->stopReplyTimer(false);
     CurrentHouse::choose(house);
+    // The check moves to the house chosen at once.
+    m_isChooseRoomStr = Values::text(house, "des") + Values::text(house, "det");
     NotificationCenter::defaultCenter()->post(NotificationNames::MQTTReLogin);
     Timer::after(kTishiDelay, this, [this] { tishi(); });
     Timer::after(kYanshiDelay, this, [this] { yanshi({}); });
@@ -226,8 +246,8 @@ void PVChooseRoomVC::yanshi(const QVariantMap& unused) {
         UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::IsAPExist) == QLatin1String("1");
     const SceneName& target =
         !nullAP && hasGateway ? SharedScenes::kSmartHomeFirstPage : SmartHomeLinkScenes::kAddGateway;
-    if (ViewController* found =
-            firstOnStack(nav, [&target](ViewController* page) { return isScene(page, target); })) {
+    if (ViewController* found = firstOnStack(
+            nav, [&target](ViewController* page) { return Storyboard::isPageOfScene(page, target); })) {
         nav->popToViewController(found, true);
         return;
     }

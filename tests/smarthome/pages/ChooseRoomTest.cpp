@@ -236,6 +236,38 @@ private Q_SLOTS:
         QCOMPARE(f->nav->viewControllers().size(), 1);
     }
 
+    // The chooser shows the houses bound and the current one each time it shows: a house unbound
+    // while a page covered it is gone, and the tick is on the house current now; a choice moves
+    // the tick at once.
+    void readsTheHousesOnEachAppearance() {
+        PVChooseRoomVC* chooser = openChooser("青松小区3栋301");
+        QVERIFY(chooser);
+        QVERIFY(checked(chooser, 1));
+        auto* cover = new ViewController;
+        f->nav->pushViewController(cover, false);
+        // 3栋301 unbound meanwhile: the bind list keeps 3栋302, which becomes current.
+        UserInfoHelper::share()->changeUserInfoOrBindInfoWith(QVariantList{bind("302", "青松小区", "3栋302")},
+                                                              QStringLiteral("bind"));
+        f->nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(chooser->appearanceState(), ViewController::AppearanceState::Appeared);
+        QCOMPARE(chooser->tableView()->numberOfRowsInSection(0), 2);
+        QCOMPARE(chooser->bindingInfo().first().toMap().value("hid").toString(), QStringLiteral("302"));
+        QVERIFY(checked(chooser, 1));
+
+        // Another house bound meanwhile: listed; a choice moves the tick at once.
+        cover = new ViewController;
+        f->nav->pushViewController(cover, false);
+        UserInfoHelper::share()->changeUserInfoOrBindInfoWith(twoHouses(), QStringLiteral("bind"));
+        f->nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(chooser->appearanceState(), ViewController::AppearanceState::Appeared);
+        QCOMPARE(chooser->tableView()->numberOfRowsInSection(0), 3);
+        QVERIFY(!checked(chooser, 1));
+        QVERIFY(checked(chooser, 2));
+        tapRow(chooser, 1);
+        QVERIFY(checked(chooser, 1));
+        QVERIFY(!checked(chooser, 2));
+    }
+
     void tabRootPushesByGateway_data() {
         QTest::addColumn<QString>("village");
         QTest::addColumn<QString>("apExist");
