@@ -108,7 +108,7 @@ void LSCurrentBuyViewController::closeLoadIndicatorWhenIdle() {
 }
 
 void LSCurrentBuyViewController::getAddressList() {
-    MallPageSupport::showFormBusy(this);
+    MallPageSupport::showFormBusy();
     m_addressRunning = true;
     const QPointer<LSCurrentBuyViewController> self(this);
     AppHTTPClient::sharePravo()->postMethod(
@@ -164,7 +164,7 @@ void LSCurrentBuyViewController::getFreightInfo() {
 }
 
 void LSCurrentBuyViewController::askFeeAgain() {
-    MallPageSupport::showFormBusy(this);
+    MallPageSupport::showFormBusy();
     m_feeAskedAgain = true;
     getFreightInfo();
 }
@@ -192,7 +192,7 @@ void LSCurrentBuyViewController::feeAnswered(const QVariant& reply, bool failed)
 void LSCurrentBuyViewController::getStampAndWallet() {
     // The coupons offered depend on the total, fee included.
     if (!m_feeKnown) return;
-    MallPageSupport::showFormBusy(this);
+    MallPageSupport::showFormBusy();
     askCoupons([this](const QVariant& reply) { handleCoupons(reply); },
                [] { ProgressHUD::showError(kNetworkError); });
 }

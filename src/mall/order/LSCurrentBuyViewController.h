@@ -224,7 +224,7 @@ private:
     bool m_addressRunning = false;
     bool m_freightRunning = false;
     bool m_couponRunning = false;
-    SingleSubmission m_submission{this};
+    SingleSubmission m_submission;
     QPointer<ActGate> m_gate;
     QPointer<TableView> m_tableView;
     QPointer<QLabel> m_shiFuLable;

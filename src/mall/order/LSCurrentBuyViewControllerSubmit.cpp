@@ -58,7 +58,7 @@ void LSCurrentBuyViewController::endSubmission(const QString& error) {
 }
 
 void LSCurrentBuyViewController::serviceTime() {
-    MallPageSupport::showFormBusy(this);
+    MallPageSupport::showFormBusy();
     const QPointer<LSCurrentBuyViewController> self(this);
     AppHTTPClient::sharePravo()->postMethod(
         kHoursPath,
@@ -138,7 +138,7 @@ QVariantMap LSCurrentBuyViewController::submitBody() const {
 
 void LSCurrentBuyViewController::submitOrder() {
     AppHTTPClient* client = AppHTTPClient::sharePravoCookie();
-    MallPageSupport::showBusy(client, this);
+    MallPageSupport::showBusy(client);
     const QPointer<LSCurrentBuyViewController> self(this);
     client->postMethod(
         kSubmitPath, submitBody(),
