@@ -67,7 +67,7 @@ void PVBindingHouseVC::verifyCodeAction(QAbstractButton*) {
 
 void PVBindingHouseVC::binding(QAbstractButton*) {
     const QString code = vertifyCodeTf()->text();
-    if (code.isEmpty()) {
+    if (PVValidatieTool::isBlank(code)) {
         StatusMessage::show(QStringLiteral("验证码不能为空"));
         return;
     }

@@ -146,7 +146,7 @@ void PVBindingVertify::timerUpdate() {
 // --- binding ---
 
 void PVBindingVertify::binding(QAbstractButton*) {
-    if (m_vertifyCodeTf->text().isEmpty()) {
+    if (PVValidatieTool::isBlank(m_vertifyCodeTf->text())) {
         StatusMessage::show(QStringLiteral("验证码不能为空"));
         return;
     }

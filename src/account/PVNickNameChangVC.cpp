@@ -33,7 +33,8 @@ PVNickNameChangVC::~PVNickNameChangVC() = default;
 
 QString PVNickNameChangVC::refusalOf(const QString& nickname) {
     if (PVValidatieTool::stringContainsEmoji(nickname)) return kEmojiRefused;
-    if (nickname.size() < kShortest || nickname.size() > kLongest) return kLengthRefused;
+    if (PVValidatieTool::isBlank(nickname) || nickname.size() < kShortest || nickname.size() > kLongest)
+        return kLengthRefused;
     return {};
 }
 

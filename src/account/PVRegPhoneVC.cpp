@@ -289,7 +289,7 @@ void PVRegPhoneVC::registerAccount() {
     QString refusal;
     if (!PVValidatieTool::isPhone(phone))
         refusal = QStringLiteral("请输入正确的手机号码！");
-    else if (m_verifyCodeTfd->text().isEmpty())
+    else if (PVValidatieTool::isBlank(m_verifyCodeTfd->text()))
         refusal = QStringLiteral("请输入验证码！");
     else if (!m_checkboxBtn->isChecked())
         refusal = QStringLiteral("请先同意试用条款和隐私政策");
