@@ -621,6 +621,8 @@ bool SimHttpServer::Connection::completeRequest() {
         if (after->times > 0 && --after->times == 0) m_server->m_afterHandling.erase(after);
     }
     response.delayMs += m_server->m_answerDelayMs;
+    if (m_server->m_holding && response.mode == SimResponse::Mode::Normal)
+        response.mode = SimResponse::Mode::Held;
     Q_EMIT m_server->requestReceived(request);
     if (!alive) return false;
     enqueue(response, !keepAlive, head, keepAlive && !http11);

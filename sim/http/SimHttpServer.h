@@ -131,6 +131,9 @@ public:
     // it is never answered, as a server that has stopped: its connection stays open until the
     // client goes.
     void setSilent(bool silent) { m_silent = silent; }
+    // While on, every request is handled as usual (what it does is done) and its complete answer
+    // is kept back until releaseHeld().
+    void setHoldingAnswers(bool holding) { m_holding = holding; }
     // Sends every reply held back so far (SimResponse::Mode::Held), each on its connection in its
     // turn; returns how many there were.
     int releaseHeld();
@@ -172,6 +175,7 @@ private:
     QHash<QString, Handler> m_routes; // key: method + ' ' + path
     Handler m_fallback;
     bool m_silent = false;
+    bool m_holding = false;
     int m_answerDelayMs = 0;
     struct AfterHandling {
         SimResponse::Mode mode = SimResponse::Mode::Normal;

@@ -118,8 +118,11 @@ void PVVillageManagerVC::loadData() {
         m_bindArry = Values::list(result, "bind");
         m_unbindArry = Values::list(result, "unbind");
         // The bound houses are the server's, an empty list too: a house the server no longer
-        // lists is not kept as bound in the app.
-        UserInfoHelper::share()->changeUserInfoOrBindInfoWith(m_bindArry, QStringLiteral("bind"));
+        // lists is not kept as bound in the app. A reply that holds no bound list says nothing
+        // about them, and the stored list (with the current house) stays.
+        const QVariant bound = result.value(QStringLiteral("bind"));
+        if (bound.typeId() == QMetaType::QVariantList)
+            UserInfoHelper::share()->changeUserInfoOrBindInfoWith(bound, QStringLiteral("bind"));
         if (m_bindArry.isEmpty() && m_unbindArry.isEmpty())
             showLoadFailure(0, AccountSupport::kNoData);
         else if (LoadFailView* fail = loadFaildView())

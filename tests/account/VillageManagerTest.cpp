@@ -8,6 +8,7 @@
 #include "platform/foundation/Timer.h"
 #include "platform/ui/views/Tag.h"
 #include "sim/estate/BaseServerSim.h"
+#include "store/CurrentHouse.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 #include "ui/LoadFailView.h"
@@ -124,6 +125,25 @@ private Q_SLOTS:
         QCOMPARE(page->villageTableView()->numberOfRowsInSection(VillagePage::kWaiting), unbind.size());
         QCOMPARE(page->villageTableView()->numberOfRowsInSection(VillagePage::kBound), bind.size());
         QCOMPARE(failureTip(page), tip);
+    }
+
+    void replyWithoutBoundList_data() {
+        QTest::addColumn<QVariant>("reply");
+        QTest::newRow("no result") << QVariant(QVariantMap{{"code", 200}});
+        QTest::newRow("a result without bind") << QVariant(
+            QVariantMap{{"code", 200}, {"result", QVariantMap{{"unbind", QVariantList{kWaitingRecord}}}}});
+    }
+    // A reply that holds no bound list keeps the stored one, and the current house with it.
+    void replyWithoutBoundList() {
+        QFETCH(QVariant, reply);
+        CurrentHouse::choose(kOldBound);
+        const QString house = CurrentHouse::houseId();
+        QVERIFY(!house.isEmpty());
+        base().setReply("user/req/binds", SimResponse::json(reply));
+        Stack stack;
+        openPage(stack);
+        QCOMPARE(UserInfoHelper::share()->getBindInfo(), QVariantList{kOldBound});
+        QCOMPARE(CurrentHouse::houseId(), house);
     }
 
     void failedLoads_data() {

@@ -93,12 +93,7 @@ private:
 };
 
 LaunchedApp* app() {
-    static LaunchedApp* launched = nullptr;
-    if (!launched) {
-        launched = new LaunchedApp;
-        if (!launched->launch()) qWarning("the app did not launch against the sandbox");
-    }
-    return launched;
+    return launchedOnce();
 }
 
 // Waits up to `seconds` of the app's time for a busy indicator with its 取消 button.
@@ -150,11 +145,7 @@ protected:
     // The registered scenes of `storyboards` as rows; with `madeDirectly` also the pages of
     // kMadeDirectly.
     static void addSceneRows(const QStringList& storyboards, bool madeDirectly = false) {
-        QTest::addColumn<QString>("scene");
-        for (const SceneName& scene : LaunchTest::registeredScenesOf(storyboards)) {
-            const QString name = SceneOpener::name(scene.storyboard, scene.identifier);
-            QTest::newRow(qPrintable(name)) << name;
-        }
+        SceneWalk::addSceneRows(storyboards);
         if (madeDirectly)
             for (const MadeDirectly& page : kMadeDirectly)
                 QTest::newRow(page.name) << QString::fromUtf8(page.name);
@@ -272,14 +263,7 @@ private Q_SLOTS:
 
 private:
     // The servers in time, nothing waiting, back at the home tab.
-    static void reset(LaunchedApp* launched) {
-        launched->setAnswerDelay(0);
-        launched->clients->cancelAll();
-        runQueuedWork();
-        if (ProgressHUD::kind() == ProgressHUD::Kind::Busy) ProgressHUD::dismiss();
-        launched->backToHome();
-        launched->settle();
-    }
+    static void reset(LaunchedApp* launched) { launched->reset(); }
 };
 
 // The shell's tab bar and tab roots, the mall's catalogue and the community services, and the

@@ -6,6 +6,7 @@
 #include "app/SceneOpener.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpTask.h"
+#include "platform/ui/controls/AlertController.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/lists/CollectionView.h"
 #include "platform/ui/lists/TableView.h"
@@ -176,6 +177,19 @@ struct LaunchedApp {
             server->setAnswerDelay(ms);
     }
 
+    // While on, every answer of the servers is kept back until releaseHeld().
+    void holdAnswers(bool holding) {
+        for (SimHttpServer* server : servers)
+            server->setHoldingAnswers(holding);
+    }
+    // Sends the answers kept back; how many there were.
+    int releaseHeld() {
+        int released = 0;
+        for (SimHttpServer* server : servers)
+            released += server->releaseHeld();
+        return released;
+    }
+
     // Every request the servers got so far.
     qsizetype requestCount() const {
         qsizetype count = 0;
@@ -212,11 +226,44 @@ struct LaunchedApp {
         runQueuedWork();
     }
 
+    // The servers in time, nothing held or waiting, no alert, back at the home tab.
+    void reset() {
+        holdAnswers(false);
+        releaseHeld();
+        setAnswerDelay(0);
+        clients->cancelAll();
+        runQueuedWork();
+        if (ProgressHUD::kind() == ProgressHUD::Kind::Busy) ProgressHUD::dismiss();
+        for (AlertController* alert : AlertController::visibleAlerts())
+            alert->dismissViewControllerAnimated(false);
+        backToHome();
+        settle();
+    }
+
     // Opens the scene over the home tab, as --open does.
     static bool open(const QString& scene) {
         const qsizetype slash = scene.indexOf(u'/');
         return SceneOpener::open(scene.left(slash), scene.mid(slash + 1));
     }
 };
+
+// The app, launched once for the test program's rows (each program runs one check class).
+inline LaunchedApp* launchedOnce() {
+    static LaunchedApp* launched = nullptr;
+    if (!launched) {
+        launched = new LaunchedApp;
+        if (!launched->launch()) qWarning("the app did not launch against the sandbox");
+    }
+    return launched;
+}
+
+// The registered scenes of `storyboards` as rows of the column "scene" ("STORYBOARD/SCENE").
+inline void addSceneRows(const QStringList& storyboards) {
+    QTest::addColumn<QString>("scene");
+    for (const SceneName& scene : LaunchTest::registeredScenesOf(storyboards)) {
+        const QString name = SceneOpener::name(scene.storyboard, scene.identifier);
+        QTest::newRow(qPrintable(name)) << name;
+    }
+}
 
 } // namespace SceneWalk
