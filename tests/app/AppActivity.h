@@ -5,7 +5,10 @@
 #include "platform/foundation/Timer.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/TcpClient.h"
+#include "platform/ui/controls/AlertController.h"
 #include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/navigation/TabBarController.h"
 #include "platform/ui/navigation/ViewController.h"
 #include "platform/ui/views/Window.h"
 
@@ -36,6 +39,27 @@ inline QList<ViewController*> allPages(ViewController* root) {
     QList<ViewController*> pages{root};
     pages += root->findChildren<ViewController*>();
     return pages;
+}
+
+// The page a person sees: the top of the presentation chain (alerts aside), and in it the selected
+// tab's and the navigation stack's top page. Of a container scene (a navigation or tab bar
+// controller), the page it shows.
+inline ViewController* pageOnTop(ViewController* root) {
+    ViewController* page = root;
+    while (page) {
+        ViewController* presented = page->presentedViewController();
+        if (!presented || qobject_cast<AlertController*>(presented)) break;
+        page = presented;
+    }
+    while (page) {
+        if (auto* navigation = qobject_cast<NavigationController*>(page))
+            page = navigation->topViewController();
+        else if (auto* tabs = qobject_cast<TabBarController*>(page))
+            page = tabs->selectedViewController();
+        else
+            break;
+    }
+    return page;
 }
 
 inline QString describeOwner(const QObject* object) {

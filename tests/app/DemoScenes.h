@@ -18,6 +18,7 @@
 #include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/navigation/TabBarController.h"
 #include "platform/ui/views/TapView.h"
+#include "shell/TopBanner.h"
 #include "sim/Sandbox.h"
 #include "sim/broker/MqttBrokerSim.h"
 #include "sim/door/DoorModuleSim.h"
@@ -97,9 +98,12 @@ inline AppDelegate* launchAsDemo(Sandbox& sandbox, QString* error) {
         *error = QStringLiteral("the gateway's demo alarm did not come");
         return nullptr;
     }
-    // Its status message covers the window for a while: the scenes open once it has gone.
-    if (!AppActivity::runUntil([] { return !ProgressHUD::isVisible(); }, kLaunchMs)) {
-        *error = QStringLiteral("the demo alarm's message stayed");
+    // Its status message and its top banner cover the window for a while: the scenes open once
+    // they have gone.
+    if (!AppActivity::runUntil(
+            [delegate] { return !ProgressHUD::isVisible() && !TopBanner::of(delegate->window()); },
+            kLaunchMs)) {
+        *error = QStringLiteral("the demo alarm's message or banner stayed");
         return nullptr;
     }
     return delegate;
@@ -107,25 +111,7 @@ inline AppDelegate* launchAsDemo(Sandbox& sandbox, QString* error) {
 
 // ---- What is on screen ----
 
-// The page a person sees: the top of the presentation chain (alerts aside), and in it the selected
-// tab's and the navigation stack's top page.
-inline ViewController* pageOnTop(ViewController* root) {
-    ViewController* page = root;
-    while (page) {
-        ViewController* presented = page->presentedViewController();
-        if (!presented || qobject_cast<AlertController*>(presented)) break;
-        page = presented;
-    }
-    while (page) {
-        if (auto* navigation = qobject_cast<NavigationController*>(page))
-            page = navigation->topViewController();
-        else if (auto* tabs = qobject_cast<TabBarController*>(page))
-            page = tabs->selectedViewController();
-        else
-            break;
-    }
-    return page;
-}
+using AppActivity::pageOnTop;
 
 // A control on screen.
 struct Control {

@@ -322,26 +322,6 @@ private:
     }
 };
 
-// The page a person sees: the top of the presentation chain (alerts aside), and in it the selected
-// tab's and the navigation stack's top page.
-ViewController* pageOnTop(ViewController* root) {
-    ViewController* page = root;
-    while (page) {
-        ViewController* presented = page->presentedViewController();
-        if (!presented || qobject_cast<AlertController*>(presented)) break;
-        page = presented;
-    }
-    while (page) {
-        if (auto* navigation = qobject_cast<NavigationController*>(page))
-            page = navigation->topViewController();
-        else if (auto* tabs = qobject_cast<TabBarController*>(page))
-            page = tabs->selectedViewController();
-        else
-            break;
-    }
-    return page;
-}
-
 Screenful screenful(Window* window) {
     Screenful shown;
     ViewController* root = window->rootViewController();
