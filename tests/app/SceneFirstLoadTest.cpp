@@ -16,10 +16,14 @@
 #include "sim/http/SimHttpServer.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "support/TestSupport.h"
+#include "ui/LSNoNetWorkView.h"
+#include "ui/LoadFailView.h"
 #include "ui/SharedScenes.h"
 
 #include <QAbstractButton>
 #include <QChildEvent>
+#include <QLabel>
+#include <QNetworkReply>
 #include <QTest>
 
 using namespace LaunchTest;
@@ -43,6 +47,25 @@ const QList<LeftOut> kLeftOut{
     {"Main/LSShopGoodsViewController", "the mall tab's panels load quietly under what they showed"},
     {"Main/LSLivingViewController", "the life-services panels load quietly under what they showed"},
     {"MainStoryboard/PVMyMessageViewController", "the unread counts load quietly into the badges"},
+    {"MainStoryboard/ChangeResidentialViewController",
+     "the nearby villages load quietly; its indicator tells the locating, which the address found ends"},
+};
+
+// Scenes that tell a first load that got no reply otherwise than by a message or a failure view:
+// in a label of the page (its object name and text), or through the page that holds it (no label).
+struct ToldOtherwise {
+    const char* scene;
+    const char* label;
+    const char* text;
+    const char* how;
+};
+const QList<ToldOtherwise> kToldOtherwise{
+    {"MainStoryboard/PVAddRepairVC", "villageLabel", "请选择房间", "the house row asks for a house"},
+    {"MainStoryboard/PVAddCompaintViewController", "villageNameLabel", "请选择小区",
+     "the village row asks for a village"},
+    {"CommunityService/CS_storeDetailViewController", nullptr, nullptr,
+     "an embedded page: the merchant page that holds it hears of it and asks again when its merchant tab "
+     "opens"},
 };
 
 // Pages made directly (no scene), opened the way a person gets there: the scene of their opener,
@@ -87,6 +110,54 @@ private:
     QList<QPointer<HttpClient>> m_clients;
 };
 
+// From start() on, the time-out of every request the app starts stands still (held as soon as its
+// deadline is set: the timer of the reply's BoundedReply); release() lets each run its whole time
+// from then. However slowly the machine opens a page, the page's requests do not time out before
+// the check has seen how it waits for them, as a 15 s time-out never comes before a page is in
+// place.
+class DeadlineHold final : public QObject {
+public:
+    ~DeadlineHold() override { release(); }
+
+    void start() {
+        if (m_holding) return;
+        m_holding = true;
+        qApp->installEventFilter(this);
+    }
+    void release() {
+        if (!m_holding) return;
+        m_holding = false;
+        qApp->removeEventFilter(this);
+        for (const auto& [timer, interval] : std::as_const(m_held))
+            if (timer) Timer::resumeTimerAfterTimeInterval(timer, interval * Timer::rate() / 1000.0);
+        m_held.clear();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // A reply's BoundedReply makes its deadline timer (BoundedReply has no meta-object of its
+        // own to tell it by).
+        if (event->type() != QEvent::ChildAdded || !qobject_cast<QNetworkReply*>(watched->parent()))
+            return false;
+        // Told as it is made (not yet a timer): held once made and started, before the loop can
+        // fire it (queued calls run before due timers).
+        QMetaObject::invokeMethod(
+            this,
+            [this, made = QPointer<QObject>(static_cast<QChildEvent*>(event)->child())] {
+                auto* deadline = qobject_cast<QTimer*>(made.data());
+                if (!m_holding || !deadline || !deadline->isActive()) return;
+                m_held.append({deadline, deadline->interval()});
+                Timer::pauseTimer(deadline);
+            },
+            Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    bool m_holding = false;
+    QList<QPair<QPointer<QTimer>, int>> m_held; // with its interval (ms)
+};
+
 // The requests those clients are running now.
 QList<QPointer<HttpTask>> runningRequests(const QList<QPointer<HttpClient>>& clients) {
     QList<QPointer<HttpTask>> requests;
@@ -121,6 +192,36 @@ QString addressesOf(const QList<QPointer<HttpTask>>& requests) {
     for (const QPointer<HttpTask>& request : requests)
         if (request) addresses << request->url().toString(QUrl::RemoveQuery);
     return addresses.join(QStringLiteral(", "));
+}
+
+// The failure views a page shows in place of what it could not load, shown on the window with
+// their "重新加载" button: "class \"tip\"" of each.
+QStringList failureViewsOn(QWidget* window) {
+    static const QString kReload = QStringLiteral("重新加载");
+    QStringList views;
+    const auto shown = [window](const QWidget* view) {
+        return view && view->isVisible() &&
+               !QRect(view->mapTo(window, QPoint()), view->size()).intersected(window->rect()).isEmpty();
+    };
+    const auto reloads = [&shown](const QWidget* view) {
+        const auto* button = view->findChild<QAbstractButton*>(QStringLiteral("reloadBtn"));
+        return shown(button) && button->text() == kReload;
+    };
+    for (const LoadFailView* view : window->findChildren<LoadFailView*>())
+        if (shown(view) && reloads(view))
+            views << QStringLiteral("LoadFailView \"%1\"").arg(view->loadFailTipLabel()->text());
+    for (const LSNoNetWorkView* view : window->findChildren<LSNoNetWorkView*>())
+        if (shown(view) && reloads(view)) views << QStringLiteral("LSNoNetWorkView");
+    return views;
+}
+
+// Whether the indicator shows a message now (an error, a notice or a status message with a text):
+// no busy wait, no success.
+bool showsMessage() {
+    const ProgressHUD::Kind kind = ProgressHUD::kind();
+    return (kind == ProgressHUD::Kind::Error || kind == ProgressHUD::Kind::Info ||
+            kind == ProgressHUD::Kind::Image) &&
+           !ProgressHUD::status().isEmpty();
 }
 
 // No page of the window on its way in or out.
@@ -224,7 +325,8 @@ SilentApp* app() {
 // Every registered scene (and the pages made directly that its table names) opened over the home
 // tab as the app opens it, logged in as demo, with every server silent: a scene that sends a
 // request as it opens shows its busy indicator within a second of coming in, and the indicator
-// stays until the request's time-out, after which the page tells it and waits no more. The test
+// stays until the request's time-out, after which the page tells it (a message, or its failure
+// view with its reload button) and waits no more. The test
 // classes below share the scenes out so that each stays short; each launches the app once and
 // opens its scenes one after the other.
 class SceneFirstLoadCheck : public QObject {
@@ -260,54 +362,74 @@ private Q_SLOTS:
         if (const QString busy = silent->settle(); !busy.isEmpty())
             QFAIL(qPrintable(QStringLiteral("before the scene: ") + busy + QStringLiteral(" did not end")));
 
-        // What the indicator does from now on.
+        // What the indicator does from now on, and the messages it shows once a request has ended.
         QList<ProgressHUD::Kind> kinds;
         bool wentBeforeTimeOut = false;
+        QStringList told;
         QList<QPointer<HttpTask>> waiting;
         QMetaObject::Connection watch = connect(ProgressHUD::shared(), &ProgressHUD::changed, this, [&] {
             kinds << ProgressHUD::kind();
-            if (!waiting.isEmpty() && ProgressHUD::kind() != ProgressHUD::Kind::Busy && !anyEnded(waiting))
+            if (waiting.isEmpty()) return;
+            if (ProgressHUD::kind() != ProgressHUD::Kind::Busy && !anyEnded(waiting))
                 wentBeforeTimeOut = true;
+            if (anyEnded(waiting) && showsMessage()) told << ProgressHUD::status();
         });
         const auto done = qScopeGuard([watch] { disconnect(watch); });
 
-        QVERIFY2(open(scene), qPrintable(scene + QStringLiteral(" did not open")));
+        DeadlineHold hold;
+        QVERIFY2(open(scene, hold), qPrintable(scene + QStringLiteral(" did not open")));
         QVERIFY2(runUntil([] { return pagesInPlace(app()->window()); }, kSettleMs),
                  "the scene did not come in");
+        // What it sends as it opens: the requests it started by a second of the app's time after
+        // coming in (none has timed out), with its indicator up by then.
+        bool late = false;
+        QObject deadline;
+        Timer::after(kIndicatorSeconds, &deadline, [&late] { late = true; });
+        runUntil([&late] { return late; }, kSettleMs);
         runQueuedWork();
         waiting = runningRequests(silent->clients->waiting());
         if (waiting.isEmpty()) return; // it sends nothing as it opens
+        const QString waitedFor = addressesOf(waiting);
         for (const LeftOut& left : kLeftOut)
             if (scene == QLatin1String(left.scene)) {
                 qInfo("%s: left out: %s", qPrintable(scene), left.reason);
                 return;
             }
-
-        // Up within a second of the app's time once the page is in place.
-        bool late = false;
-        QObject deadline;
-        Timer::after(kIndicatorSeconds, &deadline, [&late] { late = true; });
-        runUntil([&late] { return late || ProgressHUD::kind() == ProgressHUD::Kind::Busy; }, kSettleMs);
-        QVERIFY2(
-            ProgressHUD::kind() == ProgressHUD::Kind::Busy,
-            qPrintable(QStringLiteral("no busy indicator while it waits for %1").arg(addressesOf(waiting))));
+        QVERIFY2(ProgressHUD::kind() == ProgressHUD::Kind::Busy,
+                 qPrintable(QStringLiteral("no busy indicator while it waits for %1").arg(waitedFor)));
         // Up until a request has timed out; then the page tells it.
+        hold.release();
         QVERIFY2(runUntil([&waiting] { return allEnded(waiting); }, kSettleMs), "the requests never ended");
-        QVERIFY2(
-            !wentBeforeTimeOut,
-            qPrintable(
-                QStringLiteral("the busy indicator went while it waited for %1").arg(addressesOf(waiting))));
+        QVERIFY2(!wentBeforeTimeOut,
+                 qPrintable(QStringLiteral("the busy indicator went while it waited for %1").arg(waitedFor)));
         const QString busy = silent->settle();
         QVERIFY2(busy.isEmpty(), qPrintable(busy + QStringLiteral(" went on after the time-out")));
         QVERIFY2(!kinds.isEmpty() && kinds.last() != ProgressHUD::Kind::Busy, "the indicator stayed");
+        // The indicator went, and the page tells why: a message, or its failure view.
+        QStringList shown = told + failureViewsOn(silent->window());
+        for (const ToldOtherwise& otherwise : kToldOtherwise) {
+            if (scene != QLatin1String(otherwise.scene)) continue;
+            if (!otherwise.label) {
+                qInfo("%s: told otherwise: %s", qPrintable(scene), otherwise.how);
+                return;
+            }
+            const auto* label = silent->window()->findChild<QLabel*>(QLatin1String(otherwise.label));
+            if (label && label->isVisible() && label->text() == QString::fromUtf8(otherwise.text))
+                shown << QStringLiteral("QLabel#%1 \"%2\"").arg(label->objectName(), label->text());
+        }
+        QVERIFY2(
+            !shown.isEmpty(),
+            qPrintable(
+                QStringLiteral("the indicator went with nothing shown after %1 timed out").arg(waitedFor)));
+        qInfo("%s: after the time-out: %s", qPrintable(scene), qPrintable(shown.join(QStringLiteral(", "))));
     }
 
     void cleanupTestCase() { Timer::setAnswerRate(1); }
 
 private:
     // Opens the scene over the home tab, as --open does, or a page made directly through its
-    // opener.
-    bool open(const QString& scene) {
+    // opener, with the time-outs of what the scene's page sends held from its opening on.
+    bool open(const QString& scene, DeadlineHold& hold) {
         for (const MadeDirectly& page : kMadeDirectly)
             if (scene == QLatin1String(page.name)) {
                 if (!open(QString::fromLatin1(page.opener))) return false;
@@ -315,9 +437,14 @@ private:
                 if (!app()->settle().isEmpty()) return false;
                 auto* control = app()->window()->findChild<QAbstractButton*>(QLatin1String(page.control));
                 if (!control || !control->isVisible()) return false;
+                hold.start();
                 ShellTest::tapInWindow(control);
                 return true;
             }
+        hold.start();
+        return open(scene);
+    }
+    bool open(const QString& scene) {
         const qsizetype slash = scene.indexOf(u'/');
         return SceneOpener::open(scene.left(slash), scene.mid(slash + 1));
     }
