@@ -1,7 +1,6 @@
 #include "AppActivity.h"
 #include "DemoScenes.h"
 #include "LaunchFixture.h"
-#include "ProbeHold.h"
 #include "account/FEPopupMenuController.h"
 #include "app/SceneOpener.h"
 #include "gateway/PVSHCommonMSg.h"
@@ -14,7 +13,6 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpTask.h"
 #include "platform/net/TcpClient.h"
-#include "platform/services/PaymentService.h"
 #include "platform/ui/controls/ActivationGuard.h"
 #include "platform/ui/controls/AlertController.h"
 #include "platform/ui/controls/GestureRecognizer.h"
@@ -37,10 +35,8 @@
 #include "sim/broker/MqttBrokerSim.h"
 #include "sim/door/DoorModuleSim.h"
 #include "sim/gateway/GatewayCommandSim.h"
-#include "sim/gateway/GatewayUdpSim.h"
 #include "sim/payment/PaymentServiceSim.h"
 #include "store/NotificationNames.h"
-#include "store/PVDoorShortKeyAPI.h"
 #include "support/TestSupport.h"
 #include "ui/PicAndTextActionSheet.h"
 #include "ui/Rbtn.h"
@@ -898,8 +894,6 @@ private Q_SLOTS:
     void init() {
         TestSupport::freshState();
         Timer::setRate(50);
-        // The version whose launch logs a user stored by an earlier one in again.
-        setAppVersion(QStringLiteral("3.0.2"));
     }
 
     // Demo logged in as the app's login leaves him, in 101室 with its gateway at home; the scene
@@ -910,27 +904,9 @@ private Q_SLOTS:
         const SceneName scene{storyboard, identifier};
 
         Sandbox sandbox;
-        QVERIFY(sandbox.start());
         QString error;
-        QVERIFY2(sandbox.seedLoggedInUser(QStringLiteral("13800000001"), QStringLiteral("123456"), &error),
-                 qPrintable(error));
-        qputenv(PaymentService::EnvironmentVariable, sandbox.paymentService()->address().toUtf8());
-        AppDelegate* delegate = nullptr;
-        {
-            // At home the gateway answers the link choice's probe, however slowly the machine runs.
-            ProbeHold hold;
-            delegate = launch();
-            QVERIFY(delegate);
-            QTRY_VERIFY_WITH_TIMEOUT(!delegate->launchImaView(), 10000);
-            UserDefaults* defaults = UserDefaults::standardUserDefaults();
-            QTRY_VERIFY_WITH_TIMEOUT(defaults->boolForKey(UserDefaultsKeys::HasAutoLogin302), 10000);
-            QTRY_COMPARE_WITH_TIMEOUT(defaults->stringForKey(UserDefaultsKeys::IsAPExist),
-                                      QStringLiteral("1"), 10000);
-        }
-        // The gateway's demo alarm follows its first discovery answer.
-        QTRY_COMPARE_WITH_TIMEOUT(PVDoorShortKeyAPI::share()->getAllAlarmData(1, 10).size(), 1, 15000);
-        // Its status message covers the window for a while: the scene opens once it has gone.
-        QTRY_VERIFY_WITH_TIMEOUT(!ProgressHUD::isVisible(), 15000);
+        AppDelegate* delegate = DemoScenes::launchAsDemo(sandbox, &error);
+        QVERIFY2(delegate, qPrintable(error));
 
         SceneCheck check(scene, sandbox, delegate);
         const QStringList findings = check.run();

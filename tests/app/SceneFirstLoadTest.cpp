@@ -1,6 +1,6 @@
 #include "AppActivity.h"
+#include "DemoScenes.h"
 #include "LaunchFixture.h"
-#include "ProbeHold.h"
 #include "app/SceneOpener.h"
 #include "platform/foundation/Timer.h"
 #include "platform/net/HttpClient.h"
@@ -14,7 +14,6 @@
 #include "shell/LSTabBarViewController.h"
 #include "sim/Sandbox.h"
 #include "sim/http/SimHttpServer.h"
-#include "store/PVDoorShortKeyAPI.h"
 #include "support/TestSupport.h"
 #include "ui/LSNoNetWorkView.h"
 #include "ui/LoadFailView.h"
@@ -242,31 +241,12 @@ struct SilentApp {
     std::unique_ptr<ServerClients> clients;
 
     bool launch() {
-        if (!sandbox.start()) return false;
         QString error;
-        if (!sandbox.seedLoggedInUser(QStringLiteral("13800000001"), QStringLiteral("123456"), &error)) {
+        delegate = DemoScenes::launchAsDemo(sandbox, &error);
+        if (!delegate) {
             qWarning("%s", qPrintable(error));
             return false;
         }
-        {
-            ProbeHold hold;
-            delegate = LaunchTest::launch();
-            if (!delegate) return false;
-            UserDefaults* defaults = UserDefaults::standardUserDefaults();
-            if (!QTest::qWaitFor([&] { return !delegate->launchImaView(); }, 10000) ||
-                !QTest::qWaitFor([&] { return defaults->boolForKey(UserDefaultsKeys::HasAutoLogin302); },
-                                 10000) ||
-                !QTest::qWaitFor(
-                    [&] { return defaults->stringForKey(UserDefaultsKeys::IsAPExist) == QLatin1String("1"); },
-                    10000))
-                return false;
-        }
-        // The gateway's demo alarm follows its first discovery answer.
-        if (!QTest::qWaitFor([] { return PVDoorShortKeyAPI::share()->getAllAlarmData(1, 10).size() == 1; },
-                             15000))
-            return false;
-        // Its status message covers the window for a while: the scenes open once it has gone.
-        if (!QTest::qWaitFor([] { return !ProgressHUD::isVisible(); }, 15000)) return false;
         QStringList origins;
         for (EndpointTable::Server role : EndpointTable::allServers()) {
             if (role == EndpointTable::Server::Image || role == EndpointTable::Server::Web) continue;
@@ -350,7 +330,6 @@ private Q_SLOTS:
     void initTestCase() {
         TestSupport::freshState();
         Timer::setRate(50);
-        setAppVersion(QStringLiteral("3.0.2"));
         QVERIFY(app()->delegate);
     }
 
