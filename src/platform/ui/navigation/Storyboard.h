@@ -28,13 +28,16 @@ struct SceneName {
 // bar's tab roots), which were woken there. Their loadView() widgets get the decoded-widget hook
 // (see ViewController).
 //
-// Registration: the folder that owns the pages registers them, in one function of its own that
-// the app calls at start-up (and tests call before using the scenes), e.g.
+// Registration: the folder that owns the pages registers them by their SceneName constants, in
+// one function of its own that the app calls at start-up (and tests call before using the
+// scenes), e.g.
 //
 //     // src/account/AccountScenes.cpp
 //     void registerAccountScenes() {
-//         Storyboard::registerScene("MainStoryboard", "LoginNavi", [] { return makeLoginNavi(); });
-//         Storyboard::registerSceneClass<PVRegistViewController>("MainStoryboard", "PVRegistViewController");
+//         using namespace AccountScenes;
+//         Storyboard::registerScene(SharedScenes::kLoginNavi,
+//                                   [] { return new MLNavigationController(new PVNewLoginVC); });
+//         Storyboard::registerSceneClass<PVRegPhoneVC>(kRegister);
 //     }
 //
 // A function call is what keeps the pages in the program: the folders are static libraries, and
