@@ -920,20 +920,34 @@ private Q_SLOTS:
     }
 };
 
-// The shell's tab bar and tab roots, the mall's catalogue and the community services, in two
+// The shell's tab bar and tab roots, the mall's catalogue and the community services, in four
 // shares.
 class SceneDoubleTapShopFirstTest : public SceneDoubleTapCheck {
     Q_OBJECT
 private Q_SLOTS:
     void doubleTapDoesOneThing_data() {
-        addSceneRows({SharedScenes::kMain, SharedScenes::kCommunityService}, 0, 2);
+        addSceneRows({SharedScenes::kMain, SharedScenes::kCommunityService}, 0, 4);
     }
 };
 class SceneDoubleTapShopSecondTest : public SceneDoubleTapCheck {
     Q_OBJECT
 private Q_SLOTS:
     void doubleTapDoesOneThing_data() {
-        addSceneRows({SharedScenes::kMain, SharedScenes::kCommunityService}, 1, 2);
+        addSceneRows({SharedScenes::kMain, SharedScenes::kCommunityService}, 1, 4);
+    }
+};
+class SceneDoubleTapShopThirdTest : public SceneDoubleTapCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void doubleTapDoesOneThing_data() {
+        addSceneRows({SharedScenes::kMain, SharedScenes::kCommunityService}, 2, 4);
+    }
+};
+class SceneDoubleTapShopFourthTest : public SceneDoubleTapCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void doubleTapDoesOneThing_data() {
+        addSceneRows({SharedScenes::kMain, SharedScenes::kCommunityService}, 3, 4);
     }
 };
 
@@ -960,21 +974,31 @@ private Q_SLOTS:
     void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kMainStoryboard}, 3, 4); }
 };
 
-// The smart-home scenes, in three shares.
+// The smart-home scenes, in five shares.
 class SceneDoubleTapSmartHomeFirstTest : public SceneDoubleTapCheck {
     Q_OBJECT
 private Q_SLOTS:
-    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kSmartHomeStoryboard}, 0, 3); }
+    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kSmartHomeStoryboard}, 0, 5); }
 };
 class SceneDoubleTapSmartHomeSecondTest : public SceneDoubleTapCheck {
     Q_OBJECT
 private Q_SLOTS:
-    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kSmartHomeStoryboard}, 1, 3); }
+    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kSmartHomeStoryboard}, 1, 5); }
 };
 class SceneDoubleTapSmartHomeThirdTest : public SceneDoubleTapCheck {
     Q_OBJECT
 private Q_SLOTS:
-    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kSmartHomeStoryboard}, 2, 3); }
+    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kSmartHomeStoryboard}, 2, 5); }
+};
+class SceneDoubleTapSmartHomeFourthTest : public SceneDoubleTapCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kSmartHomeStoryboard}, 3, 5); }
+};
+class SceneDoubleTapSmartHomeFifthTest : public SceneDoubleTapCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kSmartHomeStoryboard}, 4, 5); }
 };
 
 // The double tap of TestSupport as Qt and the application object see it: a press, a release, then
@@ -1018,6 +1042,8 @@ private Q_SLOTS:
 NW_TEST(DoubleTapSupportTest)
 NW_TEST(SceneDoubleTapShopFirstTest)
 NW_TEST(SceneDoubleTapShopSecondTest)
+NW_TEST(SceneDoubleTapShopThirdTest)
+NW_TEST(SceneDoubleTapShopFourthTest)
 NW_TEST(SceneDoubleTapMainFirstTest)
 NW_TEST(SceneDoubleTapMainSecondTest)
 NW_TEST(SceneDoubleTapMainThirdTest)
@@ -1025,4 +1051,6 @@ NW_TEST(SceneDoubleTapMainFourthTest)
 NW_TEST(SceneDoubleTapSmartHomeFirstTest)
 NW_TEST(SceneDoubleTapSmartHomeSecondTest)
 NW_TEST(SceneDoubleTapSmartHomeThirdTest)
+NW_TEST(SceneDoubleTapSmartHomeFourthTest)
+NW_TEST(SceneDoubleTapSmartHomeFifthTest)
 #include "SceneDoubleTapTest.moc"

@@ -306,9 +306,8 @@ SilentApp* app() {
 // tab as the app opens it, logged in as demo, with every server silent: a scene that sends a
 // request as it opens shows its busy indicator within a second of coming in, and the indicator
 // stays until the request's time-out, after which the page tells it (a message, or its failure
-// view with its reload button) and waits no more. The test
-// classes below share the scenes out so that each stays short; each launches the app once and
-// opens its scenes one after the other.
+// view with its reload button) and waits no more. The test classes below share the scenes out so
+// that each stays short; each launches the app once and opens its scenes one after the other.
 class SceneFirstLoadCheck : public QObject {
     Q_OBJECT
 protected:

@@ -48,8 +48,8 @@ QString pictureFolder() {
     return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../scenes"));
 }
 
-// Scenes a resident meets only logged in with a house at home, drawn against the demo world (see
-// seenAsDemo()), by why.
+// Scenes a resident meets only logged in, with a house's gateway at home: drawn against the demo
+// world (see seenAsDemo()), with why.
 struct SeenAsDemo {
     const char* scene;
     const char* reason;
@@ -107,7 +107,7 @@ ViewController* ownPage(const QString& scene, ViewController* page) {
     for (const auto& [container, shown] : kShownOverRoot)
         if (scene == QLatin1String(container)) {
             ViewController* top = AppActivity::pageOnTop(page);
-            return scenesOf(top).startsWith(QLatin1String(shown) + u' ') ? top : nullptr;
+            return classOf(top) == DemoScenes::pageClassOf(QLatin1String(shown)) ? top : nullptr;
         }
     if (auto* tabs = qobject_cast<TabBarController*>(page))
         return ownPage(scene, tabs->selectedViewController());
