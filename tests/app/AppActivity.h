@@ -18,6 +18,7 @@
 #include <QPair>
 #include <QPointer>
 #include <QSet>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUdpSocket>
 #include <algorithm>
@@ -87,13 +88,16 @@ public:
     }
     void stopRecording() { m_recording = false; }
 
-    // What still goes on: a request not answered and handled, a gateway command waiting for its
-    // answer or its broadcast not read, the busy indicator up (`withIndicator`), a link to the
-    // gateway or the door open, a page on its way in or out, a short animation the recording saw
-    // start (a count-down runs for hours); empty when none.
+    // What still goes on: a request not answered and handled, a job of the app's queue running, a
+    // gateway command waiting for its answer or its broadcast not read, the busy indicator up
+    // (`withIndicator`), a link to the gateway or the door open, a page on its way in or out, a
+    // short animation the recording saw start (a count-down runs for hours); empty when none.
     QString busy(Window* window, bool withIndicator) const {
         for (const QPointer<HttpClient>& client : m_clients)
             if (client && !client->isSettled()) return QStringLiteral("a request");
+        // A job of the app's own queue (a picture read from the cache or decoded): its completion
+        // comes to the main thread once it is done.
+        if (GlobalQueue::pool()->activeThreadCount() > 0) return QStringLiteral("a job of the app's queue");
         if (PVSHCommonMSg::share()->isWaiting()) return QStringLiteral("a gateway command");
         // The device-state messages a gateway sends at home after its answer.
         if (const QUdpSocket* broadcasts = AppDelegate::shared()->udpSocket();
