@@ -119,8 +119,11 @@ bool Sandbox::start() {
     DemoMallAddresses::Book addresses = DemoMallAddresses::serveBook(mallApi);
     if (!orders || !addresses) return false;
     mallApi->attachCheckout(orders, addresses);
-    DemoUserCenter::serve(demoEstate(), mallApi,
-                          static_cast<AdvertServerSim*>(server(EndpointTable::Server::Advert)), orders);
+    const DemoWallet::Book wallets = DemoUserCenter::serve(
+        demoEstate(), mallApi, static_cast<AdvertServerSim*>(server(EndpointTable::Server::Advert)), orders);
+    demoEstate()->setCashPrizes([wallets](qint64 uid, double yuan, const QDateTime& when) {
+        DemoWallet::credit(wallets, uid, yuan, DemoWallet::kDoorPrizeEvent, when);
+    });
     // The photos of custom service requests are served by the image server, from memory.
     mallApi->setPictureShelf([images = QPointer<SimHttpServer>(server(EndpointTable::Server::Image)),
                               serial = 0](const QByteArray& jpeg) mutable {

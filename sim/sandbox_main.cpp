@@ -4,6 +4,7 @@
 #include "platform/foundation/Log.h"
 #include "sim/door/DoorModuleSim.h"
 #include "sim/estate/DemoEstateServer.h"
+#include "sim/http/SimHttpServer.h"
 #include "sim/payment/PaymentServiceSim.h"
 #include "sim/push/PushServiceSim.h"
 
@@ -17,7 +18,7 @@
 //                  [--door-module DID] [--pairing-report created|notice|never]
 //                  [--payment-address FILE] [--pay-result paid|fail|cancel|silent|lost]
 //                  [--push-address FILE] [--silent gateway,door]
-//                  [--room-list-delivery ROOM:DELAY[:PARTS],...] [--take-scan-port]
+//                  [--room-list-delivery ROOM:DELAY[:PARTS],...] [--take-scan-port] [--slow SECONDS]
 // Starts the simulated operator servers on 127.0.0.1, writes where they listen to FILE (the app
 // reads it through NESTWICK_ENDPOINTS, with every other endpoint on 127.0.0.1 at a free port, the
 // app's gateway listener included) and serves until it is stopped. It logs how to log in to the
@@ -38,6 +39,8 @@
 // PARTS pieces on the command port.
 // --take-scan-port holds the app's gateway scan port (the settings page's scan), as another program
 // on the phone would: the app's bind of it fails.
+// --slow makes the operator's HTTP servers (all but the picture and web servers) slow: each answers
+// SECONDS late (a fraction allowed), after it has done what the request asks.
 int main(int argc, char* argv[]) {
     // The demo mall's pictures are drawn from SVG with text, which needs the GUI's fonts; the
     // sandbox shows no window, so it runs on the offscreen platform whatever the display.
@@ -80,10 +83,13 @@ int main(int argc, char* argv[]) {
         QStringLiteral("room-list-delivery"),
         QStringLiteral("Rooms whose lists come late or in pieces: ROOM:DELAY[:PARTS], comma-separated."),
         QStringLiteral("LIST"));
+    const QCommandLineOption slow(
+        QStringLiteral("slow"), QStringLiteral("Seconds every answer of the operator's servers comes late."),
+        QStringLiteral("SECONDS"), QStringLiteral("0"));
     const QCommandLineOption takeScanPort(QStringLiteral("take-scan-port"),
                                           QStringLiteral("Hold the app's gateway scan port."));
     parser.addOptions({endpoints, seedUser, seedPassword, appHome, doorModule, pairingReport, paymentAddress,
-                       payResult, pushAddress, silent, roomListDelivery, takeScanPort});
+                       payResult, pushAddress, silent, roomListDelivery, takeScanPort, slow});
     parser.process(app);
     if (!parser.isSet(endpoints)) {
         std::fprintf(stderr, "nestwick-sandbox: --endpoints FILE is required\n");
@@ -145,9 +151,24 @@ int main(int argc, char* argv[]) {
     }
     sandbox.setRoomListDeliveries(*deliveries);
     sandbox.setScanPortTaken(parser.isSet(takeScanPort));
+    bool slowOk = false;
+    const double slowSeconds = parser.value(slow).toDouble(&slowOk);
+    if (!slowOk || slowSeconds < 0 || slowSeconds > 3600) {
+        std::fprintf(stderr, "nestwick-sandbox: --slow takes seconds from 0 to 3600\n");
+        return 2;
+    }
     if (!sandbox.start()) {
         std::fprintf(stderr, "nestwick-sandbox: could not listen on 127.0.0.1\n");
         return 1;
+    }
+    if (slowSeconds > 0) {
+        for (EndpointTable::Server role : EndpointTable::allServers()) {
+            if (role == EndpointTable::Server::Image || role == EndpointTable::Server::Web) continue;
+            if (SimHttpServer* server = sandbox.server(role))
+                server->setAnswerDelay(qRound(slowSeconds * 1000));
+        }
+        Log::write(QStringLiteral("servers: slow, every answer of the operator's servers comes %1 s late")
+                       .arg(slowSeconds));
     }
     for (const QString& line : sandbox.demoEstate()->welcomeLines())
         Log::write(line);

@@ -100,6 +100,9 @@ silent=(--silent "${NESTWICK_SILENT:-}")
 # NESTWICK_ROOM_LISTS=ROOM:DELAY[:PARTS],...: the demo gateways answer those rooms' lists late or
 # in pieces ("4:3" answers room 4 after 3 s, past the choosers' 2 s wait; "3:0:4" in four pieces).
 rooms=(--room-list-delivery "${NESTWICK_ROOM_LISTS:-}")
+# NESTWICK_SLOW=SECONDS: the operator's servers answer every request that many seconds late (a
+# fraction allowed), having done what it asks: the app's busy indicators stay up to be cancelled.
+slow=(--slow "${NESTWICK_SLOW:-0}")
 # NESTWICK_SCAN_PORT_TAKEN=1: the sandbox holds the app's gateway scan port (the settings page's
 # scan), as another program on the phone would; the scan then goes out from a port the system picks.
 scan_port=()
@@ -107,7 +110,7 @@ if [ -n "${NESTWICK_SCAN_PORT_TAKEN:-}" ]; then
     scan_port=(--take-scan-port)
 fi
 "$build_dir/sim/nestwick-sandbox" --endpoints "$endpoints" "${seed[@]}" "${door[@]}" "${pairing[@]}" \
-    "${payment[@]}" "${push[@]}" "${silent[@]}" "${rooms[@]}" "${scan_port[@]}" &
+    "${payment[@]}" "${push[@]}" "${silent[@]}" "${rooms[@]}" "${scan_port[@]}" "${slow[@]}" &
 sandbox_pid=$!
 jobs_started+=("$sandbox_pid")
 

@@ -38,7 +38,13 @@ SimResponse DemoDoorHandlers::openDoor(const Account& account, const QVariantMap
         const QJsonObject prize = DemoPrizeFiles::expand(door.prize, m_service.origin());
         QStringList won;
         if (prize.value(QStringLiteral("card")).isObject()) won << QStringLiteral("a coupon");
-        if (prize.value(QStringLiteral("cash")).isObject()) won << QStringLiteral("cash");
+        if (prize.value(QStringLiteral("cash")).isObject()) {
+            // "现金已存入您的钱包": the cash is in the wallet's records and total from now on.
+            const double yuan =
+                prize.value(QStringLiteral("cash")).toObject().value(QStringLiteral("price")).toDouble();
+            m_service.payCashPrize(account.id, yuan);
+            won << QStringLiteral("%1 yuan in cash").arg(yuan);
+        }
         Log::write(QStringLiteral("demo estate: %1 opened %2 (%3) over the network, won %4")
                        .arg(account.username, door.des)
                        .arg(door.did)

@@ -11,7 +11,8 @@ public:
     // The door units of village "vid" with their intercom numbers: all of them for a user with a
     // house there, none for anyone else.
     SimResponse doors(const Account& account, const QVariantMap& fields);
-    // An opening over the network: the door's prize, for a resident of the door's village.
+    // An opening over the network: the door's prize, for a resident of the door's village; cash in
+    // it goes to the resident's wallet.
     SimResponse openDoor(const Account& account, const QVariantMap& fields);
 
 private:

@@ -248,6 +248,10 @@ QStringList DemoEstateServer::welcomeLines() const {
     return m_router->welcomeLines();
 }
 
+void DemoEstateServer::setCashPrizes(CashPrizes prizes) {
+    m_router->service().setCashPrizes(std::move(prizes));
+}
+
 void DemoEstateServer::setClock(std::function<QDateTime()> clock) {
     m_router->service().setClock(std::move(clock));
 }

@@ -26,7 +26,8 @@
 // An opening over the network ("user/opendoor/sub", GET or POST) gives the door's prize as "result"
 // {"card", "cash"} to a resident of the door's village (each opening is logged); a door of another
 // village, or a user without a house in the village, is refused. The coupon page and pictures the
-// prizes point at are served here too (DemoPrizeFiles).
+// prizes point at are served here too (DemoPrizeFiles). Cash won goes to the wallet the sandbox
+// names (setCashPrizes), which "现金已存入您的钱包" promises.
 //
 // Repair requests: "user/ser/load" gives the user's requests by pages, "user/ser/sub" files a new
 // one in state 0 for a bound house with its photos; "user/img/dl?path=" serves the stored files
@@ -77,6 +78,11 @@ public:
 
     // The clock that invite codes run out by; the system clock unless a test sets its own.
     void setClock(std::function<QDateTime()> clock);
+
+    // Where the cash a resident wins at a door goes: told the account, the amount in yuan and the
+    // time of the opening. Nowhere until set.
+    using CashPrizes = std::function<void(qint64 uid, double yuan, const QDateTime& when)>;
+    void setCashPrizes(CashPrizes prizes);
 
 protected:
     SimResponse defaultReply(const SimRequest& request) const override;

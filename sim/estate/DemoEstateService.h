@@ -59,6 +59,11 @@ public:
 
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
     QDateTime now() const;
+    // Cash won at a door, for the account's wallet (DemoEstateServer::setCashPrizes).
+    void setCashPrizes(DemoEstateServer::CashPrizes prizes) { m_cashPrizes = std::move(prizes); }
+    void payCashPrize(qint64 uid, double yuan) const {
+        if (m_cashPrizes) m_cashPrizes(uid, yuan, now());
+    }
 
     SimResponse ok(const QVariant& result) const;
     SimResponse refuse(const QString& message) const;
@@ -115,4 +120,5 @@ private:
     QList<SmsSession> m_smsSessions;
     int m_smsSerial = 0;
     std::function<QDateTime()> m_clock;
+    DemoEstateServer::CashPrizes m_cashPrizes;
 };

@@ -20,8 +20,8 @@ std::optional<DemoEstate::Account> accountOf(const DemoEstateServer* estate, con
 }
 } // namespace
 
-void serve(const DemoEstateServer* estate, DemoMallServer* mallApi, AdvertServerSim* advert,
-           DemoMallOrders::Book orders) {
+DemoWallet::Book serve(const DemoEstateServer* estate, DemoMallServer* mallApi, AdvertServerSim* advert,
+                       DemoMallOrders::Book orders) {
     QPointer<const DemoEstateServer> source(estate);
     mallApi->route(QStringLiteral("POST"), mallApi->fullPath(QStringLiteral("member/userCenterData")),
                    [source, mallApi, orders](const SimRequest& request) {
@@ -46,7 +46,7 @@ void serve(const DemoEstateServer* estate, DemoMallServer* mallApi, AdvertServer
                        return SimResponse::json(mallApi->successEnvelope(data));
                    });
     // The wallet's figure and its records come from one source, the demo mall's wallets.
-    DemoWallet::serve(estate, mallApi->mall(), advert);
+    return DemoWallet::serve(estate, mallApi->mall(), advert);
 }
 
 } // namespace DemoUserCenter

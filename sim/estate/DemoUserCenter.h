@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sim/estate/DemoWallet.h"
 #include "sim/mall/DemoMallOrders.h"
 
 class AdvertServerSim;
@@ -18,8 +19,9 @@ namespace DemoUserCenter {
 
 inline constexpr int kUnknownUserCode = 300;
 
-// `orders`: the orders the mall serves (none: no orders to count).
-void serve(const DemoEstateServer* estate, DemoMallServer* mallApi, AdvertServerSim* advert,
-           DemoMallOrders::Book orders);
+// `orders`: the orders the mall serves (none: no orders to count). The wallets' records, which
+// cash won at a door adds to (DemoWallet::credit()).
+DemoWallet::Book serve(const DemoEstateServer* estate, DemoMallServer* mallApi, AdvertServerSim* advert,
+                       DemoMallOrders::Book orders);
 
 } // namespace DemoUserCenter

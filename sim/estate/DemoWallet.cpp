@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QPointer>
 #include <QRandomGenerator>
+#include <cmath>
 
 namespace DemoWallet {
 
@@ -44,9 +45,23 @@ QVariantList filtered(const QVariantList& records, const QString& status) {
     return chosen;
 }
 
-void serve(const DemoEstateServer* estate, const DemoMall& mall, AdvertServerSim* advert) {
+void credit(const Book& book, qint64 uid, double yuan, const QString& event, const QDateTime& when) {
+    if (!book) return;
+    QVariantList& records = (*book)[uid];
+    const double before =
+        records.isEmpty() ? 0.0 : records.first().toMap().value(QStringLiteral("balance")).toDouble();
+    const double balance = std::round((before + yuan) * 100) / 100;
+    records.prepend(
+        QVariantMap{{QStringLiteral("event"), event},
+                    {QStringLiteral("price"), yuan},
+                    {QStringLiteral("type"), QStringLiteral("1")},
+                    {QStringLiteral("balance"), balance},
+                    {QStringLiteral("time"), when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}});
+}
+
+Book serve(const DemoEstateServer* estate, const DemoMall& mall, AdvertServerSim* advert) {
     QPointer<const DemoEstateServer> source(estate);
-    const DemoMall wallets = mall;
+    const Book wallets = std::make_shared<QHash<qint64, QVariantList>>(mall.wallets());
     advert->route(
         QStringLiteral("POST"), advert->fullPath(QStringLiteral("cash/record")),
         [source, wallets, advert](const SimRequest& request) {
@@ -60,7 +75,7 @@ void serve(const DemoEstateServer* estate, const DemoMall& mall, AdvertServerSim
             if (!pageOk || !sizeOk || pageNo < 1 || pageSize < 1)
                 return refusal(advert, QStringLiteral("参数错误"));
             const QVariantList records =
-                filtered(wallets.walletRecords(*id), request.form.value(QStringLiteral("status")).toString());
+                filtered(wallets->value(*id), request.form.value(QStringLiteral("status")).toString());
             const qint64 totalPage = (qint64(records.size()) + pageSize - 1) / pageSize;
             QVariantMap page{{QStringLiteral("pageNo"), pageNo}, {QStringLiteral("totalPage"), totalPage}};
             if (records.isEmpty()) {
@@ -82,13 +97,14 @@ void serve(const DemoEstateServer* estate, const DemoMall& mall, AdvertServerSim
                   [source, wallets, advert](const SimRequest& request) {
                       const auto id = accountId(source, request.form.value(QStringLiteral("uid")));
                       if (!id) return refusal(advert, kUnknownUser);
-                      const QVariantList records = wallets.walletRecords(*id);
+                      const QVariantList records = wallets->value(*id);
                       const double balance =
                           records.isEmpty()
                               ? 0.0
                               : records.first().toMap().value(QStringLiteral("balance")).toDouble();
                       return SimResponse::json(advert->successEnvelope(balance));
                   });
+    return wallets;
 }
 
 } // namespace DemoWallet

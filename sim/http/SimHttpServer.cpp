@@ -531,6 +531,7 @@ bool SimHttpServer::Connection::completeRequest() {
         response.delayMs = after->delayMs;
         if (after->times > 0 && --after->times == 0) m_server->m_afterHandling.erase(after);
     }
+    response.delayMs += m_server->m_answerDelayMs;
     Q_EMIT m_server->requestReceived(request);
     if (!alive) return false;
     enqueue(response, !keepAlive, head, keepAlive && !http11);

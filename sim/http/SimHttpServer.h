@@ -109,6 +109,10 @@ public:
     // connection closes), Silent never sends it, Normal sends it late, Held sends it at
     // releaseHeld(). Cleared with times 0.
     void setAfterHandling(const QString& path, SimResponse::Mode mode, int delayMs = 0, int times = -1);
+    // A slow server: every answer goes `ms` later than it would (its request is handled at once,
+    // so what it does is done); 0 answers in time again.
+    void setAnswerDelay(int ms) { m_answerDelayMs = qMax(0, ms); }
+    int answerDelay() const { return m_answerDelayMs; }
     // While on, every request is recorded and told (requestReceived) but nothing handles it and
     // it is never answered, as a server that has stopped: its connection stays open until the
     // client goes.
@@ -151,6 +155,7 @@ private:
     QHash<QString, Handler> m_routes; // key: method + ' ' + path
     Handler m_fallback;
     bool m_silent = false;
+    int m_answerDelayMs = 0;
     struct AfterHandling {
         SimResponse::Mode mode = SimResponse::Mode::Normal;
         int delayMs = 0;

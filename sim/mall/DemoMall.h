@@ -119,6 +119,8 @@ public:
     QVariantMap seller(const QString& aduid) const;
     // The account's cash wallet records, newest first (none for an account without a wallet).
     QVariantList walletRecords(qint64 uid) const { return m_wallets.value(uid); }
+    // Every account's wallet records by account id, as the file gives them.
+    QHash<qint64, QVariantList> wallets() const { return m_wallets; }
     // The invoice categories the mall REST server offers: {"invoiceType", "invoiceName"}.
     QVariantList invoiceCategories() const { return m_invoiceCategories; }
     // An account's coupons for the order confirmation, in the server's order, dated from `today`

@@ -14,7 +14,7 @@ namespace {
 void tell(AccountReply::Tell how, const QString& text, ViewController* page) {
     switch (how) {
     case AccountReply::Tell::Nothing:
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(page);
         return;
     case AccountReply::Tell::ErrorIndicator:
         ProgressHUD::showError(text, 1.0);
@@ -23,7 +23,7 @@ void tell(AccountReply::Tell how, const QString& text, ViewController* page) {
         StatusMessage::show(text);
         return;
     case AccountReply::Tell::Alert:
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(page);
         if (page) AccountSupport::showAlert(page, AccountSupport::kAlertTitle, text);
         return;
     }
@@ -64,10 +64,10 @@ UserAPI::Block AccountReply::completion(ViewController* page, const Rules& rules
         } else if (code == ReplyEnvelope::Success) {
             if (steps.done) steps.done(envelope);
         } else if (code == ReplyEnvelope::LoginTakenOver && rules.loginTakenOver) {
-            ProgressHUD::dismiss();
+            ProgressHUD::dismiss(livePage);
             if (livePage) UIAlertTool::showLoginOutAlertView(livePage, {}, {}, rules.reLoginBack);
         } else if (rules.onlyCode300Refuses && code != ReplyEnvelope::Message) {
-            ProgressHUD::dismiss();
+            ProgressHUD::dismiss(livePage);
         } else {
             if (steps.notDone) steps.notDone();
             if (steps.refused) steps.refused(envelope);

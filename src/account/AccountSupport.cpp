@@ -112,9 +112,13 @@ void refreshBindList(ViewController* page, const QString& userId) {
         PVAppDelegate::shared()->setLoginFlag(true);
         NotificationCenter::defaultCenter()->post(NotificationNames::LoginOk);
     };
-    steps.done = [](const QVariantMap&) { ProgressHUD::dismiss(); };
+    // The refresh takes down its own busy indicator only: never a message the page showed meanwhile
+    // (the unbinding's "解绑成功！").
+    auto shown = std::make_shared<quint64>(0);
+    steps.done = [shown](const QVariantMap&) { ProgressHUD::dismissShowing(*shown); };
     RequestIndicator::show(
         UserAPI::getBindsWithUserId(userId, AccountReply::completion(page, rules, std::move(steps))));
+    *shown = ProgressHUD::showing();
 }
 
 } // namespace AccountSupport

@@ -233,7 +233,7 @@ void BindFormPage::getbuildingListWithVillageId(const QString& villageId, const 
     RequestIndicator::show(UserAPI::getPlotMessageWithId(
         villageId, type,
         AccountReply::completion(this, m_form.structureRules, [this](const QVariantMap& envelope) {
-            ProgressHUD::dismiss();
+            ProgressHUD::dismiss(this);
             structureLoaded(envelope);
         })));
 }

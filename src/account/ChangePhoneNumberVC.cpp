@@ -179,7 +179,7 @@ void ChangePhoneNumberVC::changePhoneNum(QAbstractButton*) {
         refusal = QStringLiteral("请输入正确原手机号码");
     else if (!checkTelNumber(newPhone))
         refusal = QStringLiteral("请输入正确新手机号码");
-    else if (m_verifyCode->text().isEmpty())
+    else if (PVValidatieTool::isBlank(m_verifyCode->text()))
         refusal = QStringLiteral("请输入验证码");
     else if (m_pwdTfd->text().isEmpty())
         refusal = QStringLiteral("请输入密码");

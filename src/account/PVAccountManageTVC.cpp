@@ -159,7 +159,7 @@ void PVAccountManageTVC::loadData() {
     ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     AccountReply::Steps steps;
     steps.done = [this](const QVariantMap& envelope) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         m_houseArry = houseList(Values::list(envelope, ReplyEnvelope::Result), m_userId);
         if (m_houseArry.isEmpty())
             showLoadFailure(0, kNoAccounts);

@@ -141,7 +141,7 @@ void PVBindHouseChooseViewController::getbuildingListWithVillageId(const QString
     static const AccountReply::Rules rules;
     RequestIndicator::show(UserAPI::getPlotMessageWithId(
         parentId, type, AccountReply::completion(this, rules, [this](const QVariantMap& envelope) {
-            ProgressHUD::dismiss();
+            ProgressHUD::dismiss(this);
             m_mData = Values::list(envelope.value(ReplyEnvelope::Result).toMap(), ReplyEnvelope::Result);
             m_mTableView->reloadData();
         })));

@@ -67,7 +67,7 @@ void PVBindingHouseVC::verifyCodeAction(QAbstractButton*) {
 
 void PVBindingHouseVC::binding(QAbstractButton*) {
     const QString code = vertifyCodeTf()->text();
-    if (code.isEmpty()) {
+    if (PVValidatieTool::isBlank(code)) {
         StatusMessage::show(QStringLiteral("验证码不能为空"));
         return;
     }
@@ -102,7 +102,7 @@ void PVBindingHouseVC::bound() {
     countdown()->stop();
     sendMsgBtn()->setEnabled(true);
     AccountSupport::endEditing();
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     const QPointer<PVBindingHouseVC> self(this);
     AccountSupport::showAlert(this, AccountSupport::kAlertTitle, QStringLiteral("恭喜你已成功绑定该房间"),
                               [self] {
@@ -124,7 +124,7 @@ void PVBindingHouseVC::inviteAction(QAbstractButton*) {
 }
 
 void PVBindingHouseVC::back(QAbstractButton*) {
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     NavigationController* nav = navigationController();
     if (!nav) return;
     if (m_signStr == kDoorList)

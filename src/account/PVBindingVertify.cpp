@@ -146,7 +146,7 @@ void PVBindingVertify::timerUpdate() {
 // --- binding ---
 
 void PVBindingVertify::binding(QAbstractButton*) {
-    if (m_vertifyCodeTf->text().isEmpty()) {
+    if (PVValidatieTool::isBlank(m_vertifyCodeTf->text())) {
         StatusMessage::show(QStringLiteral("验证码不能为空"));
         return;
     }
@@ -181,7 +181,7 @@ void PVBindingVertify::bound() {
     m_countdown->stop();
     m_sendMsgBtn->setEnabled(true);
     m_bindBtn->setEnabled(true);
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     const QPointer<PVBindingVertify> self(this);
     AccountSupport::showAlert(this, AccountSupport::kAlertTitle, QStringLiteral("恭喜你已成功绑定该房间"),
                               [self] {

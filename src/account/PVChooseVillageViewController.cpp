@@ -142,7 +142,7 @@ void PVChooseVillageViewController::getUserBindInfoWithUserId(const QString& use
     ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     AccountReply::Steps steps;
     steps.done = [this](const QVariantMap& envelope) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         QVariantList houses = Values::list(envelope, ReplyEnvelope::Result);
         if (!houses.isEmpty() && m_toVcName == kAddComVC) {
             UserInfoHelper::share()->changeUserInfoOrBindInfoWith(houses, QStringLiteral("bind"));
@@ -162,7 +162,7 @@ void PVChooseVillageViewController::getUser() {
     ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     AccountReply::Steps steps;
     steps.done = [this](const QVariantMap& envelope) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         showList(ownRooms(Values::list(envelope, ReplyEnvelope::Result), m_userId));
     };
     steps.failed = [this] { showLoadFailure(1, kNoNetwork); };

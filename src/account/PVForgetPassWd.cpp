@@ -114,7 +114,7 @@ void PVForgetPassWd::nextBtnListern(QAbstractButton*) {
     QString refusal;
     if (phone.size() != kPhoneLength)
         refusal = kBadPhone;
-    else if (m_bindingCodeText->text().isEmpty())
+    else if (PVValidatieTool::isBlank(m_bindingCodeText->text()))
         refusal = QStringLiteral("请输入验证码");
     else if (!PVValidatieTool::validatePassword(password) || !PVValidatieTool::validatePassword(repeated))
         refusal = kBadPassword;

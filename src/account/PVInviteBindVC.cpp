@@ -113,7 +113,7 @@ void PVInviteBindVC::submitBind(QAbstractButton*) {
         AccountSupport::resetLocalDoorMsg();
     };
     steps.done = [this](const QVariantMap&) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         const QPointer<PVInviteBindVC> page(this);
         AccountSupport::showAlert(this, AccountSupport::kAlertTitle,
                                   QStringLiteral("恭喜你已成功绑定邀请房间"), [page] {

@@ -259,7 +259,7 @@ void PVInviteVC::codeReceived(const QVariantMap& envelope) {
         m_creatInviteCodeBtn->setEnabled(true);
         return;
     }
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     m_countdown->start(received->seconds);
     setCountdownTitle();
     m_creatInviteCodeBtn->setEnabled(false);

@@ -176,7 +176,7 @@ void PVMyResidentialViewController::getUserBindInfoWithUserId(const QString& use
                                                               QStringLiteral("bind"));
     };
     steps.done = [this](const QVariantMap& envelope) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         if (LoadFailView* fail = loadFaildView()) fail->hide();
         m_bound = AccountSupport::lastHousePerVillage(Values::list(envelope, ReplyEnvelope::Result));
         QStringList boundIds;

@@ -282,7 +282,7 @@ void PVNewLoginVC::loginResultWith(const QVariant& reply, const HttpError& error
 }
 
 void PVNewLoginVC::loggedIn(const QVariantMap& envelope, const QString& uuid) {
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     const QVariant result = envelope.value(ReplyEnvelope::Result);
     if (result.typeId() != QMetaType::QVariantMap) return;
 

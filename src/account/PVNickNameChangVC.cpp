@@ -33,7 +33,8 @@ PVNickNameChangVC::~PVNickNameChangVC() = default;
 
 QString PVNickNameChangVC::refusalOf(const QString& nickname) {
     if (PVValidatieTool::stringContainsEmoji(nickname)) return kEmojiRefused;
-    if (nickname.size() < kShortest || nickname.size() > kLongest) return kLengthRefused;
+    if (PVValidatieTool::isBlank(nickname) || nickname.size() < kShortest || nickname.size() > kLongest)
+        return kLengthRefused;
     return {};
 }
 
@@ -96,7 +97,7 @@ void PVNickNameChangVC::changNickNameMsg(const QString& text) {
         NotificationCenter::defaultCenter()->post(NotificationNames::ChangeUserInfo);
     };
     steps.done = [this, text](const QVariantMap&) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         NavigationController* nav = navigationController();
         if (!nav) return;
         for (ViewController* page : nav->viewControllers())

@@ -289,7 +289,7 @@ void PVRegPhoneVC::registerAccount() {
     QString refusal;
     if (!PVValidatieTool::isPhone(phone))
         refusal = QStringLiteral("请输入正确的手机号码！");
-    else if (m_verifyCodeTfd->text().isEmpty())
+    else if (PVValidatieTool::isBlank(m_verifyCodeTfd->text()))
         refusal = QStringLiteral("请输入验证码！");
     else if (!m_checkboxBtn->isChecked())
         refusal = QStringLiteral("请先同意试用条款和隐私政策");
@@ -329,7 +329,7 @@ bool PVRegPhoneVC::toldAccountExists(const QString& phone, const QVariant& reply
     if (phone != m_unansweredPhone || ReplyEnvelope::code(reply) == ReplyEnvelope::Success ||
         ReplyEnvelope::message(reply) != kPhoneTakenText)
         return false;
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     const QPointer<PVRegPhoneVC> self(this);
     UIAlertTool::shared()->showAlertView(
         this, AccountSupport::kAlertTitle, kAccountExistsText, QStringLiteral("取消"), kToLoginTitle,

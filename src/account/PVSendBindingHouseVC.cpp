@@ -7,6 +7,7 @@
 #include "platform/foundation/Values.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/NavigationController.h"
+#include "ui/PVValidatieTool.h"
 #include "ui/RequestIndicator.h"
 #include "ui/StatusMessage.h"
 
@@ -71,7 +72,7 @@ void PVSendBindingHouseVC::binding(QAbstractButton*) {
     QString refusal;
     if (phone.size() != kPhoneLength)
         refusal = kBadOwnerPhone;
-    else if (ownerName.isEmpty())
+    else if (PVValidatieTool::isBlank(ownerName))
         refusal = QStringLiteral("请输入待认证业主姓名");
     else if (!isRoomChosen())
         refusal = QStringLiteral("请选取完整楼栋信息");

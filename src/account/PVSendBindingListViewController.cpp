@@ -139,7 +139,7 @@ void PVSendBindingListViewController::loadData() {
                                            .loginTakenOver = true};
     AccountReply::Steps steps;
     steps.done = [this](const QVariantMap& envelope) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         // A result that is no list lists nothing.
         m_list = Values::list(envelope, ReplyEnvelope::Result);
         if (m_list.isEmpty())

@@ -85,7 +85,7 @@ void PVSettingTVC::viewDidLoad() {
 
 void PVSettingTVC::viewWillAppear(bool animated) {
     PVBaseViewController::viewWillAppear(animated);
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     if (NavigationController* nav = navigationController()) nav->setNavigationBarHidden(false, animated);
     m_isLogin = UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin);
 }

@@ -114,7 +114,7 @@ void PVSettingTVC::openGatewaySettings() {
         return;
     }
     nav->pushViewController(page, true);
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
 }
 
 void PVSettingTVC::wifiTime() {

@@ -42,8 +42,8 @@ void PVTestViewController::searchAction(QAbstractButton*) {
     // A refusal is told too, so that the busy indicator never stays.
     static const AccountReply::Rules rules;
     RequestIndicator::show(UserAPI::subAccountBindingGetCodeWithId(
-        kUserId, kHouseId, AccountReply::completion(this, rules, [](const QVariantMap&) {
-            ProgressHUD::dismiss();
+        kUserId, kHouseId, AccountReply::completion(this, rules, [this](const QVariantMap&) {
+            ProgressHUD::dismiss(this);
             Log::write(QStringLiteral("验证码获取成功"));
         })));
 }

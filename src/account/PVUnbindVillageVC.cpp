@@ -14,6 +14,7 @@
 #include "store/PVDoorShortKeyAPI.h"
 #include "store/UserInfoHelper.h"
 #include "ui/Bootstrap.h"
+#include "ui/PVValidatieTool.h"
 #include "ui/RequestIndicator.h"
 #include "ui/StatusMessage.h"
 
@@ -135,7 +136,7 @@ void PVUnbindVillageVC::timerUpdate() {
 
 void PVUnbindVillageVC::unbindAtion(QAbstractButton*) {
     const QString code = m_verifyTextField->text();
-    if (code.isEmpty()) {
+    if (PVValidatieTool::isBlank(code)) {
         StatusMessage::show(QStringLiteral("请输入验证码"));
         return;
     }

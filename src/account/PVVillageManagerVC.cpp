@@ -106,7 +106,7 @@ void PVVillageManagerVC::loadData() {
     ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     AccountReply::Steps steps;
     steps.done = [this](const QVariantMap& envelope) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         const QVariantMap result = envelope.value(ReplyEnvelope::Result).toMap();
         m_bindArry = Values::list(result, "bind");
         m_unbindArry = Values::list(result, "unbind");

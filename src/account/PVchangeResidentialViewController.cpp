@@ -26,6 +26,7 @@
 #include "store/PVDoorShortKeyAPI.h"
 #include "store/UserInfoHelper.h"
 #include "ui/NibFontRule.h"
+#include "ui/PVValidatieTool.h"
 #include "ui/RequestIndicator.h"
 #include "ui/SharedScenes.h"
 #include "ui/StatusMessage.h"
@@ -224,36 +225,64 @@ void PVchangeResidentialViewController::locationManagerDidFailWithError(Location
 }
 
 void PVchangeResidentialViewController::didUpdateUserLocation(const Location& location) {
-    ProgressHUD::show(QString(), kBusyLocating, [] {});
     if (m_locService) m_locService->stopUpdatingLocation(); // one position per appearance
+    m_position = location;
+    requestNearby(kBusyLocating);
 
     const QPointer<PVchangeResidentialViewController> self(this);
-    UserAPI::getVillageInformationWithLongitude(
-        QString::asprintf("%f", location.longitude()), QString::asprintf("%f", location.latitude()),
-        QStringLiteral("3"), [self](const QVariant& reply, const HttpError& error) {
-            if (!self || error.isError()) return;
-            ProgressHUD::dismiss();
-            if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) return;
-            self->m_villages = Values::list(reply.toMap(), ReplyEnvelope::Result);
-            self->m_mTableView->setSectionHeaderHeight(kNearbyHeaderHeight);
-            self->m_mTableView->reloadData();
-        });
-
     if (m_geocoder) m_geocoder->cancelGeocode();
     if (!m_geocoder) m_geocoder = new Geocoder(this);
     m_geocoder->reverseGeocodeLocation(location,
                                        [self](const QList<Placemark>& placemarks, const QString& error) {
                                            if (!self || error == Geocoder::kCancelledError) return;
-                                           if (!placemarks.isEmpty())
-                                               ProgressHUD::dismiss();
-                                           else
+                                           if (placemarks.isEmpty())
                                                StatusMessage::show(kLocatingFailed);
+                                           else if (!self->m_nearbyRunning) // the villages still come
+                                               ProgressHUD::dismissShowing(self->m_nearbyShowing);
                                        });
+}
+
+void PVchangeResidentialViewController::requestNearby(const QString& wait) {
+    if (!m_position) return;
+    // The request itself is quiet; the wait that the position began stays until its villages come.
+    ProgressHUD::show(QString(), wait, [] {});
+    m_nearbyShowing = ProgressHUD::showing();
+    m_nearbyRunning = true;
+    m_lastLoad = Load::Nearby;
+    const QPointer<PVchangeResidentialViewController> self(this);
+    UserAPI::getVillageInformationWithLongitude(
+        QString::asprintf("%f", m_position->longitude()), QString::asprintf("%f", m_position->latitude()),
+        QStringLiteral("3"), [self](const QVariant& reply, const HttpError& error) {
+            if (self) self->nearbyAnswered(reply, error);
+        });
+}
+
+void PVchangeResidentialViewController::nearbyAnswered(const QVariant& reply, const HttpError& error) {
+    m_nearbyRunning = false;
+    ProgressHUD::dismissShowing(m_nearbyShowing);
+    const bool refused = !error.isError() && ReplyEnvelope::code(reply) != ReplyEnvelope::Success;
+    if (error.isError() || refused) {
+        // The list keeps what it had; a page with nothing to show tells why and offers another try.
+        if (m_villages.isEmpty())
+            showLoadFailure(error.isError() ? 1 : 0, error.isError() ? kNoNetwork : kBadData);
+        return;
+    }
+    m_villages = Values::list(reply.toMap(), ReplyEnvelope::Result);
+    m_mTableView->setSectionHeaderHeight(kNearbyHeaderHeight);
+    m_mTableView->reloadData();
+    if (m_villages.isEmpty())
+        showLoadFailure(0, kNoData);
+    else if (LoadFailView* fail = loadFaildView())
+        fail->hide();
+}
+
+void PVchangeResidentialViewController::showLoadFailure(int status, const QString& tips) {
+    addloadfaildViewWithYPoint(kSearchStripHeight, view()->width(), Screen::height() - 108, status, tips);
 }
 
 void PVchangeResidentialViewController::searchAction(QAbstractButton*) {
     const QString text = m_mSearchBar->text();
-    if (text.isEmpty()) {
+    if (PVValidatieTool::isBlank(text)) {
         StatusMessage::show(QStringLiteral("输入不能为空"));
         return;
     }
@@ -261,35 +290,42 @@ void PVchangeResidentialViewController::searchAction(QAbstractButton*) {
 }
 
 void PVchangeResidentialViewController::searchActionWithName(const QString& name) {
+    m_lastLoad = Load::Search;
     ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     const QPointer<PVchangeResidentialViewController> self(this);
-    RequestIndicator::show(UserAPI::searchPlotWithName(name, [self](const QVariant& reply,
-                                                                    const HttpError& error) {
-        if (!self) return;
-        ProgressHUD::dismiss();
-        const QWidget* page = self->view();
-        const int failHeight = Screen::height() - 108;
-        if (error.isError()) {
-            self->addloadfaildViewWithYPoint(kSearchStripHeight, page->width(), failHeight, 1, kNoNetwork);
-            return;
-        }
-        if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {
-            self->addloadfaildViewWithYPoint(kSearchStripHeight, page->width(), failHeight, 0, kBadData);
-            return;
-        }
-        self->m_villages = Values::list(reply.toMap(), ReplyEnvelope::Result);
-        self->m_mTableView->setSectionHeaderHeight(0);
-        self->m_mTableView->reloadData();
-        self->m_mSearchBar->resignFirstResponder();
-        if (!self->m_villages.isEmpty()) {
-            if (LoadFailView* fail = self->loadFaildView()) fail->hide();
-        } else {
-            self->addloadfaildViewWithYPoint(kSearchStripHeight, page->width(), failHeight, 0, kNoData);
-        }
-    }));
+    RequestIndicator::show(
+        UserAPI::searchPlotWithName(name, [self](const QVariant& reply, const HttpError& error) {
+            if (!self) return;
+            ProgressHUD::dismiss(self);
+            if (error.isError()) {
+                self->showLoadFailure(1, kNoNetwork);
+                return;
+            }
+            if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {
+                self->showLoadFailure(0, kBadData);
+                return;
+            }
+            self->m_villages = Values::list(reply.toMap(), ReplyEnvelope::Result);
+            self->m_mTableView->setSectionHeaderHeight(0);
+            self->m_mTableView->reloadData();
+            self->m_mSearchBar->resignFirstResponder();
+            if (!self->m_villages.isEmpty()) {
+                if (LoadFailView* fail = self->loadFaildView()) fail->hide();
+            } else {
+                self->showLoadFailure(0, kNoData);
+            }
+        }));
 }
 
 void PVchangeResidentialViewController::reloadData(QAbstractButton*) {
+    if (m_lastLoad == Load::Nearby) {
+        if (LoadFailView* fail = loadFaildView()) fail->hide();
+        if (m_position)
+            requestNearby(RequestIndicator::kBusyStatus);
+        else
+            startLocating();
+        return;
+    }
     searchActionWithName(m_mSearchBar->text());
 }
 

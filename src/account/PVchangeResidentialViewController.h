@@ -16,11 +16,17 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <functional>
+#include <optional>
+
+class HttpError;
 
 // The village picker "请选择小区" (scene "ChangeResidentialViewController" of "MainStoryboard"):
 // on each appearance it finds the phone's position once and lists the villages within 3 km
-// ("village/nearby", quietly); the search bar lists the villages whose name matches
-// ("village/search"). Tapping a row makes that village the selected village, adds it to the
+// ("village/nearby": the request is quiet, and the wait "定位中..." that the position began stays
+// until its villages come); the search bar lists the villages whose name matches
+// ("village/search"). A load that fails, or finds nothing, while the list is empty shows the
+// load-failure view under the search strip, whose "重新加载" asks that load again (a failed nearby
+// load keeps a list it had). Tapping a row makes that village the selected village, adds it to the
 // recent villages ("userCommonInfo") and leaves the page as the opener's mode asks:
 // - "firstVC": drops the village's stored property-office phones, resets "localDoorMsg", runs the
 //   callback, then pops back to the topmost order page or life-service page in the stack (and
@@ -65,7 +71,8 @@ public:
     // The selected-village record of a row of the list: its "des", "id" (as "vid"), "lat" and
     // "lng" as texts, "" for a missing or null one.
     static QVariantMap selectedVillageOf(const QVariantMap& village);
-    // The load-failure view's button: the search again, with the bar's current text.
+    // The load-failure view's button: the load that failed again: the nearby villages of the last
+    // position, or the search with the bar's current text.
     void reloadData(QAbstractButton* sender) override;
     // The first position of an appearance: the nearby villages and the reverse geocoding.
     void didUpdateUserLocation(const Location& location);
@@ -108,6 +115,18 @@ private:
     void searchBarDidEnd();
     void chooseVillage(const IndexPath& indexPath);
     void leaveFirstVC(const QString& name, const QString& villageId);
+    // The nearby villages of the appearance's position, the wait showing `wait`.
+    void requestNearby(const QString& wait);
+    void nearbyAnswered(const QVariant& reply, const HttpError& error);
+    // The load-failure view under the search strip: status 0 no data, 1 no network.
+    void showLoadFailure(int status, const QString& tips);
+
+    // The list's last load, which the load-failure view's button asks again.
+    enum class Load { Nearby, Search };
+    Load m_lastLoad = Load::Nearby;
+    std::optional<Location> m_position; // the position of this appearance
+    bool m_nearbyRunning = false;
+    quint64 m_nearbyShowing = 0; // the wait the position put up, taken down by the nearby answer only
 
     QString m_toVc;
     Block m_block;

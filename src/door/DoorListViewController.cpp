@@ -325,7 +325,7 @@ void DoorListViewController::getVillageDeviceInfo(const QString& userId, const Q
                 Log::write(QStringLiteral("网络出错！！！"));
                 // On a door module's Wi-Fi its door can still be shown.
                 if (!app->doorData().isEmpty()) {
-                    ProgressHUD::dismiss();
+                    ProgressHUD::dismiss(self);
                     self->m_doorListArr = {app->doorData()};
                     self->setDoorViewDoorList();
                     saveGetDeviceMessWithVillageId(villageId, DidGetDeviceMess::Shown);
@@ -337,7 +337,7 @@ void DoorListViewController::getVillageDeviceInfo(const QString& userId, const Q
             }
             switch (ReplyEnvelope::code(reply)) {
             case ReplyEnvelope::Success: {
-                ProgressHUD::dismiss();
+                ProgressHUD::dismiss(self);
                 defaults()->setObject(QStringLiteral("-1"), UserDefaultsKeys::DoorID);
                 defaults()->synchronize();
                 app->setDoorData({});
@@ -354,7 +354,7 @@ void DoorListViewController::getVillageDeviceInfo(const QString& userId, const Q
                 ProgressHUD::showError(ReplyEnvelope::message(reply));
                 break;
             case ReplyEnvelope::LoginTakenOver:
-                ProgressHUD::dismiss();
+                ProgressHUD::dismiss(self);
                 self->m_doorListArr.clear();
                 UIAlertTool::showLoginOutAlertView(self, {}, {}, false);
                 break;
@@ -401,8 +401,13 @@ void DoorListViewController::didSelectedDoorWith(QWidget* control) {
 }
 
 void DoorListViewController::openFirstPageDoor(const QString& doorId) {
-    showBusy();
     if (!PVAppDelegate::shared()->doorData().isEmpty()) {
+        // Its cancel ends the wait for the module's answer: no time-out is told, a late answer is
+        // not heard.
+        const QPointer<DoorListViewController> self(this);
+        ProgressHUD::show(QString(), kBusyText, [self] {
+            if (self) self->wifiOpeningCancelled();
+        });
         // On a door module's Wi-Fi: the open frame goes to the module; its result is awaited 6 s.
         m_isClickOpenDoor = true;
         m_wifiOpenDoorId = doorId;
@@ -412,7 +417,13 @@ void DoorListViewController::openFirstPageDoor(const QString& doorId) {
             Timer::answerTimer(kWifiOpenTimeout, false, this, [this] { wifiOpneDoorSendTime(); });
         return;
     }
+    showBusy();
     openOverNetwork(doorId);
+}
+
+void DoorListViewController::wifiOpeningCancelled() {
+    if (m_wifiOpenDoorTimer) m_wifiOpenDoorTimer->stop();
+    m_wifiOpenDoorId.clear();
 }
 
 void DoorListViewController::openOverNetwork(const QString& doorId) {
@@ -430,7 +441,7 @@ void DoorListViewController::openOverNetwork(const QString& doorId) {
             self->m_resultDic = result.toMap();
             switch (ReplyEnvelope::code(reply)) {
             case ReplyEnvelope::LoginTakenOver:
-                ProgressHUD::dismiss();
+                ProgressHUD::dismiss(self);
                 UIAlertTool::showLoginOutAlertView(self, {}, {}, false);
                 break;
             case ReplyEnvelope::Success:
@@ -444,7 +455,7 @@ void DoorListViewController::openOverNetwork(const QString& doorId) {
                 if (!OpenDoorAPI::hasRedPacket(result)) {
                     ProgressHUD::showSuccess(QStringLiteral("开锁信息已发送！"));
                 } else {
-                    ProgressHUD::dismiss();
+                    ProgressHUD::dismiss(self);
                     self->m_redBaoNotif = true;
                     self->dismiss();
                 }

@@ -105,6 +105,8 @@ public:
     void openFirstPageDoor(const QString& doorId);
     // The 6 s Wi-Fi time-out.
     void wifiOpneDoorSendTime();
+    // The resident cancelled the wait for the door module's answer.
+    void wifiOpeningCancelled();
 
     // The pop-up's door Wi-Fi client's replies.
     void didWiFiRequestReturnWith(const QByteArray& reply) override;

@@ -222,7 +222,12 @@ void PVOpenDoorVC::buttonpress(QAbstractButton* sender) {
     if (!shared->openAllowed) return;
     // The press shows as pressed and busy; the door opens on the screen only once the module
     // says it opened (didWiFiReturnWith), so a silent module or a refusal never shows an opening.
-    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
+    // Its cancel ends the wait for the module's answer: no time-out is told of it, and the door may
+    // be opened again.
+    const QPointer<PVOpenDoorVC> self(this);
+    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [self] {
+        if (self) self->openingCancelled();
+    });
     shared->openAllowed = false;
     shared->shakeAllowed = false;
     m_openDoorBtn->setEnabled(false);
@@ -287,6 +292,13 @@ void PVOpenDoorVC::stopWifiTimer() {
     m_wifiTimer->stop();
     m_wifiTimer->deleteLater();
     m_wifiTimer = nullptr;
+}
+
+void PVOpenDoorVC::openingCancelled() {
+    stopWifiTimer();
+    state()->openAllowed = true;
+    state()->shakeAllowed = true;
+    m_openDoorBtn->setEnabled(true);
 }
 
 void PVOpenDoorVC::wifiTimerMsg() {

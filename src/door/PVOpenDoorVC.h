@@ -83,6 +83,8 @@ private:
     void waitPP();
     void doorOpenAnimation();
     void wifiTimerMsg();
+    // The resident cancelled the opening's wait.
+    void openingCancelled();
     void wifiTimerChaoshiMsg();
     void showFirstPage();
     void replaceWifiTimer(double seconds, void (PVOpenDoorVC::*handler)());

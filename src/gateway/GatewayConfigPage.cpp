@@ -87,7 +87,7 @@ void GatewayConfigPage::sureBtnListern(QAbstractButton*) {
 }
 
 void GatewayConfigPage::didSetAPWith(const QVariantMap& message) {
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     if (Foundation::textOf(message.value(QStringLiteral("MT"))) != PVAPSetHelper::kSettings) return;
     const QString result = Foundation::textOf(message.value(QStringLiteral("RS")));
     QString text = Foundation::textOf(message.value(QStringLiteral("TT")));

@@ -146,7 +146,7 @@ void PVAPSetHelper::socketDidReadData(TcpClient* sock, const QByteArray& data, l
     if (state == GatewayAnswerReader::State::Refused) {
         Log::write(QStringLiteral("gateway settings: the answer is refused: %1").arg(m_reader.refusal()));
         m_reader.clear();
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         return;
     }
     const QVariantMap message = m_reader.answer();
@@ -161,7 +161,7 @@ void PVAPSetHelper::answer(const QVariantMap& message) {
     Log::write(QStringLiteral("gateway settings: answer %1 %2").arg(type, result));
     bool posted = false;
     if (text.isEmpty()) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         posted = result == QLatin1String("200");
     } else if (result == QLatin1String("201")) {
         ProgressHUD::showSuccess(text, 1.0);
@@ -180,7 +180,7 @@ void PVAPSetHelper::socketDidDisconnect(TcpClient*, const TcpError& error) {
     if (m_reader.size() > 0) {
         // The gateway closed on an answer that never made JSON.
         m_reader.clear();
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         return;
     }
     fail();

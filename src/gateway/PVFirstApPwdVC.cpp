@@ -86,7 +86,7 @@ void PVFirstApPwdVC::viewWillAppear(bool animated) {
     SmartHomeBottomBar::slide(this, false);
     NotificationCenter::defaultCenter()->addObserver(this, PVSHCommonMSg::kLocal,
                                                      [this](const Notification& n) { mqttAndLocal(n); });
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     m_sendFlag = true;
 }
 
@@ -129,7 +129,7 @@ void PVFirstApPwdVC::didConnectApWithDic(const QVariantMap& dic) {
     m_sendFlag = true;
     const QString text = Foundation::textOf(dic.value(QStringLiteral("TT")));
     if (text.isEmpty())
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
     else
         ProgressHUD::showError(text, 1.0);
     const QString rs = Foundation::textOf(dic.value(QStringLiteral("RS")));

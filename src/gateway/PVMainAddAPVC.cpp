@@ -224,7 +224,7 @@ void PVMainAddAPVC::searchAp(QPushButton* sender) {
         if (PVSHAPHelper::apExists() == QLatin1String("0")) {
             queryCloud(false);
         } else {
-            ProgressHUD::dismiss();
+            ProgressHUD::dismiss(this);
             MQTTLoginServer();
             openHomePage();
         }
@@ -284,7 +284,7 @@ void PVMainAddAPVC::probeEnded(bool answered) {
     // The tester has set the link mode, "isAPExist" and the gateway's address.
     PVAppDelegate* app = PVAppDelegate::shared();
     if (answered) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         if (app->serverOrWifi() == PVAppDelegate::kLinkNullAP)
             StoryboardSegue::performSegueWithIdentifier(this, kToFirstLogin, this);
         else
@@ -292,7 +292,7 @@ void PVMainAddAPVC::probeEnded(bool answered) {
         return;
     }
     if (PVSHAPHelper::apExists() == QLatin1String("1")) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         app->setServerOrWifi(PVAppDelegate::kLinkServer);
         openHomePage();
         return;

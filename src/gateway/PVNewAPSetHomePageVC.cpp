@@ -236,7 +236,7 @@ void PVNewAPSetHomePageVC::mqttAndLocal(const QVariantMap& message) {
     const QString text = Foundation::textOf(message.value(QStringLiteral("TT")));
     const QString result = Foundation::textOf(message.value(QStringLiteral("RS")));
     if (text.isEmpty()) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         if (result == QLatin1String("200") || result == QLatin1String("201")) back(nullptr);
     } else if (result == QLatin1String("300")) {
         ProgressHUD::showError(text, 1.0);

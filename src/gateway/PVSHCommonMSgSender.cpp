@@ -8,6 +8,7 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/ResidentCancel.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/controls/ActivationGuard.h"
 #include "platform/ui/controls/ProgressHUD.h"
@@ -16,6 +17,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <optional>
 
 namespace {
 const QString kNoticeType = QStringLiteral("NTC");
@@ -72,10 +74,14 @@ void PVSHCommonMSg::reSendTimeMsg() {
     PVAppDelegate::shared()->invalidateReSendMsgTimer();
     // The wait is over: an answer still under way on its connection is not heard.
     closeConnection();
-    // A cancelled wait's end is nobody's: the page that waited has said so already.
+    // A cancelled wait's end is nobody's: the page that waited has said so already. The pages still
+    // hear it (to stop waiting), as a cancel, which tells no failure (ResidentCancel).
     const quint64 wait = m_commandWait;
-    const QVariant owner = wait == m_wait && m_requestTimeOut.load() ? QVariant() : QVariant(wait);
+    const bool cancelled = wait == m_wait && m_requestTimeOut.load();
+    const QVariant owner = cancelled ? QVariant() : QVariant(wait);
     timeOutWait(wait);
+    std::optional<ResidentCancel::Delivery> asCancel;
+    if (cancelled) asCancel.emplace();
     NotificationCenter::defaultCenter()->post(kLocal, owner,
                                               {{QStringLiteral("MT"), QStringLiteral("NoAPReply")}});
 }
@@ -172,7 +178,7 @@ void PVSHCommonMSg::mqttAndLocalBack(const QVariantMap& message) {
 void PVSHCommonMSg::textNotification(const QVariantMap& message) {
     const QString text = Foundation::textOf(message.value(QStringLiteral("TT")));
     if (text.isEmpty())
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
     else
         StatusMessage::show(text);
 }

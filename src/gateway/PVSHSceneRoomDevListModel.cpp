@@ -63,7 +63,7 @@ void PVSHSceneRoomDevListModel::getAllRoomDevice(const QVariantList& rooms, bool
     m_currentIndex = 0;
     if (rooms.isEmpty()) {
         m_loading = false;
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         return;
     }
     m_loading = true;

@@ -38,7 +38,7 @@ std::unique_ptr<AppHTTPClient> makeClient(const QString& address, HttpClient::Re
 } // namespace
 
 AppHTTPClient::AppHTTPClient(const QString& baseAddress, QObject* parent)
-    : HttpClient(baseAddress, parent) {}
+    : RequestClient(baseAddress, parent) {}
 
 AppHTTPClient* AppHTTPClient::shareSmartHome() {
     SharedClients* clients = shared();
@@ -110,7 +110,8 @@ void AppHTTPClient::method(const QString& method, const QString& requstUrl, cons
     Q_UNUSED(errorAlert)
     NetworkActivityIndicator::setVisible(false);
     if (error) {
-        if (errorBlock) errorBlock(kFailureText);
+        // A cancel by the resident is no failure: no failure text for it.
+        if (errorBlock) errorBlock(error.isCancelled() ? QString() : kFailureText);
         return;
     }
     if (successBlock) successBlock(result);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/net/HttpClient.h"
+#include "RequestClient.h"
 
 #include <QImage>
 #include <QList>
@@ -20,7 +20,7 @@
 // (*) with the header "Content-Type: application/json;charset=UTF-8".
 // Each is made on first use and kept. Every call of sharePravo or sharePravoCookie first runs the
 // token cookie step (UserAPI::addCookie). No client looks into the reply envelope.
-class AppHTTPClient final : public HttpClient {
+class AppHTTPClient final : public RequestClient {
     Q_OBJECT
 public:
     using HandleMsgBlock = std::function<void(const QVariant& result, const QString& failure)>;
@@ -39,15 +39,17 @@ public:
     static AppHTTPClient* sharePravoCookie();
 
     // Form POST of the fields to the path on the smart-home-branch client: (reply, null text) on
-    // success, (invalid, kFailureText) on failure.
+    // success, (invalid, kFailureText) on failure, (invalid, null text) when the resident cancelled
+    // it.
     void getSmartHomeHandleMsg(const QVariantMap& dic, const QString& network, HandleMsgBlock block);
     // POST of the fields on this client, with the network-activity indicator shown while it runs;
     // both outcomes go through method(). Returns the running request.
     HttpTask* postMethod(const QString& url, const QVariant& postDataDic, SuccessBlock completion,
                          FailureBlock error, bool errorAlert);
     // The common completion step: hides the network-activity indicator, then calls `errorBlock`
-    // with kFailureText when there is an error, or `successBlock` with the result. `errorAlert`
-    // has no effect.
+    // with kFailureText when there is an error (a null text when the resident cancelled the
+    // request: no failure to tell, RequestOutcome), or `successBlock` with the result.
+    // `errorAlert` has no effect.
     void method(const QString& method, const QString& requstUrl, const QVariant& parameters,
                 const QVariant& result, const HttpError& error, SuccessBlock successBlock,
                 FailureBlock errorBlock, bool errorAlert);

@@ -1,5 +1,7 @@
 #include "MallRequest.h"
 
+#include "RequestClient.h"
+#include "RequestOutcome.h"
 #include "ServerAddress.h"
 #include "ServerPaths.h"
 #include "platform/net/HttpClient.h"
@@ -14,8 +16,8 @@ QString MallRequest::restV3Url(const QString& path) {
     return ServerAddress::mallRestServer() + ServerPaths::MallRestV3 + u'/' + path;
 }
 
-HttpClient* MallRequest::newRequestManager() {
-    auto* manager = new HttpClient;
+RequestClient* MallRequest::newRequestManager() {
+    auto* manager = new RequestClient;
     manager->setDeletesItselfWhenIdle(true);
     return manager;
 }
@@ -24,16 +26,17 @@ HttpTask* MallRequest::send(HttpClient* client, const QString& method, const QSt
                             const QVariant& fields, Completion completion) {
     // The request's method and URL are known once it is sent; its completion always runs later.
     auto request = std::make_shared<FailedRequest>();
-    HttpTask::Completion done = [request, completion](const QVariant& reply, const HttpError& error) {
-        if (!completion) return;
-        if (!error) {
-            completion(reply, FailedRequest());
-            return;
-        }
-        FailedRequest failed = *request;
-        failed.error = error;
-        completion(QVariant(), failed);
-    };
+    HttpTask::Completion done =
+        RequestOutcome::delivered([request, completion](const QVariant& reply, const HttpError& error) {
+            if (!completion) return;
+            if (!error) {
+                completion(reply, FailedRequest());
+                return;
+            }
+            FailedRequest failed = *request;
+            failed.error = error;
+            completion(QVariant(), failed);
+        });
     HttpTask* task = nullptr;
     if (method == QLatin1String("GET"))
         task = client->GET(url, fields, std::move(done));

@@ -8,6 +8,7 @@
 #include <functional>
 
 class HttpClient;
+class RequestClient;
 class HttpTask;
 
 // What the mall helpers share for their requests: the mall REST server's URLs, a request manager
@@ -29,9 +30,10 @@ public:
     // A new request manager with the HTTP client's defaults (no base address, form fields,
     // replies read as JSON of the JSON content types, 60 s time-out, nothing of the app's own)
     // that deletes itself after its request.
-    static HttpClient* newRequestManager();
+    static RequestClient* newRequestManager();
 
-    // Sends `method` ("GET", "POST", "PATCH" or "DELETE") with the fields (invalid: none).
+    // Sends `method` ("GET", "POST", "PATCH" or "DELETE") with the fields (invalid: none); a
+    // cancelled request's completion runs as RequestOutcome says, on any client.
     static HttpTask* send(HttpClient* client, const QString& method, const QString& url,
                           const QVariant& fields, Completion completion);
     // The same on a new request manager, which it returns.

@@ -3,7 +3,7 @@
 #include "ServerAddress.h"
 
 RequestManager::RequestManager(const QString& address, QObject* parent)
-    : HttpClient(address, parent) {
+    : RequestClient(address, parent) {
     setRequestFormat(RequestFormat::Json);
     addAcceptableContentTypes({QStringLiteral("text/html")});
     setDeletesItselfWhenIdle(true);

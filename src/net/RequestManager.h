@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/net/HttpClient.h"
+#include "RequestClient.h"
 
 #include <QString>
 
@@ -8,7 +8,7 @@
 // a server role's base address, with a JSON request writer and the JSON reply reader extended as
 // noted. The manager deletes itself once its request has completed; hold it through a QPointer
 // (a manager that never sends anything is the caller's to delete).
-class RequestManager final : public HttpClient {
+class RequestManager final : public RequestClient {
     Q_OBJECT
 public:
     // Accepts the JSON types and "text/html".

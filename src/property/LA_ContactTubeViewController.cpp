@@ -96,7 +96,7 @@ void LA_ContactTubeViewController::getManagerPhoneList() {
             if (self) {
                 self->handleReply(villageId, reply, error);
             } else {
-                ProgressHUD::dismiss();
+                ProgressHUD::dismiss(self);
             }
         }));
 }
@@ -105,15 +105,15 @@ void LA_ContactTubeViewController::handleReply(const QString& villageId, const Q
                                                const HttpError& error) {
     if (error) {
         showFailure(WebPageSupport::kNetworkTip);
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         return;
     }
     if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {
         showFailure(QStringLiteral("数据异常"));
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         return;
     }
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     if (LoadFailView* failure = loadFaildView()) failure->hide();
     m_managerPhoneListArr = keepNumbers(villageId, reply.toMap().value(ReplyEnvelope::Result));
     m_mCollectionView->reloadData();

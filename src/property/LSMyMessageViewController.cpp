@@ -100,6 +100,8 @@ void LSMyMessageViewController::viewDidLoad() {
                                      [] { return new LSMessageCenterTableViewCell; });
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
+    m_gate = new ActGate(
+        this, [this](ActGate::Settled settled) { readAgain(std::move(settled)); }, kNetworkTip);
     getNeedView();
 }
 
@@ -146,10 +148,17 @@ void LSMyMessageViewController::getNeedView() {
         false);
 }
 
+void LSMyMessageViewController::readAgain(ActGate::Settled settled) {
+    m_readSettled = std::move(settled);
+    m_pageStart = 0;
+    getNeedView();
+}
+
 void LSMyMessageViewController::handleList(const QVariant& result, int start) {
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     LSRequestObj::defaultHelper()->endRef(m_tableView, 0);
     const int code = ReplyEnvelope::code(result);
+    if (ActGate::Settled settled = std::exchange(m_readSettled, {})) settled(code == ReplyEnvelope::Success);
     if (code == ReplyEnvelope::LoginTakenOver) {
         UIAlertTool::showLoginOutAlertView(this, {}, {}, false);
         return;
@@ -175,7 +184,8 @@ void LSMyMessageViewController::handleList(const QVariant& result, int start) {
 }
 
 void LSMyMessageViewController::listFailed() {
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
+    if (ActGate::Settled settled = std::exchange(m_readSettled, {})) settled(false);
     LSRequestObj::defaultHelper()->endRef(m_tableView, 0);
     showFailure(1, kNetworkTip, NavigationController::kContentTopUnderOpaqueBar);
 }
@@ -199,6 +209,7 @@ void LSMyMessageViewController::deleteBtnClicked() {
 }
 
 void LSMyMessageViewController::clearAll() {
+    if (m_gate && !m_gate->begin()) return; // the list is read again first
     m_deleteBtn->setEnabled(false);
     const QPointer<QPushButton> button(m_deleteBtn);
     ProgressHUD::show(QString(), kBusy, [button] {
@@ -206,28 +217,37 @@ void LSMyMessageViewController::clearAll() {
         cancelMallRequests();
     });
     const QPointer<LSMyMessageViewController> self(this);
+    // What the server holds after a clear that was not answered as done: the page reads it.
+    const auto unsettled = [self](double afterSeconds) {
+        if (self && self->m_gate) self->m_gate->unsettled(ActGate::ReadAgain::Now, afterSeconds);
+    };
     AppHTTPClient::sharePravo()->postMethod(
         kClearPath, userFields(),
-        [self, button](const QVariant& result) {
+        [self, button, unsettled](const QVariant& result) {
             if (button) button->setEnabled(true);
             const int code = ReplyEnvelope::code(result);
             if (code == ReplyEnvelope::Success) {
-                ProgressHUD::dismiss();
+                ProgressHUD::dismiss(self);
+                if (self && self->m_gate) self->m_gate->accepted();
                 if (self && self->navigationController())
                     self->navigationController()->popViewControllerAnimated(true);
                 return;
             }
             if (code == ReplyEnvelope::LoginTakenOver) {
-                ProgressHUD::dismiss();
+                ProgressHUD::dismiss(self);
+                if (self && self->m_gate) self->m_gate->unsettled(ActGate::ReadAgain::AtNextAct);
                 if (self) UIAlertTool::showLoginOutAlertView(self, {}, {}, false);
                 return;
             }
             const QString message = ReplyEnvelope::message(result);
             ProgressHUD::showError(message.isEmpty() ? kBadData : message, 1.0);
+            unsettled(1.0);
         },
-        [button](const QString&) {
+        [button, unsettled](const QString& failure) {
             if (button) button->setEnabled(true);
+            // A cancel by the resident has no failure text (a null one) and shows nothing.
             ProgressHUD::showError(kNetworkTip, 1.0);
+            unsettled(failure.isNull() ? 0 : 1.0);
         },
         false);
 }

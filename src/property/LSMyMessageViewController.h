@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/LatestRequest.h"
+#include "platform/ui/controls/ActGate.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDataSource.h"
 #include "platform/ui/lists/TableViewDelegate.h"
@@ -19,7 +20,9 @@ class QPushButton;
 // ("LSAdViewController"). "清空消息" deletes them all on the server ("del/users/messages") after
 // "确认删除所有消息" and leaves the page. Every list reply with code 200 marks the mall messages
 // read (PVUnreadService). "refMessageCenter" reloads the window. A tap on a link inside a message
-// does nothing.
+// does nothing. A clear whose outcome is unknown (its wait cancelled, its answer lost, refused)
+// has the page read the first window again and show what the server holds; no clear goes before
+// that read has ended (ActGate).
 //
 // Object names for tests: "tableView", "deleteBtn".
 class LSMyMessageViewController final : public LSBaseViewController,
@@ -66,8 +69,12 @@ private:
     void listFailed();
     void showFailure(int status, const QString& tip, int heightCut);
     void clearAll();
+    // The list's read for the act gate: the first window again.
+    void readAgain(ActGate::Settled settled);
 
     QPointer<TableView> m_tableView;
+    QPointer<ActGate> m_gate;
+    ActGate::Settled m_readSettled; // told when the window asked for by readAgain() has come
     QPointer<QPushButton> m_deleteBtn;
     QVariantList m_mArray;
     int m_pageStart = 0;

@@ -17,7 +17,7 @@ void LSShowHTMLViewController::viewDidLoad() {
     m_webView->setGeometry(view()->rect());
     connect(m_webView, &WebView::didStartLoad, this,
             [] { ProgressHUD::show(QString(), QStringLiteral("加载中..")); });
-    connect(m_webView, &WebView::didFinishLoad, this, [] { ProgressHUD::dismiss(); });
+    connect(m_webView, &WebView::didFinishLoad, this, [this] { ProgressHUD::dismiss(this); });
     connect(m_webView, &WebView::didFailLoadWithError, this,
             [] { ProgressHUD::showError(QStringLiteral("网络异常"), 1.5); });
     m_webView->loadRequest(QUrl(WebPageSupport::withHttpScheme(m_advertiseUrl)));

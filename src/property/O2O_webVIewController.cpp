@@ -18,17 +18,17 @@ void O2O_webVIewController::viewDidLoad() {
     connect(m_webView, &WebView::didFinishLoad, this, [this] {
         setTitle(m_webView->stringByEvaluatingJavaScriptFromString(QStringLiteral("document.title")));
         if (LoadFailView* failure = loadFaildView()) failure->hide();
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
     });
     connect(m_webView, &WebView::didFailLoadWithError, this, [this] {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         addloadfaildViewWithYPoint(0, Screen::width(), Screen::height(), 1, QStringLiteral("加载失败"));
     });
     loadWebPageWithString(m_urlStr);
 }
 
 void O2O_webVIewController::loadWebPageWithString(const QString& address) {
-    WebPageSupport::load(m_webView, address, [] { ProgressHUD::dismiss(); });
+    WebPageSupport::load(m_webView, address, [this] { ProgressHUD::dismiss(this); });
 }
 
 void O2O_webVIewController::reloadData(QAbstractButton*) {

@@ -131,7 +131,7 @@ void PVAddCompaintViewController::chooseTypeAction(QAbstractButton* sender) {
 QString PVAddCompaintViewController::firstFailingCheck() const {
     const QString text = m_textView->toPlainText();
     if (PVValidatieTool::stringContainsEmoji(text)) return QStringLiteral("输入内容不能含有表情");
-    if (text.isEmpty()) return QStringLiteral("请输入投诉或建议内容！");
+    if (PVValidatieTool::isBlank(text)) return QStringLiteral("请输入投诉或建议内容！");
     if (text.size() < kMinLength || text.size() > kMaxLength)
         return QStringLiteral("内容请输入10～100个字符！");
     if (Values::textOrEmpty(m_vInfoDic, "vid").isEmpty()) return QStringLiteral("请先选择小区");

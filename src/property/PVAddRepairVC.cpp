@@ -24,18 +24,6 @@
 #include <QPushButton>
 
 namespace {
-// Blanks and tabs off both ends; line breaks stay.
-QString trimmedOfBlanks(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    auto blank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    while (begin < end && blank(text.at(begin)))
-        ++begin;
-    while (end > begin && blank(text.at(end - 1)))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
 bool onlyDecimalDigits(const QString& text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
 }
@@ -194,10 +182,10 @@ QString PVAddRepairVC::firstFailingCheck() const {
     if (Foundation::isNil(m_vInfoDic.value(QStringLiteral("hid")))) return QStringLiteral("请先选择房间");
     if (PVValidatieTool::stringContainsEmoji(name) || PVValidatieTool::stringContainsEmoji(description))
         return QStringLiteral("输入内容不能含有表情");
-    if (trimmedOfBlanks(name).isEmpty()) return QStringLiteral("请输入您的称呼");
+    if (PVValidatieTool::isBlank(name)) return QStringLiteral("请输入您的称呼");
     if (!onlyDecimalDigits(mobile) || !PVValidatieTool::isPhone(mobile))
         return QStringLiteral("请输入正确的手机号码");
-    if (trimmedOfBlanks(description).isEmpty()) return QStringLiteral("内容不能为空");
+    if (PVValidatieTool::isBlank(description)) return QStringLiteral("内容不能为空");
     return {};
 }
 

@@ -123,7 +123,7 @@ void PVAdviceVC::loadData() {
 void PVAdviceVC::handleReply(int page, const QVariant& reply, const HttpError& error) {
     m_adviceTableVivew->refreshHeader()->endRefreshing();
     m_adviceTableVivew->refreshFooter()->endRefreshing();
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     const int pageHeight = Screen::height() - NavigationController::kContentTopUnderOpaqueBar;
     if (error) {
         showFailure(1, kNetworkTip, BasePageSupport::kDefaultReloadTitle, pageHeight);

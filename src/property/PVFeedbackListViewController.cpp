@@ -87,7 +87,7 @@ void PVFeedbackListViewController::loadData() {
 }
 
 void PVFeedbackListViewController::handleList(const QVariant& reply, const HttpError& error) {
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     if (error) {
         showFailure(1, WebPageSupport::kNetworkTip);
         return;

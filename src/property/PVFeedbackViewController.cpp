@@ -113,7 +113,7 @@ void PVFeedbackViewController::submitAction(QAbstractButton*) {
     QString refusal;
     if (PVValidatieTool::stringContainsEmoji(text))
         refusal = QStringLiteral("输入内容不能含有表情");
-    else if (text.trimmed().isEmpty()) // blanks and line breaks only say nothing
+    else if (PVValidatieTool::isBlank(text))
         refusal = QStringLiteral("请输入反馈内容");
     else if (text.size() < kMinText || text.size() > kMaxText)
         refusal = QStringLiteral("请输入6～70个字符");
@@ -151,7 +151,7 @@ void PVFeedbackViewController::handleReply(const QVariant& reply, const HttpErro
     }
     m_submitBtn->setEnabled(true);
     if (code == ReplyEnvelope::LoginTakenOver) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         UIAlertTool::showLoginOutAlertView(this, {}, {}, false);
         return;
     }

@@ -194,7 +194,7 @@ void PVGongGaoViewController::getUnReadMsg() {
 void PVGongGaoViewController::handleReply(int page, const QVariant& reply, const HttpError& error) {
     m_mTableView->refreshHeader()->endRefreshing();
     m_mTableView->refreshFooter()->endRefreshing();
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     if (error) {
         if (isAlarmList())
             showStoredAlarms(page, kNetworkTip, 1);

@@ -15,9 +15,9 @@ void PVKQWebViewController::viewDidLoad() {
     m_webView->setGeometry(0, 0, view()->width(), view()->height());
     connect(m_webView, &WebView::didFinishLoad, this, [this] {
         if (LoadFailView* failure = loadFaildView()) failure->hide();
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
     });
-    connect(m_webView, &WebView::didFailLoadWithError, this, [] { ProgressHUD::dismiss(); });
+    connect(m_webView, &WebView::didFailLoadWithError, this, [this] { ProgressHUD::dismiss(this); });
     loadWebPageWithString(m_urlSt);
 }
 
@@ -27,5 +27,5 @@ void PVKQWebViewController::viewWillDisappear(bool animated) {
 }
 
 void PVKQWebViewController::loadWebPageWithString(const QString& address) {
-    WebPageSupport::load(m_webView, address, [] { ProgressHUD::dismiss(); });
+    WebPageSupport::load(m_webView, address, [this] { ProgressHUD::dismiss(this); });
 }

@@ -117,7 +117,7 @@ void PVMyMessageViewController::viewDidLoad() {
 
 void PVMyMessageViewController::viewWillAppear(bool animated) {
     PVBaseViewController::viewWillAppear(animated);
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     getMsgCount();
 }
 

@@ -25,10 +25,10 @@ void PVWebViewVC::viewDidLoad() {
                            view()->height() - NavigationController::kContentTopUnderOpaqueBar);
     connect(m_webView, &WebView::didFinishLoad, this, [this] {
         if (LoadFailView* failure = loadFaildView()) failure->hide();
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
     });
     connect(m_webView, &WebView::didFailLoadWithError, this, [this](int code) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         if (code == kNotConnected || code == kTimedOut) showFailure();
     });
     loadWebPageWithString(m_urlSt);
@@ -42,7 +42,7 @@ void PVWebViewVC::viewWillDisappear(bool animated) {
 void PVWebViewVC::loadWebPageWithString(const QString& address) {
     const QPointer<PVWebViewVC> self(this);
     WebPageSupport::load(m_webView, address, [self] {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(self);
         if (!self) return;
         self->m_webView->stopLoading();
         self->showFailure();

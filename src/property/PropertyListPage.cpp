@@ -90,7 +90,7 @@ void loadBindList(ViewController* page, const QString& userId,
     RequestIndicator::show(UserAPI::getBindsWithUserId(
         userId, [self, loaded = std::move(loaded)](const QVariant& reply, const HttpError& error) {
             if (!self) return;
-            ProgressHUD::dismiss();
+            ProgressHUD::dismiss(self);
             const int code = error ? -1 : ReplyEnvelope::code(reply);
             if (code == ReplyEnvelope::LoginTakenOver) {
                 UIAlertTool::showLoginOutAlertView(self, {}, {}, true);

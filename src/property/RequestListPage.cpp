@@ -84,7 +84,7 @@ std::function<void(const QVariant&, const HttpError&)> RequestListPage::pageComp
 void RequestListPage::handleReply(int page, const QVariant& reply, const HttpError& error) {
     m_table->refreshHeader()->endRefreshing();
     m_table->refreshFooter()->endRefreshing();
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     if (error) {
         showFailure(1, kNetworkTip, BasePageSupport::kDefaultReloadTitle, m_parts.networkFailureTop);
         return;

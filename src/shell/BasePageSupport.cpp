@@ -1,6 +1,9 @@
 #include "BasePageSupport.h"
 
+#include "platform/foundation/ResidentCancel.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/lists/CollectionView.h"
+#include "platform/ui/lists/TableView.h"
 #include "platform/ui/navigation/ViewController.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Layer.h"
@@ -35,12 +38,34 @@ void styleNoData(QPushButton* button) {
     Bootstrap::addDefaultStyleWithHighlighted(button, true, 17.5);
     setTitleColor(button, Qt::white);
 }
+template <typename List, typename Count> bool anyWithRows(QWidget* pageView, Count count) {
+    const QList<List*> lists = pageView->findChildren<List*>();
+    return std::any_of(lists.cbegin(), lists.cend(), [pageView, count](List* list) {
+        if (!list->isVisibleTo(pageView)) return false;
+        for (int section = 0; section < list->numberOfSections(); ++section)
+            if (count(list, section) > 0) return true;
+        return false;
+    });
+}
+
+// Whether the page shows rows of a list, not covered by its failure view.
+bool showsRows(QWidget* pageView, const LoadFailView* failure) {
+    if (failure && failure->isVisibleTo(pageView)) return false;
+    return anyWithRows<TableView>(
+               pageView, [](TableView* list, int section) { return list->numberOfRowsInSection(section); }) ||
+           anyWithRows<CollectionView>(pageView, [](CollectionView* list, int section) {
+               return list->numberOfItemsInSection(section);
+           });
+}
 } // namespace
 
 LoadFailView* showLoadFailView(ViewController* page, QPointer<LoadFailView>& slot, const QRect& frame,
                                int status, const QString& tips, const QString& buttonTitle,
                                std::function<void(QAbstractButton*)> reload) {
     QWidget* pageView = page->view();
+    // A load the resident cancelled keeps what the page showed; only a page that showed no rows yet
+    // (a first load) shows its failure view with its reload button.
+    if (ResidentCancel::delivering() && showsRows(pageView, slot)) return slot;
     if (!slot) {
         slot = LoadFailView::loadFromNib(page);
         QPushButton* button = slot->reloadBtn();

@@ -17,6 +17,8 @@ inline const QString kDefaultReloadTitle = QStringLiteral("重新加载");
 // Shows the page's one load-failure view in `frame` (page coordinates), made on first use (kept in
 // `slot`, its reload button wired to `reload`) and reconfigured in place on later calls. Status 0
 // is the no-data look, any other the no-network look; an empty title hides the reload button.
+// For a load the resident cancelled (ResidentCancel) over a page that shows rows of a list, it
+// shows nothing: a cancelled load keeps what the page showed.
 LoadFailView* showLoadFailView(ViewController* page, QPointer<LoadFailView>& slot, const QRect& frame,
                                int status, const QString& tips, const QString& buttonTitle,
                                std::function<void(QAbstractButton*)> reload);

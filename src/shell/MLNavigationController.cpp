@@ -241,8 +241,19 @@ void MLNavigationController::paningGestureReceive(PanGestureRecognizer* recoginz
         break;
     case GestureRecognizer::Ended: {
         const double distance = touch.x() - m_startTouch.x();
-        if (distance > kDragThreshold) {
-            if (m_popShouldAlert) {
+        ViewController* dragged = topViewController();
+        if (distance > kDragThreshold && dragged && dragged->asksBeforeLeaving()) {
+            // The page's own question, asked once: the page waits where the finger left it.
+            QPointer<MLNavigationController> self(this);
+            dragged->askBeforeLeaving([self](bool leaving) {
+                if (!self) return;
+                if (leaving)
+                    self->popBack();
+                else
+                    self->backToOrigin();
+            });
+        } else if (distance > kDragThreshold) {
+            if (m_popShouldAlert && !(dragged && dragged->hasLeaveQuestion())) {
                 auto* alert = AlertController::alertControllerWithTitle(QString(), m_alertMessage,
                                                                         AlertController::Style::Alert);
                 QPointer<MLNavigationController> self(this);
@@ -309,7 +320,7 @@ void MLNavigationController::popBack() {
             if (LSRequestObj::defaultHelper()->isToRootViewController())
                 popToRootViewControllerAnimated(false);
             else if (dragged)
-                dragged->navigateBack();
+                dragged->leaveNow(); // its question, if any, was asked when the finger lifted
         }
         // A way back that asks first, or refuses for now, leaves the page where it was.
         if (dragged && topViewController() == dragged) {

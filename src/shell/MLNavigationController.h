@@ -24,9 +24,12 @@ struct Notification;
 // root, so the picture behind a dragged page is always the page under it.
 //
 // Letting go goes back from the page the way its back button does (ViewController::navigateBack:
-// its result for the page under it, its return further down the stack, its question first), once
-// the page has slid out; pops it runs meanwhile do not slide again. A way back that leaves the page
-// on top (it asks first, or may not go yet) springs it back. The mall can ask for the root instead
+// its result for the page under it, its return further down the stack), once the page has slid
+// out; pops it runs meanwhile do not slide again. A page with a leave question that holds work
+// (ViewController::setLeaveQuestion) is asked first, once, while it waits where the finger left
+// it; the confirmation of "popShouldAlertNotification" is asked only for a page without a question
+// of its own, so that no leave is asked twice. A way back that leaves the page on top (it may not
+// go yet) springs it back. The mall can ask for the root instead
 // (LSRequestObj::isToRootViewController).
 //
 // The drag only starts on a stack of two or more pages whose top page has not hidden the back

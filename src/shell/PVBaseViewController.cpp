@@ -84,7 +84,7 @@ void PVBaseViewController::touchesBegan() {
 }
 
 void PVBaseViewController::back(QAbstractButton*) {
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     if (NavigationController* nav = navigationController()) nav->popViewControllerAnimated(true);
 }
 

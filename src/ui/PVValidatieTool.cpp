@@ -44,6 +44,10 @@ bool PVValidatieTool::isDevese4(const QString& machine) {
     return machine.contains(QLatin1String("iPhone3"));
 }
 
+bool PVValidatieTool::isBlank(const QString& text) {
+    return text.trimmed().isEmpty();
+}
+
 bool PVValidatieTool::stringContainsEmoji(const QString& string) {
     // Every pictograph Unicode names (Extended_Pictographic: faces, hearts, animals, ©, ™, ★ ...,
     // and the code points kept for future ones), what shows as emoji by default (skin tones

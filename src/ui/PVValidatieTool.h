@@ -18,6 +18,10 @@ public:
     static bool isDevese4();
     // The same rule for a given machine name ("iPhone3,1" is one; "iPhone13,2" and "x86_64" are not).
     static bool isDevese4(const QString& machine);
+    // Whether a typed text says nothing: it is empty once blanks, tabs, line breaks and wide
+    // (ideographic) spaces are taken off both ends. Every form that refuses an empty text refuses
+    // such a text the same way.
+    static bool isBlank(const QString& text);
     // Whether the text holds an emoji: a pictograph, a character shown as emoji by default, a flag,
     // a keycap or an emoji variation selector. CJK and ordinary characters are kept.
     static bool stringContainsEmoji(const QString& string);

@@ -77,6 +77,31 @@ private Q_SLOTS:
         QCOMPARE(textView->toPlainText(), text);
     }
 
+    // The agreement scrolls by a finger, as every page of text does: a drag moves the text and
+    // selects none of it, with the app's indicator and no desktop scroll bar beside it.
+    void agreementScrollsByFinger() {
+        Stack stack;
+        auto* page = new PVUserProtocolVC;
+        stack.push(page);
+        QPlainTextEdit* textView = page->textView();
+        QTRY_VERIFY(textView->isVisible());
+        QVERIFY(!textView->verticalScrollBar()->isVisible());
+        QWidget* viewport = textView->viewport();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, QPoint(180, 450));
+        for (int y = 400; y >= 100; y -= 100)
+            QTest::mouseMove(viewport, QPoint(180, y));
+        QVERIFY(textView->verticalScrollBar()->value() > 0);
+        // The app's indicator is drawn, dark on the white page, at the right edge.
+        QWidget* indicator = viewport->findChild<QWidget*>(QStringLiteral("ScrollAreaVerticalIndicator"));
+        QVERIFY(indicator->isVisible());
+        QVERIFY(indicator->x() > viewport->width() - 8);
+        const QColor drawn = viewport->grab().toImage().pixelColor(indicator->geometry().center());
+        QVERIFY2(drawn.lightness() < 200, qPrintable(drawn.name()));
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, QPoint(180, 100));
+        QVERIFY(!textView->textCursor().hasSelection());
+        QVERIFY(!textView->verticalScrollBar()->isVisible());
+    }
+
     // The nib's message unless the not-logged-in text is asked for, by the second form only.
     void popupMessage_data() {
         QTest::addColumn<int>("form"); // 0: louOutWithVC(vc, back); 1: with noLog NO; 2: YES

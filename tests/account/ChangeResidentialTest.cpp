@@ -22,6 +22,7 @@
 #include "support/TestSupport.h"
 #include "ui/LoadFailView.h"
 
+#include <QScopeGuard>
 #include <memory>
 
 using namespace AccountTest;
@@ -116,6 +117,59 @@ private Q_SLOTS:
         QTRY_VERIFY(!ProgressHUD::isVisible());
         QCOMPARE(LocationManager::fixRequestCount(), 2);
         QCOMPARE(picker->villages(), kNearby);
+    }
+
+    // The nearby villages are the page's first load: the wait that the position began stays while
+    // they come (also once the position's address is known); a load that fails or is refused with
+    // nothing to show says so under the search strip with "重新加载", which asks again, and the
+    // villages come once the server is back.
+    void nearbyFirstLoadWaitsAndFailsWithRetry_data() {
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<QString>("tips");
+        QTest::newRow("no answer") << true << QStringLiteral("网络异常，请稍后再试");
+        QTest::newRow("refused") << false << QStringLiteral("数据异常");
+    }
+    void nearbyFirstLoadWaitsAndFailsWithRetry() {
+        QFETCH(bool, silent);
+        QFETCH(QString, tips);
+        LocationManager::setSimulatedLocation(Location(30.276, 120.153));
+        // The request's 15 s pass in one second.
+        Timer::setAnswerRate(15);
+        const auto answerRate = qScopeGuard([] { Timer::setAnswerRate(1); });
+        if (silent)
+            base().setSilent(true);
+        else
+            base().setMessage("village/nearby", 300, QStringLiteral("服务繁忙"));
+        Stack stack;
+        auto* picker = new ResidentialPicker;
+        picker->setToVc(ResidentialPicker::kFirstVC);
+        stack.push(picker);
+        QTRY_COMPARE(base().requestsTo("village/nearby").size(), 1);
+        if (silent) {
+            auto* geocoder = picker->findChild<Geocoder*>();
+            QVERIFY(geocoder);
+            QTRY_VERIFY(!geocoder->isGeocoding()); // the address is known
+            QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Busy);
+            QCOMPARE(ProgressHUD::status(), QStringLiteral("定位中..."));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(failViewShows(picker, tips), 10000);
+        QVERIFY(!ProgressHUD::isVisible());
+        QCOMPARE(picker->tableView()->numberOfRowsInSection(0), 0);
+        QPushButton* reload = qobject_cast<PVBaseViewController*>(picker)->loadFaildView()->reloadBtn();
+        QVERIFY(reload->isVisible());
+        QCOMPARE(reload->text(), QStringLiteral("重新加载"));
+
+        // The server is back: the button asks the nearby villages of the same position again.
+        base().setSilent(false);
+        base().setPayload("village/nearby", kNearby);
+        tap(reload);
+        QTRY_COMPARE(picker->tableView()->numberOfRowsInSection(0), 2);
+        QCOMPARE(base().requestsTo("village/nearby").size(), 2);
+        QCOMPARE(base().requestsTo("village/nearby").last().queryItems.value("lat").toString(),
+                 QStringLiteral("30.276000"));
+        QVERIFY(base().requestsTo("village/search").isEmpty());
+        QVERIFY(!qobject_cast<PVBaseViewController*>(picker)->loadFaildView()->isVisible());
+        QTRY_VERIFY(!ProgressHUD::isVisible());
     }
 
     void positionFailures_data() {

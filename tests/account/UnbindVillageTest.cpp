@@ -167,6 +167,36 @@ private Q_SLOTS:
         QCOMPARE(linkChosen.count, ownHouse ? 1 : 0);
     }
 
+    // "解绑成功！" of an own house shows its whole second: the bind list's refresh, which answers
+    // at once, takes down only its own busy indicator.
+    void successShowsItsSecond() {
+        base().setPayload("user/req/binds", QVariantList());
+        base().setPayload("user/unbind", QVariantMap());
+        Stack stack;
+        UnbindPage* page = openPage(stack, UnbindPage::kVillageManage, kOwnHouse);
+        codeField(page)->setText(QStringLiteral("123456"));
+        // When the success went, and whether its second (less a little) had passed by then.
+        bool successShown = false, secondPassed = false, wentEarly = false;
+        QObject clock;
+        const QMetaObject::Connection watch =
+            connect(ProgressHUD::shared(), &ProgressHUD::changed, this, [&] {
+                const bool success = ProgressHUD::kind() == ProgressHUD::Kind::Success &&
+                                     ProgressHUD::status() == QStringLiteral("解绑成功！");
+                if (success && !successShown) {
+                    successShown = true;
+                    Timer::after(0.9, &clock, [&secondPassed] { secondPassed = true; });
+                } else if (!success && successShown && !secondPassed) {
+                    wentEarly = true;
+                }
+            });
+        tap(button(page->view(), "unbindBtn"));
+        QTRY_VERIFY(successShown);
+        QTRY_COMPARE(base().requestsTo("user/req/binds").size(), 1);
+        QTRY_VERIFY(secondPassed);
+        disconnect(watch);
+        QVERIFY2(!wentEarly, "the success went before its second");
+    }
+
     // An empty code field: "请输入验证码", nothing sent.
     void emptyCode() {
         HudRecorder hud;

@@ -27,7 +27,9 @@
 #include "sim/payment/PaymentServiceSim.h"
 #include "store/NotificationNames.h"
 #include "store/PVDoorShortKeyAPI.h"
+#include "support/LookChecks.h"
 #include "ui/Rbtn.h"
+#include "ui/SharedScenes.h"
 
 #include <QAbstractButton>
 #include <QHash>
@@ -151,12 +153,7 @@ inline QString describe(const QWidget* widget) {
 
 // The part of `widget` on screen, in window coordinates: clipped by every widget it lies in.
 inline QRect shownRect(const QWidget* widget) {
-    const QWidget* window = widget->window();
-    QRect rect(widget->mapTo(window, QPoint(0, 0)), widget->size());
-    for (const QWidget* outer = widget->parentWidget(); outer && outer != window;
-         outer = outer->parentWidget())
-        rect &= QRect(outer->mapTo(window, QPoint(0, 0)), outer->size());
-    return rect & window->rect();
+    return LookChecks::shownRect(widget);
 }
 
 // Whether a finger at `at` reaches `widget` (or something inside it).

@@ -9,6 +9,7 @@
 #include "shell/PVBaseViewController.h"
 #include "support/TestSupport.h"
 #include "support/WayBack.h"
+#include "ui/SharedScenes.h"
 
 #include <QElapsedTimer>
 #include <QLabel>

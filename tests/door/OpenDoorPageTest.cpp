@@ -257,6 +257,24 @@ private Q_SLOTS:
         QVERIFY(openTimeOf("9002").isEmpty());
     }
 
+    // 取消 on the busy indicator of an opening ends its wait: no time-out is told after it, the
+    // page stays, and its button opens again (once the module's connection has ended).
+    void indicatorCancelEndsTheWait() {
+        Timer::setAnswerRate(Timer::rate()); // the module's 6 s wait would run out in this test
+        m_module->setBehaviour(DoorModuleSim::Behaviour::Silent);
+        QTest::mouseClick(button("openDoorBtn"), Qt::LeftButton);
+        QVERIFY(m_module->waitForFrames(1));
+        const QPointer<QTimer> openTimer = page()->wifiTimer();
+        QVERIFY(openTimer && openTimer->isActive());
+        QVERIFY(ProgressHUD::pressCancel());
+        QVERIFY(!openTimer || !openTimer->isActive());
+        QVERIFY(PVOpenDoorVC::openAllowed());
+        QVERIFY(button("openDoorBtn")->isEnabled());
+        QVERIFY(TestSupport::waitForTimers(page()));
+        QVERIFY(!statusesShown().contains(QStringLiteral("WiFi开门超时！")));
+        QCOMPARE(window()->rootViewController(), static_cast<ViewController*>(page()));
+    }
+
     // Cancel before an opening closes the page without a frame; during one it does nothing.
     void cancel_data() {
         QTest::addColumn<bool>("duringOpening");

@@ -344,6 +344,33 @@ private Q_SLOTS:
         QTRY_COMPARE(local.posted, (QList<QVariantMap>{{{"MT", "HDD"}, {"RS", "200"}}}));
     }
 
+    // A wait the person cancelled and that no answer ends: the pages still hear its NoAPReply (to
+    // stop waiting), as a cancel, whose failure path tells nothing; another wait's NoAPReply is a
+    // failure as ever.
+    void cancelledWaitEndsAsNoFailure() {
+        m_gateway->script().setAnswer("HDD", GatewayAnswer::silent());
+        QObject page;
+        int heard = 0;
+        NotificationCenter::defaultCenter()->addObserver(
+            &page, PVSHCommonMSg::kLocal, [&heard](const Notification& n) {
+                if (n.userInfo.value("MT").toString() != QLatin1String("NoAPReply")) return;
+                ++heard;
+                ProgressHUD::showError(QStringLiteral("网络异常，请稍后再试"));
+            });
+        HudRecorder hud;
+        PVSHCommonMSg::showCommandWait();
+        switchLampOn();
+        QVERIFY(m_gateway->waitForCommands(1));
+        QVERIFY(ProgressHUD::pressCancel());
+        QTRY_COMPARE(heard, 1);
+        QVERIFY(senderSettled());
+        QCOMPARE(hud.find(QStringLiteral("网络异常，请稍后再试")).kind, ProgressHUD::Kind::Hidden);
+
+        switchLampOn();
+        QTRY_COMPARE(heard, 2);
+        QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Error);
+    }
+
     // An answer reaches the log once, however many pieces it came in, with its passwords masked
     // and cut to its first thousand characters.
     void answerLoggedOnce() {

@@ -363,8 +363,8 @@ private Q_SLOTS:
         }
     }
 
-    // No answer to the upload in time: "请检查网络连接", also after the busy indicator was cancelled;
-    // the menu's back button returns to the settings table.
+    // The busy indicator of an upload without answer, cancelled: its wait ends with nothing told (a
+    // cancel is no failure); the menu's back button returns to the settings table.
     void uploadUnansweredAndBack() {
         m_f->install();
         PVAppDelegate::shared()->setServerOrWifi(QStringLiteral("wifi"));
@@ -376,11 +376,13 @@ private Q_SLOTS:
         m_f->gateway.script().setAnswer(QStringLiteral("MSD"), GatewayAnswer::silent());
         menu->alertViewClickedButtonAtIndex(PVNewAPSetHomePageVC::UploadUserMsg, 1);
         QVERIFY(m_f->gateway.waitForCommands(2));
-        // Its cancel stops the codec from listening; the missing answer is still told.
+        // Its cancel stops the codec from listening; the missing answer is not told.
         QVERIFY(ProgressHUD::hasCancel());
         QVERIFY(ProgressHUD::pressCancel());
         QVERIFY(PVSHCommonMSg::share()->getRequestTimeOut());
-        QTRY_VERIFY(m_f->told(PVNewAPSetHomePageVC::kCheckNetwork));
+        QTRY_VERIFY(!PVSHCommonMSg::share()->isWaiting());
+        QVERIFY(TestSupport::waitForTimers(menu));
+        QVERIFY(!m_f->told(PVNewAPSetHomePageVC::kCheckNetwork));
         QCOMPARE(flow.stack.top(), menu);
         auto* backButton =
             qobject_cast<QPushButton*>(menu->navigationItem()->leftBarButtonItem()->customView());

@@ -220,7 +220,9 @@ private Q_SLOTS:
         Finger::tap(page->addButton());
         QVERIFY(f->cloud.waitForRequests(1));
         QVERIFY(ProgressHUD::pressCancel());
-        QTRY_VERIFY(f->hud.statuses.contains(PVMainAddAPVC::kNetworkFailure));
+        // A cancel is no failure: the query ends and nothing is told of it.
+        QTRY_VERIFY(AppHTTPClient::shareSmartHomeBindAP()->isSettled());
+        QVERIFY(!f->hud.statuses.contains(PVMainAddAPVC::kNetworkFailure));
         QCOMPARE(f->nav->topViewController(), page);
     }
 

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QTest>
 #include <QWheelEvent>
+#include <QWindow>
 
 namespace {
 // Two wheels: 3 rows of titles and 5 rows of the delegate's own labels; records every choice.
@@ -31,6 +32,19 @@ struct Wheels : PickerViewDataSource, PickerViewDelegate {
         chosen << QStringLiteral("%1:%2").arg(component).arg(row);
     }
 };
+// The two wheels in a picker on a window of their own, shown.
+struct PickerOnWindow {
+    Wheels wheels;
+    QWidget window;
+    PickerView* picker = new PickerView(&window);
+    PickerOnWindow() {
+        window.resize(300, 180);
+        picker->setGeometry(window.rect());
+        picker->setDataSource(&wheels);
+        picker->setDelegate(&wheels);
+        window.show();
+    }
+};
 } // namespace
 
 // The wheel picker: its rows from the delegate, a person's taps and wheel turns, selectRow.
@@ -40,14 +54,9 @@ private Q_SLOTS:
     void init() { TestSupport::freshState(); }
 
     void rowsTapsAndWheel() {
-        QWidget window;
-        window.resize(300, 180);
-        auto* picker = new PickerView(&window);
-        picker->setGeometry(window.rect());
-        Wheels wheels;
-        picker->setDataSource(&wheels);
-        picker->setDelegate(&wheels);
-        window.show();
+        PickerOnWindow shown;
+        PickerView* picker = shown.picker;
+        Wheels& wheels = shown.wheels;
         QCOMPARE(picker->numberOfComponents(), 2);
         QCOMPARE(picker->numberOfRowsInComponent(1), 5);
         QCOMPARE(qobject_cast<QLabel*>(picker->viewForRow(2, 0))->text(), QStringLiteral("t0-2"));
@@ -90,6 +99,28 @@ private Q_SLOTS:
         picker->reloadAllComponents();
         QCOMPARE(wheels.madeViews, made);
         QCOMPARE(picker->selectedRowInComponent(1), 2);
+    }
+
+    // A finger turns a column: where the drag ends, the row nearest the band is chosen and sits in
+    // it; the drag clicks nothing on its way.
+    void dragTurnsAColumn() {
+        PickerOnWindow shown;
+        PickerView* picker = shown.picker;
+        Wheels& wheels = shown.wheels;
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+        QWindow* screen = shown.window.windowHandle();
+        const QPoint from(225, 90);
+        // Two rows and a little more up: the third row is nearest the band.
+        const QPoint to = from - QPoint(0, 2 * PickerView::kRowHeight + 10);
+        QTest::mousePress(screen, Qt::LeftButton, {}, from);
+        for (int i = 1; i <= 4; ++i)
+            QTest::mouseMove(screen, from + (to - from) * i / 4);
+        QTest::mouseRelease(screen, Qt::LeftButton, {}, to, 200);
+        QCOMPARE(wheels.chosen, QStringList{"1:2"});
+        QCOMPARE(picker->selectedRowInComponent(1), 2);
+        QCOMPARE(picker->selectedRowInComponent(0), 0);
+        QWidget* band = picker->findChild<QWidget*>("PickerViewSelectionBand");
+        QTRY_COMPARE(picker->viewForRow(2, 1)->mapTo(picker, QPoint(0, 0)).y(), band->y());
     }
 };
 

@@ -1,7 +1,10 @@
 #include "platform/ui/controls/ProgressHUD.h"
+#include "platform/foundation/ResidentCancel.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/controls/Toast.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/navigation/ViewController.h"
 #include "platform/ui/views/Window.h"
 #include "support/TestSupport.h"
 
@@ -189,6 +192,75 @@ private Q_SLOTS:
         QVERIFY(label && label->isVisible());
         QVERIFY(label->geometry().bottom() < view.height() && label->y() > view.height() / 2);
         QTRY_VERIFY(Toast::visibleTexts().isEmpty());
+    }
+
+    // A showing is taken down only by what put it up: a busy indicator shown with an owner by that
+    // owner (one shown without by any page); a message by nobody before its time, not even by a
+    // page that goes.
+    void takenDownByItsOwnerOnly() {
+        Timer::setRate(20);
+        Window window;
+        auto* root = new ViewController;
+        auto* inside = new ViewController;
+        root->addChildViewController(inside);
+        auto* nav = new NavigationController(root);
+        window.setRootViewController(nav);
+        window.show();
+        ViewController elsewhere;
+        QObject request, otherRequest;
+
+        ProgressHUD::show(QString(), QStringLiteral("请稍后..."), {}, &request);
+        ProgressHUD::dismiss(&otherRequest);
+        ProgressHUD::dismiss(root);
+        QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Busy);
+        ProgressHUD::dismiss(&request);
+        QVERIFY(!ProgressHUD::isVisible());
+
+        ProgressHUD::show(QString(), QStringLiteral("请稍后..."));
+        QCOMPARE(ProgressHUD::shownOver(), root);
+        ProgressHUD::dismiss(&elsewhere);
+        QVERIFY(!ProgressHUD::isVisible());
+
+        for (auto show : {+[] { ProgressHUD::showSuccess(QStringLiteral("解绑成功！")); },
+                          +[] { ProgressHUD::showError(QStringLiteral("网络异常，请稍后再试")); },
+                          +[] {
+                              ProgressHUD::showImage(QStringLiteral("public_showInfo"),
+                                                     QStringLiteral("请输入验证码"));
+                          }}) {
+            show();
+            const ProgressHUD::Kind kind = ProgressHUD::kind();
+            ProgressHUD::dismiss(root);
+            ProgressHUD::dismiss(&request);
+            ProgressHUD::dismissShownOver(root);
+            QCOMPARE(ProgressHUD::kind(), kind);
+            QTRY_VERIFY(!ProgressHUD::isVisible());
+        }
+
+        // An owner that has gone leaves its wait to anyone.
+        auto* gone = new QObject;
+        ProgressHUD::show(QString(), QStringLiteral("请稍后..."), {}, gone);
+        delete gone;
+        ProgressHUD::dismiss(root);
+        QVERIFY(!ProgressHUD::isVisible());
+    }
+
+    // While a cancelled wait's completion runs, no message shows (a busy indicator may).
+    void noMessageForACancel() {
+        QWidget view;
+        {
+            const ResidentCancel::Delivery cancelled;
+            ProgressHUD::showError(QStringLiteral("网络异常，请稍后再试"));
+            ProgressHUD::showSuccess(QStringLiteral("成功"));
+            ProgressHUD::showInfo(QStringLiteral("提示"));
+            ProgressHUD::showImage(QStringLiteral("public_showInfo"), QStringLiteral("业务更新中"));
+            Toast::show(&view, QStringLiteral("加入购物车失败"), 1.0);
+            QVERIFY(!ProgressHUD::isVisible());
+            QVERIFY(Toast::visibleTexts().isEmpty());
+            ProgressHUD::show(QString(), QStringLiteral("请稍后..."));
+            QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Busy);
+        }
+        ProgressHUD::showError(QStringLiteral("网络异常，请稍后再试"));
+        QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Error);
     }
 };
 

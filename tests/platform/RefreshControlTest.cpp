@@ -195,6 +195,31 @@ private Q_SLOTS:
         QCOMPARE(page.table.contentInset().bottom(), 44.0);
     }
 
+    // Nothing to load more of below an empty list (a first load, a list without rows): the footer
+    // stands aside, loads nothing and takes no room, and comes back with the first row. A footer
+    // its page hid stays hidden.
+    void standsAsideBelowAnEmptyList() {
+        ListPage page(0);
+        QVERIFY(page.footer()->isHidden());
+        QCOMPARE(page.table.contentInset().bottom(), 0.0);
+        Gestures::drag(&page.table, QPoint(100, 400), QPoint(100, 300));
+        QCOMPARE(page.loads, 0);
+
+        page.loaded(4);
+        QVERIFY(page.footer()->isVisible());
+        QCOMPARE(page.table.contentInset().bottom(), 44.0);
+        page.rows.clear();
+        page.table.reloadData();
+        QVERIFY(page.footer()->isHidden());
+        QCOMPARE(page.table.contentInset().bottom(), 0.0);
+
+        page.footer()->hide();
+        page.loaded(4);
+        QVERIFY(page.footer()->isHidden());
+        page.footer()->show();
+        QVERIFY(page.footer()->isVisible());
+    }
+
     void worksOnAnyScrollView() {
         CollectionView view(new CollectionViewFlowLayout);
         view.resize(300, 400);

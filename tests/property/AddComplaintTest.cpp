@@ -121,8 +121,8 @@ private Q_SLOTS:
         QCOMPARE(villageText(form), form->mData().at(other).toMap().value("des").toString());
     }
 
-    // The checks run in order; the first that fails shows its text and nothing is sent. Lengths
-    // are UTF-16 units, nothing trimmed.
+    // The checks run in order; the first that fails shows its text and nothing is sent. A text of
+    // blanks only is no text; lengths are UTF-16 units, nothing trimmed.
     void checksInOrder_data() {
         QTest::addColumn<bool>("withVillage");
         QTest::addColumn<QString>("text");
@@ -136,6 +136,8 @@ private Q_SLOTS:
         QTest::newRow("CJK and symbols") << true << QStringLiteral("①号楼室温26℃，电梯→坏了") << "";
         QTest::newRow("empty") << false << ""
                                << "请输入投诉或建议内容！";
+        QTest::newRow("blanks and line breaks only")
+            << true << QStringLiteral("          \n\n  ") << "请输入投诉或建议内容！";
         QTest::newRow("9 units") << true << QString(9, u'字') << "内容请输入10～100个字符！";
         QTest::newRow("10 units") << true << QString(10, u'字') << "";
         QTest::newRow("100 units with blanks") << true << QString(98, u'字') + "  "

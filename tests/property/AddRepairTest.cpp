@@ -198,10 +198,14 @@ private Q_SLOTS:
                                     << " \t"
                                     << "13800000001"
                                     << "内容不能为空";
+        // Line breaks and wide spaces say nothing either: no blank repair is filed.
         QTest::newRow("line breaks only") << true << "张三"
                                           << "\n\n"
                                           << "13800000001"
-                                          << "";
+                                          << "内容不能为空";
+        QTest::newRow("wide spaces only") << true << QStringLiteral("\u3000") << "漏水"
+                                          << "13800000001"
+                                          << "请输入您的称呼";
         QTest::newRow("blanks around") << true << " 张三 "
                                        << "  水管漏水 "
                                        << "13800000001"

@@ -1,4 +1,6 @@
 #include "RepairFixture.h"
+#include "account/HudRecorder.h"
+#include "net/AppHTTPClient.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
@@ -270,6 +272,66 @@ private Q_SLOTS:
         QVERIFY(page->deleteBtn()->isEnabled());
         QCOMPARE(m_stack->top(), page);
         QCOMPARE(page->tableView()->numberOfRowsInSection(0), 1);
+    }
+
+    // 取消 on the busy indicator is no failure. A clear whose wait is cancelled after the server
+    // cleared: nothing is told, the page reads the first window again and shows what the server
+    // holds (no message). A cancelled reload keeps the rows; a cancelled first load shows the
+    // load-failure view with its reload button.
+    void cancelledWaits() {
+        m_messages = {message(1), message(2)};
+        LSMyMessageViewController* page = open();
+        QVERIFY(page);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        HudRecorder hud;
+
+        // The reload of the next appearance, cancelled: the two rows stay, nothing covers them.
+        server().setAfterHandling(server().fullPath(kMessagesPath), SimResponse::Mode::Silent, 0, 1);
+        const qsizetype before = server().requestsTo(kMessagesPath).size();
+        m_stack->nav->pushViewController(rootPage("其他"), false);
+        QTRY_COMPARE(page->appearanceState(), ViewController::AppearanceState::Disappeared);
+        m_stack->nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(server().requestsTo(kMessagesPath).size(), before + 1);
+        QTRY_VERIFY(ProgressHUD::hasCancel());
+        QVERIFY(ProgressHUD::pressCancel());
+        QTRY_VERIFY(AppHTTPClient::sharePravo()->isSettled());
+        QCOMPARE(page->tableView()->numberOfRowsInSection(0), 2);
+        QCOMPARE(failureTip(page), QString());
+
+        // The clear, done by the server, its wait cancelled: read again, no message left.
+        server().route("POST", server().fullPath(kClear), [this](const SimRequest&) {
+            m_messages.clear();
+            return SimResponse::json(server().successEnvelope(QVariant()));
+        });
+        server().setAfterHandling(server().fullPath(kClear), SimResponse::Mode::Silent, 0, 1);
+        const qsizetype reads = server().requestsTo(kMessagesPath).size();
+        tap(page->deleteBtn());
+        QTRY_VERIFY(alert());
+        QVERIFY(alert()->pressButton("确定"));
+        QTRY_COMPARE(server().requestsTo(kClear).size(), 1);
+        QTRY_VERIFY(ProgressHUD::hasCancel());
+        QVERIFY(ProgressHUD::pressCancel());
+        QTRY_COMPARE(server().requestsTo(kMessagesPath).size(), reads + 1);
+        QTRY_COMPARE(page->tableView()->numberOfRowsInSection(0), 0);
+        QCOMPARE(failureTip(page), LSMyMessageViewController::kNoMoreData);
+        QCOMPARE(m_stack->top(), page);
+        QVERIFY(page->deleteBtn()->isEnabled());
+        for (const HudRecorder::Shown& shown : hud.shown)
+            QVERIFY2(shown.kind == ProgressHUD::Kind::Busy, qPrintable(shown.status));
+
+        // A first load (its two requests: load and appearance), cancelled: the load-failure view
+        // with its reload button, and no message.
+        server().setAfterHandling(server().fullPath(kMessagesPath), SimResponse::Mode::Silent, 0, 2);
+        auto* fresh = qobject_cast<LSMyMessageViewController*>(
+            Storyboard::instantiate("MainStoryboard", "LSMyMessageViewController"));
+        QVERIFY(fresh);
+        m_stack->push(fresh);
+        QTRY_VERIFY(ProgressHUD::hasCancel());
+        QVERIFY(ProgressHUD::pressCancel());
+        QTRY_COMPARE(failureTip(fresh), LSMyMessageViewController::kNetworkTip);
+        QVERIFY(fresh->loadFaildView()->reloadBtn()->isVisibleTo(fresh->loadFaildView()));
+        for (const HudRecorder::Shown& shown : hud.shown)
+            QVERIFY2(shown.kind == ProgressHUD::Kind::Busy, qPrintable(shown.status));
     }
 };
 

@@ -153,7 +153,7 @@ void LSAdViewController::showOfflinePage() {
 void LSAdViewController::hideBusy() {
     if (!m_busyShown) return;
     m_busyShown = false;
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
 }
 
 void LSAdViewController::refill(const Notification& notification) {

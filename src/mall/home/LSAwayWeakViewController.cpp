@@ -49,7 +49,7 @@ void LSAwayWeakViewController::getNeedData() {
     requestList(
         recommendationFields(kRecommendType), [self](const QVariant& reply, const FailedRequest& failure) {
             LSRequestObj::defaultHelper()->endRef(self->m_mTableView, 0);
-            ProgressHUD::dismiss();
+            ProgressHUD::dismiss(self);
             // A failed request covers the page; a refusal leaves the bottom 40 points free.
             const int width = Screen::width();
             self->showListReply(

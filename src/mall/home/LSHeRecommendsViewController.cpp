@@ -56,7 +56,7 @@ void LSHeRecommendsViewController::getNeedData(const std::optional<QVariantMap>&
     const QPointer<LSHeRecommendsViewController> self(this);
     requestList(fields.value_or(recommendationFields(kRecommendType)),
                 [self](const QVariant& reply, const FailedRequest& failure) {
-                    ProgressHUD::dismiss();
+                    ProgressHUD::dismiss(self);
                     LSRequestObj::defaultHelper()->endRef(self->m_tableview, 0);
                     // A refused list is said as the weekly page says it; the rows shown stay underneath.
                     const QRect whole(0, 0, Screen::width(),

@@ -357,7 +357,7 @@ void LSJuHuaSuanCore::handleReply(unsigned asked, const QVariant& reply, const F
     // Read as the promotion it was asked for; once another one is shown it has nothing to say.
     if (asked != m_currentState) return;
     // Only a busy indicator of a load goes: a quiet load leaves the host's messages alone.
-    if (m_loadBusy) ProgressHUD::dismiss();
+    if (m_loadBusy) ProgressHUD::dismiss(this);
     m_loadBusy = false;
     if (failure.isFailure()) {
         emptyLists(asked);

@@ -136,7 +136,7 @@ void LSTop10ViewController::getCare() {
     const QPointer<LSTop10ViewController> self(this);
     LSClassIfication::getAllActivityWithTypeId(kAllTypes,
                                                [self](const QVariant& reply, const FailedRequest& failure) {
-                                                   ProgressHUD::dismiss();
+                                                   ProgressHUD::dismiss(self);
                                                    if (self) self->typesReply(reply, failure);
                                                });
 }
@@ -246,7 +246,7 @@ void LSTop10ViewController::getNeedData() {
         // Another type was chosen meanwhile: its own request runs, and this list is not its.
         if (self->m_type != asked) return;
         if (self->m_tableView) LSRequestObj::defaultHelper()->endRef(self->m_tableView, 0);
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(self);
         // Over the pages and the cart bar, under the strip.
         const QRect pages(0, kStripHeight, Screen::width(),
                           self->m_scrollV->height() + self->m_bottomViewHeight);

@@ -38,7 +38,7 @@ void PromotionCartAdd::add(const QVariantMap& fields, QAbstractButton* button, c
                                           : CartChangeGate::Outcome::Unsettled);
             if (!self) {
                 // The page went meanwhile; an accepted add still counts.
-                ProgressHUD::dismiss();
+                ProgressHUD::dismiss(self);
                 if (code == ReplyEnvelope::Success) countOne();
                 return;
             }
@@ -46,8 +46,8 @@ void PromotionCartAdd::add(const QVariantMap& fields, QAbstractButton* button, c
         },
         [self, gate](const FailedRequest& failure) {
             CartChangeGate::end(gate, CartChangeGate::Outcome::Unsettled); // the add may have been made
-            if (!self) return ProgressHUD::dismiss();
-            ProgressHUD::dismiss();
+            if (!self) return ProgressHUD::dismiss(self);
+            ProgressHUD::dismiss(self);
             if (!failure.error.isCancelled()) self->toast(kAddFailed);
         });
     if (m_host->addShowsBusy()) ProgressHUD::show(QString(), QString(), [client] { client->cancelAll(); });
@@ -64,7 +64,7 @@ void PromotionCartAdd::takeReply(const QVariant& reply, QAbstractButton* button,
                                         [](QAbstractAnimation*, bool, QWidget*) { countOne(); });
         return;
     }
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     if (code == ReplyEnvelope::LoginTakenOver && panel) {
         UIAlertTool::showLoginOutAlertView(m_host->hostPage(), {}, {}, false);
         return;

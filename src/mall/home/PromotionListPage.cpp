@@ -80,7 +80,7 @@ void PromotionListPage::requestList(
     const QPointer<PromotionListPage> self(this);
     LSGetHotClass::getAllActivity(
         fields, [self, done = std::move(done)](const QVariant& reply, const FailedRequest& failure) {
-            if (!self) return ProgressHUD::dismiss(); // the page went meanwhile
+            if (!self) return ProgressHUD::dismiss(self); // the page went meanwhile
             done(reply, failure);
         });
 }

@@ -115,7 +115,7 @@ void CS_newAddressTreeViewController::request(const QString& path, const QVarian
     AppHTTPClient::sharePravo()->postMethod(
         path, fields,
         [self, level](const QVariant& reply) {
-            ProgressHUD::dismiss();
+            ProgressHUD::dismiss(self);
             if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {
                 ProgressHUD::showError(kFailed);
                 return;
@@ -129,8 +129,8 @@ void CS_newAddressTreeViewController::request(const QString& path, const QVarian
             self->listRef(level) = data.toList();
             if (self->m_pushTreeView) self->m_pushTreeView->reloadData();
         },
-        [](const QString&) {
-            ProgressHUD::dismiss();
+        [self](const QString&) {
+            ProgressHUD::dismiss(self);
             ProgressHUD::showError(kFailed);
         },
         false);

@@ -151,7 +151,7 @@ void CardDetailPage::getUserdCardMsg() {
                                         ProgressHUD::showError(kNetworkError);
                                         return;
                                     }
-                                    ProgressHUD::dismiss();
+                                    ProgressHUD::dismiss(self);
                                     if (!self) return;
                                     self->m_resultDic = reply.toMap().value(ReplyEnvelope::Result).toMap();
                                     if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {

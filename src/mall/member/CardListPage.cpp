@@ -143,7 +143,7 @@ void CardListPage::getBusinessCardListMsg(const QString& business, const QString
     UserAPI::getOrPostOpenRedAD(1, kPath, fields,
                                 [self, requested, ticket](const QVariant& reply, const HttpError& error) {
                                     if (!self) {
-                                        ProgressHUD::dismiss();
+                                        ProgressHUD::dismiss(self);
                                         return;
                                     }
                                     // A reply of a request that a later one (a refresh, another merchant)
@@ -163,11 +163,11 @@ void CardListPage::handleReply(qint64 requested, const QVariant& reply, const Ht
     if (LoadFailView* failure = loadFaildView()) failure->hide();
     if (error.isError()) {
         if (m_pageNo > 1) --m_pageNo;
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         showFailure(0, 1, MallPageSupport::kNetworkError);
         return;
     }
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     const QVariantMap envelope = reply.toMap();
     const int code = ReplyEnvelope::code(reply);
     if (code != ReplyEnvelope::Success) {

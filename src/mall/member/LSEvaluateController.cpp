@@ -193,7 +193,7 @@ void LSEvaluateController::requestDataFromNetIfGetNew(bool fresh) {
                            {QStringLiteral("count"), kCount}};
     client->POST(kPath, body, [self, tag, fresh](const QVariant& reply, const HttpError& error) {
         if (!self) {
-            ProgressHUD::dismiss();
+            ProgressHUD::dismiss(self);
             return;
         }
         if (error.isError())
@@ -209,14 +209,14 @@ void LSEvaluateController::handleReply(const QVariant& reply, int tag, bool fres
     const QVariantMap envelope = reply.toMap();
     if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {
         if (fresh) {
-            ProgressHUD::dismiss();
+            ProgressHUD::dismiss(this);
             showFailure(kHeaderHeight, kBadData);
         } else {
             ProgressHUD::showError(Foundation::describe(envelope.value(QStringLiteral("statusMsg"))));
         }
         return;
     }
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     const QVariantMap data = envelope.value(ReplyEnvelope::Data).toMap();
     const qint64 counts[] = {Values::integer(data, "GOOD"), Values::integer(data, "middleNum"),
                              Values::integer(data, "BAD")};
@@ -247,7 +247,7 @@ void LSEvaluateController::handleFailure(bool fresh) {
         ProgressHUD::showError(kNetworkTip);
         return;
     }
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     showFailure(0, kNetworkTip);
 }
 

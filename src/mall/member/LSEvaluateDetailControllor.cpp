@@ -233,7 +233,7 @@ void LSEvaluateDetailControllor::requestForEvaluateWithIndexPath(const IndexPath
     const QPointer<LSEvaluateDetailControllor> self(this);
     client->POST(kPath, body, [self, row](const QVariant& reply, const HttpError& error) {
         if (!self) {
-            ProgressHUD::dismiss();
+            ProgressHUD::dismiss(self);
             return;
         }
         self->m_sending.remove(row);
@@ -249,7 +249,7 @@ void LSEvaluateDetailControllor::requestForEvaluateWithIndexPath(const IndexPath
 void LSEvaluateDetailControllor::handleReply(const QVariant& reply, int row) {
     const int code = ReplyEnvelope::code(reply);
     if (code == ReplyEnvelope::LoginTakenOver) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         UIAlertTool::showLoginOutAlertView(this, {}, {}, false);
         return;
     }

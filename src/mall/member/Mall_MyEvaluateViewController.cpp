@@ -175,7 +175,7 @@ void Mall_MyEvaluateViewController::requestDataFromNetIfNew(bool fresh) {
     client->POST(m_isShangPin ? kProductPath : kServicePath, fields,
                  [self, fresh, generation](const QVariant& reply, const HttpError& error) {
                      if (!self) {
-                         ProgressHUD::dismiss();
+                         ProgressHUD::dismiss(self);
                          return;
                      }
                      // A reply to a request that a newer one (another tab, a pull) replaced.
@@ -193,13 +193,13 @@ void Mall_MyEvaluateViewController::handleReply(const QVariant& reply, bool fres
     const QVariantMap envelope = reply.toMap();
     const int code = ReplyEnvelope::code(reply);
     if (code == ReplyEnvelope::LoginTakenOver) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         UIAlertTool::showLoginOutAlertView(this, {}, {}, false);
         return;
     }
     if (code != ReplyEnvelope::Success) {
         if (fresh) {
-            ProgressHUD::dismiss();
+            ProgressHUD::dismiss(this);
             showFailure(kTabHeight, Screen::height() - 108, 0, kBadData);
         } else {
             --m_currPage;
@@ -218,7 +218,7 @@ void Mall_MyEvaluateViewController::handleProductReply(const QVariantMap& envelo
     const QVariant list = data.toMap().value(QStringLiteral("resultList"));
     const bool isList = list.typeId() == QMetaType::QVariantList;
     if (!fresh) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         if (isList) m_dataArray.append(list.toList());
         m_tableView->reloadData();
         return;
@@ -229,7 +229,7 @@ void Mall_MyEvaluateViewController::handleProductReply(const QVariantMap& envelo
         StatusMessage::show(kUpdating);
         return;
     }
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     if (isList && !list.toList().isEmpty()) {
         m_dataArray = list.toList();
         m_tableView->reloadData();
@@ -246,7 +246,7 @@ void Mall_MyEvaluateViewController::handleServiceReply(const QVariantMap& envelo
     if (fresh) {
         m_dataArray.clear();
         if (!isList || list.toList().isEmpty()) {
-            ProgressHUD::dismiss();
+            ProgressHUD::dismiss(this);
             m_tableView->reloadData();
             showFailure(kTabHeight, Screen::height() - 108, 0, kNoData);
             return;
@@ -258,7 +258,7 @@ void Mall_MyEvaluateViewController::handleServiceReply(const QVariantMap& envelo
         if (fresh) m_tableView->reloadData();
         return;
     }
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     if (isList) m_dataArray.append(list.toList());
     m_tableView->reloadData();
 }
@@ -267,7 +267,7 @@ void Mall_MyEvaluateViewController::handleFailure(bool fresh) {
     endRefreshing();
     if (LoadFailView* failure = loadFaildView()) failure->hide();
     if (fresh) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         showFailure(0, Screen::height() - NavigationController::kContentTopUnderOpaqueBar, 1, kNetworkTip);
     } else {
         --m_currPage;

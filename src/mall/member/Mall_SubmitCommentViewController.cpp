@@ -169,7 +169,7 @@ void Mall_SubmitCommentViewController::submitCommentWithOrderId(const QVariant& 
     const QPointer<Mall_SubmitCommentViewController> self(this);
     client->POST(kPath, body, [self](const QVariant& reply, const HttpError& error) {
         if (!self) {
-            ProgressHUD::dismiss();
+            ProgressHUD::dismiss(self);
             return;
         }
         if (error.isCancelled()) return;
@@ -186,7 +186,7 @@ void Mall_SubmitCommentViewController::handleReply(const QVariant& reply) {
         ProgressHUD::showError(Foundation::textOf(reply.toMap().value(QStringLiteral("msg"))));
         return;
     }
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     if (!m_changeResult) return;
     QVariantMap changed = m_orderDic;
     changed.insert(QStringLiteral("orderStatus"), 6);

@@ -110,11 +110,11 @@ void O2O_addressListViewController::loadData() {
     AppHTTPClient::sharePravo()->postMethod(
         m_chooseMode ? kVillagePath : kAllPath, fields,
         [self](const QVariant& reply) {
-            ProgressHUD::dismiss();
+            ProgressHUD::dismiss(self);
             if (self) self->handleLoadReply(reply);
         },
         [self](const QString&) {
-            ProgressHUD::dismiss();
+            ProgressHUD::dismiss(self);
             if (!self) return;
             self->m_mTableView->reloadData();
             self->addloadfaildViewWithYPoint(0, self->view()->width(), self->view()->height() - kAddHeight, 1,
@@ -249,7 +249,7 @@ void O2O_addressListViewController::postRowCall(AppHTTPClient* client, const QSt
         [self, id, doneText, failedText, change](const QVariant& reply) {
             const int code = ReplyEnvelope::code(reply);
             if (code == ReplyEnvelope::LoginTakenOver) {
-                ProgressHUD::dismiss();
+                ProgressHUD::dismiss(self);
                 if (self) UIAlertTool::showLoginOutAlertView(self, {}, {}, false);
                 return;
             }

@@ -21,6 +21,7 @@
 #include "platform/ui/views/Screen.h"
 #include "platform/ui/views/Tag.h"
 #include "store/UserInfoHelper.h"
+#include "ui/PVValidatieTool.h"
 #include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 
@@ -217,8 +218,8 @@ QVariantMap O2O_editAddressViewController::collectFields() const {
 
 void O2O_editAddressViewController::saveAddressAction(QAbstractButton*) {
     const QString refusal = m_villageId.isEmpty() || m_quYu_Lable->text().isEmpty() ? kNoVillage
-                            : m_messAddress_Lable->text().isEmpty()                 ? kNoHouse
-                            : m_nameLable->text().isEmpty()                         ? kNoName
+                            : PVValidatieTool::isBlank(m_messAddress_Lable->text()) ? kNoHouse
+                            : PVValidatieTool::isBlank(m_nameLable->text())         ? kNoName
                             : m_phone_Lable->text().isEmpty()                       ? kNoPhone
                                                                                     : QString();
     if (!refusal.isNull()) {
@@ -235,14 +236,14 @@ void O2O_editAddressViewController::saveAddressAction(QAbstractButton*) {
             if (self) self->m_saveButton->setEnabled(true);
             const int code = ReplyEnvelope::code(reply);
             if (code == ReplyEnvelope::Success) {
-                ProgressHUD::dismiss();
+                ProgressHUD::dismiss(self);
                 if (!self) return;
                 const CompleteBlock complete = self->m_completeBlock;
                 if (NavigationController* nav = self->navigationController())
                     nav->popViewControllerAnimated(true);
                 if (complete) complete(fields);
             } else if (code == ReplyEnvelope::LoginTakenOver) {
-                ProgressHUD::dismiss();
+                ProgressHUD::dismiss(self);
                 if (self) UIAlertTool::showLoginOutAlertView(self, {}, {}, false);
             } else {
                 ProgressHUD::showError(ReplyEnvelope::message(reply));

@@ -82,7 +82,7 @@ void PVKShangjiaViewController::getBusinessListMsg() {
     const QPointer<PVKShangjiaViewController> self(this);
     UserAPI::getOrPostOpenRedAD(1, kPath, fields, [self](const QVariant& reply, const HttpError& error) {
         if (!self) {
-            ProgressHUD::dismiss();
+            ProgressHUD::dismiss(self);
             return;
         }
         self->handleReply(reply, error);
@@ -97,7 +97,7 @@ void PVKShangjiaViewController::handleReply(const QVariant& reply, const HttpErr
         showFailure(kWeakNetworkTip);
         return;
     }
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {
         showFailure(kNoMerchants);
         return;

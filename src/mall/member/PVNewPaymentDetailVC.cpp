@@ -204,7 +204,7 @@ void PVNewPaymentDetailVC::handleRecords(const QString& status, qint64 requested
     const bool firstPage = requestedPage <= 1;
     if (error) {
         if (firstPage) {
-            ProgressHUD::dismiss();
+            ProgressHUD::dismiss(this);
             showFailure(1, kNetworkTip);
         } else {
             --m_pageNum;
@@ -213,7 +213,7 @@ void PVNewPaymentDetailVC::handleRecords(const QString& status, qint64 requested
         return;
     }
     if (LoadFailView* failure = loadFaildView()) failure->hide();
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     const QVariantMap map = reply.toMap();
     if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {
         Log::write(QStringLiteral("ErrorInfo: ") + Log::describe(map.value(QStringLiteral("ErrorInfo"))));
@@ -287,7 +287,7 @@ void PVNewPaymentDetailVC::paymentBtnListern() {
                 ProgressHUD::showError(kNetworkTip);
                 return;
             }
-            ProgressHUD::dismiss();
+            ProgressHUD::dismiss(self);
             if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {
                 ProgressHUD::showError(kFailedText);
                 return;

@@ -167,7 +167,7 @@ void PVNewPaymentVC::getPaymentMsg() {
                 ProgressHUD::showError(PVNewPaymentDetailVC::kFailedText);
                 return;
             } else {
-                ProgressHUD::dismiss();
+                ProgressHUD::dismiss(self);
             }
             self->codeShown();
             const QVariantMap result = reply.toMap().value(ReplyEnvelope::Result).toMap();

@@ -72,7 +72,7 @@ void PVSJXiangViewController::getUserdCardMsgWith(const QString& aduid) {
     UserAPI::getOrPostOpenRedAD(
         1, kPath, QVariantMap{{QStringLiteral("aduid"), aduid}},
         [self](const QVariant& reply, const HttpError& error) {
-            ProgressHUD::dismiss();
+            ProgressHUD::dismiss(self);
             if (!self) return;
             if (error.isError() || ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {
                 self->m_failPanel->showIn(self->view()->rect(), 1, kNoData, CardFailPanel::Tip::Wrapped);

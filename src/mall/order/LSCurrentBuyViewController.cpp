@@ -101,7 +101,7 @@ void LSCurrentBuyViewController::closeLoadIndicatorWhenIdle() {
     // call never starts the coupon call whose reply would close it.
     if (!m_addressRunning && !m_freightRunning && !m_couponRunning && !m_submission.running() &&
         ProgressHUD::kind() == ProgressHUD::Kind::Busy)
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
 }
 
 void LSCurrentBuyViewController::getAddressList() {
@@ -135,7 +135,7 @@ void LSCurrentBuyViewController::handleAddresses(const QVariant& reply) {
         closeLoadIndicatorWhenIdle();
         break;
     case CheckoutReplies::Addresses::Outcome::TakenOver:
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         UIAlertTool::showLoginOutAlertView(this, {}, {}, false);
         break;
     case CheckoutReplies::Addresses::Outcome::Refused:
@@ -235,7 +235,7 @@ void LSCurrentBuyViewController::handleCoupons(const QVariant& reply) {
     const int code = ReplyEnvelope::code(reply);
     if (code == ReplyEnvelope::Success) {
         const bool afterSubmission = m_couponBeforeReload.has_value();
-        if (!afterSubmission) ProgressHUD::dismiss();
+        if (!afterSubmission) ProgressHUD::dismiss(this);
         Coupons coupons = couponsIn(reply);
         if (afterSubmission) {
             // The coupon applied before stays applied where the server still offers it; a refused
@@ -249,7 +249,7 @@ void LSCurrentBuyViewController::handleCoupons(const QVariant& reply) {
         getShiFuPrice();
         m_tableView->reloadData();
     } else if (code == ReplyEnvelope::LoginTakenOver) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         UIAlertTool::showLoginOutAlertView(this, {}, {}, false);
     } else {
         ProgressHUD::showError(ReplyEnvelope::message(reply));

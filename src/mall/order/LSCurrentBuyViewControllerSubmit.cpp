@@ -92,7 +92,7 @@ void LSCurrentBuyViewController::handleHours(const QVariant& reply) {
         submitOrder();
         return;
     }
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     const QPointer<LSCurrentBuyViewController> self(this);
     UIAlertTool::shared()->showAlertView(
         this, kTipTitle, tip, kCancelTitle, kConfirmTitle,
@@ -169,7 +169,7 @@ void LSCurrentBuyViewController::handleSubmit(const QVariant& reply) {
     const QString checkMsg = answer.checkMsg;
     // The cart's lines left the cart only when an order was made (no "checkMsg").
     if (m_isFromShopCar && checkMsg.isEmpty()) LSCartCount::add(-orderedUnits(m_products));
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     if (!checkMsg.isEmpty()) {
         // No order came of it: the resident may look at the cart and try again.
         m_submission.end();

@@ -132,6 +132,9 @@ void LSGoodsViewController::viewDidLoad() {
     PopCancel::initPopToViewcontroller(this, false, [self] {
         if (self) self->popoverControllered();
     });
+    // Whichever road leaves the page, a description or a photo is not dropped unasked.
+    setLeaveQuestion({QString(), kLeaveQuestion, QStringLiteral("取消"), QStringLiteral("确定"),
+                      [self] { return self && self->holdsWork(); }});
 
     m_sendBtn = new QPushButton(QStringLiteral("提交"));
     m_sendBtn->setObjectName(QStringLiteral("sendBtn"));
@@ -250,7 +253,7 @@ void LSGoodsViewController::handleAddresses(const QVariant& reply) {
         m_addressDic = DeliveryAddress::keptOrDefault(list, m_addressDic);
         setAddressValueForUI();
     } else if (code == ReplyEnvelope::LoginTakenOver) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         UIAlertTool::showLoginOutAlertView(this, {}, {}, true);
     }
 }
@@ -286,15 +289,10 @@ void LSGoodsViewController::pushDressVC() {
 
 // --- leaving ---
 
+bool LSGoodsViewController::holdsWork() const {
+    return !m_imagesArray.isEmpty() || (m_textView && !m_textView->toPlainText().isEmpty());
+}
+
 void LSGoodsViewController::popoverControllered() {
-    const auto leave = [self = QPointer<LSGoodsViewController>(this)] {
-        if (self && self->navigationController())
-            self->navigationController()->popViewControllerAnimated(true);
-    };
-    if (m_imagesArray.size() > 1 || !m_textView->toPlainText().isEmpty()) {
-        UIAlertTool::shared()->showAlertView(this, QString(), kLeaveQuestion, QStringLiteral("取消"),
-                                             QStringLiteral("确定"), leave, {});
-        return;
-    }
-    leave();
+    if (NavigationController* nav = navigationController()) nav->popViewControllerAnimated(true);
 }

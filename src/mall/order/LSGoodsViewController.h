@@ -27,9 +27,10 @@ struct Notification;
 //
 // The description counts with LSRequestObj::getLength (wide characters 2): a change that would
 // take it above 180 is refused, and above 200 (a text set otherwise) each change deletes the
-// character before the cursor. The first edit (typing or the add button) asks the navigation
-// controller to confirm a swipe back ("popShouldAlertNotification"); the back button asks only
-// with more than one photo or some text.
+// character before the cursor. The first edit (typing or the add button) tells the navigation
+// controller that the form is edited ("popShouldAlertNotification"). While a description or a photo
+// is on the page, every road back (the back button, the drag back) asks "您是否放弃本次所编辑的内容"
+// once, with "取消" (stay) and "确定" (leave): the page's leave question.
 //
 // Object names: "textView", "placeHolderLabel", "infoView", "userText", "houseNumberText",
 // "phoneNumText", "dressImage", "addDressImg", "addDressLable", "addressArea", "sendBtn",
@@ -83,8 +84,10 @@ public:
     void closeIconAction(QPushButton* sender);
     // The address area's tap.
     void pushDressVC();
-    // The back button.
+    // The page's way back (the back button's, the drag back's), once its question is answered.
     void popoverControllered();
+    // Whether leaving now would drop a description or a photo.
+    bool holdsWork() const;
     // The "提交" button.
     void send();
     void getAddressWithUserId(const QString& uid, const QString& vid);

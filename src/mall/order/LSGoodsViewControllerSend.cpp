@@ -30,7 +30,7 @@ QString LSGoodsViewController::refusal() const {
     const QString text = m_textView->toPlainText();
     if (m_uid.isEmpty()) return QStringLiteral("请先登录！");
     if (m_vid.isEmpty()) return QStringLiteral("请先选择小区！");
-    if (text.isEmpty()) return QStringLiteral("请输入您的问题！");
+    if (PVValidatieTool::isBlank(text)) return QStringLiteral("请输入您的问题！");
     if (text.size() < 3 || text.size() > 80) return QStringLiteral("请输入3-80字符的问题描述！");
     if (PVValidatieTool::stringContainsEmoji(text)) return QStringLiteral("不能含有特殊表情");
     if (m_addressDic.isEmpty()) return QStringLiteral("请先选择地址！");
@@ -87,7 +87,7 @@ void LSGoodsViewController::handleHours(const QVariant& reply) {
     if (business == QLatin1String("ING")) {
         submit();
     } else if (business == QLatin1String("NO")) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         UIAlertTool::shared()->showAlertView(
             this, kTipTitle, kResting, QStringLiteral("取消"), QStringLiteral("确认"),
             [self] {
@@ -95,7 +95,7 @@ void LSGoodsViewController::handleHours(const QVariant& reply) {
             },
             release);
     } else if (business == QLatin1String("CLOSURE")) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         UIAlertTool::shared()->showAlertView(
             this, kTipTitle, kClosed, QStringLiteral("取消"), QStringLiteral("确认"),
             [self] {

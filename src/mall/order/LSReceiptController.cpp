@@ -19,6 +19,7 @@
 #include "shell/LSClassIfication.h"
 #include "shell/LSRequestObj.h"
 #include "ui/LSTextField.h"
+#include "ui/PVValidatieTool.h"
 
 #include <QIcon>
 #include <QLabel>
@@ -264,7 +265,7 @@ void LSReceiptController::createReceipt(QPushButton*) {
         return;
     }
     const QString head = m_receiptTitle->text();
-    if (head.isEmpty()) {
+    if (PVValidatieTool::isBlank(head)) {
         LSRequestObj::showAlertViewWith(kFillTitle);
         return;
     }

@@ -316,11 +316,14 @@ void LSShoppingOrderController::getProductOrder() {
     const QPointer<AppHTTPClient> client = LSOrderNetHelper::getProductOrderWithId(
         m_orderId,
         [self](const QVariant& reply) {
-            if (self) self->handleOrder(reply);
+            if (!self) return;
+            self->handleOrder(reply);
+            if (self) self->rereadEnded(ReplyEnvelope::code(reply) == ReplyEnvelope::Success);
         },
-        [self](const FailedRequest& failed) {
-            // A cancelled load was ended by the resident: nothing to say.
-            if (!self || failed.error.isCancelled()) return;
+        [self](const FailedRequest&) {
+            if (!self) return;
+            self->rereadEnded(false);
+            // A cancelled load was ended by the resident: nothing is shown of it (RequestOutcome).
             ProgressHUD::showError(kLoadFailed, kErrorSeconds);
         });
     ProgressHUD::show(QString(), MallPageSupport::kBusy, [client] {
@@ -341,11 +344,11 @@ void LSShoppingOrderController::handleOrder(const QVariant& reply) {
         const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
         if (data.typeId() != QMetaType::QVariantMap) {
             // An order reply without an order: the page stays as it was.
-            ProgressHUD::dismiss();
+            ProgressHUD::dismiss(this);
             StatusMessage::show(kUpdating);
             return;
         }
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         const QString status = Values::textOrEmpty(data.toMap(), kAppStatus);
         if (statusFromServer && !status.isEmpty()) {
             setInfoStatus(status);
@@ -353,7 +356,7 @@ void LSShoppingOrderController::handleOrder(const QVariant& reply) {
         }
         fillOrder(data.toMap());
     } else if (code == ReplyEnvelope::LoginTakenOver) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         UIAlertTool::showLoginOutAlertView(this, {}, {}, false);
     } else {
         ProgressHUD::showError(ReplyEnvelope::message(reply), kErrorSeconds);

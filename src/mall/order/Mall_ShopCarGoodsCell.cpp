@@ -189,7 +189,7 @@ bool Mall_ShopCarGoodsCell::quantityAccepted(const QVariant& reply, const GoodsM
         failWith(kSaveFailed);
         return false;
     }
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     markSelected(goods, true);
     return true;
 }
@@ -213,7 +213,7 @@ void Mall_ShopCarGoodsCell::ChangeSelectTypeWithSelectType(const QString& select
              : QStringLiteral("ci/shopcart/cart/standard/update/selected"),
         fields, QString(),
         [this, goods, selectType](const QVariant& reply) {
-            ProgressHUD::dismiss();
+            ProgressHUD::dismiss(this);
             const int code = ReplyEnvelope::code(reply);
             if (code == ReplyEnvelope::Success) {
                 markSelected(goods, selectType == kOne);
@@ -266,7 +266,7 @@ void Mall_ShopCarGoodsCell::pruductsChangeShopNumWith(const QString& change) {
             const CartChangeGate::Outcome outcome = outcomeOf(reply);
             if (ReplyEnvelope::code(reply) == ReplyEnvelope::Message) {
                 // The server refuses the quantity (stock): its text.
-                ProgressHUD::dismiss();
+                ProgressHUD::dismiss(this);
                 if (m_ownerViewController)
                     Toast::show(m_ownerViewController->view(), ReplyEnvelope::message(reply), kRefusalSeconds,
                                 Toast::Position::Bottom);

@@ -163,10 +163,10 @@ void Mall_ShopCarViewController::viewDidLoad() {
     m_freightDic.clear();
 }
 
+// Each appearance reads the cart again; the lines shown stay until its answer replaces them, so a
+// read the resident cancels keeps them.
 void Mall_ShopCarViewController::viewWillAppear(bool animated) {
     PVBaseViewController::viewWillAppear(animated);
-    m_mallListArray.clear();
-    m_tableView->reloadData();
     loadMallList();
 }
 
@@ -197,13 +197,13 @@ void Mall_ShopCarViewController::requestCart(Busy busy, const CartChangeGate::Se
                     {QStringLiteral("villageId"), user->getSelectVillageId()}},
         [self, busy, settled](const QVariant& reply) {
             if (!self) return settled(false);
-            if (busy == Busy::Shown) ProgressHUD::dismiss();
+            if (busy == Busy::Shown) ProgressHUD::dismiss(self);
             self->handleCart(reply);
             settled(readCart(reply).outcome == Cart::Outcome::Groups);
         },
         [self, busy, settled](const QString&) {
             if (self) {
-                if (busy == Busy::Shown) ProgressHUD::dismiss();
+                if (busy == Busy::Shown) ProgressHUD::dismiss(self);
                 self->cartFailed();
             }
             settled(false);
@@ -430,7 +430,7 @@ void Mall_ShopCarViewController::changeOrRemove(QPushButton*, const QString& mer
 // --- leaving and the pages a tap opens ---
 
 void Mall_ShopCarViewController::back(QAbstractButton*) {
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     NavigationController* navigation = navigationController();
     if (!m_merchID.isEmpty()) {
         const GoodsCategoryPtr group = groupOf(m_merchID);

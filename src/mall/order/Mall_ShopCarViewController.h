@@ -23,7 +23,8 @@ class QPushButton;
 // A group is a header row (seller, village, the delete-mode toggle), a row per line
 // (Mall_ShopCarGoodsCell) and a footer row (subtotal, delivery fee, "去结算" or "全部删除").
 // Every appearance loads the delivery fee rule ("merchant/freight/view") and the cart
-// ("shoppingCarts") again; a pull down loads both too. Until a fee rule came, the footer says
+// ("shoppingCarts") again (the lines shown stay until the cart's answer replaces them: a read the
+// resident cancels keeps them); a pull down loads both too. Until a fee rule came, the footer says
 // the fee is not known (never that there is none). "去结算" opens the product order
 // confirmation (mall goods) or the service order confirmation (a merchant's goods); a header or
 // line opens its product list, merchant or product, going back to it where it is on the stack.

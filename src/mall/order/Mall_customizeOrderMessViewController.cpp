@@ -2,10 +2,17 @@
 
 #include "NSStringStatus.h"
 #include "OrderRowSupport.h"
+#include "mall/member/MallPageSupport.h"
+#include "net/AppHTTPClient.h"
+#include "net/MallRequest.h"
+#include "net/ReplyEnvelope.h"
 #include "platform/app/Dialer.h"
+#include "platform/foundation/Numbers.h"
 #include "platform/foundation/Values.h"
+#include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/views/Screen.h"
+#include "store/UserInfoHelper.h"
 #include "ui/StatusMessage.h"
 
 #include <QLabel>
@@ -14,6 +21,8 @@
 namespace {
 const QString kCancelTitle = QStringLiteral("取消订单");
 const QString kDeleteTitle = QStringLiteral("删除订单");
+const QString kCustomOrdersPath = QStringLiteral("service/custom/order/app");
+constexpr int kReadPageSize = 10;
 
 QLabel* namedCaption(QWidget* parent, const char* name, const QString& text, const QRect& frame) {
     using namespace OrderRowSupport;
@@ -194,4 +203,71 @@ void Mall_customizeOrderMessViewController::deleteOrderRequest() {
                       if (NavigationController* nav = navigationController())
                           nav->popViewControllerAnimated(true);
                   });
+}
+
+// --- reading the order again ---
+
+void Mall_customizeOrderMessViewController::rereadOrders() {
+    readOrderPage(1, 1, ++m_read);
+}
+
+void Mall_customizeOrderMessViewController::readOrderPage(int type, int page, quint64 read) {
+    MallPageSupport::showFormBusy();
+    const QVariantMap fields{{QStringLiteral("userId"), UserInfoHelper::share()->getUserId()},
+                             {QStringLiteral("type"), type},
+                             {QStringLiteral("pageNo"), page},
+                             {QStringLiteral("pageSize"), kReadPageSize}};
+    const QPointer<Mall_customizeOrderMessViewController> self(this);
+    MallRequest::send(AppHTTPClient::sharePravo(), HttpClient::kPost, kCustomOrdersPath, fields,
+                      [self, type, page, read](const QVariant& reply, const FailedRequest& failed) {
+                          if (!self || read != self->m_read) return;
+                          const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
+                          if (failed.isFailure() || ReplyEnvelope::code(reply) != ReplyEnvelope::Success ||
+                              data.typeId() != QMetaType::QVariantMap) {
+                              // The order stays as it was shown; the next tap reads again.
+                              ProgressHUD::showError(MallPageSupport::kNetworkError);
+                              self->rereadEnded(false);
+                              return;
+                          }
+                          const QString id = Values::textOrEmpty(self->m_orderDic, "id");
+                          for (const QVariant& row : Values::list(data.toMap(), "result"))
+                              if (Values::textOrEmpty(row.toMap(), "id") == id) {
+                                  self->orderRead(row.toMap());
+                                  return;
+                              }
+                          const int totalPage = Numbers::clampToInt(
+                              Numbers::saturatedInteger(data.toMap().value(QStringLiteral("totalPage"))));
+                          if (page < totalPage)
+                              self->readOrderPage(type, page + 1, read);
+                          else if (type == 1)
+                              self->readOrderPage(2, 1, read);
+                          else
+                              self->orderGone();
+                      });
+}
+
+void Mall_customizeOrderMessViewController::orderRead(const QVariantMap& order) {
+    ProgressHUD::dismiss(this);
+    m_orderDic = order;
+    setViewInfos();
+    rereadListsBelow();
+    rereadEnded(true);
+}
+
+void Mall_customizeOrderMessViewController::orderGone() {
+    ProgressHUD::dismiss(this);
+    rereadEnded(true);
+    rereadListsBelow();
+    if (!m_changeResult) return;
+    m_changeResult(
+        {{QStringLiteral("index"), m_index}, {QStringLiteral("useStatus"), QStringLiteral("deleted")}});
+    if (NavigationController* nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+void Mall_customizeOrderMessViewController::rereadListsBelow() {
+    NavigationController* nav = navigationController();
+    if (!nav) return;
+    for (ViewController* page : nav->viewControllers())
+        if (auto* rereader = dynamic_cast<OrderRereader*>(page); rereader && page != this)
+            rereader->rereadOrders();
 }

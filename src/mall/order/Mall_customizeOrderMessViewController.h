@@ -1,5 +1,6 @@
 #pragma once
 
+#include "OrderRereader.h"
 #include "shell/PVBaseViewController.h"
 
 #include <QPointer>
@@ -15,12 +16,16 @@ class QPushButton;
 // the status, with one action button — "取消订单" while the order waits (1), "删除订单" once it is
 // done (3) or closed (4). A confirmed cancel or delete tells the list through `changeResult`
 // (the record at "orderStatus" 4, or {"index", "useStatus": "deleted"}) and leaves the page.
+// A cancel or delete whose outcome is unknown (its wait cancelled, its answer lost, refused) has
+// the page read the order again from the custom order lists: it shows the order as the server
+// holds it, the order lists under it read theirs when shown again, and an order no list holds any
+// more was deleted (the list is told so and the page leaves).
 //
 // Object names: the labels "orderNumLable", "storeNameLable", "qusetionLable",
 // "severUserNameLable", "workerPhone", "orderStatusLable", "creatTimeLable", "endTimeLable",
 // "secondTimeNameLabel"; the time block "timeView"; the buttons "useBtn", "phoneBtn" (call the
 // merchant) and "workerPhoneBtn" (call the worker).
-class Mall_customizeOrderMessViewController final : public PVBaseViewController {
+class Mall_customizeOrderMessViewController final : public PVBaseViewController, public OrderRereader {
     Q_OBJECT
 public:
     static inline const QString kTitle = QStringLiteral("订单详情");
@@ -47,6 +52,8 @@ public:
     void useAction();
     void cacleOrderRequest();
     void deleteOrderRequest();
+    using OrderRereader::rereadOrders;
+    void rereadOrders() override;
 
 protected:
     void loadView() override;
@@ -54,9 +61,17 @@ protected:
 
 private:
     void setViewInfos();
+    // Reads page `page` of the custom orders of list type `type` (1 waiting or in service, 2 done
+    // or closed) in search of this order.
+    void readOrderPage(int type, int page, quint64 read);
+    void orderRead(const QVariantMap& order);
+    void orderGone();
+    // The outcome is in: the order lists under this page read theirs again when shown.
+    void rereadListsBelow();
 
     int m_index = 0;
     QVariantMap m_orderDic;
+    quint64 m_read = 0; // the running read of the order
     ChangeResult m_changeResult;
 
     QPointer<QLabel> m_orderNumLable;

@@ -304,7 +304,7 @@ void Mall_orderListViewController::rereadOrders() {
 }
 
 void Mall_orderListViewController::back(QAbstractButton*) {
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     if (NavigationController* nav = navigationController()) nav->popToRootViewControllerAnimated(true);
 }
 
@@ -384,13 +384,16 @@ void Mall_orderListViewController::loadPage(bool further) {
                               self->loadCancelled(request);
                           else
                               self->handleReply(request, reply, failure.isFailure());
+                          if (self)
+                              self->rereadEnded(!failure.isFailure() &&
+                                                ReplyEnvelope::code(reply) == ReplyEnvelope::Success);
                       });
 }
 
 void Mall_orderListViewController::loadCancelled(const PageRequest& request) {
     // A cancel is no failure: the list stays as it was, and nothing is told.
     endRefreshing();
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     if (request.further)
         m_currPage = request.reachedBefore;
     else if (m_rereadPages > 0)
@@ -412,11 +415,11 @@ void Mall_orderListViewController::handleReply(const PageRequest& request, const
         // A re-read that fails leaves the list as it was (all of it, or the pages read again).
         m_currPage = request.further ? request.reachedBefore : m_rereadPages;
         m_rereadPages = 0;
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         return;
     }
     if (failed) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         if (!request.further)
             addloadfaildViewWithYPoint(kFilterBarHeight, Screen::width(), Screen::height() - kFilterBarHeight,
                                        1, MallPageSupport::kNetworkError, QStringLiteral("重新加载"));
@@ -427,7 +430,7 @@ void Mall_orderListViewController::handleReply(const PageRequest& request, const
     switch (read.outcome) {
     case Orders::Outcome::LoginTakenOver:
         m_rereadPages = 0;
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         UIAlertTool::showLoginOutAlertView(this, {}, {}, false);
         return;
     case Orders::Outcome::Refused:
@@ -488,7 +491,7 @@ void Mall_orderListViewController::showOrders(const PageRequest& request, const 
     const QVariantList added = request.further ? newOrders(orders) : orders;
     if (added.isEmpty()) {
         if (!request.further) {
-            ProgressHUD::dismiss();
+            ProgressHUD::dismiss(this);
             m_rereadPages = 0;
             showNoData();
         } else {
@@ -496,7 +499,7 @@ void Mall_orderListViewController::showOrders(const PageRequest& request, const 
         }
         return;
     }
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     if (!request.further) m_orderList.clear();
     if (LoadFailView* failure = loadFaildView()) failure->hide();
     m_orderList.append(added);

@@ -218,9 +218,16 @@ void Mall_orderMessViewController::loadOrderData() {
         },
         [self](const QString&) {
             if (!self) return;
+            // A re-read that failed or was cancelled leaves the order shown as it was.
+            const bool rereading = std::exchange(self->m_rereading, false);
+            self->rereadEnded(false);
+            if (rereading && self->m_shown) {
+                ProgressHUD::dismiss(self);
+                return;
+            }
             self->addloadfaildViewWithYPoint(0, Screen::width(), Screen::height(), 0,
                                              MallPageSupport::kNetworkError);
-            ProgressHUD::dismiss();
+            ProgressHUD::dismiss(self);
         },
         false);
 }
@@ -233,7 +240,9 @@ void Mall_orderMessViewController::rereadOrders() {
 void Mall_orderMessViewController::handleLoad(const QVariant& reply) {
     const bool rereading = std::exchange(m_rereading, false);
     const int code = ReplyEnvelope::code(reply);
-    ProgressHUD::dismiss();
+    rereadEnded(code == ReplyEnvelope::Success &&
+                reply.toMap().value(ReplyEnvelope::Data).typeId() == QMetaType::QVariantMap);
+    ProgressHUD::dismiss(this);
     if (code == ReplyEnvelope::LoginTakenOver) {
         UIAlertTool::showLoginOutAlertView(this, {}, {}, false);
         return;
@@ -466,7 +475,7 @@ void Mall_orderMessViewController::selectedGoods(int index) {
 // --- leaving ---
 
 void Mall_orderMessViewController::back(QAbstractButton*) {
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     if (!m_resultDic.isEmpty() && m_changeResult) m_changeResult(m_resultDic);
     if (NavigationController* navigation = navigationController())
         navigation->popViewControllerAnimated(true);

@@ -4,8 +4,10 @@
 #include "OrderNotificationNames.h"
 #include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
+#include "net/MallRequest.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/views/Font.h"
@@ -58,12 +60,16 @@ void Mall_refoundReasonViewController::viewDidLoad() {
     Bootstrap::addDefaultStyleWithHighlighted(m_sumbitBtn, true, 19);
     Bootstrap::setBackgroundColor(m_sumbitBtn, kGold, Bootstrap::StateNormal);
     m_sumbitBtn->setStyleSheet(QStringLiteral("QPushButton { color: white; }"));
+    m_gate = new ActGate(
+        this, [this](ActGate::Settled settled) { readRefund(std::move(settled)); },
+        MallPageSupport::kNetworkError);
     connect(m_sumbitBtn, &QPushButton::clicked, this, &Mall_refoundReasonViewController::submitAction);
 }
 
 void Mall_refoundReasonViewController::submitAction() {
-    // One request: none after the server accepted one (while one runs, the button is held).
-    if (m_accepted) return;
+    // One request: none after the server accepted one (while one runs, the button is held), and
+    // none while the outcome of one is not known (the tap reads it).
+    if (m_accepted || (m_gate && !m_gate->begin())) return;
     // Any text, empty included, is sent as it stands.
     const QString reason = m_mTextView ? m_mTextView->toPlainText() : QString();
     if (m_isFromMall)
@@ -93,15 +99,55 @@ void Mall_refoundReasonViewController::send(const QString& path, const QVariantM
             const int code = ReplyEnvelope::code(reply);
             if (code == ReplyEnvelope::Success) {
                 self->m_accepted = true;
+                if (self->m_gate) self->m_gate->accepted();
                 self->accepted();
             } else if (code == ReplyEnvelope::LoginTakenOver) {
-                ProgressHUD::dismiss();
+                ProgressHUD::dismiss(self);
+                if (self->m_gate) self->m_gate->unsettled(ActGate::ReadAgain::AtNextAct);
                 UIAlertTool::showLoginOutAlertView(self, {}, {}, true);
             } else {
                 ProgressHUD::showError(ReplyEnvelope::message(reply));
+                if (self->m_gate) self->m_gate->unsettled(ActGate::ReadAgain::Now, 1.0);
             }
         },
-        [](const QString&) { ProgressHUD::showError(MallPageSupport::kNetworkError); }, false);
+        [self](const QString& failure) {
+            // A cancel by the resident has no failure text (a null one) and shows nothing.
+            ProgressHUD::showError(MallPageSupport::kNetworkError);
+            if (self && self->m_gate)
+                self->m_gate->unsettled(ActGate::ReadAgain::Now, failure.isNull() ? 0 : 1.0);
+        },
+        false);
+}
+
+void Mall_refoundReasonViewController::readRefund(ActGate::Settled settled) {
+    AppHTTPClient* client = AppHTTPClient::sharePravo();
+    MallPageSupport::showBusy(client);
+    const QPointer<Mall_refoundReasonViewController> self(this);
+    const bool product = m_isFromMall;
+    MallRequest::send(client, HttpClient::kPost, product ? kProductRefundPath : kServiceRefundPath,
+                      QVariantMap{{QStringLiteral("orderId"), m_orderId}},
+                      [self, product, settled](const QVariant& reply, const FailedRequest& failed) {
+                          const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
+                          const int code = ReplyEnvelope::code(reply);
+                          if (failed.isFailure() || code == ReplyEnvelope::LoginTakenOver) {
+                              if (self) ProgressHUD::showError(MallPageSupport::kNetworkError);
+                              settled(false);
+                              return;
+                          }
+                          // A product order's refunds come as a list, a service order's as its record (none:
+                          // a refusal).
+                          const bool held = code == ReplyEnvelope::Success &&
+                                            (product ? !Values::list(data).isEmpty()
+                                                     : data.typeId() == QMetaType::QVariantMap);
+                          settled(true);
+                          if (!self) return;
+                          if (!held) {
+                              ProgressHUD::dismiss(self);
+                              return;
+                          }
+                          self->m_accepted = true;
+                          self->accepted();
+                      });
 }
 
 void Mall_refoundReasonViewController::accepted() {
@@ -110,7 +156,7 @@ void Mall_refoundReasonViewController::accepted() {
         NotificationCenter::defaultCenter()->post(OrderNotificationNames::OrderSendTuiKuanSucess, {},
                                                   {{QStringLiteral("orderId"), m_orderId}});
     } else {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
     }
     if (m_refundBlock) m_refundBlock({});
     auto* status = new Mall_refundStatusViewController;

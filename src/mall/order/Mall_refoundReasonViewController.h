@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/controls/ActGate.h"
 #include "shell/PVBaseViewController.h"
 
 #include <QPlainTextEdit>
@@ -15,6 +16,9 @@
 // refund is announced ("OrderSendTuiKuanSucessNotification", userInfo {"orderId"}), the opener's
 // `refundBlock` hears an empty dictionary and the refund status page follows, over this page. A
 // refused or failed request leaves the reason on the page to be sent again; one request at a time.
+// A request whose outcome is unknown (its wait cancelled, its answer lost, refused or failed) has
+// the page read the order's refund (the refund status paths) before anything else is sent: a
+// refund the server holds is taken as the request accepted; none leaves the page to send again.
 //
 // Object names for tests: "mTextView", "sumbitBtn".
 class Mall_refoundReasonViewController final : public PVBaseViewController {
@@ -24,6 +28,8 @@ public:
     static inline const QString kProductPath = QStringLiteral("common/order/o2o/refund");
     static inline const QString kServicePath = QStringLiteral("ci/service/refund/apply");
     static inline const QString kAccepted = QStringLiteral("申请退款成功");
+    static inline const QString kProductRefundPath = QStringLiteral("common/order/view/refund");
+    static inline const QString kServiceRefundPath = QStringLiteral("ci/service/refund/view");
     using RefundBlock = std::function<void(const QVariantMap& result)>;
 
     explicit Mall_refoundReasonViewController(QObject* parent = nullptr);
@@ -50,6 +56,8 @@ protected:
 private:
     void send(const QString& path, const QVariantMap& fields);
     void accepted();
+    // Reads whether the server holds a refund of the order (the act gate's read).
+    void readRefund(ActGate::Settled settled);
 
     QString m_orderId;
     bool m_isFromMall = false;
@@ -57,4 +65,5 @@ private:
     RefundBlock m_refundBlock;
     QPointer<QPlainTextEdit> m_mTextView;
     QPointer<QPushButton> m_sumbitBtn;
+    QPointer<ActGate> m_gate;
 };

@@ -238,10 +238,10 @@ void Mall_refundStatusViewController::load(const QString& path) {
             if (!self) return;
             const int code = ReplyEnvelope::code(reply);
             if (code == ReplyEnvelope::Success) {
-                ProgressHUD::dismiss();
+                ProgressHUD::dismiss(self);
                 self->loaded(reply.toMap().value(ReplyEnvelope::Data));
             } else if (code == ReplyEnvelope::LoginTakenOver) {
-                ProgressHUD::dismiss();
+                ProgressHUD::dismiss(self);
                 UIAlertTool::showLoginOutAlertView(self, {}, {}, true);
             } else {
                 ProgressHUD::showError(ReplyEnvelope::message(reply));
@@ -341,7 +341,7 @@ void Mall_refundStatusViewController::back(QAbstractButton* sender) {
             const QString name = QString::fromLatin1(stack.at(i)->metaObject()->className());
             for (const char* page : kReturnPages) {
                 if (name == QLatin1String(page)) {
-                    ProgressHUD::dismiss();
+                    ProgressHUD::dismiss(this);
                     nav->popToViewController(stack.at(i), true);
                     return;
                 }

@@ -6,7 +6,6 @@
 #include "net/MallRequest.h"
 #include "net/ReplyEnvelope.h"
 #include "net/ServerAddress.h"
-#include "platform/foundation/Timer.h"
 #include "platform/net/HttpClient.h"
 #include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/controls/ProgressHUD.h"
@@ -109,45 +108,40 @@ void loadPicture(QLabel* view, const QUrl& url, const QString& placeholder, bool
 
 void postOrderCall(const QString& path, const QString& orderId, const QString& successText,
                    QPointer<ViewController> page, QObject* context, std::function<void()> success) {
+    const QPointer<ActGate> gate = OrderRereader::gateOf(page);
+    if (gate && !gate->begin()) return; // the orders are read again first
     MallPageSupport::showFormBusy();
     const QPointer<QObject> guard(context);
-    // The page reads its orders again, after `seconds` (an error's time to be read).
-    auto reread = [page](double seconds) {
-        if (!dynamic_cast<OrderRereader*>(page.data())) return;
-        Timer::after(seconds, page, [page] {
-            if (auto* rereader = dynamic_cast<OrderRereader*>(page.data())) rereader->rereadOrders();
-        });
-    };
     MallRequest::send(
         AppHTTPClient::sharePravo(), HttpClient::kPost, path,
         QVariantMap{{QStringLiteral("orderId"), orderId}},
-        [guard, page, successText, success, reread](const QVariant& reply, const FailedRequest& failed) {
+        [guard, gate, page, successText, success](const QVariant& reply, const FailedRequest& failed) {
             if (failed.isFailure()) {
-                // The resident gave up waiting (the indicator is gone already): no error to show.
-                if (failed.error.isCancelled()) {
-                    reread(0);
-                    return;
-                }
+                // A cancel by the resident shows nothing (RequestOutcome); a failure its text. Either
+                // way the order's state is in doubt: it is read again (once the error has been shown).
                 ProgressHUD::showError(MallPageSupport::kNetworkError, kErrorSeconds);
-                reread(kErrorSeconds);
+                if (gate)
+                    gate->unsettled(ActGate::ReadAgain::Now, failed.error.isCancelled() ? 0 : kErrorSeconds);
                 return;
             }
             const int code = ReplyEnvelope::code(reply);
             if (code == ReplyEnvelope::Success) {
                 if (successText.isEmpty())
-                    ProgressHUD::dismiss();
+                    ProgressHUD::dismiss(page);
                 else
                     ProgressHUD::showSuccess(successText);
+                if (gate) gate->accepted();
                 if (guard && success) success();
                 return;
             }
             if (code == ReplyEnvelope::LoginTakenOver) {
-                ProgressHUD::dismiss();
+                ProgressHUD::dismiss(page);
+                if (gate) gate->unsettled(ActGate::ReadAgain::AtNextAct);
                 if (page) UIAlertTool::showLoginOutAlertView(page, {}, {}, false);
                 return;
             }
             ProgressHUD::showError(ReplyEnvelope::message(reply), kErrorSeconds);
-            reread(kErrorSeconds);
+            if (gate) gate->unsettled(ActGate::ReadAgain::Now, kErrorSeconds);
         });
 }
 
@@ -158,3 +152,16 @@ void confirm(ViewController* page, const QString& message, const QString& confir
 }
 
 } // namespace OrderRowSupport
+
+ActGate* OrderRereader::gateOf(ViewController* page) {
+    auto* rereader = dynamic_cast<OrderRereader*>(page);
+    if (!rereader) return nullptr;
+    if (ActGate* gate = ActGate::of(page)) return gate;
+    const QPointer<ViewController> weak(page);
+    return new ActGate(
+        page,
+        [weak, rereader](ActGate::Settled settled) {
+            if (weak) rereader->rereadOrders(std::move(settled));
+        },
+        MallPageSupport::kNetworkError);
+}

@@ -63,7 +63,9 @@ void loadPicture(QLabel* view, const QUrl& url, const QString& placeholder,
 // another code closes it with the reply's "msg" as an error; a failed request with
 // "网络异常，请稍后再试". A cancel by the resident is no failure: nothing more is shown. After a
 // cancel, a refusal or a failure the order's state is in doubt: a page that is an OrderRereader
-// reads its orders again (once the error has been shown). `context` bounds the success callback.
+// reads its orders again (once the error has been shown), through its act gate, which lets no
+// order call go before that read has ended (a tap then reads in place of calling). `context`
+// bounds the success callback.
 void postOrderCall(const QString& path, const QString& orderId, const QString& successText,
                    QPointer<ViewController> page, QObject* context, std::function<void()> success);
 

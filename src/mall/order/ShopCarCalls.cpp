@@ -56,7 +56,7 @@ CartChangeGate::Outcome outcomeOf(const QVariant& reply) {
 }
 
 void relogin(ViewController* owner) {
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(owner);
     if (owner) UIAlertTool::showLoginOutAlertView(owner, {}, {}, false);
 }
 
@@ -76,7 +76,7 @@ bool deleteAccepted(const QVariant& reply, ViewController* owner, const QString&
         return false;
     }
     if (successText.isEmpty())
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(owner);
     else
         ProgressHUD::showSuccess(successText);
     return true;

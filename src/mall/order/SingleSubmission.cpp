@@ -7,5 +7,5 @@ void SingleSubmission::end(const QString& error) {
     if (!error.isEmpty())
         ProgressHUD::showError(error);
     else if (ProgressHUD::kind() == ProgressHUD::Kind::Busy)
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(nullptr); // the submission's wait, whoever showed it
 }

@@ -115,18 +115,18 @@ void newSubmitOrderViewController::handleAddresses(const QVariant& reply) {
     const CheckoutReplies::Addresses addresses = CheckoutReplies::addressesIn(reply);
     switch (addresses.outcome) {
     case CheckoutReplies::Addresses::Outcome::TakenOver:
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         UIAlertTool::showLoginOutAlertView(this, {}, {}, false);
         return;
     case CheckoutReplies::Addresses::Outcome::Refused:
         ProgressHUD::showError(kNoAddress);
         return;
     case CheckoutReplies::Addresses::Outcome::NotListed:
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         showStatus(kUpdating);
         return;
     case CheckoutReplies::Addresses::Outcome::Listed:
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         break;
     }
     m_allDressArr = addresses.list;
@@ -230,7 +230,7 @@ void newSubmitOrderViewController::handleHours(const QVariant& reply) {
         goOnWithOrder();
         return;
     }
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     const QPointer<newSubmitOrderViewController> self(this);
     if (step.kind == HoursStep::Kind::AskResting) {
         UIAlertTool::shared()->showAlertView(
@@ -286,17 +286,31 @@ void newSubmitOrderViewController::submitOrder() {
         [self](const QVariant& reply) {
             if (self) self->handleSubmit(reply);
         },
-        [self](const QString&) {
-            if (self) self->m_submission.end(kWeakNetwork);
+        [self](const QString& failure) {
+            if (!self) return;
+            // The order may have been made although its wait was cancelled or its answer lost: the
+            // page shows the service orders as the server holds them (the order list reads them)
+            // instead of guessing; back from there, the resident may submit again. A cancel shows
+            // no failure text.
+            self->m_submission.end(failure.isNull() ? QString() : kWeakNetwork);
+            self->showServiceOrders();
         },
         false);
+}
+
+void newSubmitOrderViewController::showServiceOrders() {
+    if (NavigationController* navigation = navigationController()) {
+        auto* list = new Mall_orderListViewController;
+        list->setType_order(1);
+        navigation->pushViewController(list, true);
+    }
 }
 
 void newSubmitOrderViewController::handleSubmit(const QVariant& reply) {
     const CheckoutReplies::Submission answer = CheckoutReplies::submissionIn(reply);
     if (answer.outcome == CheckoutReplies::Submission::Outcome::TakenOver) {
         m_submission.end();
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         UIAlertTool::showLoginOutAlertView(this, {}, {}, false);
         return;
     }
@@ -308,12 +322,10 @@ void newSubmitOrderViewController::handleSubmit(const QVariant& reply) {
     if (answer.toPay) {
         auto* sheet = new payOrderViewController;
         sheet->showView(this, answer.order, false);
-    } else if (NavigationController* navigation = navigationController()) {
-        auto* list = new Mall_orderListViewController;
-        list->setType_order(1);
-        navigation->pushViewController(list, true);
+    } else {
+        showServiceOrders();
     }
-    if (ProgressHUD::kind() == ProgressHUD::Kind::Busy) ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
 }
 
 // --- the table ---

@@ -23,7 +23,9 @@
 // be paid.
 //
 // Submitting runs once from the tap to the final reply, across the hours check and its alert;
-// once an order was created the page sends nothing more.
+// once an order was created the page sends nothing more. An order call whose outcome is unknown
+// (its wait cancelled, its answer lost) opens the service order list, which shows what the server
+// holds.
 //
 // Object names for tests: "tableView", "shiFuLable", "submitBtn".
 class newSubmitOrderViewController final : public PVBaseViewController,
@@ -120,6 +122,8 @@ private:
     // Shows the busy indicator whose cancel cancels the JSON client's requests, then the checks
     // and the order.
     void goOnWithOrder();
+    // Opens the service order list (type 1), which reads the orders from the server.
+    void showServiceOrders();
     void submitOrder();
     void handleSubmit(const QVariant& reply);
 

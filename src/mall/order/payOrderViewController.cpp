@@ -179,7 +179,7 @@ void payOrderViewController::postSigning(const QString& path, const QVariantMap&
         path, fields,
         [self, signed_ = std::move(signed_)](const QVariant& reply) {
             if (!self || self->m_closed) {
-                if (ProgressHUD::kind() == ProgressHUD::Kind::Busy) ProgressHUD::dismiss();
+                if (ProgressHUD::kind() == ProgressHUD::Kind::Busy) ProgressHUD::dismiss(self);
                 return;
             }
             const int code = ReplyEnvelope::code(reply);
@@ -192,14 +192,14 @@ void payOrderViewController::postSigning(const QString& path, const QVariantMap&
                 self->signingEnded(ReplyEnvelope::message(reply));
                 return;
             }
-            ProgressHUD::dismiss();
+            ProgressHUD::dismiss(self);
             signed_(reply.toMap().value(ReplyEnvelope::Data));
         },
         [self](const QString&) {
             if (self && !self->m_closed)
                 self->signingEnded(MallPageSupport::kNetworkError);
             else if (ProgressHUD::kind() == ProgressHUD::Kind::Busy)
-                ProgressHUD::dismiss();
+                ProgressHUD::dismiss(self);
         },
         false);
 }
@@ -209,7 +209,7 @@ void payOrderViewController::signingEnded(const QString& error) {
     if (!error.isEmpty())
         ProgressHUD::showError(error);
     else
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
 }
 
 void payOrderViewController::serverPayActionWith(const QString& channel) {

@@ -3,6 +3,7 @@
 #include "platform/foundation/ActObserver.h"
 #include "platform/ui/controls/ActivationGuard.h"
 #include "platform/ui/controls/TextFieldNotifications.h"
+#include "platform/ui/lists/ScrollAreaTouch.h"
 #include "platform/ui/views/LabelTextFormat.h"
 
 #include <QLineEdit>
@@ -36,6 +37,7 @@ bool Application::notify(QObject* receiver, QEvent* event) {
     if (ActivationGuard::swallows(receiver, event)) return true;
     const ActivationGuard::Scope scope(receiver, event);
     LabelTextFormat::willDeliver(receiver, event);
+    ScrollAreaTouch::willDeliver(receiver, event);
     const QPointer<QLineEdit> endsEditing = TextFieldNotifications::willDeliver(receiver, event);
     const bool handled = QApplication::notify(receiver, event);
     TextFieldNotifications::didDeliver(endsEditing);

@@ -15,7 +15,8 @@
 // land, and a window takes no touch while a page in it moves (ActivationGuard). It also posts the
 // text fields' notifications (TextFieldNotifications), and makes every label show its text as it
 // is unless it says it holds markup, a label that does not wrap on the lines it has
-// (LabelTextFormat).
+// (LabelTextFormat), and makes every scroll area scroll under the finger with the app's
+// indicators (ScrollAreaTouch).
 class Application final : public QApplication {
     Q_OBJECT
 public:

@@ -150,5 +150,5 @@ void InfraredPanel::mqttAndLocal(const Notification& notification) {
     if (type == QLatin1String("HDD") || type == QLatin1String("DIC"))
         SmartHomePageSupport::showAnswerText(notification.userInfo);
     else
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
 }

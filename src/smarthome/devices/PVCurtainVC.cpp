@@ -75,7 +75,7 @@ void PVCurtainVC::viewDidLoad() {
 
 void PVCurtainVC::viewWillAppear(bool animated) {
     PVBaseViewController::viewWillAppear(animated);
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     SmartHomePageSupport::slideBottomBar(this, false);
     NotificationCenter* center = NotificationCenter::defaultCenter();
     center->addObserver(this, PVSHCommonMSg::kMQTT, [this](const Notification& n) { mqttAndLocal(n); });
@@ -130,7 +130,7 @@ void PVCurtainVC::mqttAndLocal(const Notification& notification) {
     const QString type = Values::text(notification.userInfo, "MT");
     // Without an answer the wait, which the resident cannot cancel, ends all the same.
     if (type == QLatin1String("NoAPReply")) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         return;
     }
     if (type != QLatin1String("HDD")) return;

@@ -545,7 +545,7 @@ void PVNewSHAddAnFangDeviceVC::mqttAndLocal(const Notification& notification) {
     const QVariantMap& message = notification.userInfo;
     const QString type = Foundation::textOf(message.value(QStringLiteral("MT")));
     if (type != QLatin1String("ADD") && type != QLatin1String("MDD")) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         return;
     }
     showAnswerText(message);

@@ -46,7 +46,7 @@ void PVNewSensorSetCodeSecondVC::viewDidLoad() {
 
 void PVNewSensorSetCodeSecondVC::viewWillAppear(bool animated) {
     PVBaseViewController::viewWillAppear(animated);
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     NotificationCenter* center = NotificationCenter::defaultCenter();
     center->addObserver(this, PVSHCommonMSg::kMQTT, [this](const Notification& n) { mqttAndLocal(n); });
     center->addObserver(this, PVSHCommonMSg::kLocal, [this](const Notification& n) { mqttAndLocal(n); });

@@ -98,7 +98,7 @@ void PVNewSensorSetCodeVC::viewDidLoad() {
 
 void PVNewSensorSetCodeVC::viewWillAppear(bool animated) {
     PVBaseViewController::viewWillAppear(animated);
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     NotificationCenter* center = NotificationCenter::defaultCenter();
     center->addObserver(this, PVSHCommonMSg::kMQTT, [this](const Notification& n) { mqttAndLocal(n); });
     center->addObserver(this, PVSHCommonMSg::kLocal, [this](const Notification& n) { mqttAndLocal(n); });
@@ -165,7 +165,7 @@ void PVNewSensorSetCodeVC::mqttAndLocal(const Notification& notification) {
         return;
     }
     if (type == QLatin1String("NoAPReply")) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         return;
     }
     static const QStringList handled{QStringLiteral("HDD"), QStringLiteral("HDS"), QStringLiteral("SNC"),

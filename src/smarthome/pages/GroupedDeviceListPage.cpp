@@ -153,13 +153,13 @@ void GroupedDeviceListPage::showStoredList() {
 
 void GroupedDeviceListPage::noAnswer() {
     showStoredList();
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
 }
 
 void GroupedDeviceListPage::deviceStateDidChange(const QVariantMap& message) {
     // A state of a device not listed here changes nothing, the busy indicator included.
     if (!GroupedTableRows::applyDeviceState(m_groups, message)) return;
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     m_tableViewOutlet->reloadData();
 }
 

@@ -110,7 +110,7 @@ void PVChooseRoomVC::loadView() {
 
 void PVChooseRoomVC::viewDidLoad() {
     PVBaseViewController::viewDidLoad();
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     s_chooserCanGoBack = true;
     m_bindingInfo = UserInfoHelper::share()->getBindInfo();
     setTitle(kTitle);

@@ -76,7 +76,7 @@ void PVNewAddSceneDeviceListVC::mqtt(const Notification& notification) {
 
 void PVNewAddSceneDeviceListVC::didGetAllRoomDeviceList() {
     reloadGrid();
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
 }
 
 void PVNewAddSceneDeviceListVC::chooseDeviceOrScene(const IndexPath& indexPath) {

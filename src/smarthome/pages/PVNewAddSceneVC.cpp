@@ -365,7 +365,7 @@ void PVNewAddSceneVC::mqttAndLocal(const Notification& notification) {
         // The scene was not saved: say so, as the gateway pages do for the same event.
         StatusMessage::show(PVNewAPSetHomePageVC::kCheckNetwork);
     } else {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
     }
 }
 

@@ -96,7 +96,7 @@ void PVNewChooseLinkageSceneAnFangDeviceVC::mqttAndLocal(const Notification& not
     if (type == QLatin1String("NoAPReply")) {
         buildOfferedList(true);
         m_collectionView->reloadData();
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         return;
     }
     const QString rs = Values::text(message, "RS");

@@ -265,7 +265,7 @@ bool PVNewSHAddDeviceVC::eventFilter(QObject* watched, QEvent* event) {
 
 void PVNewSHAddDeviceVC::viewDidLoad() {
     PVBaseViewController::viewDidLoad();
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     m_chooseIcon = 0;
     m_controlType = 3;
     m_deviceType = 2;
@@ -539,7 +539,7 @@ void PVNewSHAddDeviceVC::mqttAndLocal(const Notification& notification) {
         // The device was not saved: say so, as the gateway pages do for the same event.
         StatusMessage::show(PVNewAPSetHomePageVC::kCheckNetwork);
     } else {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
     }
 }
 

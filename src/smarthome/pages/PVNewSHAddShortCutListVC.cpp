@@ -83,7 +83,7 @@ void PVNewSHAddShortCutListVC::didGetAllRoomDeviceList() {
     homeEndRefreshing();
     m_selectionCount = markedCount();
     reloadGrid();
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
 }
 
 void PVNewSHAddShortCutListVC::chooseDeviceOrScene(const IndexPath& indexPath) {

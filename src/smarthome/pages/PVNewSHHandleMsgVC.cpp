@@ -199,12 +199,12 @@ void PVNewSHHandleMsgVC::handleReply(int pageNo, const QVariant& reply, const QS
     if (code != ReplyEnvelope::Success) {
         // No reply leaves the indicator up: it closes, with the server's word when it has one.
         if (message.isEmpty())
-            ProgressHUD::dismiss();
+            ProgressHUD::dismiss(this);
         else
             StatusMessage::show(message);
         return;
     }
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     const QVariantMap result = envelope.value(ReplyEnvelope::Result).toMap();
     paging()->hasMoreRecords = Numbers::saturatedInt(result.value(QStringLiteral("pageNo"))) <
                                Numbers::saturatedInt(result.value(QStringLiteral("totalPage")));

@@ -204,14 +204,14 @@ void PVNewSceneListTVC::mqttAndLocal(const Notification& notification) {
         if (ct == ControlType::TimedScene || ct == ControlType::LinkageScene)
             later([this, message] { defineAndLinkageDevstatechange(message); });
     } else {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
     }
 }
 
 void PVNewSceneListTVC::didGetSceneListWith(const QVariantMap& message) {
     const QString rs = Values::text(message, "RS");
     if (rs == QLatin1String("200")) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         const QVariantMap da = message.value(QStringLiteral("DA")).toMap();
         PVDoorShortKeyAPI* store = PVDoorShortKeyAPI::share();
         store->saveSmartHomeAllSceneData(Values::list(da, "SL"), Values::list(da, "AL"),
@@ -219,18 +219,18 @@ void PVNewSceneListTVC::didGetSceneListWith(const QVariantMap& message) {
         showStoredList();
         store->updateRoomDataUpdataFlag(kSceneRoom, da.value(QStringLiteral("UF")));
     } else if (rs == QLatin1String("600")) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         showStoredList();
     } else if (rs == QLatin1String("300")) {
         showAnswerText(message);
     } else {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
     }
 }
 
 void PVNewSceneListTVC::didNoAPReplyWithDic() {
     showStoredList();
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
 }
 
 PVSHScene::List PVNewSceneListTVC::storedScenes() {
@@ -409,7 +409,7 @@ void PVNewSceneListTVC::editSceneAt(const PVSHScene::Ptr& scene) {
 }
 
 void PVNewSceneListTVC::didGetSceneDeviceArr(const QVariantMap& message) {
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     if (Values::text(message, "RS") != QLatin1String("200") || !m_editScene) return;
     PVSHDevice::List members;
     for (const QVariant& entry : Values::list(message, "DA")) {

@@ -145,7 +145,7 @@ void PVNewSmartHomeAddRoomVC::mqttAndLocal(const Notification& notification) {
         // The room was not saved: say so, as the gateway pages do for the same event.
         StatusMessage::show(PVNewAPSetHomePageVC::kCheckNetwork);
     } else {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
     }
 }
 

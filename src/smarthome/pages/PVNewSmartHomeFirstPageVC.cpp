@@ -339,7 +339,7 @@ void PVNewSmartHomeFirstPageVC::refreshData() {
         return;
     }
     // Cancelling the refresh's wait only closes the indicator.
-    ProgressHUD::show({}, kWaitStatus, [] { ProgressHUD::dismiss(); });
+    ProgressHUD::show({}, kWaitStatus, [this] { ProgressHUD::dismiss(this); });
     PVSHCommonMSg::share()->setIndicatorOfNextWait(ProgressHUD::showing());
     showLinkModeState();
     PVSHCommonMSg::share()->getSmartHomeFirstPageData(QString(), QString());
@@ -367,7 +367,7 @@ void PVNewSmartHomeFirstPageVC::mqttAndLocal(const Notification& notification) {
         setLinkState(QStringLiteral("SH_netWorkError"), kOffline);
         didNoAPReplyWithDic(message);
     } else {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
     }
 }
 
@@ -400,7 +400,7 @@ void PVNewSmartHomeFirstPageVC::didNoAPReplyWithDic(const QVariantMap& dic) {
     if (sharedRoomArr().isEmpty())
         StatusMessage::show(kCheckGateway);
     else
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
     showRoomCount();
     layoutContent();
 }

@@ -158,14 +158,14 @@ void PVSmartHomeRoomListVC::mqttAndLocal(const Notification& notification) {
         editRoomBtnL(m_editRoomButton);
         refreshData();
     } else if (type == QLatin1String("NoAPReply")) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         showRoomCount();
     }
 }
 
 void PVSmartHomeRoomListVC::didConnectApWithDic(const QVariantMap& dic) {
     if (Values::text(dic, "TT").isEmpty())
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
     else
         StatusMessage::show(Values::text(dic, "TT"));
     m_roomArrMsg.clear();

@@ -128,7 +128,7 @@ QPushButton* setRightBarButton(ViewController* page, const QString& title, const
 void showAnswerText(const QVariantMap& message) {
     const QString text = message.value(QStringLiteral("TT")).toString();
     if (text.isEmpty()) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(nullptr); // the command's wait, whichever page put it up
         return;
     }
     if (message.value(QStringLiteral("RS")).toString() == QLatin1String("300"))

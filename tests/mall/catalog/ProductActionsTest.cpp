@@ -158,7 +158,8 @@ private Q_SLOTS:
                                        << "" << true;
         QTest::newRow("one kind: other") << "Y" << 500 << "" << LSShopViewController::kDataError << false;
         QTest::newRow("one kind: dropped") << "Y" << 0 << "" << net << false;
-        QTest::newRow("one kind: cancelled") << "Y" << -1 << "" << net << false;
+        QTest::newRow("one kind: cancelled") << "Y" << -1 << ""
+                                             << "" << false;
         QTest::newRow("chosen: 300") << "N" << 300 << "已下架"
                                      << "" << false;
         QTest::newRow("chosen: 400 is a refusal") << "N" << 400 << ""

@@ -209,6 +209,35 @@ private Q_SLOTS:
         QVERIFY(!page->tableView()->refreshFooter());
     }
 
+    // Load-more only where the list has more to load: not above the busy indicator during a first
+    // load, and not under a short list when the page is on top again.
+    void loadMoreOnlyWithMoreToLoad() {
+        const auto footerShows = [](LSSecondViewController* page) {
+            RefreshFooter* footer = page->tableView()->refreshFooter();
+            return footer && footer->isVisible();
+        };
+        bool answers = false;
+        serve(false, 4, [&answers](int) -> std::optional<SimResponse> {
+            if (!answers) return SimResponse::silent();
+            return std::nullopt;
+        });
+        LSSecondViewController* loading = openList(*m_stack, false);
+        QTRY_COMPARE(requestCount(false), 1);
+        QTRY_COMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Busy);
+        QVERIFY(!footerShows(loading));
+        m_stack->nav->popViewControllerAnimated(false);
+
+        answers = true;
+        LSSecondViewController* page = openList(*m_stack, false);
+        waitForRows(page, 4);
+        QVERIFY(!footerShows(page));
+        m_stack->push(rootPage(QStringLiteral("商品")));
+        m_stack->nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(m_stack->top(), page);
+        QVERIFY(!footerShows(page));
+        QVERIFY(!page->tableView()->refreshFooter());
+    }
+
     // An empty later page: "暂无更多数据", no load-more until the page appears again, then the
     // same page is asked for again.
     void emptyLaterPage() {

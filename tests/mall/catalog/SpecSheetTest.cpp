@@ -1,8 +1,12 @@
 #include "SpecSheetFixture.h"
 #include "mall/catalog/product/SpecificationChoice.h"
 #include "platform/foundation/Timer.h"
+#include "platform/ui/views/LabelTextFormat.h"
 #include "shell/LSRequestObj.h"
+#include "support/LookChecks.h"
 #include "support/TestSupport.h"
+
+#include <QFontMetricsF>
 
 using namespace SpecSheet;
 
@@ -122,6 +126,32 @@ private Q_SLOTS:
         choose(sheet, {{0, 0}, {1, 1}}); // C: no picture of its own
         QCOMPARE(sheet->selectedSp().value("skuCode").toString(), QStringLiteral("C"));
         QCOMPARE(text(sheet, LSSelectTypeView::kStockLabelTag), QStringLiteral("剩余: 5"));
+    }
+
+    // A price of a thousand yuan reads whole beside the stock, in both sheets: "￥1099.90" neither
+    // cut to "￥109...." nor run into "剩余: 9", which keeps its distance.
+    void aThousandYuanReadsWhole() {
+        for (bool inList : {true, false}) {
+            QVariantMap data = sheetProduct(inList);
+            data["productPrice"] = 109890;
+            auto* page = m_stack->push(new TestDetailPage);
+            LSSelectTypeView* sheet = open(data, page, inList);
+            choose(sheet, {{0, 0}, {1, 0}}); // A: 100 fen more, 9 left
+            QLabel* price = tagged(sheet, LSSelectTypeView::kPriceLabelTag);
+            QLabel* stock = tagged(sheet, LSSelectTypeView::kStockLabelTag);
+            QCOMPARE(price->text(), QStringLiteral("￥1099.90"));
+            QVERIFY(stock->isVisibleTo(sheet));
+            const QFontMetricsF metrics(price->font());
+            QCOMPARE(LabelTextFormat::shownText(price->text(), metrics, price->contentsRect().size()),
+                     price->text());
+            const QRect priceText = LookChecks::textExtent(price).translated(price->pos());
+            QVERIFY2(priceText.right() < stock->x(),
+                     qPrintable(QStringLiteral("%1 against %2").arg(priceText.right()).arg(stock->x())));
+            QVERIFY(price->parentWidget()->rect().contains(stock->geometry()));
+            const QStringList findings = LookChecks::amountsThatWouldNotFit(sheet->window());
+            QVERIFY2(findings.isEmpty(), qPrintable(findings.join(QStringLiteral("\n"))));
+            sheet->closeSlectView();
+        }
     }
 
     void stockShown_data() {

@@ -1,7 +1,9 @@
 #include "account/AccountFixture.h"
+#include "door/OpenDoorAPI.h"
 #include "mall/member/PVNewPaymentDetailVC.h"
 #include "mall/member/PVNewPaymentVC.h"
 #include "mall/member/PVNewPaymnetDetailCell.h"
+#include "net/UserAPI.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/lists/RefreshFooter.h"
 #include "platform/ui/navigation/Storyboard.h"
@@ -26,6 +28,21 @@ class WalletDemoMallTest final : public QObject {
     static int rows(PVNewPaymentDetailVC* wallet) {
         return wallet->tableViewOutlet()->numberOfRowsInSection(0);
     }
+    // The sandbox started with `user` logged in.
+    static bool startAs(Sandbox& sandbox, const QString& user) {
+        QString error;
+        if (sandbox.start() && sandbox.seedLoggedInUser(user, QStringLiteral("123456"), &error)) return true;
+        qWarning("%s", qPrintable(error));
+        return false;
+    }
+    // The newest record as the list shows it: its event, amount and balance.
+    static QStringList newestRecord(PVNewPaymentDetailVC* wallet) {
+        auto* first =
+            qobject_cast<PVNewPaymnetDetailCell*>(wallet->tableViewOutlet()->cellForRowAtIndexPath({0, 0}));
+        if (!first) return {};
+        return {first->paymentMsgLblOutlet()->text(), first->paymentMoneyLblOutlet()->text(),
+                first->paymentYuELblOuglet()->text()};
+    }
 
 private Q_SLOTS:
     void init() {
@@ -36,19 +53,11 @@ private Q_SLOTS:
 
     void demoPagesFiltersAndPays() {
         Sandbox sandbox;
-        QVERIFY(sandbox.start());
-        QString error;
-        QVERIFY2(sandbox.seedLoggedInUser(QStringLiteral("demo"), QStringLiteral("123456"), &error),
-                 qPrintable(error));
+        QVERIFY(startAs(sandbox, QStringLiteral("demo")));
         Stack stack;
         PVNewPaymentDetailVC* wallet = open(stack);
         QTRY_COMPARE(rows(wallet), 10);
-        auto* first =
-            qobject_cast<PVNewPaymnetDetailCell*>(wallet->tableViewOutlet()->cellForRowAtIndexPath({0, 0}));
-        QVERIFY(first);
-        QCOMPARE(first->paymentMsgLblOutlet()->text(), QStringLiteral("开门红包"));
-        QCOMPARE(first->paymentMoneyLblOutlet()->text(), QStringLiteral("+8.80"));
-        QCOMPARE(first->paymentYuELblOuglet()->text(), QStringLiteral("余额：128.50"));
+        QCOMPARE(newestRecord(wallet), (QStringList{"开门红包", "+8.80", "余额：128.50"}));
         wallet->tableViewOutlet()->refreshFooter()->beginRefreshing();
         QTRY_COMPARE(rows(wallet), 20);
         QVERIFY(wallet->hasNext());
@@ -77,12 +86,39 @@ private Q_SLOTS:
         QVERIFY(code->barcodeLblOutlet()->text().mid(6) != before);
     }
 
+    // Cash won at a door is in the wallet, as the red packet says ("现金已存入您的钱包"): a new
+    // income on top of the records and the total grown by it.
+    void cashWonAtADoorIsInTheWallet() {
+        Sandbox sandbox;
+        QVERIFY(startAs(sandbox, QStringLiteral("demo")));
+        QVariantMap prize;
+        bool opened = false;
+        OpenDoorAPI::share()->openDoorWithUserId(
+            QStringLiteral("10001"), QStringLiteral("101"), QStringLiteral("9002"),
+            [&](const QVariant& reply, const HttpError&) {
+                prize = reply.toMap().value(QStringLiteral("result")).toMap();
+                opened = true;
+            });
+        QTRY_VERIFY(opened);
+        const QVariantMap cash = prize.value(QStringLiteral("cash")).toMap();
+        QCOMPARE(cash.value(QStringLiteral("price")).toDouble(), 1.88);
+        QCOMPARE(cash.value(QStringLiteral("tips")).toString(), QStringLiteral("现金已存入您的钱包"));
+
+        Stack stack;
+        PVNewPaymentDetailVC* wallet = open(stack);
+        QTRY_COMPARE(rows(wallet), 10);
+        QCOMPARE(newestRecord(wallet), (QStringList{"开门红包", "+1.88", "余额：130.38"}));
+
+        QVariant total;
+        UserAPI::getOrPostOpenRedAD(1, QStringLiteral("cash/total"), QVariantMap{{"uid", "10001"}},
+                                    [&](const QVariant& reply, const HttpError&) { total = reply; });
+        QTRY_VERIFY(total.isValid());
+        QCOMPARE(total.toMap().value(QStringLiteral("result")).toDouble(), 130.38);
+    }
+
     void guestHasNoRecords() {
         Sandbox sandbox;
-        QVERIFY(sandbox.start());
-        QString error;
-        QVERIFY2(sandbox.seedLoggedInUser(QStringLiteral("guest"), QStringLiteral("123456"), &error),
-                 qPrintable(error));
+        QVERIFY(startAs(sandbox, QStringLiteral("guest")));
         Stack stack;
         PVNewPaymentDetailVC* wallet = open(stack);
         QTRY_VERIFY(wallet->loadFaildView() && wallet->loadFaildView()->isVisible());

@@ -5,6 +5,7 @@
 #include "platform/foundation/Machine.h"
 #include "platform/foundation/Timer.h"
 #include "platform/services/ImagePickerController.h"
+#include "platform/ui/controls/ActivationGuard.h"
 #include "platform/ui/lists/ScrollView.h"
 #include "platform/ui/navigation/BarButtonItem.h"
 #include "platform/ui/navigation/NavigationItem.h"
@@ -12,6 +13,7 @@
 #include "sim/mall/MallApiServerSim.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
+#include "support/WayBack.h"
 
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
@@ -128,6 +130,11 @@ private Q_SLOTS:
         const QString ok = QStringLiteral("厨房水龙头漏水");
         QTest::newRow("no user") << false << ok << true << "请先登录！";
         QTest::newRow("empty") << true << "" << true << "请输入您的问题！";
+        // Blanks, line breaks and wide spaces say nothing either: no blank order for the merchant.
+        QTest::newRow("blanks only") << true << "    " << true << "请输入您的问题！";
+        QTest::newRow("blanks and line breaks") << true << " \n\t\n " << true << "请输入您的问题！";
+        QTest::newRow("wide spaces") << true << QStringLiteral("\u3000\u3000\u3000") << true
+                                     << "请输入您的问题！";
         QTest::newRow("2 units") << true << "ab" << true << kRangeRefusal;
         QTest::newRow("3 units") << true << "abc" << true << "";
         QTest::newRow("80 units") << true << QString(80, u'a') << true << "";
@@ -485,13 +492,13 @@ private Q_SLOTS:
         QCOMPARE(alert()->title(), QStringLiteral("提醒"));
     }
 
-    // The back button asks only with more than one photo or some text.
+    // The back button asks with a photo or some text: nothing chosen or typed is dropped unasked.
     void back_data() {
         QTest::addColumn<int>("photos");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("asks");
         QTest::newRow("nothing") << 0 << "" << false;
-        QTest::newRow("one photo") << 1 << "" << false;
+        QTest::newRow("one photo") << 1 << "" << true;
         QTest::newRow("two photos") << 2 << "" << true;
         QTest::newRow("text") << 0 << "漏水" << true;
     }
@@ -518,6 +525,65 @@ private Q_SLOTS:
         QTRY_VERIFY(alert());
         QVERIFY(alert()->pressButton(QStringLiteral("确定")));
         QTRY_COMPARE(m_stack->nav->viewControllers().size(), 1);
+    }
+
+    // One question per leave, with the same buttons, by either road: the back button and the drag
+    // back each ask "您是否放弃本次所编辑的内容" once ("取消" on the left stays, "确定" leaves), for
+    // typed text as for a photo alone.
+    void everyRoadAsksOnce_data() {
+        QTest::addColumn<TestSupport::Road>("road");
+        QTest::addColumn<bool>("photo");
+        QTest::newRow("back button, text") << TestSupport::Road::BackButton << false;
+        QTest::newRow("back button, a photo") << TestSupport::Road::BackButton << true;
+        QTest::newRow("drag, text") << TestSupport::Road::Drag << false;
+        QTest::newRow("drag, a photo") << TestSupport::Road::Drag << true;
+    }
+    void everyRoadAsksOnce() {
+        QFETCH(TestSupport::Road, road);
+        QFETCH(bool, photo);
+        logIn();
+        m_stack->nav->awakeFromNib(); // the drag back, as the storyboard's stacks have it
+        LSGoodsViewController* page = open();
+        if (photo) {
+            page->addPhoto(); // the first edit; the sheet is put away, a photo taken
+            QTRY_VERIFY(alert());
+            QVERIFY(alert()->pressButton(QStringLiteral("取消")));
+            QTRY_VERIFY(!alert());
+            page->saveImage(photoOf({100, 80}, Qt::red));
+        } else {
+            page->textView()->setFocus();
+            page->textView()->insertPlainText(QStringLiteral("漏水"));
+        }
+        QTRY_VERIFY(m_stack->nav->popShouldAlert());
+        QVERIFY(TestSupport::waitUntilStill(m_stack->nav->view()));
+        const auto leaveBy = [&] {
+            if (road == TestSupport::Road::BackButton)
+                tap(backButton(page));
+            else
+                TestSupport::dragBack(m_stack->nav, 120);
+        };
+        for (const QString& answer : {QStringLiteral("取消"), QStringLiteral("确定")}) {
+            leaveBy();
+            QTRY_VERIFY(alert());
+            QCOMPARE(AlertController::visibleAlerts().size(), 1);
+            QCOMPARE(alertMessage(), LSGoodsViewController::kLeaveQuestion);
+            QCOMPARE(alert()->title(), QString());
+            QCOMPARE(alert()->buttonTitles(), (QStringList{"取消", "确定"}));
+            const QPointer<AlertController> asked = alert();
+            QVERIFY(asked->pressButton(answer));
+            if (answer == QStringLiteral("取消")) {
+                // The alert gone and the page at rest where it was: a finger reaches it again.
+                QTRY_VERIFY(!asked);
+                QTRY_VERIFY(!m_stack->nav->isMoving());
+                QTRY_VERIFY(ActivationGuard::takesTouches(page->view()));
+                QCOMPARE(m_stack->top(), static_cast<ViewController*>(page));
+                QCOMPARE(m_stack->nav->view()->x(), 0);
+            }
+        }
+        // 确定 leaves at once: no second question on the way.
+        QTRY_COMPARE(m_stack->nav->viewControllers().size(), 1);
+        QVERIFY(TestSupport::waitUntilStill(m_stack->nav->view()));
+        QVERIFY(AlertController::visibleAlerts().isEmpty());
     }
 
     // The first edit asks the navigation controller to confirm a swipe back, once; leaving the

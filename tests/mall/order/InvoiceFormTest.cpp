@@ -126,6 +126,7 @@ private Q_SLOTS:
         QTest::newRow("categories failed")
             << "dropped" << -1 << false << "栖木" << LSReceiptController::kChooseCategory;
         QTest::newRow("empty title") << "ok" << 1 << false << "" << LSReceiptController::kFillTitle;
+        QTest::newRow("blank title") << "ok" << 1 << false << "   " << LSReceiptController::kFillTitle;
     }
     void checks() {
         QFETCH(QString, reply);

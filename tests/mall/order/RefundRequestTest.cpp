@@ -106,7 +106,8 @@ private Q_SLOTS:
         QCOMPARE(m_stack->nav->viewControllers().at(1), static_cast<ViewController*>(page));
     }
 
-    // A refused or failed request says why and keeps the reason to be sent again.
+    // A refused or failed request says why and keeps the reason; once the page has read that the
+    // server holds no refund of the order, it can be sent again.
     void refused_data() {
         QTest::addColumn<int>("code"); // 0: the connection drops
         QTest::addColumn<QString>("shown");
@@ -123,6 +124,7 @@ private Q_SLOTS:
                            [](const SimRequest&) { return SimResponse::drop(); });
         else
             answer(path, server().messageEnvelope(code, "订单当前状态不能进行此操作"));
+        server().setPayload(Mall_refoundReasonViewController::kProductRefundPath, QVariantList());
         HudRecorder hud;
         NotificationCounter refunds(OrderNotificationNames::OrderSendTuiKuanSucess);
         int calls = 0;
@@ -138,7 +140,9 @@ private Q_SLOTS:
             QTRY_VERIFY(hud.statuses.contains(shown));
             QCOMPARE(m_stack->top(), static_cast<ViewController*>(page));
             QCOMPARE(page->mTextView()->toPlainText(), QStringLiteral("不想要了"));
-            // It can be sent again.
+            // It can be sent again, once the page has read that the server holds no refund.
+            QTRY_VERIFY(!server().requestsTo(Mall_refoundReasonViewController::kProductRefundPath).isEmpty());
+            QTRY_VERIFY(!ProgressHUD::isVisible() || ProgressHUD::kind() != ProgressHUD::Kind::Busy);
             const qsizetype sent = server().requestsTo(path).size();
             tap(page->sumbitBtn());
             QTRY_VERIFY(server().requestsTo(path).size() > sent);

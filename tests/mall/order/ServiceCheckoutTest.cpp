@@ -370,11 +370,38 @@ private Q_SLOTS:
         tap(page->submitBtn());
         QTRY_COMPARE(int(hud.find(told).kind), kind);
         QTRY_VERIFY(!ProgressHUD::isVisible());
+        // An order whose answer was lost may have been made: the service orders show what the
+        // server holds; back from them, the resident may submit again.
+        if (path == kServiceSubmitPath && !reply.isValid()) {
+            QTRY_VERIFY(qobject_cast<Mall_orderListViewController*>(checkout.stack->top()));
+            QCOMPARE(qobject_cast<Mall_orderListViewController*>(checkout.stack->top())->type_order(), 1);
+            checkout.stack->nav->popToViewController(page, false);
+        }
         QCOMPARE(checkout.stack->top(), page);
         QVERIFY(!page->presentedViewController());
         const int asked = checkout.requests(kServiceHoursPath);
         tap(page->submitBtn());
         QTRY_COMPARE(checkout.requests(kServiceHoursPath), asked + 1);
+    }
+
+    // 取消 on the busy indicator while the server makes the order: no failure is told, and the
+    // service orders show what the server holds (the order made).
+    void cancelledOrderShowsTheOrders() {
+        ServiceCheckout checkout;
+        checkout.server().setAfterHandling(checkout.server().fullPath(kServiceSubmitPath),
+                                           SimResponse::Mode::Silent, 0, 1);
+        ServiceCheckoutPage* page = checkout.open();
+        HudRecorder hud;
+        tap(page->submitBtn());
+        QTRY_COMPARE(checkout.requests(kServiceSubmitPath), 1);
+        QTRY_VERIFY(ProgressHUD::hasCancel());
+        QVERIFY(ProgressHUD::pressCancel());
+        QTRY_VERIFY(qobject_cast<Mall_orderListViewController*>(checkout.stack->top()));
+        QCOMPARE(qobject_cast<Mall_orderListViewController*>(checkout.stack->top())->type_order(), 1);
+        QTRY_VERIFY(checkout.requests(QStringLiteral("ci/order/standard/app/list")) >= 1);
+        for (const HudRecorder::Shown& shown : hud.shown)
+            QVERIFY2(shown.kind != ProgressHUD::Kind::Error, qPrintable(shown.status));
+        QCOMPARE(checkout.requests(kServiceSubmitPath), 1);
     }
 
     // Code 400 on the order: the shared re-login alert, and the page stays.

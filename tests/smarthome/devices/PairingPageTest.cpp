@@ -234,14 +234,15 @@ private Q_SLOTS:
     }
 
     // Two acceptances close together open one second step, 0.5 s after the first; a refusal
-    // shows its text as an error and opens nothing; NoAPReply ends the wait.
+    // shows its text as an error and opens nothing; NoAPReply ends the wait (the error stays its
+    // time).
     void acceptanceOpensTheSecondStepOnce() {
         PVNewSensorSetCodeVC* page = open(device("6", "0"));
         confirm(page);
         answer("HDD", "300", QStringLiteral("设备不在线"));
         QCOMPARE(f->hud.find(QStringLiteral("设备不在线")).kind, ProgressHUD::Kind::Error);
         answer("NoAPReply", "");
-        QVERIFY(!ProgressHUD::isVisible());
+        QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Error);
         answer("HDD", "200", QStringLiteral("请操作设备"));
         QCOMPARE(f->hud.find(QStringLiteral("请操作设备")).kind, ProgressHUD::Kind::Success);
         answer("HDD", "201");

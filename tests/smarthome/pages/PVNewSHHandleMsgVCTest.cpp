@@ -100,6 +100,25 @@ private Q_SLOTS:
         QTRY_COMPARE(page->userHanlerMsgArr().size(), 20);
     }
 
+    // The load-more strip is for a list with records: during the first load (the busy indicator
+    // up) it is not there above the empty list; with the records it is.
+    void noLoadMoreAboveTheFirstLoad() {
+        server->setSilent(true);
+        PVNewSHHandleMsgVC* page = showPage();
+        QTRY_COMPARE(requests().size(), 1);
+        QTRY_COMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Busy);
+        RefreshFooter* footer = page->tableViewOutlet()->refreshFooter();
+        QVERIFY(footer);
+        QVERIFY(!footer->isVisible());
+        QCOMPARE(page->tableViewOutlet()->contentInset().bottom(), 0.0);
+
+        server->setSilent(false);
+        server->setPayload(kRecordsPath, onePage({handleRecord("3", 15, "11")}));
+        page->tableViewOutlet()->refreshHeader()->beginRefreshing();
+        QTRY_COMPARE(page->userHanlerMsgArr().size(), 1);
+        QTRY_VERIFY(footer->isVisible());
+    }
+
     // Every way a load can go wrong: what the resident sees, and the busy indicator closed.
     void failures_data() {
         QTest::addColumn<QString>("reply");

@@ -107,7 +107,7 @@ void LSPVPinPaiViewController::getImageWithArray() {
 }
 
 void LSPVPinPaiViewController::reply(qint64 pageNo, const QVariant& answer, const FailedRequest& failure) {
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     endRefreshing();
     if (failure.isFailure()) {
         showFailure(1, MallPageSupport::kNetworkError);

@@ -258,7 +258,7 @@ void CS_containerViewController::cartReply(const QVariant& reply, bool withProdu
     endRefreshing();
     settled(false);
     if (code == ReplyEnvelope::LoginTakenOver) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         UIAlertTool::showLoginOutAlertView(this, {}, {}, true);
         return;
     }
@@ -354,11 +354,11 @@ void CS_containerViewController::productsReply(const QVariant& reply, bool after
         return;
     }
     if (!MallPageSupport::isMap(data)) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         StatusMessage::show(MallPageSupport::kUpdating);
         return;
     }
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     const QVariantMap page = data.toMap();
     m_hasNext = Numbers::saturatedInteger(page.value(QStringLiteral("pageNo"))) <
                 Numbers::saturatedInteger(page.value(QStringLiteral("totalPage")));

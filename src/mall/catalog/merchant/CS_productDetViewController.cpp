@@ -313,7 +313,7 @@ QWidget* CS_productDetViewController::makeNavView() {
 }
 
 void CS_productDetViewController::goBack() {
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     NavigationController* navigation = navigationController();
     if (!navigation) return;
     navigation->popViewControllerAnimated(true);
@@ -338,7 +338,7 @@ void CS_productDetViewController::loadDetail() {
                                                    self->detailReply(reply);
                                                } else if (failure.error.isCancelled()) {
                                                    // The resident gave up waiting: the page stays.
-                                                   ProgressHUD::dismiss();
+                                                   ProgressHUD::dismiss(self);
                                                } else {
                                                    ProgressHUD::showError(kDetailFailed,
                                                                           MallPageSupport::kErrorSeconds);
@@ -406,7 +406,7 @@ void CS_productDetViewController::loadDescriptionHeights() {
     m_imageViewHeights = QList<qreal>(m_descArr.size(), kFailedPictureHeight);
     if (m_descArr.isEmpty()) {
         m_shangTable->reloadData();
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         return;
     }
     QList<QUrl> addresses;
@@ -422,7 +422,7 @@ void CS_productDetViewController::loadDescriptionHeights() {
                 self->m_imageViewHeights[i] = size.height() * (windowWidth / size.width());
         }
         self->m_shangTable->reloadData();
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(self);
     });
 }
 
@@ -463,7 +463,7 @@ void CS_productDetViewController::cartLinesReply(const QVariant& reply,
     }
     settled(false);
     if (code == ReplyEnvelope::LoginTakenOver) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         UIAlertTool::showLoginOutAlertView(this, {}, {}, true);
         return;
     }
@@ -551,11 +551,11 @@ void CS_productDetViewController::changeCart(int step) {
             self->m_cartRequestRunning = false;
             const int code = ReplyEnvelope::code(reply);
             if (code == ReplyEnvelope::Success) {
-                ProgressHUD::dismiss();
+                ProgressHUD::dismiss(self);
                 self->cartChanged(step);
                 self->m_cartGate->accepted();
             } else if (code == ReplyEnvelope::LoginTakenOver) {
-                ProgressHUD::dismiss();
+                ProgressHUD::dismiss(self);
                 self->m_cartGate->unsettled(CartChangeGate::ReadAgain::AtNextChange);
                 UIAlertTool::showLoginOutAlertView(self, {}, {}, true);
             } else {

@@ -176,7 +176,7 @@ void CS_storeDetailViewController::getStoreDetailWithId(const QString& storeId) 
 }
 
 void CS_storeDetailViewController::failed() {
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     if (m_block) m_block(false, std::nullopt);
 }
 
@@ -194,7 +194,7 @@ QStringList CS_storeDetailViewController::pictureAddresses(const QVariant& detai
 }
 
 void CS_storeDetailViewController::reply(const QVariant& reply) {
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {
         if (m_block) m_block(false, std::nullopt);
         return;

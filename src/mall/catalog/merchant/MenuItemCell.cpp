@@ -147,11 +147,11 @@ void MenuItemCell::change(int step) {
             self->m_requestRunning = false;
             const int code = ReplyEnvelope::code(reply);
             if (code == ReplyEnvelope::Success) {
-                ProgressHUD::dismiss();
+                ProgressHUD::dismiss(self);
                 self->changed(goods, step);
                 if (gate) gate->accepted();
             } else if (code == ReplyEnvelope::LoginTakenOver) {
-                ProgressHUD::dismiss();
+                ProgressHUD::dismiss(self);
                 UIAlertTool::showLoginOutAlertView(self->m_ownerViewController, {}, {}, false);
                 if (gate) gate->unsettled(CartChangeGate::ReadAgain::AtNextChange);
             } else {

@@ -327,7 +327,7 @@ void LSSearchController::probeReply(const QString& keyword, const QVariant& repl
     const int code = ReplyEnvelope::code(reply);
     const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
     if (code == ReplyEnvelope::Success && data.typeId() == QMetaType::QVariantMap) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         const QVariant content =
             data.toMap().value(QStringLiteral("pageResultList")).toMap().value(QStringLiteral("content"));
         const bool hit = content.typeId() == QMetaType::QVariantList && !content.toList().isEmpty();
@@ -352,7 +352,7 @@ void LSSearchController::probeReply(const QString& keyword, const QVariant& repl
     if (code == ReplyEnvelope::Success) {
         StatusMessage::show(MallPageSupport::kUpdating);
     } else if (code == ReplyEnvelope::LoginTakenOver) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         UIAlertTool::showLoginOutAlertView(this, {}, {}, false);
     } else {
         ProgressHUD::showError(MallPageSupport::kDataError, kRefusedSeconds);

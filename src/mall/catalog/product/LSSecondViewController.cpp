@@ -305,7 +305,17 @@ void LSSecondViewController::reloadData(QAbstractButton* sender) {
 void LSSecondViewController::makeRefreshControls() {
     if (!m_tableView) return;
     m_tableView->setRefreshHeader(new RefreshHeader([this] { pullToRefresh(); }));
-    installLoadMore();
+    // Load-more is made anew only where the list has more to load: a page back on top shows
+    // what the last reply installed, nothing under a short list or above a first load.
+    if (mayLoadMore())
+        installLoadMore();
+    else
+        removeLoadMore();
+}
+
+bool LSSecondViewController::mayLoadMore() const {
+    const qsizetype rows = m_mArray.size();
+    return rows >= kPageSize && rows < m_totalElements;
 }
 
 void LSSecondViewController::installLoadMore() {
@@ -339,7 +349,7 @@ void LSSecondViewController::stepBack() {
 // --- the replies ---
 
 void LSSecondViewController::categoryReply(const QVariant& reply, const FailedRequest& failure) {
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     const int width = view()->width();
     const int pageHeight = Screen::height() - NavigationController::kContentTopUnderOpaqueBar;
     if (failure.isFailure()) {
@@ -394,7 +404,7 @@ void LSSecondViewController::searchReply(const QVariant& reply, const FailedRequ
     const QVariantMap envelope = reply.toMap();
     const int code = ReplyEnvelope::code(reply);
     if (code == ReplyEnvelope::Success) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         const QVariant data = envelope.value(ReplyEnvelope::Data);
         if (!MallPageSupport::isMap(data)) {
             StatusMessage::show(MallPageSupport::kUpdating);
@@ -409,7 +419,7 @@ void LSSecondViewController::searchReply(const QVariant& reply, const FailedRequ
         return;
     }
     if (code == ReplyEnvelope::LoginTakenOver) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         endRefreshing();
         UIAlertTool::showLoginOutAlertView(this, {}, {}, false);
         return;
@@ -431,8 +441,8 @@ void LSSecondViewController::appendAndShow(const QVariantList& products, qint64 
     calculateFreight(m_cartBar->allPrice());
     if (loadFaildView()) loadFaildView()->hide();
     reloadTableView(m_mArray);
-    const qsizetype rows = m_mArray.size();
-    if (rows < totalElements && rows >= kPageSize)
+    m_totalElements = totalElements;
+    if (mayLoadMore())
         installLoadMore();
     else
         removeLoadMore();

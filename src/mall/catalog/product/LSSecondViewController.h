@@ -24,10 +24,11 @@ struct FailedRequest;
 // mode, "products") or those found for a search word (keyword mode with isSearchResult,
 // "products/search"), ten a page, in the default, sales or price order of the sort bar. The
 // request fields (muDic) live as long as the page, so an order survives refresh and paging.
-// Pull-to-refresh asks the first page again, load-more the next one; a reply to a request older
-// than the newest one is dropped. A failed or empty load gives way to the load-failure view with
-// "重新加载". The search field in the navigation bar never takes the keyboard: it opens the
-// search page. A row opens the product page.
+// Pull-to-refresh asks the first page again, load-more the next one; load-more is there only while
+// the list holds at least a page of rows and fewer than the last reply's "totalElements" (also
+// when the page is on top again). A reply to a request older than the newest one is dropped. A failed or
+// empty load gives way to the load-failure view with "重新加载". The search field in the navigation bar never
+// takes the keyboard: it opens the search page. A row opens the product page.
 //
 // The cart side is the lists' shared cart bar (ListCartBar; this page's operations of the same
 // names hand over to it): the mirror of the resident's mall cart lines, loaded before the first
@@ -149,6 +150,9 @@ private:
     void chooseSortButton(QPushButton* button);
     void restartWith(const QString& type, const QString& sort);
     void makeRefreshControls();
+    // Whether the list has more to load: at least a page of rows, and fewer than the last reply's
+    // "totalElements".
+    bool mayLoadMore() const;
     void installLoadMore();
     void removeLoadMore();
     void endRefreshing();
@@ -170,6 +174,7 @@ private:
     QVariantList m_mArray;
     QVariantMap m_muDic;
     int m_pageIndex = 0;
+    qint64 m_totalElements = 0;
     QString m_url;
     int m_requestSerial = 0;
     ListCartBar* m_cartBar;

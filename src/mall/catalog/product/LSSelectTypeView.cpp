@@ -37,11 +37,13 @@
 #include "ui/UIAlertTool.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegion>
 #include <QScrollArea>
+#include <cmath>
 
 namespace {
 using Choice = SpecificationChoice;
@@ -198,9 +200,9 @@ void LSSelectTypeView::buildTitle(bool inList) {
     Layer::of(m_picture)->setMasksToBounds(true);
     Tag::set(m_picture, kPictureTag);
 
-    m_priceLabel = framedLabel(m_titileView, QRect(141, 30, 80, 18), systemFont(17, true),
+    m_priceLabel = framedLabel(m_titileView, QRect(kPriceX, 30, kPriceWidth, 18), systemFont(17, true),
                                QColor(251, 147, 114), kPriceLabelTag);
-    m_stockLabel = framedLabel(m_titileView, QRect(231, 30, 100, 15), systemFont(15),
+    m_stockLabel = framedLabel(m_titileView, QRect(kStockX, 30, 100, 15), systemFont(15),
                                inList ? QColor(Qt::gray) : QColor(153, 153, 153), kStockLabelTag);
     m_choiceLabel =
         framedLabel(m_titileView, inList ? QRect(141, 58, width - 141, 16) : QRect(141, 56, 200, 16),
@@ -363,7 +365,7 @@ void LSSelectTypeView::configViewWithData(const QVariantMap& data) {
     const qint64 limit = Values::integer(data, "limitCount");
     if (!m_isEdit) {
         m_addCartedProductPrice = Choice::basePrice(data);
-        m_priceLabel->setText(MallPageSupport::money(m_addCartedProductPrice));
+        showPrice(MallPageSupport::money(m_addCartedProductPrice));
         m_stockLabel->setText(QString());
         QString choose = kChoosePrefix;
         for (const QVariant& group : Choice::groups(data))
@@ -382,7 +384,7 @@ void LSSelectTypeView::configViewWithData(const QVariantMap& data) {
         const qint64 base = Values::integer(data, "productPrice");
         m_addCartedProductPrice =
             Values::text(data, "activitiesId").isEmpty() ? Numbers::saturatedAdd(selling, base) : base;
-        m_priceLabel->setText(MallPageSupport::money(m_addCartedProductPrice));
+        showPrice(MallPageSupport::money(m_addCartedProductPrice));
         m_stockLabel->setText(QStringLiteral("剩余: ") + Values::text(m_selectedSp, "stock"));
         m_stockLabel->setVisible(Values::integer(m_selectedSp, "stock") <= 9);
         m_choiceLabel->setText(QStringLiteral("已选择: ") +
@@ -404,7 +406,7 @@ void LSSelectTypeView::configViewWithData(const QVariantMap& data, bool isTimeLi
     const QVariantMap attribute = page ? page->attribute() : QVariantMap();
     const QString stored = Values::text(attribute, kSpecificationImg);
     showPicture(attribute.contains(kSpecificationImg) ? stored : Values::text(data, "listImg"));
-    m_priceLabel->setText(page && page->saleValue() ? page->saleValue()->text() : QString());
+    showPrice(page && page->saleValue() ? page->saleValue()->text() : QString());
     m_stockLabel->setText(QStringLiteral("剩余: ") + Values::text(data, "stock"));
     m_stockLabel->setVisible(Values::integer(data, "stock") <= 9);
     const QString chosen = page && page->attributeLabel() ? page->attributeLabel()->text() : QString();
@@ -499,12 +501,22 @@ void LSSelectTypeView::choose(QPushButton* button) {
     showMatch(m_selectedSp, chosenText);
 }
 
+void LSSelectTypeView::showPrice(const QString& text) {
+    m_priceLabel->setText(text);
+    // The whole price shows, however many digits it has: the label grows to a longer text, and
+    // the stock beside it keeps its distance.
+    const QFontMetricsF metrics(m_priceLabel->font());
+    const int width = qMax(kPriceWidth, int(std::ceil(metrics.horizontalAdvance(text))) + 1);
+    m_priceLabel->resize(width, m_priceLabel->height());
+    m_stockLabel->move(qMax(kStockX, kPriceX + width + kPriceStockGap), m_stockLabel->y());
+}
+
 void LSSelectTypeView::showMatch(const QVariantMap& entry, const QString& chosenText) {
     const QString stockKey = m_isShowInList ? QStringLiteral("stock") : MallProductFields::kEntryStock;
     m_stockLabel->setText(QStringLiteral("剩余: ") + Values::text(entry, stockKey));
     m_stockLabel->setVisible(Values::integer(entry, stockKey) <= 9);
     m_addCartedProductPrice = Choice::unitPrice(m_data, entry);
-    m_priceLabel->setText(MallPageSupport::money(m_addCartedProductPrice));
+    showPrice(MallPageSupport::money(m_addCartedProductPrice));
     if (!Foundation::isNil(entry.value(kImageUrl))) showPicture(Values::text(entry, kImageUrl));
     m_lastSelectSp = m_selectedSp;
     m_choiceLabel->setText(chosenText);
@@ -671,7 +683,7 @@ void LSSelectTypeView::clickAddCart() {
                                 : code == ReplyEnvelope::LoginTakenOver ? CartChangeGate::Outcome::LoginLost
                                                                         : CartChangeGate::Outcome::Unsettled);
             if (!self) return;
-            ProgressHUD::dismiss();
+            ProgressHUD::dismiss(self);
             if (code == ReplyEnvelope::Success) {
                 const qint64 total = Numbers::saturatedAdd(count, LSCartCount::stored());
                 if (self->m_isShowInList) {
@@ -758,7 +770,7 @@ void LSSelectTypeView::modifyProductQuantity(qint64 quantity, const QPointer<Car
             CartChangeGate::end(gate, accepted && self ? CartChangeGate::Outcome::Accepted
                                                        : CartChangeGate::Outcome::Unsettled);
             if (!self) return;
-            ProgressHUD::dismiss();
+            ProgressHUD::dismiss(self);
             if (accepted) {
                 self->closeSlectView();
                 if (self->m_selectTypeBlock) {

@@ -48,6 +48,12 @@ public:
     // The button of value `value` of group `group`.
     static constexpr int valueTag(int group, int value) { return group * 100 + value + 10; }
 
+    // The price label at (141, 30), wide enough for a price of a thousand yuan ("￥1099.90" in bold
+    // 17), wider for a longer one; the stock label 10 points after it.
+    static constexpr int kPriceX = 141;
+    static constexpr int kPriceWidth = 100;
+    static constexpr int kPriceStockGap = 10;
+    static constexpr int kStockX = kPriceX + kPriceWidth + kPriceStockGap;
     static constexpr int kOverhang = 20;
     static constexpr int kTitleHeight = 111;
     static constexpr int kMiddleHeight = 214;
@@ -120,6 +126,8 @@ private:
     void updateMask();
     void choose(QPushButton* button);
     void showMatch(const QVariantMap& entry, const QString& text);
+    // The price label's text, and the place of the labels beside it.
+    void showPrice(const QString& text);
     void restoreStoredButtons();
     void setQuantity(qint64 quantity);
     qint64 quantity() const;

@@ -248,7 +248,7 @@ void LSShopViewController::reloadViewDatas(const QVariantMap& record) {
     } else {
         m_dataDic.insert(QStringLiteral("limitCount"), first.value(QStringLiteral("defaultPlatformNumber")));
         layoutProductView(record);
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
     }
     // 7.
     LSRequestObj::defaultHelper()->setShopUrl(Values::text(record, "listImg"));

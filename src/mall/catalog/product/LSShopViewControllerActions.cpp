@@ -82,14 +82,14 @@ void LSShopViewController::addReplied(const QVariant& reply, const QString& othe
                                       const std::function<void()>& succeeded) {
     const int code = ReplyEnvelope::code(reply);
     if (code == ReplyEnvelope::Success) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         succeeded();
         toast(kDone);
     } else if (code == ReplyEnvelope::Message) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         toast(ReplyEnvelope::message(reply));
     } else if (code == ReplyEnvelope::LoginTakenOver && relogin) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         UIAlertTool::showLoginOutAlertView(this, nullptr, nullptr, false);
     } else {
         ProgressHUD::showError(otherError.isEmpty() ? ReplyEnvelope::message(reply) : otherError,

@@ -59,7 +59,7 @@ void LSShopViewController::getProductLimitCount(const QString& skuCode, const QS
     LSClassIfication::getOnSaleProductsCount(
         fields,
         [self](const QVariant& reply) {
-            ProgressHUD::dismiss();
+            ProgressHUD::dismiss(self);
             if (!self || ReplyEnvelope::code(reply) != ReplyEnvelope::Success) return;
             const QVariant list =
                 reply.toMap().value(ReplyEnvelope::Data).toMap().value(QStringLiteral("resultList"));
@@ -75,7 +75,7 @@ void LSShopViewController::getProductLimitCount(const QString& skuCode, const QS
                                    limited ? QString::number(left) : QStringLiteral("-1"));
             self->layoutProductView(self->m_dataDic);
         },
-        [](const FailedRequest&) { ProgressHUD::dismiss(); });
+        [self](const FailedRequest&) { ProgressHUD::dismiss(self); });
 }
 
 // --- the bar ---

@@ -84,14 +84,14 @@ void toastOver(ViewController* page, const QString& message) {
 bool changeAccepted(ViewController* page, const QVariant& reply) {
     switch (ReplyEnvelope::code(reply)) {
     case ReplyEnvelope::Success:
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(page);
         return true;
     case ReplyEnvelope::Message:
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(page);
         toastOver(page, ReplyEnvelope::message(reply));
         return false;
     case ReplyEnvelope::LoginTakenOver:
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(page);
         UIAlertTool::showLoginOutAlertView(page, {}, {}, false);
         return false;
     default:
@@ -276,12 +276,12 @@ void ListCartBar::getMallShopCarData(std::function<void()> listLoader) {
     MallRequest::send(
         client, QStringLiteral("POST"), kCartPath, cartFields(),
         [self, listLoader](const QVariant& reply, const FailedRequest& failure) {
-            if (!self || !self->m_page) return ProgressHUD::dismiss(); // the page went meanwhile
+            if (!self || !self->m_page) return ProgressHUD::dismiss(self); // the page went meanwhile
             LSBaseViewController* page = self->m_page;
             const int width = Screen::width();
             const int height = Screen::height() - NavigationController::kContentTopUnderOpaqueBar;
             if (failure.isFailure()) {
-                ProgressHUD::dismiss();
+                ProgressHUD::dismiss(self);
                 page->addloadfaildViewWithYPoint(0, width, height, 1, MallPageSupport::kNetworkError);
                 return;
             }
@@ -289,10 +289,10 @@ void ListCartBar::getMallShopCarData(std::function<void()> listLoader) {
             const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
             if (code == ReplyEnvelope::LoginTakenOver) {
                 // The server knows no cart for this login: an empty one, and no alert.
-                ProgressHUD::dismiss();
+                ProgressHUD::dismiss(self);
                 updateShoppingCartNum(0, true);
             } else if (code == ReplyEnvelope::Success && MallPageSupport::isMap(data)) {
-                ProgressHUD::dismiss();
+                ProgressHUD::dismiss(self);
                 const QVariant cartlist = cartlistOf(data);
                 if (MallPageSupport::isList(cartlist)) self->takeCartList(cartlist.toList());
             } else if (code == ReplyEnvelope::Success) {
@@ -300,7 +300,7 @@ void ListCartBar::getMallShopCarData(std::function<void()> listLoader) {
                 page->addloadfaildViewWithYPoint(0, width, height, 0, MallPageSupport::kNothingFound);
                 return;
             } else {
-                ProgressHUD::dismiss();
+                ProgressHUD::dismiss(self);
                 page->addloadfaildViewWithYPoint(0, width, height, 0, MallPageSupport::kDataError);
                 return;
             }
@@ -389,7 +389,7 @@ void ListCartBar::ReflushMallData(const QVariantList& lines) {
                               if (!replaced) self->m_cartLines << kept;
                           }
                           self->rebuildRows();
-                          if (!failure.isFailure()) ProgressHUD::dismiss();
+                          if (!failure.isFailure()) ProgressHUD::dismiss(self);
                       });
 }
 
@@ -517,7 +517,7 @@ void ListCartBar::chickOneShopCall(QPushButton* button, bool addShopCallFlag) {
     AppHTTPClient* client = LSShoppingCartNetHelper::addProdcutIncrement(
         fields,
         [self, row, delta](const QVariant& reply) {
-            if (!self || !self->m_page) return ProgressHUD::dismiss(); // the page went meanwhile
+            if (!self || !self->m_page) return ProgressHUD::dismiss(self); // the page went meanwhile
             if (!changeAccepted(self->m_page, reply)) return self->changeUnsettled(reply);
             toastOver(self->m_page, kDone);
             self->stepDone(row, delta, reply);
@@ -527,7 +527,7 @@ void ListCartBar::chickOneShopCall(QPushButton* button, bool addShopCallFlag) {
             if (!self || !self->m_page) {
                 // The change may have been made: the badge follows the server's count.
                 LSCartCount::resync();
-                return ProgressHUD::dismiss(); // the page went meanwhile
+                return ProgressHUD::dismiss(self); // the page went meanwhile
             }
             changeFailed(failure);
             self->m_changeGate->unsettled();
@@ -616,7 +616,7 @@ void ListCartBar::deleteProduct(const QVariantMap& row) {
                       [self, row, cartId](const QVariant& reply, const FailedRequest& failure) {
                           if (!self || !self->m_page) {
                               if (failure.isFailure()) LSCartCount::resync(); // it may have been made
-                              return ProgressHUD::dismiss();                  // the page went
+                              return ProgressHUD::dismiss(self);              // the page went
                           }
                           if (failure.isFailure()) {
                               changeFailed(failure);
@@ -683,7 +683,7 @@ void ListCartBar::getSpecificationData(const QVariantMap& row) {
                 return;
             }
             if (ReplyEnvelope::code(reply) == ReplyEnvelope::LoginTakenOver) {
-                ProgressHUD::dismiss();
+                ProgressHUD::dismiss(self);
                 UIAlertTool::showLoginOutAlertView(self->m_page, {}, {}, false);
                 return;
             }

@@ -36,7 +36,7 @@ void post(QObject* context, const QString& path, const QVariant& fields,
     });
     const QPointer<QObject> guard(context);
     client->POST(path, fields, [guard, done](const QVariant& reply, const HttpError& error) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(guard);
         if (guard) done(reply, error.isError());
     });
 }

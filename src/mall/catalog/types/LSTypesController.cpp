@@ -232,7 +232,7 @@ void LSTypesController::applyReply(Level level, const QString& code,
         StatusMessage::show(MallPageSupport::kUpdating);
         return;
     }
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     TableView* table = tableOf(level);
     showNextTableView(table, LSProductCratroyType::arrayFromTypeList(typeList.toList()), code);
     QVariantList& rows = rowsOf(level);

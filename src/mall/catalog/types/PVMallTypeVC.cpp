@@ -120,7 +120,7 @@ void PVMallTypeVC::getFirstLevelType() {
 }
 
 void PVMallTypeVC::firstLevelReply(const QVariant& reply, const FailedRequest& failure) {
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     if (failure.isFailure()) {
         showPageFailure(1, MallPageSupport::kNetworkError);
         return;
@@ -155,7 +155,7 @@ void PVMallTypeVC::getOtherLevelTypeWithTypeCode(const QString& typeCode) {
 
 void PVMallTypeVC::childReply(const QVariant& reply, const FailedRequest& failure) {
     if (failure.isFailure()) {
-        ProgressHUD::dismiss();
+        ProgressHUD::dismiss(this);
         showPageFailure(1, MallPageSupport::kNetworkError);
         return;
     }
@@ -166,7 +166,7 @@ void PVMallTypeVC::childReply(const QVariant& reply, const FailedRequest& failur
                                MallPageSupport::kErrorSeconds);
         return;
     }
-    ProgressHUD::dismiss();
+    ProgressHUD::dismiss(this);
     const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
     if (MallPageSupport::isList(data)) m_mCollectionViewArr = data.toList();
     if (MallPageSupport::isList(data) && !m_mCollectionViewArr.isEmpty()) {

@@ -2,6 +2,8 @@
 
 #include "platform/ui/controls/PickerViewDataSource.h"
 #include "platform/ui/controls/PickerViewDelegate.h"
+#include "platform/ui/lists/ScrollAreaTouch.h"
+#include "platform/ui/lists/ScrollIndicators.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -59,6 +61,12 @@ void PickerView::reloadAllComponents() {
         column.area->setWidget(column.content);
         column.content->installEventFilter(this);
         column.area->viewport()->installEventFilter(this);
+        // A drag spins the wheel; where it stops, the row nearest the band is chosen.
+        ScrollAreaTouch* touch = ScrollAreaTouch::adopt(column.area);
+        touch->indicators()->setShowsVertical(false);
+        touch->indicators()->setShowsHorizontal(false);
+        connect(touch, &ScrollAreaTouch::dragEnded, this,
+                [this, area = QPointer<QScrollArea>(column.area)] { settle(area); });
         column.area->show();
         m_columns.append(column);
     }
@@ -118,6 +126,17 @@ void PickerView::choose(int component, int row) {
     selectRow(row, component, true);
     if (m_delegate && selectedRowInComponent(component) == row)
         m_delegate->didSelectRow(this, row, component);
+}
+
+void PickerView::settle(const QScrollArea* area) {
+    for (int component = 0; component < m_columns.size(); ++component) {
+        const Column& column = m_columns.at(component);
+        if (!area || column.area != area || column.rows.isEmpty()) continue;
+        const int row = qBound(0, qRound(qreal(area->verticalScrollBar()->value()) / kRowHeight),
+                               int(column.rows.size()) - 1);
+        choose(component, row);
+        return;
+    }
 }
 
 void PickerView::scrollToSelected(const Column& column, bool animated) {

@@ -9,11 +9,11 @@ class PickerViewDelegate;
 class QScrollArea;
 
 // The phone's spinning-wheel picker: components side by side, each a column of rows of which the
-// selected one sits in the middle band. A person chooses a row by tapping it or by turning the
-// mouse wheel over its column (one row per step); either scrolls the row to the middle and tells
-// the delegate. Rows are filled from the delegate (a view of its own, or a title) when the data
-// source is set and on reloadAllComponents(). Object names: "PickerViewComponent<n>" (a column),
-// "PickerViewSelectionBand".
+// selected one sits in the middle band. A person chooses a row by tapping it, by dragging its
+// column (the row nearest the band where the drag ends) or by turning the mouse wheel over its
+// column (one row per step); each scrolls the row to the middle and tells the delegate. Rows are filled from
+// the delegate (a view of its own, or a title) when the data source is set and on reloadAllComponents().
+// Object names: "PickerViewComponent<n>" (a column), "PickerViewSelectionBand".
 class PickerView final : public QWidget {
     Q_OBJECT
 public:
@@ -50,6 +50,8 @@ private:
     void layoutColumns();
     void scrollToSelected(const Column& column, bool animated);
     void choose(int component, int row);
+    // A drag over a column has ended: the row nearest the band is chosen.
+    void settle(const QScrollArea* area);
     int padding() const;
 
     PickerViewDataSource* m_dataSource = nullptr;

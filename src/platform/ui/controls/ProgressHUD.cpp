@@ -1,5 +1,6 @@
 #include "platform/ui/controls/ProgressHUD.h"
 
+#include "platform/foundation/ResidentCancel.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/animation/Animation.h"
@@ -100,28 +101,46 @@ ProgressHUD::~ProgressHUD() {
     delete m_view;
 }
 
-void ProgressHUD::show(const QString& title, const QString& status, std::function<void()> cancel) {
-    shared()->present(Kind::Busy, title, status, {}, std::move(cancel), 0);
+void ProgressHUD::show(const QString& title, const QString& status, std::function<void()> cancel,
+                       const QObject* owner) {
+    shared()->present(Kind::Busy, title, status, {}, std::move(cancel), 0, owner);
 }
 
 void ProgressHUD::showSuccess(const QString& status, double seconds) {
+    if (ResidentCancel::delivering()) return;
     shared()->present(Kind::Success, {}, status, {}, {}, seconds);
 }
 
 void ProgressHUD::showError(const QString& status, double seconds) {
+    if (ResidentCancel::delivering()) return;
     shared()->present(Kind::Error, {}, status, {}, {}, seconds);
 }
 
 void ProgressHUD::showInfo(const QString& status, double seconds) {
+    if (ResidentCancel::delivering()) return;
     shared()->present(Kind::Info, {}, status, {}, {}, seconds);
 }
 
 void ProgressHUD::showImage(const QString& imageName, const QString& status, double seconds) {
+    if (ResidentCancel::delivering()) return;
     shared()->present(Kind::Image, {}, status, imageName, {}, seconds);
+}
+
+void ProgressHUD::dismiss(const QObject* owner) {
+    ProgressHUD* hud = shared();
+    if (hud->busyOf(owner)) hud->hide();
 }
 
 void ProgressHUD::dismiss() {
     shared()->hide();
+}
+
+bool ProgressHUD::busyOf(const QObject* owner) const {
+    if (m_kind != Kind::Busy) return false;
+    // (A wait whose owner has gone is anyone's to end.)
+    // A wait shown without an owner is the pages': the page that waits may be under the one it
+    // was shown over (a pop-up of its own), so any page's dismiss ends it.
+    return !m_ownerGiven || !m_owner || m_owner == owner;
 }
 
 quint64 ProgressHUD::showing() {
@@ -137,6 +156,7 @@ ViewController* ProgressHUD::shownOver() {
 }
 
 void ProgressHUD::dismissShownOver(const ViewController* page) {
+    if (kind() != Kind::Busy) return;
     const ViewController* over = shownOver();
     if (!over || liesIn(over, page) || liesIn(page, over)) dismiss();
 }
@@ -180,8 +200,10 @@ bool ProgressHUD::pressCancel() {
 }
 
 void ProgressHUD::present(Kind kind, const QString& title, const QString& status, const QString& image,
-                          std::function<void()> cancel, double autoDismissSeconds) {
+                          std::function<void()> cancel, double autoDismissSeconds, const QObject* owner) {
     ++m_generation;
+    m_owner = const_cast<QObject*>(owner);
+    m_ownerGiven = owner != nullptr;
     m_kind = kind;
     m_title = title;
     m_status = status;
@@ -204,6 +226,8 @@ void ProgressHUD::hide() {
     m_image.clear();
     m_cancel = nullptr;
     m_shownOver = nullptr;
+    m_owner = nullptr;
+    m_ownerGiven = false;
     removeView();
     if (wasShown) Q_EMIT changed();
 }

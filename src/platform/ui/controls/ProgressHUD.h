@@ -17,8 +17,17 @@ class ViewController;
 // is up it covers the window and takes its touches.
 //
 // Each showing is over the page in front of the key window when it began (shownOver()): a page
-// that goes takes down what was shown over it (dismissShownOver()), never what a page coming in
+// that goes takes down the wait shown over it (dismissShownOver()), never what a page coming in
 // showed as it loaded, though that page loads before the one it replaces has gone.
+//
+// A showing is taken down only by what put it up. A busy indicator shown with an owner (show()'s
+// `owner`, or a showing() token kept by what showed it: dismissShowing()) goes only by that owner;
+// one shown without is the pages' (the page that waits may lie under a pop-up the wait was shown
+// over), and any page's dismiss(owner) ends it. A message (success, error, info, picture) is
+// nobody's to take down early: it goes after its time, or when something newer takes its place,
+// so that a refresh that ends meanwhile never removes another request's success or failure text
+// before it could be read. While a cancelled
+// wait's completion runs (ResidentCancel), no message shows: a person's cancel is no failure.
 class ProgressHUD final : public QObject {
     Q_OBJECT
 public:
@@ -28,14 +37,19 @@ public:
 
     static ProgressHUD* shared();
 
-    // Busy: spinner, title and status; `cancel` (if any) puts up the "取消" button.
-    static void show(const QString& title = {}, const QString& status = {},
-                     std::function<void()> cancel = {});
+    // Busy: spinner, title and status; `cancel` (if any) puts up the "取消" button. `owner`: what
+    // takes it down (dismiss(owner)); none: the page it is shown over.
+    static void show(const QString& title = {}, const QString& status = {}, std::function<void()> cancel = {},
+                     const QObject* owner = nullptr);
     static void showSuccess(const QString& status, double seconds = 1.0);
     static void showError(const QString& status, double seconds = 1.0);
     static void showInfo(const QString& status, double seconds = 1.0);
     // A named picture and a status, without title.
     static void showImage(const QString& imageName, const QString& status, double seconds = 1.0);
+    // Takes the busy indicator down when `owner` put it up: the owner given to show(), or any
+    // page's for one shown without. Messages and another owner's wait stay.
+    static void dismiss(const QObject* owner);
+    // Takes down whatever shows, whoever put it up: for resets (tests, the platform's own).
     static void dismiss();
     static void dismissAfter(double seconds);
     // The current showing: every show and every dismissal starts a new one. Code that put up the
@@ -46,8 +60,8 @@ public:
     // pages (an alert aside), of their tab bars and of their navigation stacks; null when there
     // was none, or it has gone.
     static ViewController* shownOver();
-    // Takes the current showing down when it began over `page`, over a page inside it or over the
-    // page it lies in, or over no page known; a showing over another page stays.
+    // Takes the busy indicator down when it began over `page`, over a page inside it or over the
+    // page it lies in, or over no page known; a wait over another page, and messages, stay.
     static void dismissShownOver(const ViewController* page);
 
     static PresentationStyle presentationStyle();
@@ -71,7 +85,8 @@ Q_SIGNALS:
 
 private:
     void present(Kind kind, const QString& title, const QString& status, const QString& image,
-                 std::function<void()> cancel, double autoDismissSeconds);
+                 std::function<void()> cancel, double autoDismissSeconds, const QObject* owner = nullptr);
+    bool busyOf(const QObject* owner) const;
     void hide();
     void layoutView();
     void fadeIn(bool wasShown);
@@ -84,6 +99,8 @@ private:
     QString m_image;
     std::function<void()> m_cancel;
     QPointer<ViewController> m_shownOver;
+    QPointer<QObject> m_owner; // the owner given to show(), while it lives
+    bool m_ownerGiven = false;
     quint64 m_generation = 0;               // ends a pending auto-dismiss when something newer is shown
     QPointer<QAbstractAnimation> m_fadeOut; // while the box fades out
     QPointer<QWidget> m_view;

@@ -1,5 +1,6 @@
 #include "platform/ui/controls/Toast.h"
 
+#include "platform/foundation/ResidentCancel.h"
 #include "platform/foundation/Timer.h"
 
 #include <QLabel>
@@ -14,7 +15,8 @@ QList<QPointer<QLabel>>& live() {
 } // namespace
 
 void Toast::show(QWidget* view, const QString& text, double seconds, Position position) {
-    if (!view || text.isEmpty()) return;
+    // A person's cancel is no failure: its completion tells nothing.
+    if (!view || text.isEmpty() || ResidentCancel::delivering()) return;
     auto* label = new QLabel(text, view);
     label->setObjectName(QStringLiteral("Toast"));
     label->setTextFormat(Qt::PlainText); // a server's text, shown as it is

@@ -33,11 +33,19 @@ void RefreshFooter::attached() {
     view->setAlwaysBounceVertical(true);
     connect(view, &ScrollView::didScroll, this, &RefreshFooter::scrolled);
     connect(view, &ScrollView::didEndDragging, this, &RefreshFooter::released);
-    updateInset();
+    connect(view, &ScrollView::contentSizeChanged, this, &RefreshFooter::updateShown);
+    updateShown();
 }
 
 void RefreshFooter::setVisible(bool visible) {
-    RefreshComponent::setVisible(visible);
+    m_wanted = visible;
+    updateShown();
+}
+
+void RefreshFooter::updateShown() {
+    const ScrollView* view = scrollView();
+    const bool hasContent = !view || view->contentSize().height() > 0;
+    RefreshComponent::setVisible(m_wanted && hasContent);
     updateInset();
 }
 

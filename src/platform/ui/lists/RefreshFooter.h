@@ -7,7 +7,10 @@
 // view, or pulls up a list shorter than the view, or taps the strip, it begins refreshing
 // ("正在加载...") and runs the callback; endRefreshing() makes it ready for the next load.
 // endRefreshingWithNoMoreData() shows "没有更多数据了" and stops all further loads until
-// resetNoMoreData(). A hidden footer loads nothing and gives its inset back.
+// resetNoMoreData(). A hidden footer loads nothing and gives its inset back. There is nothing to
+// load more of below an empty content: the footer stands aside (hidden) while its scroll view's
+// content has no height (a list during its first load, or without rows), and comes back with the
+// first row.
 class RefreshFooter final : public RefreshComponent {
     Q_OBJECT
 public:
@@ -35,7 +38,9 @@ private:
     void scrolled();
     void released();
     void updateInset();
+    void updateShown();
     bool contentFillsView() const;
 
     qreal m_insetAdded = 0;
+    bool m_wanted = true; // shown unless its owner hides it
 };

@@ -4,6 +4,7 @@
 #include "platform/ui/controls/GestureRecognizer.h"
 #include "platform/ui/lists/RefreshFooter.h"
 #include "platform/ui/lists/RefreshHeader.h"
+#include "platform/ui/lists/ScrollIndicators.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>
@@ -49,25 +50,14 @@ qreal unstretched(qreal value, qreal low, qreal high) {
     return value;
 }
 
-bool isControl(const QWidget* widget) {
+} // namespace
+
+bool ScrollView::isControl(const QWidget* widget) {
     return qobject_cast<const QAbstractButton*>(widget) || qobject_cast<const QLineEdit*>(widget) ||
            qobject_cast<const QTextEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget) ||
            qobject_cast<const QAbstractSlider*>(widget) || qobject_cast<const QComboBox*>(widget) ||
            qobject_cast<const QAbstractSpinBox*>(widget);
 }
-
-QWidget* makeIndicator(QWidget* parent, const QString& name) {
-    auto* indicator = new QWidget(parent);
-    indicator->setObjectName(name);
-    indicator->setAttribute(Qt::WA_TransparentForMouseEvents);
-    indicator->setAutoFillBackground(true);
-    QPalette palette = indicator->palette();
-    palette.setColor(QPalette::Window, QColor(0, 0, 0, 90));
-    indicator->setPalette(palette);
-    indicator->hide();
-    return indicator;
-}
-} // namespace
 
 ScrollView::ScrollView(QWidget* parent)
     : QWidget(parent) {
@@ -75,19 +65,12 @@ ScrollView::ScrollView(QWidget* parent)
     // which compares it with the indicators.
     m_contentView = new QWidget(this);
     m_frameTimer = new QTimer(this);
-    m_verticalIndicator = makeIndicator(this, QStringLiteral("ScrollViewVerticalIndicator"));
-    m_horizontalIndicator = makeIndicator(this, QStringLiteral("ScrollViewHorizontalIndicator"));
-    m_indicatorTimer = new QTimer(this);
+    m_indicators = new ScrollIndicators(this, QStringLiteral("ScrollView"));
     m_contentView->setObjectName(QStringLiteral("ScrollViewContentView"));
     m_frameTimer->setInterval(kFrameMs);
     m_frameTimer->setTimerType(Qt::PreciseTimer);
     connect(m_frameTimer, &QTimer::timeout, this, &ScrollView::step);
-    m_indicatorTimer->setSingleShot(true);
-    connect(m_indicatorTimer, &QTimer::timeout, this, [this] {
-        if (m_dragging || m_motion != Motion::None) return;
-        m_verticalIndicator->hide();
-        m_horizontalIndicator->hide();
-    });
+    m_indicators->setMoving([this] { return m_dragging || m_motion != Motion::None; });
     watch(m_contentView);
     // Its own hiding too: a press still down when a page pushed meanwhile or another tab hides
     // the view never gets its release here, and ends as one lifted elsewhere.
@@ -162,11 +145,13 @@ void ScrollView::scrollRectToVisible(const QRectF& rect, bool animated) {
 
 void ScrollView::setShowsVerticalScrollIndicator(bool shows) {
     m_showsVerticalIndicator = shows;
+    m_indicators->setShowsVertical(shows);
     updateIndicators();
 }
 
 void ScrollView::setShowsHorizontalScrollIndicator(bool shows) {
     m_showsHorizontalIndicator = shows;
+    m_indicators->setShowsHorizontal(shows);
     updateIndicators();
 }
 
@@ -218,7 +203,7 @@ void ScrollView::setRefreshFooter(RefreshFooter* footer) {
 
 void ScrollView::watch(QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
-    if (!widget || widget == m_verticalIndicator || widget == m_horizontalIndicator) return;
+    if (!widget || (m_indicators && m_indicators->isIndicator(widget))) return;
     widget->installEventFilter(this);
     for (QObject* child : widget->children())
         watch(child);
@@ -514,7 +499,7 @@ void ScrollView::endDrag(const QPointF& fingerVelocity) {
     if (willDecelerate)
         startSettling(velocity);
     else
-        m_indicatorTimer->start(Timer::milliseconds(0.5));
+        m_indicators->lingerThenGo();
 }
 
 // ---- motion -------------------------------------------------------------------------------------
@@ -623,7 +608,7 @@ void ScrollView::finishMotion() {
         Q_EMIT didEndDecelerating();
         if (auto* d = delegate()) d->scrollViewDidEndDecelerating(this);
     }
-    m_indicatorTimer->start(Timer::milliseconds(0.5));
+    m_indicators->lingerThenGo();
 }
 
 void ScrollView::step() {
@@ -672,43 +657,19 @@ void ScrollView::updateContentGeometry() {
 }
 
 void ScrollView::updateIndicators() {
+    if (!m_indicators) return;
     const QPointF low = minimumContentOffset();
     const QPointF high = maximumContentOffset();
-    const qreal totalHeight = m_contentSize.height() + m_inset.top() + m_inset.bottom();
-    if (!m_showsVerticalIndicator || totalHeight <= height() + 0.5 || height() < 12) {
-        m_verticalIndicator->hide();
-    } else {
-        const qreal track = height() - 6;
-        const qreal length = qMax<qreal>(36, track * height() / totalHeight);
-        const qreal share = high.y() > low.y() ? (m_offset.y() - low.y()) / (high.y() - low.y()) : 0;
-        const qreal y = 3 + qBound<qreal>(0, share, 1) * qMax<qreal>(0, track - length);
-        m_verticalIndicator->setGeometry(width() - 5, qRound(y), 3, qRound(qMin(length, track)));
-    }
-    const qreal totalWidth = m_contentSize.width() + m_inset.left() + m_inset.right();
-    if (!m_showsHorizontalIndicator || totalWidth <= width() + 0.5 || width() < 12) {
-        m_horizontalIndicator->hide();
-    } else {
-        const qreal track = width() - 6;
-        const qreal length = qMax<qreal>(36, track * width() / totalWidth);
-        const qreal share = high.x() > low.x() ? (m_offset.x() - low.x()) / (high.x() - low.x()) : 0;
-        const qreal x = 3 + qBound<qreal>(0, share, 1) * qMax<qreal>(0, track - length);
-        m_horizontalIndicator->setGeometry(qRound(x), height() - 5, qRound(qMin(length, track)), 3);
-    }
+    const QSizeF total(m_contentSize.width() + m_inset.left() + m_inset.right(),
+                       m_contentSize.height() + m_inset.top() + m_inset.bottom());
+    const QPointF share(high.x() > low.x() ? (m_offset.x() - low.x()) / (high.x() - low.x()) : 0,
+                        high.y() > low.y() ? (m_offset.y() - low.y()) / (high.y() - low.y()) : 0);
+    m_indicators->place(QSizeF(size()), total, share);
 }
 
 void ScrollView::flashIndicators() {
     updateIndicators();
-    const qreal totalHeight = m_contentSize.height() + m_inset.top() + m_inset.bottom();
-    const qreal totalWidth = m_contentSize.width() + m_inset.left() + m_inset.right();
-    if (m_showsVerticalIndicator && totalHeight > height() + 0.5 && height() >= 12) {
-        m_verticalIndicator->show();
-        m_verticalIndicator->raise();
-    }
-    if (m_showsHorizontalIndicator && totalWidth > width() + 0.5 && width() >= 12) {
-        m_horizontalIndicator->show();
-        m_horizontalIndicator->raise();
-    }
-    m_indicatorTimer->start(Timer::milliseconds(0.5));
+    m_indicators->flash();
 }
 
 void ScrollView::wheelEvent(QWheelEvent* event) {

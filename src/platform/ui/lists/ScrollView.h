@@ -17,6 +17,7 @@ class QMouseEvent;
 class QTimer;
 class RefreshFooter;
 class RefreshHeader;
+class ScrollIndicators;
 
 // The phone's scrolling view on Qt Widgets. Its content lives in contentView(), in content
 // coordinates (points, y growing down); the view shows the part of it at contentOffset(). The mouse
@@ -35,6 +36,10 @@ class ScrollView : public QWidget {
 public:
     explicit ScrollView(QWidget* parent = nullptr);
     ~ScrollView() override;
+
+    // Whether a press on `widget` keeps its drags from the scroll views around it: a control (a
+    // button, a text field or view, a slider, a combo box, a spin box).
+    static bool isControl(const QWidget* widget);
 
     // Parent of the content: children placed in content coordinates move with the offset.
     QWidget* contentView() const { return m_contentView; }
@@ -220,8 +225,6 @@ private:
     QPointF m_velocity; // points per millisecond, while gliding
     double m_duration = 0;
 
-    QWidget* m_verticalIndicator = nullptr;
-    QWidget* m_horizontalIndicator = nullptr;
-    QTimer* m_indicatorTimer = nullptr;
+    ScrollIndicators* m_indicators = nullptr;
     bool m_inLayout = false;
 };

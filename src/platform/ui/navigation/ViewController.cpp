@@ -3,6 +3,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/controls/ActivationGuard.h"
+#include "platform/ui/controls/AlertController.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/NavigationItem.h"
 #include "platform/ui/navigation/Presentation.h"
@@ -76,6 +77,32 @@ NavigationItem* ViewController::navigationItem() {
 }
 
 void ViewController::navigateBack() {
+    if (!asksBeforeLeaving()) {
+        leaveNow();
+        return;
+    }
+    askBeforeLeaving([self = QPointer<ViewController>(this)](bool leaving) {
+        if (self && leaving) self->leaveNow();
+    });
+}
+
+bool ViewController::asksBeforeLeaving() const {
+    return m_leaveQuestion.holdsWork && m_leaveQuestion.holdsWork();
+}
+
+void ViewController::askBeforeLeaving(std::function<void(bool leaving)> answered) {
+    auto* alert = AlertController::alertControllerWithTitle(m_leaveQuestion.title, m_leaveQuestion.message,
+                                                            AlertController::Style::Alert);
+    alert->addAction(AlertAction(m_leaveQuestion.leaveTitle, AlertAction::Style::Default, [answered] {
+        if (answered) answered(true);
+    }));
+    alert->addAction(AlertAction(m_leaveQuestion.stayTitle, AlertAction::Style::Cancel, [answered] {
+        if (answered) answered(false);
+    }));
+    presentViewController(alert, true);
+}
+
+void ViewController::leaveNow() {
     if (m_backAction) {
         // The action may end with the page: it runs from a copy.
         const std::function<void()> action = m_backAction;

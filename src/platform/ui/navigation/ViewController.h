@@ -82,6 +82,30 @@ public:
     void navigateBack();
     void setBackAction(std::function<void()> action) { m_backAction = std::move(action); }
 
+    // The question a page asks before it is left, so that nothing a person typed or chose on it is
+    // dropped unasked: while `holdsWork` answers yes, navigateBack() asks it first (an alert with
+    // the title and message, the staying button on the left) and goes the page's way back only on
+    // the leaving answer; the staying answer leaves the page where it is. Every road back runs
+    // navigateBack() (the back button, a 取消 that leaves, the navigation controller's drag back,
+    // which asks it while the page waits where the finger left it), so the page asks once, with
+    // the same buttons, whichever road is taken.
+    struct LeaveQuestion {
+        QString title;
+        QString message;
+        QString stayTitle;
+        QString leaveTitle;
+        std::function<bool()> holdsWork;
+    };
+    void setLeaveQuestion(LeaveQuestion question) { m_leaveQuestion = std::move(question); }
+    bool hasLeaveQuestion() const { return bool(m_leaveQuestion.holdsWork); }
+    // Whether leaving now asks first: the page has a question and holds work.
+    bool asksBeforeLeaving() const;
+    // Asks the page's question; `answered` hears whether the person chose to leave (the page's way
+    // back is then the caller's to take, with leaveNow()).
+    void askBeforeLeaving(std::function<void(bool leaving)> answered);
+    // The page's way back, without its question (answered already, or none to ask).
+    void leaveNow();
+
     bool hidesBottomBarWhenPushed() const { return m_hidesBottomBarWhenPushed; }
     void setHidesBottomBarWhenPushed(bool hides) { m_hidesBottomBarWhenPushed = hides; }
 
@@ -178,6 +202,7 @@ private:
     QString m_title;
     NavigationItem* m_navigationItem = nullptr;
     std::function<void()> m_backAction;
+    LeaveQuestion m_leaveQuestion;
     bool m_hidesBottomBarWhenPushed = false;
     ModalPresentationStyle m_modalPresentationStyle = ModalPresentationStyle::FullScreen;
     ModalTransitionStyle m_modalTransitionStyle = ModalTransitionStyle::Default;

@@ -1,0 +1,330 @@
+#include "SceneWalk.h"
+#include "platform/ui/controls/AlertController.h"
+#include "support/TestSupport.h"
+#include "ui/SharedScenes.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+
+// The check's own names stand in a namespace of their own: the unity build compiles this file
+// with the other scene checks.
+namespace SceneCancel {
+
+using namespace SceneWalk;
+
+namespace {
+
+// The servers' answers come this late (real milliseconds): after every wait of this check.
+constexpr int kSlowMs = 120000;
+// The app's time a page has to put its busy indicator up once a load or an act began.
+constexpr double kIndicatorSeconds = 1.0;
+// The app's time a page has to send its read after an act's wait was cancelled.
+constexpr double kRereadSeconds = 2.0;
+
+// The acting controls of the scenes (a control of that object name on the scene's page, and the
+// title of the alert button that confirms it, if it asks): each act's wait is cancelled, and its
+// page must read the server again.
+struct Act {
+    const char* scene;
+    const char* control;
+    const char* confirm;
+};
+const QList<Act> kActs{
+    {"MainStoryboard/LSMyMessageViewController", "deleteBtn", "确定"},
+};
+
+// Scenes this check cannot walk, with the reason.
+struct LeftOut {
+    const char* scene;
+    const char* reason;
+};
+const QList<LeftOut> kLeftOut{
+    {"Main/TableBar", "the tab bar itself: its tabs' roots are walked as scenes of their own"},
+    {"MainStoryboard/LoginNavi", "the login pages, logged out: their acts need an account typed in"},
+    {"MainStoryboard/LSAdViewController",
+     "a web page: it loads from the web server, which this check keeps in time"},
+};
+
+// Pages made directly (no scene), opened the way a person gets there: the scene of their opener,
+// then a tap on its control of that object name.
+struct MadeDirectly {
+    const char* name;
+    const char* opener;
+    const char* control;
+};
+const QList<MadeDirectly> kMadeDirectly{
+    {"PVGongGaoViewController (小区公告)", "MainStoryboard/PVMyMessageViewController", "gongGaoBtn"},
+    {"PVGongGaoViewController (系统消息)", "MainStoryboard/PVMyMessageViewController", "systemMsgBtn"},
+    {"PVGongGaoViewController (设备报警)", "MainStoryboard/PVMyMessageViewController", "warnMsgBtn"},
+    {"LA_ContactTubeViewController", "Main/LSLivingViewController", "kuaiDiShortcut"},
+};
+
+// Scenes whose reload, cancelled, does not keep its rows yet: a fault this check found in pages
+// that another change reworks.
+struct KnownFault {
+    const char* scene;
+    const char* reason;
+};
+const QList<KnownFault> kKeepsNoRows{
+    {"NewSmartHomeStoryboard/PVNewSmartHomeFirstPageVC",
+     "the smart-home page's refresh, cancelled, shows its stored rooms in place of those it showed"},
+    {"Main/ChangeRootNavigationController",
+     "the smart-home tab's root: the smart-home page's refresh, cancelled, shows its stored rooms"},
+};
+
+// Every message the busy indicator shows and every toast, from start() on: the failure texts a
+// cancel must not bring.
+class MessageWatch final : public QObject {
+public:
+    MessageWatch() {
+        connect(ProgressHUD::shared(), &ProgressHUD::changed, this, [this] {
+            const ProgressHUD::Kind kind = ProgressHUD::kind();
+            if (m_on && kind != ProgressHUD::Kind::Busy && kind != ProgressHUD::Kind::Hidden)
+                m_shown << ProgressHUD::status();
+        });
+        qApp->installEventFilter(this);
+    }
+    ~MessageWatch() override { qApp->removeEventFilter(this); }
+
+    void start() {
+        m_on = true;
+        m_shown.clear();
+    }
+    void stop() { m_on = false; }
+    QStringList shown() const { return m_shown; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (m_on && event->type() == QEvent::Show && watched->objectName() == QLatin1String("Toast"))
+            if (auto* toast = qobject_cast<QLabel*>(watched)) m_shown << toast->text();
+        return false;
+    }
+
+private:
+    bool m_on = false;
+    QStringList m_shown;
+};
+
+LaunchedApp* app() {
+    static LaunchedApp* launched = nullptr;
+    if (!launched) {
+        launched = new LaunchedApp;
+        if (!launched->launch()) qWarning("the app did not launch against the sandbox");
+    }
+    return launched;
+}
+
+// Waits up to `seconds` of the app's time for a busy indicator with its 取消 button.
+bool cancellableWait(double seconds) {
+    bool late = false;
+    QObject deadline;
+    Timer::after(seconds, &deadline, [&late] { late = true; });
+    runUntil(
+        [&late] {
+            return late || (ProgressHUD::kind() == ProgressHUD::Kind::Busy && ProgressHUD::hasCancel());
+        },
+        kSettleMs);
+    return ProgressHUD::kind() == ProgressHUD::Kind::Busy && ProgressHUD::hasCancel();
+}
+
+// Taps 取消 and runs until the cancelled requests' completions have run (a cancelled request
+// ends at once, its completion on a later turn), and what the page set off then (a read again);
+// what was shown meanwhile.
+QStringList cancelWatched(MessageWatch& watch, double rereadSeconds = 0, std::function<bool()> reread = {}) {
+    watch.start();
+    ProgressHUD::pressCancel();
+    for (int turn = 0; turn < 3; ++turn)
+        runQueuedWork();
+    if (reread) {
+        bool late = false;
+        QObject deadline;
+        Timer::after(rereadSeconds, &deadline, [&late] { late = true; });
+        runUntil([&] { return late || reread(); }, kSettleMs);
+    }
+    watch.stop();
+    return watch.shown();
+}
+
+QString listed(const QStringList& texts) {
+    return QStringLiteral("\"") + texts.join(QStringLiteral("\", \"")) + QStringLiteral("\"");
+}
+
+} // namespace
+
+// Every registered scene opened over the home tab as demo, with the servers slow (each answers
+// after it has done what was asked, later than any wait): 取消 on the busy indicator of its first
+// load shows no failure text; 取消 on the busy indicator of its reload (the page shown again
+// after a page over it went) shows none and keeps the rows that showed; 取消 on the busy
+// indicator of each of its acting controls (kActs) shows none, and the page reads the server
+// again. The test classes below share the scenes out so that each stays short.
+class SceneCancelCheck : public QObject {
+    Q_OBJECT
+protected:
+    // The registered scenes of `storyboards` as rows; with `madeDirectly` also the pages of
+    // kMadeDirectly.
+    static void addSceneRows(const QStringList& storyboards, bool madeDirectly = false) {
+        QTest::addColumn<QString>("scene");
+        for (const SceneName& scene : LaunchTest::registeredScenesOf(storyboards)) {
+            const QString name = SceneOpener::name(scene.storyboard, scene.identifier);
+            QTest::newRow(qPrintable(name)) << name;
+        }
+        if (madeDirectly)
+            for (const MadeDirectly& page : kMadeDirectly)
+                QTest::newRow(page.name) << QString::fromUtf8(page.name);
+    }
+
+    // Opens the scene over the home tab, as --open does, or a page made directly through its
+    // opener (loaded in time); its own loads answer `delayMs` late.
+    static bool open(LaunchedApp* launched, const QString& scene, int delayMs) {
+        for (const MadeDirectly& page : kMadeDirectly) {
+            if (scene != QString::fromUtf8(page.name)) continue;
+            launched->setAnswerDelay(0);
+            if (!LaunchedApp::open(QString::fromLatin1(page.opener)) || !launched->settle().isEmpty())
+                return false;
+            auto* control = launched->window()->findChild<QAbstractButton*>(QLatin1String(page.control));
+            if (!control || !control->isVisible()) return false;
+            launched->setAnswerDelay(delayMs);
+            ShellTest::tapInWindow(control);
+            return true;
+        }
+        launched->setAnswerDelay(delayMs);
+        return LaunchedApp::open(scene);
+    }
+
+private Q_SLOTS:
+    void initTestCase() {
+        TestSupport::freshState();
+        Timer::setRate(50);
+        LaunchTest::setAppVersion(QStringLiteral("3.0.2"));
+        QVERIFY(app()->delegate);
+    }
+
+    void cancelTellsNoFailure() {
+        QFETCH(QString, scene);
+        LaunchedApp* launched = app();
+        QVERIFY(launched->delegate);
+        for (const LeftOut& left : kLeftOut)
+            if (scene == QLatin1String(left.scene)) {
+                qInfo("%s: left out: %s", qPrintable(scene), left.reason);
+                return;
+            }
+        MessageWatch watch;
+        const auto done = qScopeGuard([launched] { reset(launched); });
+        reset(launched);
+        if (const QString busy = launched->settle(); !busy.isEmpty())
+            QFAIL(qPrintable(QStringLiteral("before the scene: ") + busy + QStringLiteral(" did not end")));
+
+        // The first load, cancelled.
+        QVERIFY2(open(launched, scene, kSlowMs), qPrintable(scene + QStringLiteral(" did not open")));
+        QVERIFY2(runUntil([launched] { return pagesInPlace(launched->window()); }, kSettleMs),
+                 "the scene did not come in");
+        runQueuedWork();
+        if (cancellableWait(kIndicatorSeconds)) {
+            const QStringList told = cancelWatched(watch);
+            QVERIFY2(told.isEmpty(),
+                     qPrintable(QStringLiteral("its first load, cancelled, told ") + listed(told)));
+        }
+
+        // Loaded in time, then shown again with the servers slow: its reload, cancelled.
+        reset(launched);
+        QVERIFY(open(launched, scene, 0));
+        QVERIFY2(launched->settle().isEmpty(), "the scene did not load");
+        ViewController* page = pageInFront(launched->window());
+        const int rows = rowsShown(page);
+        NavigationController* navigation = page ? page->navigationController() : nullptr;
+        if (navigation && navigation->topViewController() == page) {
+            launched->setAnswerDelay(kSlowMs);
+            navigation->pushViewController(new ViewController, false);
+            runUntil([launched] { return pagesInPlace(launched->window()); }, kSettleMs);
+            navigation->popViewControllerAnimated(false);
+            runUntil([launched] { return pagesInPlace(launched->window()); }, kSettleMs);
+            runQueuedWork();
+            if (cancellableWait(kIndicatorSeconds)) {
+                const QStringList told = cancelWatched(watch);
+                QVERIFY2(told.isEmpty(),
+                         qPrintable(QStringLiteral("its reload, cancelled, told ") + listed(told)));
+                for (const KnownFault& fault : kKeepsNoRows)
+                    if (scene == QLatin1String(fault.scene)) QEXPECT_FAIL("", fault.reason, Continue);
+                QVERIFY2(rowsShown(page) == rows,
+                         qPrintable(QStringLiteral("its reload, cancelled, left %1 of its %2 rows")
+                                        .arg(rowsShown(page))
+                                        .arg(rows)));
+            }
+        }
+
+        // Each acting control, its wait cancelled.
+        for (const Act& act : kActs) {
+            if (scene != QLatin1String(act.scene)) continue;
+            reset(launched);
+            QVERIFY(open(launched, scene, 0));
+            QVERIFY2(launched->settle().isEmpty(), "the scene did not load");
+            ViewController* acting = pageInFront(launched->window());
+            auto* control = acting
+                                ? launched->window()->findChild<QAbstractButton*>(QLatin1String(act.control))
+                                : nullptr;
+            QVERIFY2(control && control->isVisible(), act.control);
+            launched->setAnswerDelay(kSlowMs);
+            ShellTest::tapInWindow(control);
+            if (*act.confirm) {
+                QVERIFY2(runUntil([] { return !AlertController::visibleAlerts().isEmpty(); }, kSettleMs),
+                         "no alert asked");
+                QVERIFY(AlertController::visibleAlerts().last()->pressButton(QString::fromUtf8(act.confirm)));
+            }
+            QVERIFY2(cancellableWait(kIndicatorSeconds),
+                     qPrintable(QStringLiteral("%1: no busy indicator to cancel").arg(act.control)));
+            const qsizetype asked = launched->requestCount();
+            const QStringList told =
+                cancelWatched(watch, kRereadSeconds, [&] { return launched->requestCount() > asked; });
+            QVERIFY2(told.isEmpty(),
+                     qPrintable(QStringLiteral("%1, cancelled, told %2").arg(act.control, listed(told))));
+            QVERIFY2(
+                launched->requestCount() > asked,
+                qPrintable(QStringLiteral("%1, cancelled: the page did not read again").arg(act.control)));
+        }
+    }
+
+    void cleanupTestCase() { reset(app()); }
+
+private:
+    // The servers in time, nothing waiting, back at the home tab.
+    static void reset(LaunchedApp* launched) {
+        launched->setAnswerDelay(0);
+        launched->clients->cancelAll();
+        runQueuedWork();
+        if (ProgressHUD::kind() == ProgressHUD::Kind::Busy) ProgressHUD::dismiss();
+        launched->backToHome();
+        launched->settle();
+    }
+};
+
+// The shell's tab bar and tab roots, the mall's catalogue and the community services, and the
+// pages made directly.
+class SceneCancelShopTest : public SceneCancelCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void cancelTellsNoFailure_data() {
+        addSceneRows({SharedScenes::kMain, SharedScenes::kCommunityService}, true);
+    }
+};
+
+// The scenes of "MainStoryboard": account, property, door, mall member and order pages.
+class SceneCancelMainTest : public SceneCancelCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void cancelTellsNoFailure_data() { addSceneRows({SharedScenes::kMainStoryboard}); }
+};
+
+// The smart-home scenes.
+class SceneCancelSmartHomeTest : public SceneCancelCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void cancelTellsNoFailure_data() { addSceneRows({SharedScenes::kSmartHomeStoryboard}); }
+};
+
+NW_TEST(SceneCancelShopTest)
+NW_TEST(SceneCancelMainTest)
+NW_TEST(SceneCancelSmartHomeTest)
+
+} // namespace SceneCancel
+
+#include "SceneCancelTest.moc"

@@ -1,0 +1,222 @@
+#pragma once
+
+#include "AppActivity.h"
+#include "LaunchFixture.h"
+#include "ProbeHold.h"
+#include "app/SceneOpener.h"
+#include "platform/net/HttpClient.h"
+#include "platform/net/HttpTask.h"
+#include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/lists/CollectionView.h"
+#include "platform/ui/lists/TableView.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/navigation/TabBarController.h"
+#include "platform/ui/views/Window.h"
+#include "shell/LSTabBarViewController.h"
+#include "sim/Sandbox.h"
+#include "sim/http/SimHttpServer.h"
+#include "store/PVDoorShortKeyAPI.h"
+#include "ui/LoadFailView.h"
+
+#include <QChildEvent>
+#include <QPointer>
+#include <QTest>
+#include <algorithm>
+#include <memory>
+
+// What the checks that walk every registered scene of the launched app share: the app launched
+// as demo against the sandbox, the HTTP clients that talk to its servers as they start requests,
+// and the pages as they come to rest.
+namespace SceneWalk {
+
+using namespace AppActivity;
+
+// The app's HTTP clients that talk to the given servers, seen as they start their first request.
+class ServerClients final : public QObject {
+public:
+    explicit ServerClients(QStringList origins)
+        : m_origins(std::move(origins)) {
+        qApp->installEventFilter(this);
+    }
+    ~ServerClients() override { qApp->removeEventFilter(this); }
+
+    // The clients with a request that has not ended.
+    QList<QPointer<HttpClient>> waiting() const {
+        QList<QPointer<HttpClient>> clients;
+        for (const QPointer<HttpClient>& client : m_clients)
+            if (client && !client->isSettled()) clients << client;
+        return clients;
+    }
+
+    // Every request they are running, cancelled (its completion runs as a person's cancel).
+    void cancelAll() const {
+        for (const QPointer<HttpClient>& client : waiting())
+            if (client) client->cancelAll();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        auto* client = event->type() == QEvent::ChildAdded ? qobject_cast<HttpClient*>(watched) : nullptr;
+        if (!client || m_clients.contains(client)) return false;
+        for (const QString& origin : m_origins)
+            if (client->baseAddress().startsWith(origin) || client->baseAddress().isEmpty())
+                m_clients << client;
+        return false;
+    }
+
+private:
+    QStringList m_origins;
+    QList<QPointer<HttpClient>> m_clients;
+};
+
+inline QString addressesOf(const QList<QPointer<HttpClient>>& clients) {
+    QStringList addresses;
+    for (const QPointer<HttpClient>& client : clients)
+        if (client) addresses << client->baseAddress();
+    return addresses.join(QStringLiteral(", "));
+}
+
+// No page of the window on its way in or out.
+inline bool pagesInPlace(Window* window) {
+    ViewController* root = window->rootViewController();
+    for (ViewController* page : root ? allPages(root) : QList<ViewController*>())
+        if (page->appearanceState() == ViewController::AppearanceState::Appearing ||
+            page->appearanceState() == ViewController::AppearanceState::Disappearing)
+            return false;
+    return true;
+}
+
+// The page in front of the window: the top of what is presented, of tab bars and of stacks.
+inline ViewController* pageInFront(Window* window) {
+    ViewController* page = window->rootViewController();
+    while (page) {
+        if (ViewController* presented = page->presentedViewController())
+            page = presented;
+        else if (auto* navigation = qobject_cast<NavigationController*>(page);
+                 navigation && navigation->topViewController())
+            page = navigation->topViewController();
+        else if (auto* tabs = qobject_cast<TabBarController*>(page); tabs && tabs->selectedViewController())
+            page = tabs->selectedViewController();
+        else
+            break;
+    }
+    return page;
+}
+
+// The rows the page shows: of its lists on screen, none where its load-failure view covers them.
+inline int rowsShown(ViewController* page) {
+    QWidget* view = page ? page->view() : nullptr;
+    if (!view) return 0;
+    for (LoadFailView* failure : view->findChildren<LoadFailView*>())
+        if (failure->isVisibleTo(view)) return 0;
+    int rows = 0;
+    for (TableView* list : view->findChildren<TableView*>())
+        if (list->isVisibleTo(view))
+            for (int section = 0; section < list->numberOfSections(); ++section)
+                rows += list->numberOfRowsInSection(section);
+    for (CollectionView* list : view->findChildren<CollectionView*>())
+        if (list->isVisibleTo(view))
+            for (int section = 0; section < list->numberOfSections(); ++section)
+                rows += list->numberOfItemsInSection(section);
+    return rows;
+}
+
+// The app launched as demo in 101室 against the sandbox, for a whole test class whose rows open
+// their scenes one after the other. Its servers (all but the picture and web servers) can be made
+// slow: each answers after it has done what was asked, too late for any wait of the app's.
+struct LaunchedApp {
+    Sandbox sandbox;
+    AppDelegate* delegate = nullptr;
+    std::unique_ptr<ServerClients> clients;
+    QList<SimHttpServer*> servers;
+
+    bool launch() {
+        if (!sandbox.start()) return false;
+        QString error;
+        if (!sandbox.seedLoggedInUser(QStringLiteral("13800000001"), QStringLiteral("123456"), &error)) {
+            qWarning("%s", qPrintable(error));
+            return false;
+        }
+        {
+            ProbeHold hold;
+            delegate = LaunchTest::launch();
+            if (!delegate) return false;
+            UserDefaults* defaults = UserDefaults::standardUserDefaults();
+            if (!QTest::qWaitFor([&] { return !delegate->launchImaView(); }, 10000) ||
+                !QTest::qWaitFor([&] { return defaults->boolForKey(UserDefaultsKeys::HasAutoLogin302); },
+                                 10000) ||
+                !QTest::qWaitFor(
+                    [&] { return defaults->stringForKey(UserDefaultsKeys::IsAPExist) == QLatin1String("1"); },
+                    10000))
+                return false;
+        }
+        // The gateway's demo alarm follows its first discovery answer; its status message covers
+        // the window for a while: the scenes open once it has gone.
+        if (!QTest::qWaitFor([] { return PVDoorShortKeyAPI::share()->getAllAlarmData(1, 10).size() == 1; },
+                             15000) ||
+            !QTest::qWaitFor([] { return !ProgressHUD::isVisible(); }, 15000))
+            return false;
+        QStringList origins;
+        for (EndpointTable::Server role : EndpointTable::allServers()) {
+            if (role == EndpointTable::Server::Image || role == EndpointTable::Server::Web) continue;
+            if (SimHttpServer* server = sandbox.server(role)) {
+                servers << server;
+                origins << server->origin();
+            }
+        }
+        clients = std::make_unique<ServerClients>(origins);
+        return true;
+    }
+
+    Window* window() const { return delegate->window(); }
+
+    // Every answer from now on comes `ms` late (0: in time).
+    void setAnswerDelay(int ms) {
+        for (SimHttpServer* server : servers)
+            server->setAnswerDelay(ms);
+    }
+
+    // Every request the servers got so far.
+    qsizetype requestCount() const {
+        qsizetype count = 0;
+        for (SimHttpServer* server : servers)
+            count += server->requests().size();
+        return count;
+    }
+
+    // Until no request to the servers waits, the busy indicator is down and the pages are in
+    // place; what still went on otherwise.
+    QString settle(int timeoutMs = kSettleMs) const {
+        const bool done = runUntil(
+            [this] {
+                return clients->waiting().isEmpty() && ProgressHUD::kind() != ProgressHUD::Kind::Busy &&
+                       pagesInPlace(window());
+            },
+            timeoutMs);
+        runQueuedWork();
+        if (done) return {};
+        return QStringLiteral("requests to %1, the busy indicator \"%2\"")
+            .arg(addressesOf(clients->waiting()), ProgressHUD::status());
+    }
+
+    // Everything over the pages goes, every tab's stack is at its root and the home tab shows.
+    void backToHome() {
+        ViewController* root = window()->rootViewController();
+        if (root && root->presentedViewController()) root->dismissViewControllerAnimated(false);
+        if (LSTabBarViewController* tabs = delegate->tabbarVC()) {
+            for (ViewController* tab : tabs->viewControllers())
+                if (auto* navigation = qobject_cast<NavigationController*>(tab))
+                    navigation->popToRootViewControllerAnimated(false);
+            if (tabs->selectedIndex() != 0) tabs->setSelectedIndex(0);
+        }
+        runQueuedWork();
+    }
+
+    // Opens the scene over the home tab, as --open does.
+    static bool open(const QString& scene) {
+        const qsizetype slash = scene.indexOf(u'/');
+        return SceneOpener::open(scene.left(slash), scene.mid(slash + 1));
+    }
+};
+
+} // namespace SceneWalk
