@@ -1,6 +1,4 @@
-#include "AppActivity.h"
-#include "DemoScenes.h"
-#include "LaunchFixture.h"
+#include "SceneWalk.h"
 #include "app/SceneOpener.h"
 #include "platform/foundation/Timer.h"
 #include "platform/net/HttpClient.h"
@@ -25,8 +23,12 @@
 #include <QNetworkReply>
 #include <QTest>
 
+// The check's own names stand in a namespace of their own: the unity build compiles this file
+// with the other scene checks.
+namespace SceneFirstLoad {
+
 using namespace LaunchTest;
-using namespace AppActivity;
+using namespace SceneWalk;
 
 namespace {
 
@@ -46,8 +48,6 @@ const QList<LeftOut> kLeftOut{
     {"Main/LSShopGoodsViewController", "the mall tab's panels load quietly under what they showed"},
     {"Main/LSLivingViewController", "the life-services panels load quietly under what they showed"},
     {"MainStoryboard/PVMyMessageViewController", "the unread counts load quietly into the badges"},
-    {"MainStoryboard/ChangeResidentialViewController",
-     "the nearby villages load quietly; its indicator tells the locating, which the address found ends"},
 };
 
 // Scenes that tell a first load that got no reply otherwise than by a message or a failure view:
@@ -76,37 +76,6 @@ struct MadeDirectly {
 };
 const QList<MadeDirectly> kMadeDirectly{
     {"LA_ContactTubeViewController", "Main/LSLivingViewController", "kuaiDiShortcut"},
-};
-
-// The app's HTTP clients that talk to the given servers, seen as they start their first request.
-class ServerClients final : public QObject {
-public:
-    explicit ServerClients(QStringList origins)
-        : m_origins(std::move(origins)) {
-        qApp->installEventFilter(this);
-    }
-    ~ServerClients() override { qApp->removeEventFilter(this); }
-
-    // The clients with a request that has not ended.
-    QList<QPointer<HttpClient>> waiting() const {
-        QList<QPointer<HttpClient>> clients;
-        for (const QPointer<HttpClient>& client : m_clients)
-            if (client && !client->isSettled()) clients << client;
-        return clients;
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        auto* client = event->type() == QEvent::ChildAdded ? qobject_cast<HttpClient*>(watched) : nullptr;
-        if (!client || m_clients.contains(client)) return false;
-        for (const QString& origin : m_origins)
-            if (client->baseAddress().startsWith(origin)) m_clients << client;
-        return false;
-    }
-
-private:
-    QStringList m_origins;
-    QList<QPointer<HttpClient>> m_clients;
 };
 
 // From start() on, the time-out of every request the app starts stands still (held as soon as its
@@ -179,14 +148,7 @@ bool anyEnded(const QList<QPointer<HttpTask>>& requests) {
     return std::any_of(requests.begin(), requests.end(), ended);
 }
 
-QString addressesOf(const QList<QPointer<HttpClient>>& clients) {
-    QStringList addresses;
-    for (const QPointer<HttpClient>& client : clients)
-        if (client) addresses << client->baseAddress();
-    return addresses.join(QStringLiteral(", "));
-}
-
-QString addressesOf(const QList<QPointer<HttpTask>>& requests) {
+QString urlsOf(const QList<QPointer<HttpTask>>& requests) {
     QStringList addresses;
     for (const QPointer<HttpTask>& request : requests)
         if (request) addresses << request->url().toString(QUrl::RemoveQuery);
@@ -223,71 +185,15 @@ bool showsMessage() {
            !ProgressHUD::status().isEmpty();
 }
 
-// No page of the window on its way in or out.
-bool pagesInPlace(Window* window) {
-    ViewController* root = window->rootViewController();
-    for (ViewController* page : root ? allPages(root) : QList<ViewController*>())
-        if (page->appearanceState() == ViewController::AppearanceState::Appearing ||
-            page->appearanceState() == ViewController::AppearanceState::Disappearing)
-            return false;
-    return true;
-}
-
 // The app launched as demo in 101室, every server but the picture and web servers silent once it
 // has settled: for the whole test class, whose rows open their scenes one after the other.
-struct SilentApp {
-    Sandbox sandbox;
-    AppDelegate* delegate = nullptr;
-    std::unique_ptr<ServerClients> clients;
-
+struct SilentApp : LaunchedApp {
     bool launch() {
-        QString error;
-        delegate = DemoScenes::launchAsDemo(sandbox, &error);
-        if (!delegate) {
-            qWarning("%s", qPrintable(error));
-            return false;
-        }
-        QStringList origins;
-        for (EndpointTable::Server role : EndpointTable::allServers()) {
-            if (role == EndpointTable::Server::Image || role == EndpointTable::Server::Web) continue;
-            if (SimHttpServer* server = sandbox.server(role)) {
-                server->setSilent(true);
-                origins << server->origin();
-            }
-        }
-        clients = std::make_unique<ServerClients>(origins);
+        if (!LaunchedApp::launch()) return false;
+        for (SimHttpServer* server : servers)
+            server->setSilent(true);
         Timer::setAnswerRate(kAnswerRate);
         return true;
-    }
-
-    Window* window() const { return delegate->window(); }
-
-    // Until no request to the silent servers waits and the busy indicator is down; what still went
-    // on otherwise.
-    QString settle() const {
-        const bool done = runUntil(
-            [this] {
-                return clients->waiting().isEmpty() && ProgressHUD::kind() != ProgressHUD::Kind::Busy &&
-                       pagesInPlace(window());
-            },
-            kSettleMs);
-        runQueuedWork();
-        if (done) return {};
-        return QStringLiteral("requests to %1, the busy indicator \"%2\"")
-            .arg(addressesOf(clients->waiting()), ProgressHUD::status());
-    }
-
-    // Everything over the pages goes, every tab's stack is at its root and the home tab shows.
-    void backToHome() {
-        ViewController* root = window()->rootViewController();
-        if (root && root->presentedViewController()) root->dismissViewControllerAnimated(false);
-        if (LSTabBarViewController* tabs = delegate->tabbarVC()) {
-            for (ViewController* tab : tabs->viewControllers())
-                if (auto* navigation = qobject_cast<NavigationController*>(tab))
-                    navigation->popToRootViewControllerAnimated(false);
-            if (tabs->selectedIndex() != 0) tabs->setSelectedIndex(0);
-        }
-        runQueuedWork();
     }
 };
 
@@ -367,7 +273,7 @@ private Q_SLOTS:
         runQueuedWork();
         waiting = runningRequests(silent->clients->waiting());
         if (waiting.isEmpty()) return; // it sends nothing as it opens
-        const QString waitedFor = addressesOf(waiting);
+        const QString waitedFor = urlsOf(waiting);
         for (const LeftOut& left : kLeftOut)
             if (scene == QLatin1String(left.scene)) {
                 qInfo("%s: left out: %s", qPrintable(scene), left.reason);
@@ -410,7 +316,7 @@ private:
     bool open(const QString& scene, DeadlineHold& hold) {
         for (const MadeDirectly& page : kMadeDirectly)
             if (scene == QLatin1String(page.name)) {
-                if (!open(QString::fromLatin1(page.opener))) return false;
+                if (!LaunchedApp::open(QString::fromLatin1(page.opener))) return false;
                 if (!runUntil([] { return pagesInPlace(app()->window()); }, kSettleMs)) return false;
                 if (!app()->settle().isEmpty()) return false;
                 auto* control = app()->window()->findChild<QAbstractButton*>(QLatin1String(page.control));
@@ -420,11 +326,7 @@ private:
                 return true;
             }
         hold.start();
-        return open(scene);
-    }
-    bool open(const QString& scene) {
-        const qsizetype slash = scene.indexOf(u'/');
-        return SceneOpener::open(scene.left(slash), scene.mid(slash + 1));
+        return LaunchedApp::open(scene);
     }
 };
 
@@ -455,4 +357,6 @@ private Q_SLOTS:
 NW_TEST(SceneFirstLoadShopTest)
 NW_TEST(SceneFirstLoadMainTest)
 NW_TEST(SceneFirstLoadSmartHomeTest)
+
+} // namespace SceneFirstLoad
 #include "SceneFirstLoadTest.moc"
