@@ -920,58 +920,82 @@ private Q_SLOTS:
     }
 };
 
-// The shell's tab bar and tab roots, the mall's catalogue and the community services, in four
-// shares.
+// The shell's tab bar and tab roots, the mall's catalogue and the community services, in six
+// shares: on two loaded cores a share of four ran up to 120 s.
 class SceneDoubleTapShopFirstTest : public SceneDoubleTapCheck {
     Q_OBJECT
 private Q_SLOTS:
     void doubleTapDoesOneThing_data() {
-        addSceneRows({SharedScenes::kMain, SharedScenes::kCommunityService}, 0, 4);
+        addSceneRows({SharedScenes::kMain, SharedScenes::kCommunityService}, 0, 6);
     }
 };
 class SceneDoubleTapShopSecondTest : public SceneDoubleTapCheck {
     Q_OBJECT
 private Q_SLOTS:
     void doubleTapDoesOneThing_data() {
-        addSceneRows({SharedScenes::kMain, SharedScenes::kCommunityService}, 1, 4);
+        addSceneRows({SharedScenes::kMain, SharedScenes::kCommunityService}, 1, 6);
     }
 };
 class SceneDoubleTapShopThirdTest : public SceneDoubleTapCheck {
     Q_OBJECT
 private Q_SLOTS:
     void doubleTapDoesOneThing_data() {
-        addSceneRows({SharedScenes::kMain, SharedScenes::kCommunityService}, 2, 4);
+        addSceneRows({SharedScenes::kMain, SharedScenes::kCommunityService}, 2, 6);
     }
 };
 class SceneDoubleTapShopFourthTest : public SceneDoubleTapCheck {
     Q_OBJECT
 private Q_SLOTS:
     void doubleTapDoesOneThing_data() {
-        addSceneRows({SharedScenes::kMain, SharedScenes::kCommunityService}, 3, 4);
+        addSceneRows({SharedScenes::kMain, SharedScenes::kCommunityService}, 3, 6);
+    }
+};
+class SceneDoubleTapShopFifthTest : public SceneDoubleTapCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void doubleTapDoesOneThing_data() {
+        addSceneRows({SharedScenes::kMain, SharedScenes::kCommunityService}, 4, 6);
+    }
+};
+class SceneDoubleTapShopSixthTest : public SceneDoubleTapCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void doubleTapDoesOneThing_data() {
+        addSceneRows({SharedScenes::kMain, SharedScenes::kCommunityService}, 5, 6);
     }
 };
 
-// The scenes of "MainStoryboard": account, property, door, mall member and order pages, in four
+// The scenes of "MainStoryboard": account, property, door, mall member and order pages, in six
 // shares.
 class SceneDoubleTapMainFirstTest : public SceneDoubleTapCheck {
     Q_OBJECT
 private Q_SLOTS:
-    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kMainStoryboard}, 0, 4); }
+    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kMainStoryboard}, 0, 6); }
 };
 class SceneDoubleTapMainSecondTest : public SceneDoubleTapCheck {
     Q_OBJECT
 private Q_SLOTS:
-    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kMainStoryboard}, 1, 4); }
+    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kMainStoryboard}, 1, 6); }
 };
 class SceneDoubleTapMainThirdTest : public SceneDoubleTapCheck {
     Q_OBJECT
 private Q_SLOTS:
-    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kMainStoryboard}, 2, 4); }
+    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kMainStoryboard}, 2, 6); }
 };
 class SceneDoubleTapMainFourthTest : public SceneDoubleTapCheck {
     Q_OBJECT
 private Q_SLOTS:
-    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kMainStoryboard}, 3, 4); }
+    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kMainStoryboard}, 3, 6); }
+};
+class SceneDoubleTapMainFifthTest : public SceneDoubleTapCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kMainStoryboard}, 4, 6); }
+};
+class SceneDoubleTapMainSixthTest : public SceneDoubleTapCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kMainStoryboard}, 5, 6); }
 };
 
 // The smart-home scenes, in five shares.
@@ -1044,10 +1068,14 @@ NW_TEST(SceneDoubleTapShopFirstTest)
 NW_TEST(SceneDoubleTapShopSecondTest)
 NW_TEST(SceneDoubleTapShopThirdTest)
 NW_TEST(SceneDoubleTapShopFourthTest)
+NW_TEST(SceneDoubleTapShopFifthTest)
+NW_TEST(SceneDoubleTapShopSixthTest)
 NW_TEST(SceneDoubleTapMainFirstTest)
 NW_TEST(SceneDoubleTapMainSecondTest)
 NW_TEST(SceneDoubleTapMainThirdTest)
 NW_TEST(SceneDoubleTapMainFourthTest)
+NW_TEST(SceneDoubleTapMainFifthTest)
+NW_TEST(SceneDoubleTapMainSixthTest)
 NW_TEST(SceneDoubleTapSmartHomeFirstTest)
 NW_TEST(SceneDoubleTapSmartHomeSecondTest)
 NW_TEST(SceneDoubleTapSmartHomeThirdTest)
