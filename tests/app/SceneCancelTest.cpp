@@ -173,7 +173,6 @@ private Q_SLOTS:
     void initTestCase() {
         TestSupport::freshState();
         Timer::setRate(50);
-        LaunchTest::setAppVersion(QStringLiteral("3.0.2"));
         QVERIFY(app()->delegate);
     }
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "AppActivity.h"
+#include "DemoScenes.h"
 #include "LaunchFixture.h"
-#include "ProbeHold.h"
 #include "app/SceneOpener.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpTask.h"
@@ -16,7 +16,6 @@
 #include "shell/LSTabBarViewController.h"
 #include "sim/Sandbox.h"
 #include "sim/http/SimHttpServer.h"
-#include "store/PVDoorShortKeyAPI.h"
 #include "ui/LoadFailView.h"
 
 #include <QChildEvent>
@@ -131,32 +130,15 @@ struct LaunchedApp {
     std::unique_ptr<ServerClients> clients;
     QList<SimHttpServer*> servers;
 
+    // Launched as every check against the demo world launches it (DemoScenes::launchAsDemo): the
+    // app's own UDP listeners, the gateway's demo alarm in and its message and banner gone.
     bool launch() {
-        if (!sandbox.start()) return false;
         QString error;
-        if (!sandbox.seedLoggedInUser(QStringLiteral("13800000001"), QStringLiteral("123456"), &error)) {
+        delegate = DemoScenes::launchAsDemo(sandbox, &error);
+        if (!delegate) {
             qWarning("%s", qPrintable(error));
             return false;
         }
-        {
-            ProbeHold hold;
-            delegate = LaunchTest::launch();
-            if (!delegate) return false;
-            UserDefaults* defaults = UserDefaults::standardUserDefaults();
-            if (!QTest::qWaitFor([&] { return !delegate->launchImaView(); }, 10000) ||
-                !QTest::qWaitFor([&] { return defaults->boolForKey(UserDefaultsKeys::HasAutoLogin302); },
-                                 10000) ||
-                !QTest::qWaitFor(
-                    [&] { return defaults->stringForKey(UserDefaultsKeys::IsAPExist) == QLatin1String("1"); },
-                    10000))
-                return false;
-        }
-        // The gateway's demo alarm follows its first discovery answer; its status message covers
-        // the window for a while: the scenes open once it has gone.
-        if (!QTest::qWaitFor([] { return PVDoorShortKeyAPI::share()->getAllAlarmData(1, 10).size() == 1; },
-                             15000) ||
-            !QTest::qWaitFor([] { return !ProgressHUD::isVisible(); }, 15000))
-            return false;
         QStringList origins;
         for (EndpointTable::Server role : EndpointTable::allServers()) {
             if (role == EndpointTable::Server::Image || role == EndpointTable::Server::Web) continue;

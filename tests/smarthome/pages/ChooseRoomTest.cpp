@@ -146,12 +146,16 @@ private Q_SLOTS:
         PVNewSmartHomeFirstPageVC* home = homeBelow ? f->pushHome() : nullptr;
         PVChooseRoomVC* chooser = openChooser("青松小区3栋301");
         UserDefaults* defaults = UserDefaults::standardUserDefaults();
-        // What the chooser wrote when it asked for a new link; then the link choice's result.
+        // What the chooser wrote and forgot when it asked for a new link (the moment to look: on a
+        // busy machine the chooser may have moved on before the tap returns, and the page it shows
+        // sends a command); then the link choice's result.
         QString apExistAsked;
         QString modeAsked;
+        bool resendTimerAtAsk = true;
         Posts relogins(NotificationNames::MQTTReLogin, [&] {
             apExistAsked = defaults->stringForKey(UserDefaultsKeys::IsAPExist);
             modeAsked = PVAppDelegate::shared()->serverOrWifi();
+            resendTimerAtAsk = PVAppDelegate::shared()->reSendMsgTimer() != nullptr;
             defaults->setObject(apExist, UserDefaultsKeys::IsAPExist);
             PVAppDelegate::shared()->setServerOrWifi(mode);
         });
@@ -180,7 +184,7 @@ private Q_SLOTS:
         QCOMPARE(defaults->stringForKey(UserDefaultsKeys::ChooseRoomVID), QStringLiteral("12"));
         QCOMPARE(apExistAsked, QStringLiteral("0"));
         QCOMPARE(modeAsked, PVAppDelegate::kLinkServer);
-        QVERIFY(!PVAppDelegate::shared()->reSendMsgTimer());
+        QVERIFY(!resendTimerAtAsk);
         QCOMPARE(relogins.count, 1);
         QTRY_COMPARE(f->topScene(), shown);
         QVERIFY(waitShown);
