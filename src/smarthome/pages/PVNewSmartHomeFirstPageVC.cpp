@@ -14,7 +14,6 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/ResidentCancel.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Values.h"
@@ -260,8 +259,11 @@ void PVNewSmartHomeFirstPageVC::viewWillAppear(bool animated) {
     m_shortCutCollectionViewOutlet->setDelegate(this);
     loadTitleView();
     initTitle();
-    // Shown again (a page over it went): what it showed stays until the refresh answers; the tab
-    // puts up a fresh page for another account or house.
+    m_roomArrMsg.clear();
+    m_shortCutArr.clear();
+    m_shortCutCollectionDataArr.clear();
+    m_roomCollectionViewOutlet->reloadData();
+    m_shortCutCollectionViewOutlet->reloadData();
     showRoomCount();
     layoutContent();
     if (defaultsText(UserDefaultsKeys::IsAPExist) != QLatin1String("1")) {
@@ -345,8 +347,9 @@ void PVNewSmartHomeFirstPageVC::refreshData() {
         StoryboardSegue::performSegueWithIdentifier(this, kToAddGateway, this);
         return;
     }
-    // 取消 ends the refresh's wait as a cancel: the page keeps what it showed.
-    PVSHCommonMSg::showCommandWait();
+    // Cancelling the refresh's wait only closes the indicator.
+    ProgressHUD::show({}, kWaitStatus, [this] { ProgressHUD::dismiss(this); });
+    PVSHCommonMSg::share()->setIndicatorOfNextWait(ProgressHUD::showing());
     showLinkModeState();
     PVSHCommonMSg::share()->getSmartHomeFirstPageData(QString(), QString());
 }
@@ -370,12 +373,6 @@ void PVNewSmartHomeFirstPageVC::mqttAndLocal(const Notification& notification) {
         showAnswerText(message);
     } else if (type == QLatin1String("NoAPReply")) {
         homeEndRefreshing();
-        // A refresh the resident cancelled is no failure: the link's text stays, and the rooms
-        // shown (the stored ones when it showed none yet).
-        if (ResidentCancel::delivering()) {
-            if (m_roomArrMsg.isEmpty()) didNoAPReplyWithDic(message);
-            return;
-        }
         setLinkState(QStringLiteral("SH_netWorkError"), kOffline);
         didNoAPReplyWithDic(message);
     } else {
