@@ -44,6 +44,7 @@ MQTTClient* AppDelegate::makeMqttClient(const QString& clientID) {
 
 void AppDelegate::initWithHouseID(const QString& userName, const QString& houseKey) {
     m_clientID = userName + QLatin1Char('@') + houseKey;
+    m_closeOnConnect = false;
     const QString host = EndpointTable::host(EndpointTable::Server::Mqtt);
     MQTTClient* client = m_client;
     if (!client) {
@@ -96,6 +97,10 @@ MQTTClient::ConnectionHandler AppDelegate::connectHandler(MQTTClient* client, bo
             QMetaObject::invokeMethod(
                 this,
                 [this, sameHouse] {
+                    if (std::exchange(m_closeOnConnect, false)) {
+                        closeMqttLink();
+                        return;
+                    }
                     if (followIdentity()) return;
                     if (sameHouse && !m_sendData.isEmpty()) sendData(m_sendData, true);
                 },
@@ -153,7 +158,12 @@ void AppDelegate::sendData(const QString& text, bool againSend) {
 }
 
 void AppDelegate::closeMqttLink() {
-    if (!m_client || !m_client->connected()) return;
+    if (!m_client) return;
+    if (!m_client->connected()) {
+        // A connect under way (the house unbound meanwhile) closes once it has ended.
+        m_closeOnConnect = m_initMqttFlag.load();
+        return;
+    }
     m_client->disconnectWithCompletionHandler([](int) { Log::write(QStringLiteral("mqtt disconneted!")); });
     m_bConnected.store(false);
 }

@@ -198,6 +198,8 @@ protected:
     bool m_wifiAndWifi = false;
     bool m_noNetWork = false;
     std::atomic<bool> m_initMqttFlag{false};
+    // The link was closed while a connect was under way: the connect, once ended, closes it.
+    bool m_closeOnConnect = false;
     QString m_sendData;
     QString m_serverRoomOrScene;
     std::atomic<bool> m_bConnected{false};
