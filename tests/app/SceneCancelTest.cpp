@@ -21,17 +21,35 @@ constexpr double kIndicatorSeconds = 1.0;
 // The app's time a page has to send its read after an act's wait was cancelled.
 constexpr double kRereadSeconds = 2.0;
 
-// The acting controls of the scenes (a control of that object name on the scene's page, and the
-// title of the alert button that confirms it, if it asks): each act's wait is cancelled, and its
-// page must read the server again.
+// The acting controls of the scenes, the ones that send a request changing what a server keeps
+// without anything typed: the first visible control of that object name (and of that text, if
+// given: rows reuse one control for several acts) on the scene's window, and the title of the
+// alert button that confirms it, if it asks. Each act's wait is cancelled, and its page must read
+// the server again.
 struct Act {
     const char* scene;
     const char* control;
+    const char* text;
     const char* confirm;
 };
 const QList<Act> kActs{
-    {"MainStoryboard/LSMyMessageViewController", "deleteBtn", "确定"},
+    {"MainStoryboard/LSMyMessageViewController", "deleteBtn", "", "确定"},
+    {"MainStoryboard/Mall_ShopCarViewController", "addBtn", "", ""},
+    {"MainStoryboard/Mall_ShopCarViewController", "custBtn", "", ""},
+    {"MainStoryboard/Mall_orderListViewController", "onecMoreBay", "取消", "确认"},
 };
+// Acts left out of kActs, with the reason:
+// - the service and custom orders' row buttons (btn1 取消, deleteOrderBtn, 删除订单): the order
+//   list opens on the mall's orders; those kinds come through its kind panel;
+// - the mall orders' 删除 (delBtn): the demo's first deletable order lies below the first screen,
+//   where the list has made no row yet;
+// - the addresses' 设为默认 and 删除 (O2O_addressListViewController): they sit behind a row's
+//   swipe. Known fault: neither reads the addresses again after a cancelled or lost answer (they
+//   are no ActGate users), and 设为默认 puts up no busy indicator to cancel;
+// - the form pages' submissions (feedback, repair, complaint, refund, binding): they need text
+//   typed in;
+// - door and gateway commands: they change no state the page shows, so there is nothing to read
+//   again.
 
 // Scenes this check cannot walk, with the reason.
 struct LeftOut {
@@ -138,6 +156,15 @@ QStringList cancelWatched(MessageWatch& watch, double rereadSeconds = 0, std::fu
     }
     watch.stop();
     return watch.shown();
+}
+
+// The first of the window's controls of that object name that a person sees (rows reuse theirs,
+// hidden where their row has no such act).
+QAbstractButton* firstVisible(QWidget* window, const char* name, const char* text) {
+    for (QAbstractButton* control : window->findChildren<QAbstractButton*>(QLatin1String(name)))
+        if (control->isVisible() && (!*text || control->text().trimmed() == QString::fromUtf8(text)))
+            return control;
+    return nullptr;
 }
 
 QString listed(const QStringList& texts) {
@@ -249,9 +276,8 @@ private Q_SLOTS:
             QVERIFY(open(launched, scene, 0));
             QVERIFY2(launched->settle().isEmpty(), "the scene did not load");
             ViewController* acting = pageInFront(launched->window());
-            auto* control = acting
-                                ? launched->window()->findChild<QAbstractButton*>(QLatin1String(act.control))
-                                : nullptr;
+            QAbstractButton* control =
+                acting ? firstVisible(launched->window(), act.control, act.text) : nullptr;
             QVERIFY2(control && control->isVisible(), act.control);
             launched->setAnswerDelay(kSlowMs);
             ShellTest::tapInWindow(control);
