@@ -94,7 +94,7 @@ HttpTask* sendGetOrPost(RequestManager* manager, int flag, const QString& locati
         }
         // The reply itself, which shows its kind; the kind's type name on a line of its own told
         // a reader nothing more.
-        Log::write(Log::describe(reply));
+        Log::write(Log::http(), Log::describe(reply));
         NetworkActivityIndicator::setVisible(false);
         if (block) block(reply, HttpError());
     };
@@ -119,7 +119,7 @@ void upload(const QString& path, QVariantMap parameters, const QList<QImage>& im
             if (block) block(QVariant(), error);
             return;
         }
-        Log::write(Log::describe(reply));
+        Log::write(Log::http(), Log::describe(reply));
         if (block) block(reply, HttpError());
     });
 }
@@ -331,7 +331,7 @@ QPointer<RequestManager> login(std::initializer_list<QVariant> values, UserAPI::
     return send(Op::Login, values, [block](const QVariant& reply, const HttpError& error) {
         if (!error) {
             for (const QNetworkCookie& cookie : HttpCookieStorage::sharedHTTPCookieStorage()->cookies())
-                Log::write(Log::cookie(cookie));
+                Log::write(Log::http(), Log::cookie(cookie));
         }
         if (block) block(reply, error);
     });

@@ -15,7 +15,8 @@ bool PushServiceLink::open() {
     if (!LoopbackService::isNamed(EnvironmentVariable)) return false;
     const QUrl address = LoopbackService::address(EnvironmentVariable);
     if (!address.isValid()) {
-        Log::write(QStringLiteral("push service: %1 names no service on loopback; no push messages arrive")
+        Log::write(Log::push(),
+                   QStringLiteral("push service: %1 names no service on loopback; no push messages arrive")
                        .arg(QLatin1String(EnvironmentVariable)));
         return false;
     }
@@ -28,6 +29,7 @@ bool PushServiceLink::open() {
     connect(m_socket, &QTcpSocket::readyRead, this, &PushServiceLink::readLines);
     connect(m_socket, &QTcpSocket::errorOccurred, this, [this] {
         Log::write(
+            Log::push(),
             QStringLiteral("push service: %1; no more push messages arrive").arg(m_socket->errorString()));
     });
     m_socket->connectToHost(QHostAddress(address.host()), quint16(address.port()));
@@ -44,7 +46,7 @@ void PushServiceLink::readLines() {
         if (line.isEmpty()) continue;
         const QJsonDocument document = QJsonDocument::fromJson(line);
         if (!document.isObject()) {
-            Log::write(QStringLiteral("push service: skipped a message that is no JSON object"));
+            Log::write(Log::push(), QStringLiteral("push service: skipped a message that is no JSON object"));
             continue;
         }
         Q_EMIT payloadReceived(document.object().toVariantMap());
