@@ -47,9 +47,11 @@ private Q_SLOTS:
                         "did":"f","code":"123456","sidebar":"g","compass":"h"})")
             << R"({"code":"123456","compass":"h","deviceType":"d","did":"f","passport":"c",)"
                R"("possession":"a","sidebar":"g","tokenizer":"b","userId":"e"})";
-        QTest::newRow("gateway passwords")
-            << json(R"({"MT":"MRC","PW":"a","NP":"b","WF":[{"KY":"c","SD":"home"}],"KYC":"e"})")
-            << R"({"KYC":"e","MT":"MRC","NP":"***","PW":"***","WF":[{"KY":"***","SD":"home"}]})";
+        // Short names registered by the layer whose messages hold them (ZQ below), as whole names;
+        // the platform itself knows none of them (the gateway's PW is the gateway's to register).
+        QTest::newRow("registered names")
+            << json(R"({"MT":"MRC","ZQ":"a","WF":[{"ZQ":"c","SD":"home"}],"ZQX":"e","zq":"f","PW":"g"})")
+            << R"({"MT":"MRC","PW":"g","WF":[{"SD":"home","ZQ":"***"}],"ZQ":"***","ZQX":"e","zq":"f"})";
         QTest::newRow("plain text") << QVariant(QStringLiteral("token")) << "token";
         QTest::newRow("number") << QVariant(42) << "42";
         QTest::newRow("null") << Foundation::null() << "<null>";
@@ -58,6 +60,7 @@ private Q_SLOTS:
     void describeMasksSecretMembers() {
         QFETCH(QVariant, value);
         QFETCH(QString, logged);
+        Log::addSecretNames({QStringLiteral("ZQ")});
         QCOMPARE(Log::describe(value), logged);
     }
 

@@ -79,9 +79,15 @@ const QStringList kSecretEndings = {
 // Words that name a secret only as whole words: ordinary words end in "session" ("possession").
 const QStringList kSecretWords = {QStringLiteral("session"), QStringLiteral("sessid"),
                                   QStringLiteral("cookie")};
-// Short names that are a secret only as the whole name, as written: the password members of the
-// smart-home gateway's messages (its login password, the new password, the Wi-Fi key).
-const QStringList kSecretNames = {QStringLiteral("PW"), QStringLiteral("NP"), QStringLiteral("KY")};
+// Short names that are a secret only as the whole name, as written (Log::addSecretNames).
+struct SecretNames {
+    QMutex mutex;
+    QStringList names;
+};
+SecretNames& secretNames() {
+    static SecretNames registered;
+    return registered;
+}
 // Two words that name a secret together ("session_id", "deviceId").
 const QList<std::pair<QString, QString>> kSecretPairs = {
     {QStringLiteral("session"), QStringLiteral("id")},
@@ -164,9 +170,20 @@ QString maskedQuery(const QString& text) {
 }
 } // namespace
 
+void Log::addSecretNames(const QStringList& names) {
+    SecretNames& registered = secretNames();
+    QMutexLocker lock(&registered.mutex);
+    for (const QString& name : names)
+        if (!registered.names.contains(name)) registered.names.append(name);
+}
+
 bool Log::isSecretKey(QStringView key) {
-    for (const QString& name : kSecretNames)
-        if (key == name) return true;
+    {
+        SecretNames& registered = secretNames();
+        QMutexLocker lock(&registered.mutex);
+        for (const QString& name : std::as_const(registered.names))
+            if (key == name) return true;
+    }
     const QStringList words = wordsOf(key);
     for (qsizetype i = 0; i < words.size(); ++i) {
         if (isSecretWord(words[i])) return true;

@@ -53,11 +53,15 @@ inline constexpr QLatin1String kMask("***");
 //    "JSESSIONID", "userimei");
 //  - is session, sessid or cookie ("session", "sessionCount": any session is masked);
 //  - is "session" or "device" followed by "id" ("session_id", "DEVICE-ID").
-// The whole names "PW", "NP" and "KY", as written, are secret too (a gateway message's passwords
-// and Wi-Fi key); a longer name holding them ("KYC") is not.
+// Besides, the whole names that addSecretNames() registered, as written (a longer name holding
+// one is not).
 // A secret word inside another word, or "device" and "id" apart, name no secret: "possession",
 // "tokenizer", "passport", "deviceType", "userId", "did" (a door's id) stay readable.
 bool isSecretKey(QStringView key);
+// Registers member names that are secret only as a whole name, as written: short names of a
+// message format that the words above cannot tell (the layer that owns the format registers them
+// before its first message is logged).
+void addSecretNames(const QStringList& names);
 
 // The "%@" text of a value (Foundation::describe) with the value of every secret member of a
 // dictionary, at any depth and inside lists, written as kMask. A secret member whose value is
