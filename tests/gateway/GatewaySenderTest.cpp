@@ -388,8 +388,8 @@ private Q_SLOTS:
         const QStringList logged = log.lines().filter(QStringLiteral("gateway answer: "));
         QCOMPARE(logged.size(), 1);
         QVERIFY(logged.first().contains(
-            QStringLiteral(R"({"DA":{"NP":"***","PW":"***","WF":[{"KY":"***","SD":"home"}]},"MT":"HDD",)"
-                           R"("RS":"200","TT":"长长")));
+            QStringLiteral("{\"DA\":{\"NP\":\"***\",\"PW\":\"***\",\"WF\":[{\"KY\":\"***\",\"SD\":"
+                           "\"home\"}]},\"MT\":\"HDD\",\"RS\":\"200\",\"TT\":\"长长")));
         QVERIFY(logged.first().size() <= 1020);
         QVERIFY(!log.text().contains(QStringLiteral("gw-secret")));
     }
