@@ -1,7 +1,9 @@
 #include "PVChooseRoomVC.h"
 
+#include "PVNewSmartHomeFirstPageVC.h"
 #include "SmartHomePageSupport.h"
 #include "account/TaggedCell.h"
+#include "gateway/PVMainAddAPVC.h"
 #include "gateway/PVSHCommonMSg.h"
 #include "gateway/SmartHomeLinkScenes.h"
 #include "platform/foundation/Foundation.h"
@@ -22,6 +24,7 @@
 #include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
+#include "ui/PageOnStack.h"
 #include "ui/SharedScenes.h"
 #include "ui/StatusMessage.h"
 
@@ -42,17 +45,6 @@ constexpr qreal kContentRowHeight = 55;
 
 bool s_chooserCanGoBack = true;
 
-// The first page of the class on the stack, from the bottom.
-template <class Test> ViewController* firstOnStack(NavigationController* nav, Test isWanted) {
-    for (ViewController* page : nav->viewControllers())
-        if (isWanted(page)) return page;
-    return nullptr;
-}
-
-bool isScene(ViewController* page, const SceneName& scene) {
-    // A page of the scene: its class carries the scene's identifier.
-    return QLatin1String(page->metaObject()->className()) == scene.identifier;
-}
 } // namespace
 
 PVChooseRoomVC::PVChooseRoomVC(QObject* parent)
@@ -224,10 +216,10 @@ void PVChooseRoomVC::yanshi(const QVariantMap& unused) {
     const bool nullAP = PVAppDelegate::shared()->serverOrWifi() == PVAppDelegate::kLinkNullAP;
     const bool hasGateway =
         UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::IsAPExist) == QLatin1String("1");
-    const SceneName& target =
-        !nullAP && hasGateway ? SharedScenes::kSmartHomeFirstPage : SmartHomeLinkScenes::kAddGateway;
-    if (ViewController* found =
-            firstOnStack(nav, [&target](ViewController* page) { return isScene(page, target); })) {
+    const bool toHome = !nullAP && hasGateway;
+    const SceneName& target = toHome ? SharedScenes::kSmartHomeFirstPage : SmartHomeLinkScenes::kAddGateway;
+    if (ViewController* found = toHome ? PageOnStack::lowest<PVNewSmartHomeFirstPageVC>(nav)
+                                       : PageOnStack::lowest<PVMainAddAPVC>(nav)) {
         nav->popToViewController(found, true);
         return;
     }
