@@ -5,15 +5,20 @@
 // fetches its picture sends nothing off the machine), replies made as the mall API server's
 // envelope carries them, and a page's rows laid out as scrolling shows them.
 #include "FuzzSupport.h"
+#include "mall/catalog/MallCatalogScenes.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDataSource.h"
+#include "platform/ui/navigation/ViewController.h"
+#include "platform/ui/views/Screen.h"
 #include "sim/LoopbackEndpoints.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
+#include "ui/UiNibs.h"
 
 #include <QJsonDocument>
+#include <initializer_list>
 
 namespace MallReplies {
 
@@ -46,6 +51,20 @@ inline void setUpOnce() {
         return true;
     }();
     Q_UNUSED(ready);
+}
+
+// Pages as a resident opens them, once per process, for a target that reads their replies: the
+// rows' and views' designs registered as the app does at launch, each page's view loaded at the
+// screen's size, then the loads they started as they opened ended (and the resident set up again).
+inline void openPages(std::initializer_list<ViewController*> pages) {
+    registerUiNibs();
+    registerMallCatalogScenes();
+    for (ViewController* page : pages) {
+        page->loadViewIfNeeded();
+        page->view()->resize(Screen::width(), Screen::height());
+    }
+    Fuzz::relaunch();
+    setUp();
 }
 
 // After each input, with its pages gone: the requests they sent (a page's load, its rows' pictures)

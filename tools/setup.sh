@@ -12,6 +12,9 @@ packages=(
     # The web view's script bridge (its page script qwebchannel.js is in the library).
     qt6-webchannel-dev libqt6webchannel6
     libmosquitto-dev libqrencode-dev
+    # HTTP for the app's clients (libcurl with OpenSSL), and zlib, with which the sandbox's servers
+    # compress answers.
+    libcurl4-openssl-dev zlib1g-dev
     # TLS for HTTPS roles and a TLS broker: Qt's OpenSSL backend (a plugin of libqt6network6, which
     # loads libssl3) and the system's certificate store that servers are checked against.
     libqt6network6 libssl3 ca-certificates

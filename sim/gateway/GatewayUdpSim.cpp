@@ -33,6 +33,13 @@ void GatewayUdpSim::setDiscovery(const QString& houseKey, Discovery how, const Q
     m_gateways.insert(houseKey, {how, identifier, id});
 }
 
+void GatewayUdpSim::setHolding(bool holding) {
+    m_holding = holding;
+    if (holding) return;
+    for (const Held& held : std::exchange(m_held, {}))
+        send(held);
+}
+
 bool GatewayUdpSim::waitForDiscoveries(int count, int timeoutMs) {
     return SimWait::until(
         this, &GatewayUdpSim::discoveryReceived, [this, count] { return m_discoveries.size() >= count; },
@@ -102,9 +109,17 @@ void GatewayUdpSim::answer(const QByteArray& datagram, const QHostAddress& sende
         reply = datagram;
         break;
     }
+    const Held held{reply, sender, senderPort, houseKey};
+    if (m_holding)
+        m_held.append(held);
+    else
+        send(held);
+}
+
+void GatewayUdpSim::send(const Held& answer) {
     if (m_logging)
-        Log::write(
-            QStringLiteral("gateway: discovery for %1 answered: %2").arg(houseKey, QString::fromUtf8(reply)));
-    m_responder->writeDatagram(reply, sender, senderPort);
-    Q_EMIT discoveryAnswered(houseKey);
+        Log::write(QStringLiteral("gateway: discovery for %1 answered: %2")
+                       .arg(answer.houseKey, QString::fromUtf8(answer.reply)));
+    m_responder->writeDatagram(answer.reply, answer.sender, answer.senderPort);
+    Q_EMIT discoveryAnswered(answer.houseKey);
 }

@@ -2,12 +2,12 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QHostAddress>
 #include <QList>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
 
-class QHostAddress;
 class QUdpSocket;
 
 // The home gateway's UDP side on 127.0.0.1, for tests and the sandbox: the discovery responder on
@@ -47,6 +47,10 @@ public:
     void setDiscovery(const QString& houseKey, Discovery how, const QString& identifier = {},
                       const QString& id = {});
 
+    // Holding: the answers to the discoveries that come are kept, unsent, as a gateway that answers
+    // late; ending the hold sends them, in order.
+    void setHolding(bool holding);
+
     QList<Received> discoveries() const { return m_discoveries; }
     void clearDiscoveries() { m_discoveries.clear(); }
     // Runs a local event loop until `count` discovery datagrams arrived or the time (real ms) is up.
@@ -78,8 +82,17 @@ private:
         QString id;
     };
 
+    // The answers kept while holding: the datagram, the address and port it goes to, the house.
+    struct Held {
+        QByteArray reply;
+        QHostAddress sender;
+        quint16 senderPort = 0;
+        QString houseKey;
+    };
+
     void readDiscoveries();
     void answer(const QByteArray& datagram, const QHostAddress& sender, quint16 senderPort);
+    void send(const Held& answer);
 
     QUdpSocket* m_responder = nullptr;
     QUdpSocket* m_sender = nullptr;
@@ -88,4 +101,6 @@ private:
     bool m_logging = false;
     QHash<QString, Gateway> m_gateways;
     QList<Received> m_discoveries;
+    bool m_holding = false;
+    QList<Held> m_held;
 };

@@ -9,8 +9,11 @@
 #include <QPointer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <algorithm>
 #include <deque>
+#include <poll.h>
 #include <utility>
+#include <zlib.h>
 
 namespace {
 
@@ -195,6 +198,70 @@ SimResponse SimResponse::endless(const QByteArray& contentType) {
     return response;
 }
 
+SimResponse SimResponse::endlessHeader(const QByteArray& start, const QByteArray& block) {
+    SimResponse response;
+    response.mode = Mode::EndlessHeader;
+    response.body = start;
+    response.block = block;
+    return response;
+}
+
+// One MiB of zeros compressed after a full flush, which forgets what came before, compresses to
+// the same bytes each time: the stream is the coding's header, that block `size` / 1 MiB times,
+// an empty last block and the check of the whole (zlib combines the checks of the pieces).
+SimResponse SimResponse::compressedZeros(const QByteArray& coding, qint64 size,
+                                         const QByteArray& contentType) {
+    constexpr qint64 kPiece = 1024 * 1024;
+    const bool gzip = coding == "gzip";
+    Q_ASSERT(size > 0 && size % kPiece == 0 && (gzip || coding == "deflate"));
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, gzip ? 16 + MAX_WBITS : MAX_WBITS, 9,
+                 Z_DEFAULT_STRATEGY);
+    const QByteArray zeros(kPiece, '\0');
+    const auto deflateOnce = [&stream](const QByteArray& in, int flush) {
+        QByteArray out(int(in.size() / 100 + 1024), Qt::Uninitialized);
+        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.constData()));
+        stream.avail_in = uInt(in.size());
+        stream.next_out = reinterpret_cast<Bytef*>(out.data());
+        stream.avail_out = uInt(out.size());
+        deflate(&stream, flush);
+        Q_ASSERT(stream.avail_in == 0 && stream.avail_out > 0);
+        out.truncate(out.size() - stream.avail_out);
+        return out;
+    };
+    const QByteArray first = deflateOnce(zeros, Z_FULL_FLUSH); // the header and the first piece
+    const QByteArray piece = deflateOnce(zeros, Z_FULL_FLUSH);
+    QByteArray last = deflateOnce({}, Z_FINISH);
+    deflateEnd(&stream);
+    last.chop(gzip ? 8 : 4); // the check of two pieces, replaced below
+
+    const auto pieceSum = [&zeros](auto sum) {
+        return sum(sum(0, nullptr, 0), reinterpret_cast<const Bytef*>(zeros.constData()), uInt(kPiece));
+    };
+    const uLong pieceCheck = gzip ? pieceSum(crc32) : pieceSum(adler32);
+    uLong check = pieceCheck;
+    for (qint64 done = kPiece; done < size; done += kPiece)
+        check = gzip ? crc32_combine(check, pieceCheck, kPiece) : adler32_combine(check, pieceCheck, kPiece);
+
+    QByteArray body;
+    body.reserve(first.size() + piece.size() * (size / kPiece) + last.size() + 8);
+    body += first;
+    for (qint64 done = kPiece; done < size; done += kPiece)
+        body += piece;
+    body += last;
+    const auto appendNumber = [&body](quint32 value, bool bigEndian) {
+        for (int i = 0; i < 4; ++i)
+            body += char((value >> (bigEndian ? 24 - 8 * i : 8 * i)) & 0xff);
+    };
+    if (gzip) {
+        appendNumber(quint32(check), false);
+        appendNumber(quint32(size), false); // the length modulo 2^32
+    } else {
+        appendNumber(quint32(check), true);
+    }
+    return bytes(body, contentType).withHeader("Content-Encoding", coding);
+}
+
 SimResponse& SimResponse::trickled(int bytes, int intervalMs) {
     mode = Mode::Trickle;
     trickleBytes = qMax(1, bytes);
@@ -204,6 +271,16 @@ SimResponse& SimResponse::trickled(int bytes, int intervalMs) {
 
 SimResponse& SimResponse::held() {
     mode = Mode::Held;
+    return *this;
+}
+
+SimResponse& SimResponse::repeating(const QByteArray& bytes) {
+    block = bytes;
+    return *this;
+}
+
+SimResponse& SimResponse::withoutLength() {
+    announcesLength = false;
     return *this;
 }
 
@@ -230,6 +307,8 @@ public:
     void shutDown();
     // Makes the held replies due and sends what is due; returns how many were held.
     int releaseHeld();
+    // Sends nothing more now: waits for a request, or holds bytes the system takes no more of.
+    bool isStalled() const;
 
 private:
     enum class Stage { RequestLine, Headers, Body, ChunkSize, ChunkData, ChunkEnd, Trailers, Closed };
@@ -282,6 +361,7 @@ private:
     bool m_closeAfterTrickle = false;
     QTimer* m_trickleTimer = nullptr;
     bool m_endless = false;
+    QByteArray m_endlessBlock;
 };
 
 SimHttpServer::Connection::Connection(SimHttpServer* server, QTcpSocket* socket, int id)
@@ -324,6 +404,15 @@ int SimHttpServer::Connection::releaseHeld() {
     }
     flush();
     return released;
+}
+
+bool SimHttpServer::Connection::isStalled() const {
+    if (m_socket->state() != QAbstractSocket::ConnectedState) return true;
+    // Nothing left to write: stalled unless an answer is still being fed or trickled.
+    if (m_socket->bytesToWrite() == 0) return !m_endless && m_trickle.isEmpty();
+    // The system's buffers for the connection are full: the client has stopped reading.
+    pollfd entry{int(m_socket->socketDescriptor()), POLLOUT, 0};
+    return ::poll(&entry, 1, 0) == 0;
 }
 
 void SimHttpServer::Connection::readAvailable() {
@@ -532,6 +621,8 @@ bool SimHttpServer::Connection::completeRequest() {
         if (after->times > 0 && --after->times == 0) m_server->m_afterHandling.erase(after);
     }
     response.delayMs += m_server->m_answerDelayMs;
+    if (m_server->m_holding && response.mode == SimResponse::Mode::Normal)
+        response.mode = SimResponse::Mode::Held;
     Q_EMIT m_server->requestReceived(request);
     if (!alive) return false;
     enqueue(response, !keepAlive, head, keepAlive && !http11);
@@ -554,8 +645,13 @@ void SimHttpServer::Connection::enqueue(const SimResponse& response, bool closeA
     pending.announceKeepAlive = announceKeepAlive;
     const bool waits = response.mode == SimResponse::Mode::Silent || response.mode == SimResponse::Mode::Held;
     pending.ready = !waits && response.delayMs <= 0;
-    // An endless reply ends the connection: nothing after it can be answered.
-    if (response.mode == SimResponse::Mode::Endless) m_stage = Stage::Closed;
+    // An endless reply, or one without a length, ends the connection: nothing after it can be
+    // answered.
+    if (response.mode == SimResponse::Mode::Endless || response.mode == SimResponse::Mode::EndlessHeader ||
+        !response.announcesLength) {
+        m_stage = Stage::Closed;
+        pending.closeAfter = true;
+    }
     if (!waits && response.delayMs > 0) {
         const quint64 serial = pending.serial;
         QTimer::singleShot(response.delayMs, Qt::PreciseTimer, this, [this, serial] {
@@ -598,14 +694,16 @@ void SimHttpServer::Connection::flush() {
             m_trickleTimer->setProperty("bytes", pending.response.trickleBytes);
             trickleStep();
             return;
-        case SimResponse::Mode::Endless: {
-            Pending head = pending;
-            head.closeAfter = true; // no length: the body runs until the connection closes
-            m_socket->write(serialize(head));
+        case SimResponse::Mode::Endless:
+        case SimResponse::Mode::EndlessHeader:
+            m_socket->write(pending.response.mode == SimResponse::Mode::Endless
+                                ? serialize(pending)
+                                : "HTTP/1.1 200 OK\r\n" + pending.response.body);
+            m_endlessBlock = pending.response.block;
+            if (m_endlessBlock.isEmpty()) m_endlessBlock = QByteArray(64 * 1024, 'x');
             m_endless = true;
             feedEndless();
             return;
-        }
         }
     }
 }
@@ -630,10 +728,9 @@ void SimHttpServer::Connection::trickleStep() {
 // Keeps about a quarter of a megabyte waiting to go out, so the client can read without end while
 // the server holds little.
 void SimHttpServer::Connection::feedEndless() {
-    static const QByteArray block(64 * 1024, 'x');
-    while (m_socket->state() == QAbstractSocket::ConnectedState &&
-           m_socket->bytesToWrite() < 4 * block.size())
-        m_socket->write(block);
+    const qint64 keep = qMax<qint64>(256 * 1024, m_endlessBlock.size());
+    while (m_socket->state() == QAbstractSocket::ConnectedState && m_socket->bytesToWrite() < keep)
+        m_socket->write(m_endlessBlock);
 }
 
 // Closes after what was written has gone out; the disconnected signal then removes us.
@@ -651,7 +748,8 @@ QByteArray SimHttpServer::Connection::serialize(const Pending& pending) const {
     for (const SimHeader& h : r.headers)
         out += h.first + ": " + h.second + "\r\n";
     const bool hasBody = statusHasBody(r.status);
-    if (hasBody && r.header("Content-Length").isEmpty() && r.mode != SimResponse::Mode::Endless)
+    if (hasBody && r.header("Content-Length").isEmpty() && r.mode != SimResponse::Mode::Endless &&
+        r.announcesLength)
         out += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n";
     if (r.header("Connection").isEmpty()) {
         if (pending.closeAfter)
@@ -730,6 +828,11 @@ void SimHttpServer::setAfterHandling(const QString& path, SimResponse::Mode mode
         return;
     }
     m_afterHandling.insert(path, {mode, delayMs, times});
+}
+
+bool SimHttpServer::isStalled() const {
+    return std::all_of(m_connections.cbegin(), m_connections.cend(),
+                       [](const Connection* connection) { return connection->isStalled(); });
 }
 
 int SimHttpServer::releaseHeld() {

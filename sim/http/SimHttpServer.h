@@ -23,13 +23,14 @@ class SimListener;
 // real servers do, so the app's failure paths run over real sockets.
 struct SimResponse {
     enum class Mode {
-        Normal,  // a complete HTTP reply
-        Drop,    // close the connection without answering
-        Silent,  // never answer; the connection stays open until the client goes
-        Garbage, // write bytes that are not HTTP (the body, or a default), then close
-        Trickle, // a complete HTTP reply, written a few bytes at a time (trickled())
-        Endless, // a reply whose body never ends: bytes as fast as the client reads them
-        Held,    // a complete HTTP reply, sent when the test calls SimHttpServer::releaseHeld()
+        Normal,        // a complete HTTP reply
+        Drop,          // close the connection without answering
+        Silent,        // never answer; the connection stays open until the client goes
+        Garbage,       // write bytes that are not HTTP (the body, or a default), then close
+        Trickle,       // a complete HTTP reply, written a few bytes at a time (trickled())
+        Endless,       // a reply whose body never ends: bytes as fast as the client reads them
+        EndlessHeader, // a status line and then a header that never ends (endlessHeader())
+        Held,          // a complete HTTP reply, sent when the test calls SimHttpServer::releaseHeld()
     };
 
     int status = 200;
@@ -38,8 +39,10 @@ struct SimResponse {
     QByteArray body;
     int delayMs = 0; // answer (or drop, or send garbage) this long after the request arrived
     Mode mode = Mode::Normal;
-    int trickleBytes = 1;       // Trickle: bytes per step
-    int trickleIntervalMs = 50; // Trickle: time between steps
+    int trickleBytes = 1;        // Trickle: bytes per step
+    int trickleIntervalMs = 50;  // Trickle: time between steps
+    QByteArray block;            // Endless, EndlessHeader: what is sent again and again (empty: "x"s)
+    bool announcesLength = true; // false: no Content-Length; the body ends as the connection closes
 
     static SimResponse json(const QJsonValue& value, int status = 200);
     static SimResponse json(const QJsonObject& object, int status = 200);
@@ -56,6 +59,13 @@ struct SimResponse {
     // Status 200 of the content type, with no length and no end (the connection closes only when
     // the client goes).
     static SimResponse endless(const QByteArray& contentType);
+    // Status 200, then `start` and `block` again and again, as fast as the client reads: a header
+    // without end ("X-Big: " and bytes; or no start and whole header lines).
+    static SimResponse endlessHeader(const QByteArray& start, const QByteArray& block);
+    // Status 200 of the content type with `size` bytes of zeros (a multiple of 1 MiB) compressed in
+    // the "gzip" or "deflate" (zlib) content coding, which the answer's Content-Encoding names: a
+    // gigabyte takes about a megabyte on the wire.
+    static SimResponse compressedZeros(const QByteArray& coding, qint64 size, const QByteArray& contentType);
 
     SimResponse& withHeader(const QByteArray& name, const QByteArray& value);
     SimResponse& withDelay(int ms);
@@ -63,6 +73,10 @@ struct SimResponse {
     SimResponse& trickled(int bytes, int intervalMs);
     // This reply kept back until SimHttpServer::releaseHeld().
     SimResponse& held();
+    // This endless reply's body: its own body once, then `bytes` again and again.
+    SimResponse& repeating(const QByteArray& bytes);
+    // This reply without Content-Length: the connection closes after its body.
+    SimResponse& withoutLength();
 
     // The first value of a header, case-insensitively; empty when absent.
     QByteArray header(QByteArrayView name) const;
@@ -117,6 +131,9 @@ public:
     // it is never answered, as a server that has stopped: its connection stays open until the
     // client goes.
     void setSilent(bool silent) { m_silent = silent; }
+    // While on, every request is handled as usual (what it does is done) and its complete answer
+    // is kept back until releaseHeld().
+    void setHoldingAnswers(bool holding) { m_holding = holding; }
     // Sends every reply held back so far (SimResponse::Mode::Held), each on its connection in its
     // turn; returns how many there were.
     int releaseHeld();
@@ -139,6 +156,9 @@ public:
     // Bytes handed to the system for sending so far, on every connection: the clients took at most
     // this off the wire.
     qint64 bytesWritten() const { return m_bytesWritten; }
+    // Whether the server can send nothing more now: every connection waits for a request, or holds
+    // bytes that the system takes no more of, its client reading none. True when none is open.
+    bool isStalled() const;
 
 Q_SIGNALS:
     // After the request was recorded and its route ran, before the reply goes out.
@@ -155,6 +175,7 @@ private:
     QHash<QString, Handler> m_routes; // key: method + ' ' + path
     Handler m_fallback;
     bool m_silent = false;
+    bool m_holding = false;
     int m_answerDelayMs = 0;
     struct AfterHandling {
         SimResponse::Mode mode = SimResponse::Mode::Normal;

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QMetaObject>
 #include <algorithm>
+#include <memory>
 
 namespace AccountSupport {
 
@@ -97,6 +98,16 @@ void reloadPagesOfClass(ViewController* page, const char* pageClass) {
     if (!nav) return;
     for (ViewController* other : nav->viewControllers())
         if (other != page && other->inherits(pageClass)) QMetaObject::invokeMethod(other, "loadData");
+}
+
+void forgetBoundHouse(const QVariantMap& house) {
+    const char* key = Foundation::isNil(house.value(QStringLiteral("bid"))) ? "hid" : "bid";
+    const QString id = Values::textOrEmpty(house, key);
+    QVariantList binds = UserInfoHelper::share()->getBindInfo();
+    const qsizetype before = binds.size();
+    binds.removeIf([key, &id](const QVariant& bind) { return Values::textOrEmpty(bind.toMap(), key) == id; });
+    if (binds.size() != before)
+        UserInfoHelper::share()->changeUserInfoOrBindInfoWith(binds, QStringLiteral("bind"));
 }
 
 void refreshBindList(ViewController* page, const QString& userId) {

@@ -58,9 +58,14 @@ void addRecentVillage(const QVariantMap& village);
 // runs its Q_INVOKABLE loadData(): the pages that list what the page has just changed.
 void reloadPagesOfClass(ViewController* page, const char* pageClass);
 
+// A binding of the user's own that the server has ended: the house ("bid", or "hid" without one,
+// compared as text) leaves the stored bind list, which moves the current house off it.
+void forgetBoundHouse(const QVariantMap& house);
+
 // After a binding: fetches the bind list ("user/req/binds" with "uid") and, on code 200, stores it
 // as the user record's "bind", sets the application object's loginFlag and posts "LoginOk".
-// The busy indicator is dismissed on every answer; code 400 brings the re-login alert over the
+// The busy indicator it put up is dismissed on every answer (one that another step showed since,
+// the unbind page's "解绑成功！", stays); code 400 brings the re-login alert over the
 // page (back not set). The list is stored even when the page has gone by the time the answer
 // comes: it belongs to the app, not to the page; nothing else happens then (AccountReply).
 void refreshBindList(ViewController* page, const QString& userId);

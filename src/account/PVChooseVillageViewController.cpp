@@ -103,6 +103,11 @@ void PVChooseVillageViewController::viewDidLoad() {
     m_mTableView->setTableHeaderView(header);
 
     setTitle(m_toVcName == kAddComVC ? QStringLiteral("选择小区") : QStringLiteral("选择房间"));
+}
+
+void PVChooseVillageViewController::viewWillAppear(bool animated) {
+    PVBaseViewController::viewWillAppear(animated);
+    // The user's houses as they are now, on each appearance (back from the invite page too).
     m_userId = UserInfoHelper::share()->getUserId();
     loadData();
 }

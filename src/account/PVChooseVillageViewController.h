@@ -20,6 +20,7 @@
 // - "inviteVC" ("选择房间"): one of the user's own rooms ("owner/bind/info", village "-1"); a row
 //   pushes the invite page "InviteVC" for it and the picker stays below.
 // In the first two modes a row hands a copy of its record to the callback and the picker pops.
+// The list is filled on each appearance, for the user logged in then.
 //
 // Object names: "mTableView"; row labels by tag (1001 "des", 1002 "det", 1003 "pos").
 class PVChooseVillageViewController final : public PVBaseViewController,
@@ -71,6 +72,7 @@ public:
 protected:
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
 private:
     void showList(const QVariantList& records);

@@ -132,7 +132,6 @@ bool PVMyResidentialViewController::eventFilter(QObject* watched, QEvent* event)
 
 void PVMyResidentialViewController::viewDidLoad() {
     PVBaseViewController::viewDidLoad();
-    m_userId = UserInfoHelper::share()->getUserId();
 
     auto* clean = new QPushButton;
     clean->setObjectName(QStringLiteral("cleanBtn"));
@@ -148,11 +147,17 @@ void PVMyResidentialViewController::viewDidLoad() {
     m_mTableView->setTableFooterView(new QWidget);
     m_mTableView->setDataSource(this);
     m_mTableView->setDelegate(this);
-    m_selectVillage = UserInfoHelper::share()->getSelectVillageInfo();
     Bootstrap::addDefaultStyleWithHighlighted(m_changeVillageBtn, true, 18);
     connect(m_changeVillageBtn, &QPushButton::clicked, this, [this] { chageResAction(m_changeVillageBtn); });
     setTitle(QStringLiteral("小区切换"));
     view()->installEventFilter(this);
+}
+
+void PVMyResidentialViewController::viewWillAppear(bool animated) {
+    PVBaseViewController::viewWillAppear(animated);
+    // The villages and the selected one as they are now, on each appearance.
+    m_userId = UserInfoHelper::share()->getUserId();
+    m_selectVillage = UserInfoHelper::share()->getSelectVillageInfo();
     loadData();
 }
 

@@ -16,9 +16,9 @@
 // switches the selected village among the villages of the bound houses (the bind list, fetched
 // and stored anew: "user/req/binds" without "version", one entry per village, the last) and the
 // recent villages ("userCommonInfo" less the bound ones), or goes on to the village picker (the
-// change button, mode "firstVC"). The rows of the village selected when the page loaded carry a
-// mark. A choice stores the village as the selected one (a bound one also joins the recent
-// villages), resets "localDoorMsg", runs the opener's callback, pops the page, drops the village's
+// change button, mode "firstVC"). The lists are read on each appearance, and the rows of the
+// village selected then carry a mark. A choice stores the village as the selected one (a bound one also joins
+// the recent villages), resets "localDoorMsg", runs the opener's callback, pops the page, drops the village's
 // property-office phones and posts "ChangeCommunity". The bar's clear button forgets every recent
 // village but the selected one.
 //
@@ -74,6 +74,7 @@ public:
 protected:
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

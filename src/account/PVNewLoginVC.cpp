@@ -311,12 +311,7 @@ void PVNewLoginVC::loggedIn(const QVariantMap& envelope, const QString& uuid) {
 
     // 3. The current house: the first bound one; without any, the former one stays.
     const QVariantList binds = Values::list(record, "bind");
-    if (!binds.isEmpty()) {
-        const QVariantMap first = binds.first().toMap();
-        defaults->setObject(Values::textOrEmpty(first, "hid"), UserDefaultsKeys::ChooseRoomID);
-        defaults->setObject(Values::textOrEmpty(first, "vid"), UserDefaultsKeys::ChooseRoomVID);
-        defaults->synchronize();
-    }
+    if (!binds.isEmpty()) CurrentHouse::moveTo(binds.first().toMap());
 
     // 4.-6. The smart-home link for that house, then the pages that show user data. The flag goes
     // first: the home tab reloads on "LoginOk" only while it is set.

@@ -14,11 +14,12 @@
 namespace {
 const QString kBadOwnerPhone = QStringLiteral("请输入正确的手机号码！");
 
-// The first structure request: only a success changes the page; every answer ends the busy
-// indicator.
-const AccountReply::Rules kSilentStructureRules{.failure = AccountReply::Tell::Nothing,
-                                                .refusal = AccountReply::Tell::Nothing,
-                                                .refusalWithoutMsg = AccountReply::Tell::Nothing};
+// The first structure request: only a success changes the page, a refusal ends the busy indicator
+// and says nothing; a request that got no reply says why (UserAPI::processErrorMessage), as every
+// base-server request the page sends.
+const AccountReply::Rules kStructureRules{.failure = AccountReply::Tell::StatusMessage,
+                                          .refusal = AccountReply::Tell::Nothing,
+                                          .refusalWithoutMsg = AccountReply::Tell::Nothing};
 
 QString idOf(const QVariantMap& entry) {
     return Values::textOrEmpty(entry, "id");
@@ -33,7 +34,7 @@ PVSendBindingHouseVC::PVSendBindingHouseVC(QObject* parent)
                     .buttonTitle = QStringLiteral("提交认证"),
                     .phoneMaxLength = 0,
                     .phoneFirst = false,
-                    .structureRules = kSilentStructureRules},
+                    .structureRules = kStructureRules},
                    parent) {}
 
 PVSendBindingHouseVC::~PVSendBindingHouseVC() = default;

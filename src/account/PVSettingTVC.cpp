@@ -93,6 +93,7 @@ void PVSettingTVC::viewWillAppear(bool animated) {
 void PVSettingTVC::viewWillDisappear(bool animated) {
     PVBaseViewController::viewWillDisappear(animated); // dismisses the busy indicator
     stopWifiTimer();
+    stopScan();
 }
 
 bool PVSettingTVC::isGoToLoginVC() {

@@ -85,6 +85,8 @@ private:
     void clearCacheRow();
     void scanForGateway();
     void stopWifiTimer();
+    // The page's scan stops listening (it has left the screen).
+    void stopScan();
     void udpSocketDidReceiveData(QUdpSocket* socket);
     void udpSocketDidCloseWithError(QUdpSocket* socket);
     void openGatewaySettings();
@@ -92,5 +94,7 @@ private:
     bool m_isLogin = false;
     QString m_serverIP;
     QPointer<QTimer> m_wifiTimer;
+    QPointer<QUdpSocket> m_scanSocket; // this page's scan, while it listens
+    quint64 m_scanShowing = 0;         // the scan's busy indicator
     QPointer<TableView> m_tableView;
 };

@@ -7,6 +7,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/controls/ActivationGuard.h"
+#include "platform/ui/controls/PageInFront.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "shell/SceneLink.h"
@@ -53,6 +54,7 @@ void PVSettingTVC::scanForGateway() {
         return;
     }
     ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
+    m_scanShowing = ProgressHUD::showing();
     stopWifiTimer();
     m_wifiTimer = Timer::answerTimer(kScanSeconds, false, this, [this] { wifiTime(); });
     // The scan's tap has acted until the scan ends: a quick second tap scans nothing more.
@@ -65,6 +67,7 @@ void PVSettingTVC::UDPGetTCPIP() {
     delete sharedSocket().data();
     auto* socket = new QUdpSocket(QCoreApplication::instance());
     sharedSocket() = socket;
+    m_scanSocket = socket;
     connect(socket, &QUdpSocket::readyRead, this, [this, socket] { udpSocketDidReceiveData(socket); });
     // A bind failure is ignored (the scan goes out from a port the system picks), so the socket's
     // errors are heard only once the bind is over: a taken scan port raises one inside bind().
@@ -104,7 +107,22 @@ void PVSettingTVC::udpSocketDidCloseWithError(QUdpSocket* socket) {
     ProgressHUD::showError(kConnectGatewayWifi, 1.0);
 }
 
+void PVSettingTVC::stopScan() {
+    // Its socket goes with it: an answer that comes once the page has left is heard by nobody.
+    // (Later, not at once: the page may leave from inside the socket's own signal.)
+    if (m_scanSocket && m_scanSocket == sharedSocket()) {
+        disconnect(m_scanSocket, nullptr, this, nullptr);
+        m_scanSocket->close();
+        m_scanSocket->deleteLater();
+        sharedSocket() = nullptr;
+    }
+    m_scanSocket = nullptr;
+}
+
 void PVSettingTVC::openGatewaySettings() {
+    // The late answer opens the gateway settings only over this page, and takes down only the
+    // scan's own indicator.
+    if (!PageInFront::shows(this)) return;
     ViewController* page = SceneLink::instantiate(SmartHomeLinkScenes::kApSetting);
     if (!page) return; // told in the busy indicator's place
     page->setProperty("serverIP", m_serverIP);
@@ -114,7 +132,7 @@ void PVSettingTVC::openGatewaySettings() {
         return;
     }
     nav->pushViewController(page, true);
-    ProgressHUD::dismiss(this);
+    ProgressHUD::dismissShowing(m_scanShowing);
 }
 
 void PVSettingTVC::wifiTime() {

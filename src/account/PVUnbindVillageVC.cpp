@@ -156,6 +156,9 @@ void PVUnbindVillageVC::unbindAtion(QAbstractButton*) {
         AccountSupport::resetLocalDoorMsg();
         if (!ownHouse) return;
         AccountSupport::addRecentVillage(AccountSupport::recentVillageOf(record));
+        // The server has ended the binding: the stored list drops the house at once (and the
+        // current house moves off it); the list fetched next only confirms it.
+        AccountSupport::forgetBoundHouse(record);
         AccountSupport::refreshBindList(self, userId);
     };
     steps.done = [this](const QVariantMap&) {

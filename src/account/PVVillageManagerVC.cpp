@@ -95,7 +95,13 @@ void PVVillageManagerVC::viewDidLoad() {
     m_villageTableView->setTableFooterView(new QWidget); // 0.1 pt: no room
     m_villageTableView->setDataSource(this);
     m_villageTableView->setDelegate(this);
-    loadData();
+}
+
+void PVVillageManagerVC::viewWillAppear(bool animated) {
+    PVBaseViewController::viewWillAppear(animated);
+    // The houses as the server lists them now, on each appearance; a read that started while the
+    // page was away (the one the unbinding or binding page asks for on its way out) serves.
+    if (!std::exchange(m_readWhileAway, false)) loadData();
 }
 
 void PVVillageManagerVC::showLoadFailure(int status, const QString& tips) {
@@ -103,6 +109,7 @@ void PVVillageManagerVC::showLoadFailure(int status, const QString& tips) {
 }
 
 void PVVillageManagerVC::loadData() {
+    m_readWhileAway = appearanceState() == AppearanceState::Disappeared;
     ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     AccountReply::Steps steps;
     steps.done = [this](const QVariantMap& envelope) {
@@ -111,8 +118,11 @@ void PVVillageManagerVC::loadData() {
         m_bindArry = Values::list(result, "bind");
         m_unbindArry = Values::list(result, "unbind");
         // The bound houses are the server's, an empty list too: a house the server no longer
-        // lists is not kept as bound in the app.
-        UserInfoHelper::share()->changeUserInfoOrBindInfoWith(m_bindArry, QStringLiteral("bind"));
+        // lists is not kept as bound in the app. A reply that holds no bound list says nothing
+        // about them, and the stored list (with the current house) stays.
+        const QVariant bound = result.value(QStringLiteral("bind"));
+        if (bound.typeId() == QMetaType::QVariantList)
+            UserInfoHelper::share()->changeUserInfoOrBindInfoWith(bound, QStringLiteral("bind"));
         if (m_bindArry.isEmpty() && m_unbindArry.isEmpty())
             showLoadFailure(0, AccountSupport::kNoData);
         else if (LoadFailView* fail = loadFaildView())

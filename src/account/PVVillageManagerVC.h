@@ -15,8 +15,9 @@
 // bound houses, whose row button opens the unbind page "UnbindVillageVC" (opener "小区管理"). Each
 // reply that lists them stores the bound houses as the user record's bind list, an empty one too.
 // The bar's "添加" button binds another house: the bind page for the selected village, or the
-// village picker (mode "bindVC") while none is selected. Those two pages make the page load again
-// (loadData) after a binding or an unbinding.
+// village picker (mode "bindVC") while none is selected. The lists are fetched on each appearance;
+// the SMS binding and the unbinding pages make the page load again (loadData) as they leave after
+// a success, and that load serves the appearance that follows.
 //
 // Object names: "villageTableView", "addBtn" (in the navigation bar); in a row the labels with
 // tags 1001 ("des"), 1002 ("det") and 1003 ("pos") and the button 1004.
@@ -62,11 +63,14 @@ public:
 protected:
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
 private:
     void showLoadFailure(int status, const QString& tips);
     QVariantList rowsOf(int section) const;
 
+    // A load started while the page was off screen: the next appearance needs none of its own.
+    bool m_readWhileAway = false;
     QVariantList m_bindArry;
     QVariantList m_unbindArry;
     QPointer<TableView> m_villageTableView;

@@ -19,6 +19,7 @@
 #include "platform/services/WeChatLink.h"
 #include "platform/services/WeChatResponse.h"
 #include "platform/ui/controls/ProgressHUD.h"
+#include "store/CurrentHouse.h"
 #include "store/NotificationNames.h"
 #include "store/ObjectStore.h"
 #include "store/UserDefaultsKeys.h"
@@ -99,14 +100,7 @@ void AppDelegate::autoLoginInNewVersion() {
                                 UserDefaultsKeys::UserPhone);
             standard->synchronize();
             const QVariantList binds = Values::list(record, "bind");
-            if (!binds.isEmpty()) {
-                const QVariantMap first = binds.first().toMap();
-                standard->setObject(Foundation::describe(first.value(QStringLiteral("hid"))),
-                                    UserDefaultsKeys::ChooseRoomID);
-                standard->setObject(Foundation::describe(first.value(QStringLiteral("vid"))),
-                                    UserDefaultsKeys::ChooseRoomVID);
-                standard->synchronize();
-            }
+            if (!binds.isEmpty()) CurrentHouse::moveTo(binds.first().toMap());
 
             if (smartHomeLinkOwner() != linkOwnerBefore)
                 NotificationCenter::defaultCenter()->post(NotificationNames::MQTTReLogin);

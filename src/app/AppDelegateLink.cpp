@@ -55,13 +55,21 @@ void AppDelegate::scanSerViceAp(const QVariant& argument) {
 }
 
 void AppDelegate::queryCloudForGateway(bool thenProbe) {
+    const QString houseKey = PVSHCommonMSg::share()->getSHUserID();
     const QVariantMap body{{QStringLiteral("method"), QStringLiteral("query_ap")},
-                           {QStringLiteral("house_id"), PVSHCommonMSg::share()->getSHUserID()}};
+                           {QStringLiteral("house_id"), houseKey}};
     QPointer<AppDelegate> self(this);
+    // The answer is about the house asked for: once another is current (or none), the link
+    // choice made for that one holds.
+    const auto stillCurrent = [houseKey] {
+        if (PVSHCommonMSg::share()->getSHUserID() == houseKey) return true;
+        Log::write(QStringLiteral("gateway query: the answer for the house before is dropped"));
+        return false;
+    };
     AppHTTPClient::shareSmartHomeBindAP()->postMethod(
         QStringLiteral("query"), body,
-        [self, thenProbe](const QVariant& reply) {
-            if (!self) return;
+        [self, thenProbe, stillCurrent](const QVariant& reply) {
+            if (!self || !stillCurrent()) return;
             if (Foundation::describe(reply.toMap().value(QStringLiteral("ret"))) == QLatin1String("200")) {
                 self->setServerOrWifi(kLinkServer);
                 self->MQTTLoginServer();
@@ -72,8 +80,9 @@ void AppDelegate::queryCloudForGateway(bool thenProbe) {
             }
             if (thenProbe) PVAPTypeTester::sharedInstance()->testApConnectLocal();
         },
-        [self, thenProbe](const QString& failure) {
+        [self, thenProbe, stillCurrent](const QString& failure) {
             Log::write(QStringLiteral("gateway query: %1").arg(failure));
+            if (!stillCurrent()) return;
             PVSHAPHelper::saveAPExists(QStringLiteral("0"));
             if (!self) return;
             self->setServerOrWifi(kLinkNoNetWork);

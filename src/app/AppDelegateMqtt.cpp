@@ -7,6 +7,7 @@
 // Qt drops when the object is gone. The destructor ends the clients' threads first.
 #include "AppDelegate.h"
 
+#include "gateway/GatewayAnswerReader.h"
 #include "gateway/PVSHCommonMSg.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Log.h"
@@ -34,6 +35,9 @@ MQTTClient* AppDelegate::makeMqttClient(const QString& clientID) {
     client->setCleanSession(true);
     client->setProtocolVersion(MQTTClient::ProtocolVersion::V31);
     client->setReconnectDelay(kReconnectSeconds, kReconnectSeconds, false);
+    // The broker brings the gateway's answers: one longer than any answer taken from the gateway
+    // at home is none, and is dropped before it is copied.
+    client->setMaxPayloadBytes(GatewayAnswerReader::kMaxBytes);
     setClient(client);
     return client;
 }

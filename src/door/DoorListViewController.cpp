@@ -200,7 +200,11 @@ void DoorListViewController::showInViewController(ViewController* controller, co
         buildLayout();
     else
         m_contentView->setGeometry(panelFrame(-Screen::height()));
-    reflushOneDeviceMsg();
+    // A list refused for a login taken over is read again once logged in again.
+    if (std::exchange(m_readAfterLogin, false) && defaults()->boolForKey(UserDefaultsKeys::IsLogin))
+        fetchSelectedVillage();
+    else
+        reflushOneDeviceMsg();
     if (m_templateA) m_templateA->setDataWith(m_doorListArr);
     if (isShowing()) {
         // Shown already: the list is new, and nothing keeps the door button off.
@@ -355,7 +359,11 @@ void DoorListViewController::getVillageDeviceInfo(const QString& userId, const Q
                 break;
             case ReplyEnvelope::LoginTakenOver:
                 ProgressHUD::dismiss(self);
+                // The grid shows the emptied list (its reload answers a tap); after a new login
+                // the list is read again.
                 self->m_doorListArr.clear();
+                self->setDoorViewDoorList();
+                self->m_readAfterLogin = true;
                 UIAlertTool::showLoginOutAlertView(self, {}, {}, false);
                 break;
             default:
@@ -521,6 +529,7 @@ void DoorListViewController::reachability() {
 
 void DoorListViewController::loginOk() {
     if (!isShowing()) return; // the next show reads the doors of the new login
+    m_readAfterLogin = false;
     m_doorListArr =
         PVDoorShortKeyAPI::share()->getFirstPageClockMsg(UserInfoHelper::share()->getSelectVillageId());
     setDoorViewDoorList();

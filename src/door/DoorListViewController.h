@@ -138,6 +138,8 @@ private:
     int m_choosedPageNumber = 0;
     bool m_isClickOpenDoor = true;
     bool m_redBaoNotif = false;
+    // The list was refused for a login taken over: the next show after a login reads it again.
+    bool m_readAfterLogin = false;
     QVariantMap m_resultDic;
     QPointer<QTimer> m_wifiOpenDoorTimer;
     LatestRequest m_doorFetches;

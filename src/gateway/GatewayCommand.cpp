@@ -3,6 +3,10 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Log.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+
 namespace {
 // Registered before main(), before any gateway message can reach the log.
 [[maybe_unused]] const bool kGatewaySecretsMasked = [] {
@@ -42,4 +46,11 @@ QString GatewayCommand::toString() const {
 
 QString GatewayCommand::array(const QStringList& items) {
     return QLatin1Char('[') + items.join(QLatin1Char(',')) + QLatin1Char(']');
+}
+
+bool GatewayCommand::isRead(const QString& text) {
+    static const QStringList reads{QStringLiteral("CNT"), QStringLiteral("GAC"), QStringLiteral("LCD"),
+                                   QStringLiteral("GSD")};
+    const QJsonObject command = QJsonDocument::fromJson(text.toUtf8()).object();
+    return reads.contains(command.value(QLatin1String("MT")).toString());
 }

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -31,7 +32,9 @@
 // when a whole answer has come (or one was dropped for its tag or the cancel flag): an answer
 // that never becomes JSON ends in NoAPReply like no answer at all. Each command is a wait of its
 // own (see "waits" below): its NoAPReply names it, a cancel covers it alone, and its text, kept
-// pending while the MQTT link is down, goes with it when its time runs out.
+// pending while the MQTT link is down, goes with it when its time runs out. When the link changes
+// under a command whose answer is awaited, a command that only reads (or never went out) goes
+// again on the new link within a wait of the full reply time; the wait keeps its number.
 //
 // A command's connection lasts no longer than its wait: it is closed once its answer is whole or
 // dropped, when the reply timer ends the wait, when the wait is given up (stopReplyTimer(false)),
@@ -119,6 +122,25 @@ public:
     // Sends a command's text over the current link and (re)starts the one reply timer: without a
     // network nothing is sent ("网络异常，请稍后再试") and NoAPReply follows on the next turn.
     void sendDataWith(const QString& text, long tag, int serverTimeout, int wifiTimeout);
+
+    // A request as handed to a sender (the codec's, the room-by-room loader's): its text, the tag
+    // of its write and read, and how long its answer is awaited on each link (seconds).
+    struct Request {
+        QString text;
+        long tag = kCommandTag;
+        int serverTimeout = kDefaultServerTimeout;
+        int wifiTimeout = kWifiTimeout;
+    };
+    // Sends the request over the link of now: nothing without a network (the status message
+    // "网络异常，请稍后再试"), through the MQTT link when the link mode is "server", else by
+    // `sendAtHome` (a TCP connection of the sender's own). Answers how long its answer is awaited
+    // on the link taken (0 without a network). Main thread.
+    static int sendOnLink(const Request& request, const std::function<void()>& sendAtHome);
+    // Whether the request of `wait`, sent for the house `houseKey` over the link mode `sentOn`, is
+    // to go again on the link of now: the link has changed since, its answer is still awaited
+    // (the latest wait, open, not cancelled) and its house is still the current one. Its answer
+    // would come on the link it left, which the link choice closes.
+    bool awaitedOnAnotherLink(quint64 wait, const QString& houseKey, const QString& sentOn);
     // Writes the text over a new TCP connection to the gateway's address and reads the answer.
     void sendAsyncWithMsg(const QString& text, long tag, int timeout);
     // The reply timer's action: stops it and posts "Local" {"MT":"NoAPReply"}.
@@ -238,6 +260,12 @@ public:
 private:
     // Hands a builder's text to the sender with the tag and the current time-outs.
     void send(const QString& text);
+    // Sends the latest command over the link of now and (re)starts the reply timer for it.
+    void transmit();
+    // The link changed (CurrentHouse): the command whose answer is awaited goes again on the new
+    // link when it only reads, or when it never went out (kept pending for the MQTT link); a
+    // command that changed something runs its wait out on the link it took.
+    void followLink();
     // Closes the connection of the latest local send (its answer goes unheard) and forgets what
     // it had gathered.
     void closeConnection();
@@ -261,6 +289,9 @@ private:
     // house it went out for.
     quint64 m_commandWait = 0;
     QString m_commandHouse;
+    // The latest command as it was handed over, and the link it went out on.
+    Request m_command;
+    QString m_commandLink;
     std::atomic<int> m_serverTimeOut{kDefaultServerTimeout};
     GatewayAnswerReader m_answerReader{kReadBufferCapacity};
     std::unique_ptr<TcpClient> m_asyncSocket;

@@ -1,5 +1,6 @@
 // PVSHCommonMSg: the sender. A command goes over the MQTT link or over a new TCP connection to
 // the gateway, and the app delegate's one reply timer waits for its answer.
+#include "GatewayCommand.h"
 #include "PVSHAPHelper.h"
 #include "PVSHCommonMSg.h"
 #include "SmartHomeNames.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/controls/ActivationGuard.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "shell/PVAppDelegate.h"
+#include "store/NotificationNames.h"
 #include "ui/StatusMessage.h"
 
 #include <QJsonDocument>
@@ -26,36 +28,70 @@ const QString kShowOnlyType = QStringLiteral("ABS");
 constexpr qsizetype kLoggedAnswerLength = 1000;
 } // namespace
 
-PVSHCommonMSg::PVSHCommonMSg() = default;
+PVSHCommonMSg::PVSHCommonMSg() {
+    NotificationCenter::defaultCenter()->addObserver(this, NotificationNames::CurrentHouseChanged,
+                                                     [this](const Notification&) { followLink(); });
+}
 
-PVSHCommonMSg::~PVSHCommonMSg() = default;
+PVSHCommonMSg::~PVSHCommonMSg() {
+    NotificationCenter::defaultCenter()->removeObserver(this);
+}
 
 void PVSHCommonMSg::sendDataWith(const QString& text, long tag, int serverTimeout, int wifiTimeout) {
-    PVAppDelegate* app = PVAppDelegate::shared();
-    int interval = 0;
     // The connection of the command before goes with its wait, whatever link this one takes.
     closeConnection();
     // The wait of this command; it ends any before it, and the cancel of one.
     m_commandWait = openWait(text);
     m_commandHouse = getSHUserID();
+    m_command = {text, tag, serverTimeout, wifiTimeout};
     // The indicator put up for this command, when it still shows, goes with its wait.
     m_waitIndicator = std::exchange(m_nextIndicator, 0);
     if (m_waitIndicator != ProgressHUD::showing()) m_waitIndicator = 0;
-    if (app->noNetWork()) {
-        // Nothing is sent; the pages hear NoAPReply on the next turn.
-        StatusMessage::show(AppHTTPClient::kFailureText);
-    } else {
-        if (app->serverOrWifi() == PVAppDelegate::kLinkServer) {
-            app->sendData(text, false);
-            interval = serverTimeout;
-        } else {
-            sendAsyncWithMsg(text, tag, wifiTimeout);
-            interval = wifiTimeout;
-        }
-    }
+    transmit();
+}
+
+void PVSHCommonMSg::transmit() {
+    PVAppDelegate* app = PVAppDelegate::shared();
+    m_commandLink = app->serverOrWifi();
+    const int interval = sendOnLink(
+        m_command, [this] { sendAsyncWithMsg(m_command.text, m_command.tag, m_command.wifiTimeout); });
     // A new command always replaces the wait of the one before.
     app->invalidateReSendMsgTimer();
     app->setReSendMsgTimer(Timer::answerTimer(interval, true, this, [this] { reSendTimeMsg(); }));
+}
+
+int PVSHCommonMSg::sendOnLink(const Request& request, const std::function<void()>& sendAtHome) {
+    PVAppDelegate* app = PVAppDelegate::shared();
+    if (app->noNetWork()) {
+        // Nothing is sent; the wait ends on the next turn.
+        StatusMessage::show(AppHTTPClient::kFailureText);
+        return 0;
+    }
+    if (app->serverOrWifi() == PVAppDelegate::kLinkServer) {
+        app->sendData(request.text, false);
+        return request.serverTimeout;
+    }
+    sendAtHome();
+    return request.wifiTimeout;
+}
+
+bool PVSHCommonMSg::awaitedOnAnotherLink(quint64 wait, const QString& houseKey, const QString& sentOn) {
+    return sentOn != PVAppDelegate::shared()->serverOrWifi() && m_waitOpen && wait == m_wait &&
+           !m_requestTimeOut.load() && houseKey == getSHUserID();
+}
+
+void PVSHCommonMSg::followLink() {
+    if (!awaitedOnAnotherLink(m_commandWait, m_commandHouse, m_commandLink)) return;
+    PVAppDelegate* app = PVAppDelegate::shared();
+    const bool pending = !m_command.text.isEmpty() && app->sendData() == m_command.text;
+    // A command that changed something at the gateway goes once; one still kept pending never
+    // went out.
+    if (!pending && !GatewayCommand::isRead(m_command.text)) return;
+    Log::write(
+        QStringLiteral("smart-home link changed to %1: the command goes again").arg(app->serverOrWifi()));
+    if (pending) app->setSendData(QString());
+    closeConnection();
+    transmit();
 }
 
 void PVSHCommonMSg::sendAsyncWithMsg(const QString& text, long tag, int timeout) {

@@ -5,16 +5,16 @@
 #include "PVSHScene.h"
 #include "SmartHomeTypes.h"
 #include "StoredRows.h"
-#include "net/AppHTTPClient.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "shell/PVAppDelegate.h"
+#include "store/NotificationNames.h"
 #include "store/PVDoorShortKeyAPI.h"
-#include "ui/StatusMessage.h"
 
 #include <QTimer>
 
@@ -45,9 +45,14 @@ QVariantMap sceneDictionary(const QVariantMap& row) {
 } // namespace
 
 PVSHSceneRoomDevListModel::PVSHSceneRoomDevListModel(QObject* parent)
-    : QObject(parent) {}
+    : QObject(parent) {
+    NotificationCenter::defaultCenter()->addObserver(this, NotificationNames::CurrentHouseChanged,
+                                                     [this](const Notification&) { followLink(); });
+}
 
-PVSHSceneRoomDevListModel::~PVSHSceneRoomDevListModel() = default;
+PVSHSceneRoomDevListModel::~PVSHSceneRoomDevListModel() {
+    NotificationCenter::defaultCenter()->removeObserver(this);
+}
 
 bool PVSHSceneRoomDevListModel::isShortcutMode() const {
     return m_isAddShortCut == kYes;
@@ -93,29 +98,38 @@ void PVSHSceneRoomDevListModel::getRoomDevsWith(const QVariantMap& room) {
 
 void PVSHSceneRoomDevListModel::sendDataWith(const QString& text, long tag, int serverTimeout,
                                              int wifiTimeout) {
-    PVAppDelegate* app = PVAppDelegate::shared();
     // A page that forwards a "600" reads from here whether the room in flight holds devices.
-    app->setServerRoomOrScene(m_isRoom);
+    PVAppDelegate::shared()->setServerRoomOrScene(m_isRoom);
     // The room's wait: it ends the wait of any command before it, and a cancel of that wait.
     m_wait = PVSHCommonMSg::share()->openWait(text);
-    int interval = 0;
-    if (app->noNetWork()) {
-        // Nothing is sent: the room comes from the stored copy on the next turn.
-        StatusMessage::show(AppHTTPClient::kFailureText);
-    } else if (app->serverOrWifi() == PVAppDelegate::kLinkServer) {
-        app->sendData(text, false);
-        interval = serverTimeout;
-    } else {
-        sendAsyncWithMsg(text, tag, wifiTimeout);
-        interval = wifiTimeout;
-    }
+    m_request = {text, tag, serverTimeout, wifiTimeout};
+    transmit();
+}
+
+void PVSHSceneRoomDevListModel::transmit() {
+    PVAppDelegate* app = PVAppDelegate::shared();
+    m_requestLink = app->serverOrWifi();
+    // Without a network the room comes from the stored copy on the next turn.
+    const int interval = PVSHCommonMSg::sendOnLink(
+        m_request, [this] { sendAsyncWithMsg(m_request.text, m_request.tag, m_request.wifiTimeout); });
     // A request ends the wait of any command before it; the room's own time-out is the loader's,
     // so that a later command or message cannot end it.
     app->invalidateReSendMsgTimer();
     stopTimeout();
     const QVariantMap userInfo{{QStringLiteral("RS"), kCurrent},
-                               {QStringLiteral("tag"), QString::number(tag)}};
+                               {QStringLiteral("tag"), QString::number(m_request.tag)}};
     m_timeout = Timer::answerTimer(interval, false, this, [this, userInfo] { reSendTimeMsg(userInfo); });
+}
+
+void PVSHSceneRoomDevListModel::followLink() {
+    if (!m_loading || !PVSHCommonMSg::share()->awaitedOnAnotherLink(m_wait, m_askedHouse, m_requestLink))
+        return;
+    PVAppDelegate* app = PVAppDelegate::shared();
+    Log::write(QStringLiteral("smart-home link changed to %1: room %2 is asked again")
+                   .arg(app->serverOrWifi(), m_currentRoomID));
+    if (app->sendData() == m_request.text) app->setSendData(QString());
+    closeConnection();
+    transmit();
 }
 
 void PVSHSceneRoomDevListModel::sendAsyncWithMsg(const QString& text, long tag, int timeout) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GatewayAnswerReader.h"
+#include "PVSHCommonMSg.h"
 #include "PVSHDevice.h"
 #include "PVSHRoom.h"
 #include "platform/net/TcpClient.h"
@@ -37,6 +38,12 @@ public:
 // Each room's request is a wait of the codec's (PVSHCommonMSg::openWait): it ends a command's wait
 // and a cancel of it, so answers are heard again; the room's time-out drops its text when the MQTT
 // link still keeps it pending.
+//
+// The rooms go by the codec's rules (PVSHCommonMSg::sendOnLink): when the link changes under the
+// room in flight (the link choice found the gateway at home, or lost it), the room is asked again
+// on the new link within a wait of its full time, and its text kept for the MQTT link goes no
+// more; the room is not asked again once its house is no longer the current one, nor once its
+// wait was cancelled.
 //
 // Answers are taken only while a run is under way and only for the room in flight: an answer
 // whose "DA"."RI" names another room (a late one) is dropped; one without a room id (a "600") is
@@ -120,6 +127,10 @@ private:
     // Closes the connection of the room's request (its answer goes unheard).
     void closeConnection();
     bool isShortcutMode() const;
+    // Sends the room in flight's request over the link of now and starts its time-out.
+    void transmit();
+    // The link changed (CurrentHouse): the room in flight goes again on the new link (above).
+    void followLink();
 
     QVariantList m_roomArr;
     int m_currentIndex = 0;
@@ -137,8 +148,10 @@ private:
 
     bool m_isEverAnfangEquipment = false;
     bool m_loading = false;
-    // The codec's number of the room in flight's wait.
+    // The codec's number of the room in flight's wait, its request and the link it went out on.
     quint64 m_wait = 0;
+    PVSHCommonMSg::Request m_request;
+    QString m_requestLink;
     std::unique_ptr<TcpClient> m_asyncSocket;
     GatewayAnswerReader m_answerReader{kReadBufferCapacity};
     QPointer<QTimer> m_timeout;

@@ -1,6 +1,7 @@
 #include "EndpointTable.h"
 
 #include "platform/foundation/Numbers.h"
+#include "platform/foundation/StoredFile.h"
 
 #include <QFile>
 #include <QHash>
@@ -8,7 +9,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
-#include <QSaveFile>
 #include <optional>
 
 namespace {
@@ -299,8 +299,5 @@ bool EndpointTable::save(const QString& path) {
     root.insert(kBroadcastKey, discoveryBroadcastAddress());
     root.insert(kListenKey, listenAddress());
     root.insert(kDoorModuleHostKey, doorModuleHost());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(QJsonDocument(root).toJson());
-    return file.commit();
+    return StoredFile::write(path, QJsonDocument(root).toJson());
 }

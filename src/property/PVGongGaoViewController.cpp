@@ -166,14 +166,16 @@ void PVGongGaoViewController::loadMessageData() {
         setUnreadCount(std::max(unreadCount(), m_unreadWhenAsked));
     }
     const LatestRequest::Ticket ticket = m_listRequest.next();
-    RequestIndicator::show(UserAPI::loadUserMessageWithUserId(
+    const QPointer<RequestManager> request = UserAPI::loadUserMessageWithUserId(
         m_userId, m_type, QString::number(page), kPageSize, QVariant(),
         [self, unread, page, ticket](const QVariant& reply, const HttpError& error) {
             // The counters are the app's: every reply marks the kind read, also one that comes
-            // after the page went or after a later request.
-            if (unread) PVUnreadService::listLoaded(*unread);
+            // after the page went or after a later request. A wait the resident cancelled showed
+            // nothing: its kind stays unread.
+            if (unread && !error.isCancelled()) PVUnreadService::listLoaded(*unread);
             if (self && self->m_listRequest.isNewest(ticket)) self->handleReply(page, reply, error);
-        }));
+        });
+    RequestIndicator::show(request);
 }
 
 void PVGongGaoViewController::getUnReadMsg() {

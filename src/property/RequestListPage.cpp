@@ -4,6 +4,7 @@
 #include "PropertyLook.h"
 #include "RequestDetailPage.h"
 #include "net/ReplyEnvelope.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/controls/ProgressHUD.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/navigation/NavigationItem.h"
 #include "platform/ui/views/Screen.h"
 #include "shell/BasePageSupport.h"
+#include "store/NotificationNames.h"
 #include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 
@@ -54,9 +56,20 @@ void RequestListPage::viewDidLoad() {
         m_table, [this] { refresh(); }, [this] { loadMore(); });
     m_table->setDataSource(this);
     m_table->setDelegate(this);
+    // A list refused for a login taken over is read again once logged in again.
+    NotificationCenter::defaultCenter()->addObserver(this, NotificationNames::LoginOk,
+                                                     [this](const Notification&) {
+                                                         if (std::exchange(m_readAfterLogin, false))
+                                                             refresh();
+                                                     });
 }
 
 void RequestListPage::loadMore() {
+    // Nothing read since a refusal: the list's footer asks for its first page again.
+    if (m_readAfterLogin) {
+        refresh();
+        return;
+    }
     if (!m_hasNext) {
         m_table->refreshFooter()->endRefreshing();
         StatusMessage::show(kNoMore);
@@ -91,6 +104,7 @@ void RequestListPage::handleReply(int page, const QVariant& reply, const HttpErr
     }
     const int code = ReplyEnvelope::code(reply);
     if (code == ReplyEnvelope::LoginTakenOver) {
+        m_readAfterLogin = true;
         UIAlertTool::showLoginOutAlertView(this, {}, {}, m_parts.reLoginBack);
         return;
     }
@@ -98,6 +112,7 @@ void RequestListPage::handleReply(int page, const QVariant& reply, const HttpErr
         showFailure(m_parts.badDataStatus, kBadDataTip, BasePageSupport::kDefaultReloadTitle);
         return;
     }
+    m_readAfterLogin = false;
     const QVariantMap result = reply.toMap().value(ReplyEnvelope::Result).toMap();
     const qint64 pageNo = Numbers::saturatedInteger(result.value(QStringLiteral("pageNo")));
     m_hasNext = pageNo < Numbers::saturatedInteger(result.value(QStringLiteral("totalPage")));

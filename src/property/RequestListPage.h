@@ -95,6 +95,9 @@ protected:
     QVariantList m_rows;
     int m_pageNum = 1;
     bool m_hasNext = false;
+    // The list was refused for a login taken over: read again after the next login (or a tap on
+    // the footer).
+    bool m_readAfterLogin = false;
 
 private:
     void loadMore();

@@ -18,12 +18,10 @@ void LogoutCleanUp::clearLoggedInState(bool forgetDoorFetch) {
     UIApplication::shared()->unregisterForRemoteNotifications();
 
     if (forgetDoorFetch) defaults->setObject(QVariantMap(), UserDefaultsKeys::DidGetDeviceMess);
-    defaults->setObject(QString(), UserDefaultsKeys::ChooseRoomID);
-    defaults->setObject(QString(), UserDefaultsKeys::ChooseRoomVID);
     defaults->setObject(QStringLiteral("0"), UserDefaultsKeys::UnReadMsgNum);
     defaults->synchronize();
-    // Written out, and told to the pages that follow the flag.
-    CurrentHouse::setAPExists(QStringLiteral("0"));
+    // No house, no gateway: written out, and told to those who follow the house.
+    CurrentHouse::leave();
 
     PVDoorShortKeyAPI::share()->deleteAllTableData();
 

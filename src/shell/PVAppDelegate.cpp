@@ -68,11 +68,6 @@ void PVAppDelegate::MQTTLoginServer() {
     Log::write(QStringLiteral("MQTT link: not started"));
 }
 
-void PVAppDelegate::setServerOrWifi(const QString& mode) {
-    if (mode != m_serverOrWifi) Log::write(QStringLiteral("smart-home link: %1").arg(mode));
-    m_serverOrWifi = mode;
-}
-
 void PVAppDelegate::invalidateReSendMsgTimer() {
     if (QTimer* timer = m_reSendMsgTimer.data()) {
         timer->stop();

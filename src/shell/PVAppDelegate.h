@@ -5,6 +5,7 @@
 #include "platform/app/ApplicationDelegate.h"
 #include "platform/net/MQTTClient.h"
 #include "platform/ui/views/Window.h"
+#include "store/CurrentHouse.h"
 
 #include <QLabel>
 #include <QObject>
@@ -103,9 +104,10 @@ public:
     static inline const QString kLinkWifi = QStringLiteral("wifi");
     static inline const QString kLinkNullAP = QStringLiteral("nullAP");
     static inline const QString kLinkNoNetWork = QStringLiteral("noNetWork");
-    // The smart-home link mode (empty before the first link choice); a change is logged.
-    QString serverOrWifi() const { return m_serverOrWifi; }
-    void setServerOrWifi(const QString& mode);
+    // The smart-home link mode (empty before the first link choice); a change is logged. It is
+    // the current house's (CurrentHouse::link), told with it to those who follow the house.
+    QString serverOrWifi() const { return CurrentHouse::link(); }
+    void setServerOrWifi(const QString& mode) { CurrentHouse::setLink(mode); }
     bool noNetWork() const { return m_noNetWork; }
     void setNoNetWork(bool value) { m_noNetWork = value; }
     bool initMqttFlag() const { return m_initMqttFlag.load(); }
@@ -194,7 +196,6 @@ protected:
     bool m_isWiFiOpenDoor = false;
     QVariantMap m_wifiDic;
     bool m_wifiAndWifi = false;
-    QString m_serverOrWifi;
     bool m_noNetWork = false;
     std::atomic<bool> m_initMqttFlag{false};
     QString m_sendData;

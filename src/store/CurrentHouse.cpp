@@ -2,15 +2,61 @@
 
 #include "NotificationNames.h"
 #include "UserDefaultsKeys.h"
+#include "platform/foundation/KeyedArchiver.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Singleton.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Values.h"
+
+#include <QObject>
+#include <optional>
 
 namespace {
 UserDefaults* defaults() {
     return UserDefaults::standardUserDefaults();
 }
+
+// The link kept for the process and the state told last; one for the process (reset with the
+// other singletons between tests).
+class Teller final : public QObject {
+public:
+    static Teller* share() { return Singleton<Teller>::instance(); }
+
+    QString link;
+
+    void schedule() {
+        if (m_scheduled) return;
+        m_scheduled = true;
+        QMetaObject::invokeMethod(
+            this, [this] { tell(); }, Qt::QueuedConnection);
+    }
+
+private:
+    void tell() {
+        m_scheduled = false;
+        const CurrentHouse::State now = CurrentHouse::state();
+        if (m_told && *m_told == now) return;
+        m_told = now;
+        NotificationCenter::defaultCenter()->post(NotificationNames::CurrentHouseChanged);
+    }
+
+    bool m_scheduled = false;
+    std::optional<CurrentHouse::State> m_told;
+};
+
+// The logged-in user's id from the stored user record, read without touching the login flag.
+QString accountId() {
+    const QVariant stored = defaults()->objectForKey(UserDefaultsKeys::UserInfo);
+    if (!stored.isValid()) return {};
+    const QVariantMap record = KeyedArchiver::unarchiveObjectWithData(stored.toByteArray()).toMap();
+    return Values::textOrEmpty(record.value(QStringLiteral("user")).toMap(), "id");
+}
 } // namespace
+
+CurrentHouse::State CurrentHouse::state() {
+    return {accountId(), villageId(), houseId(), apExists(), link()};
+}
 
 QString CurrentHouse::villageId() {
     return defaults()->stringForKey(UserDefaultsKeys::ChooseRoomVID);
@@ -24,10 +70,20 @@ QString CurrentHouse::storeKey() {
     return villageId() + QLatin1Char('_') + houseId();
 }
 
-void CurrentHouse::choose(const QVariantMap& house) {
+void CurrentHouse::moveTo(const QVariantMap& house) {
     defaults()->setObject(Values::textOrEmpty(house, "hid"), UserDefaultsKeys::ChooseRoomID);
     defaults()->setObject(Values::textOrEmpty(house, "vid"), UserDefaultsKeys::ChooseRoomVID);
+    defaults()->synchronize();
+    noteChange();
+}
+
+void CurrentHouse::choose(const QVariantMap& house) {
+    moveTo(house);
     setAPExists(QStringLiteral("0"));
+}
+
+void CurrentHouse::leave() {
+    choose({});
 }
 
 bool CurrentHouse::isCurrent(const QVariantMap& house) {
@@ -52,5 +108,23 @@ void CurrentHouse::setAPExists(const QString& value) {
     const bool changed = apExists() != value;
     defaults()->setObject(value, UserDefaultsKeys::IsAPExist);
     defaults()->synchronize();
-    if (changed) NotificationCenter::defaultCenter()->post(NotificationNames::APExistChanged);
+    if (!changed) return;
+    NotificationCenter::defaultCenter()->post(NotificationNames::APExistChanged);
+    noteChange();
+}
+
+QString CurrentHouse::link() {
+    return Teller::share()->link;
+}
+
+void CurrentHouse::setLink(const QString& mode) {
+    QString& link = Teller::share()->link;
+    if (mode == link) return;
+    Log::write(QStringLiteral("smart-home link: %1").arg(mode));
+    link = mode;
+    noteChange();
+}
+
+void CurrentHouse::noteChange() {
+    Teller::share()->schedule();
 }

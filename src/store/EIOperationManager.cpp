@@ -2,15 +2,13 @@
 
 #include "platform/foundation/ImageData.h"
 #include "platform/foundation/Singleton.h"
+#include "platform/foundation/StoredFile.h"
 #include "platform/foundation/Timer.h"
-
-#include <QSaveFile>
 
 namespace {
 bool writeFile(const QByteArray& data, const QString& path) {
     if (data.isEmpty()) return false;
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
+    return StoredFile::write(path, data);
 }
 } // namespace
 

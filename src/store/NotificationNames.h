@@ -24,6 +24,9 @@ inline const QString RegistOK = QStringLiteral("RegistOK");
 inline const QString MQTTReLogin = QStringLiteral("MQTTReLogin");
 // No object: "isAPExist" changed (CurrentHouse::setAPExists); the smart-home tab root follows it.
 inline const QString APExistChanged = QStringLiteral("isAPExistChanged");
+// No object: the account, the current house, its gateway flag or the smart-home link changed
+// (CurrentHouse): told once, after the step that changed them.
+inline const QString CurrentHouseChanged = QStringLiteral("currentHouseChanged");
 // No object, no userInfo: the message list file changed; the home page's notice line follows.
 inline const QString ScrollDisplay = QStringLiteral("SCROLLDISPLAY");
 // userInfo {"url": text}: open the web page with that address on the selected tab.

@@ -6,6 +6,7 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Singleton.h"
+#include "platform/foundation/StoredFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -343,9 +344,8 @@ void ObjectStore::failed(const QString& what, const QSqlError& error) {
     if (!isDamage(error) || m_inMemory || m_openPath.isEmpty()) return;
     // The damage may lie where the check at opening could not see it, or have come since. The
     // file stays in use for this session; the next opening moves it aside.
-    QFile mark(damageMark(m_openPath));
-    if (mark.exists()) return;
-    if (mark.open(QIODevice::WriteOnly)) mark.write(error.text().toUtf8() + '\n');
+    if (QFileInfo::exists(damageMark(m_openPath))) return;
+    if (!StoredFile::write(damageMark(m_openPath), (error.text() + u'\n').toUtf8())) return;
     Log::write(
         QStringLiteral("object store: %1 is damaged; it is moved aside at the next opening").arg(m_openPath));
 }

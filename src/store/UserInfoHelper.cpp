@@ -28,6 +28,8 @@ bool UserInfoHelper::saveUserInfoWith(const QVariantMap& record) {
     UserDefaults* defaults = UserDefaults::standardUserDefaults();
     defaults->setObject(archive, UserDefaultsKeys::UserInfo);
     defaults->synchronize();
+    // Another account may have logged in.
+    CurrentHouse::noteChange();
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Singleton.h"
+#include "platform/foundation/StoredFile.h"
 #include "platform/foundation/Timer.h"
 
 #include <QDir>
@@ -14,16 +15,8 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 
 namespace {
-bool writeAtomically(const QString& path, const QByteArray& bytes) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(bytes);
-    return file.commit();
-}
-
 // A list value as a number: a text reads by its number ("%f"), anything else that is no number 0.
 double timeOf(const QVariant& value) {
     if (value.typeId() == QMetaType::QString) {
@@ -85,8 +78,8 @@ QVariantMap YGPCacheDisk::getTimeoutList() const {
 }
 
 void YGPCacheDisk::cacheTimeListForData(const QVariantMap& list) const {
-    writeAtomically(ygp_filePathWithKey(QString::fromLatin1(kTimeoutListName)),
-                    QJsonDocument(QJsonObject::fromVariantMap(list)).toJson(QJsonDocument::Indented));
+    StoredFile::write(ygp_filePathWithKey(QString::fromLatin1(kTimeoutListName)),
+                      QJsonDocument(QJsonObject::fromVariantMap(list)).toJson(QJsonDocument::Indented));
 }
 
 void YGPCacheDisk::addTimeoutListForKey(const QString& key) {
@@ -118,8 +111,8 @@ void YGPCacheDisk::clearTimeoutDiskFile() {
 void YGPCacheDisk::setData(const QByteArray& data, const QString& key) {
     if (!isFileKey(key) || data.isEmpty()) return;
     m_diskIoQueue->async([this, data, key] {
-        writeAtomically(ygp_filePathWithKey(key), data);
-        addTimeoutListForKey(key);
+        // A file not written (a full disk) keeps its old time: it expires as it would have.
+        if (StoredFile::write(ygp_filePathWithKey(key), data)) addTimeoutListForKey(key);
     });
 }
 

@@ -5,10 +5,10 @@
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/StoredFile.h"
 #include "platform/net/Reachability.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <memory>
 
@@ -52,15 +52,9 @@ void EntityClass::writeFile(const QString& text, const QString& fileName) {
                        .arg(fileName));
         return;
     }
-    // QSaveFile replaces the old file only once the new one is complete: until then (and after a
-    // crash or kill in the middle) the previous content stays.
-    QSaveFile file(documentsFile(fileName));
-    if (!file.open(QIODevice::WriteOnly)) {
-        Log::write(QStringLiteral("writeFile: %1 cannot be written").arg(fileName));
-        return;
-    }
-    file.write(text.toUtf8());
-    if (!file.commit()) Log::write(QStringLiteral("writeFile: %1 could not be saved").arg(fileName));
+    // Whole or not at all: until the new file is complete (and after a crash, a kill or a full
+    // disk in the middle) the previous content stays.
+    StoredFile::write(documentsFile(fileName), text.toUtf8());
 }
 
 QString EntityClass::readFile(const QString& fileName) {

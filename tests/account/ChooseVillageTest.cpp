@@ -222,6 +222,27 @@ private Q_SLOTS:
                  QStringLiteral("6001"));
     }
 
+    // Back from the invite page the rooms are read again: a room the user left meanwhile is gone.
+    void readsOnEachAppearance() {
+        const QVariantMap own{{"rid", 10001}, {"alias", "演示住户"}, {"bid", 7}};
+        const QVariantMap first{
+            {"hid", 6001}, {"des", "栖木花园"}, {"det", "101室"}, {"users", QVariantList{own}}};
+        const QVariantMap second{
+            {"hid", 6003}, {"des", "云栖里"}, {"det", "202室"}, {"users", QVariantList{own}}};
+        base().setPayload("owner/bind/info", QVariantList{first, second});
+        base().setPayload("invite/code", QVariantMap{{"code", "AB3D"}, {"sec", 300}});
+        Stack stack;
+        VillagePicker* picker = openPicker(stack, VillagePicker::kInviteVC);
+        QCOMPARE(rows(picker), (QStringList{"栖木花园|101室|", "云栖里|202室|"}));
+        tapRow(picker->tableView(), 1);
+        QTRY_VERIFY(qobject_cast<PVInviteVC*>(stack.top()));
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        base().setPayload("owner/bind/info", QVariantList{first});
+        stack.nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(rows(picker), QStringList{"栖木花园|101室|"});
+        QCOMPARE(base().requestsTo("owner/bind/info").size(), 2);
+    }
+
     void loadFailures_data() {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QString>("path");

@@ -1,4 +1,5 @@
 #include "AccountFixture.h"
+#include "CoverAndReturn.h"
 #include "account/PVMyResidentialViewController.h"
 #include "account/PVchangeResidentialViewController.h"
 #include "platform/foundation/Timer.h"
@@ -116,6 +117,24 @@ private Q_SLOTS:
         for (int row = 0; row < heights.size(); ++row)
             QCOMPARE(table->rectForRowAtIndexPath({0, row}).height(), heights.at(row));
         QCOMPARE(table->rectForRowAtIndexPath({1, 0}).height(), 30.0);
+    }
+
+    // The villages are read on each appearance, and the mark follows the village selected then:
+    // back from a page under which a house was bound and another village selected.
+    void readsOnEachAppearance() {
+        base().setPayload("user/req/binds", QVariantList{bound(101, 1, "栖木花园")});
+        selectVillage(QStringLiteral("101"), QStringLiteral("栖木花园"));
+        Stack stack;
+        ResidentialPage* page = openPage(stack);
+        QCOMPARE(shownRows(page->tableView()),
+                 (QStringList{"目前已绑定1个小区", "栖木花园|栖木花园路|*", "-"}));
+        QVERIFY(CoverTest::cover(stack.nav));
+        base().setPayload("user/req/binds", QVariantList{bound(101, 1, "栖木花园"), bound(102, 2, "竹溪苑")});
+        selectVillage(QStringLiteral("102"), QStringLiteral("竹溪苑"));
+        stack.nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(shownRows(page->tableView()),
+                     (QStringList{"目前已绑定2个小区", "栖木花园|栖木花园路", "竹溪苑|竹溪苑路|*", "-"}));
+        QCOMPARE(base().requestsTo("user/req/binds").size(), 2);
     }
 
     // Villages' names and positions from the server are shown as they are, never taken for HTML.

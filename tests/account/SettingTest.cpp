@@ -213,12 +213,42 @@ private Q_SLOTS:
         QCOMPARE(QJsonDocument::fromJson(gateway.scans.value(0)).toVariant(),
                  QVariant(QVariantMap{{"MT", "SCN"}, {"UI", "00000000000001016001"}}));
         QVERIFY(!ProgressHUD::isVisible());
-        // The second answer waits on the socket: a page still reading would have had it by the
-        // time what the event loop holds has run.
-        if (answers == 2) QTRY_VERIFY(PVSettingTVC::scanSocket()->hasPendingDatagrams());
+        // The settings page, covered, listens no more: a second answer is heard by nobody.
+        QVERIFY(!PVSettingTVC::scanSocket());
         QVERIFY(TestSupport::runQueued());
         QCOMPARE(settings.stack.nav->viewControllers().size(), 3);
-        if (answers == 2) QVERIFY(PVSettingTVC::scanSocket()->hasPendingDatagrams());
+    }
+
+    // The scan's indicator cancelled (which only hides it), another page opened over the settings
+    // with a wait of its own: the gateway's late answer pushes nothing over that page and leaves
+    // its indicator up.
+    void aLateAnswerLeavesTheCoveringPageAlone() {
+        logInAs(QStringLiteral("42"));
+        m_f->base().script("POST", "/ci/feedback/list", SimResponse::silent());
+        Gateway gateway;
+        gateway.answers = 0;
+        SettingsPage settings;
+        settings.tap(3, 0);
+        QTRY_COMPARE(gateway.scans.size(), 1);
+        QVERIFY(ProgressHUD::pressCancel());
+        settings.tap(4, 0);
+        QTRY_COMPARE(m_f->base().requests("/ci/feedback/list").size(), 1);
+        ViewController* feedback = settings.stack.top();
+        QTRY_COMPARE(feedback->appearanceState(), ViewController::AppearanceState::Appeared);
+        QCOMPARE(hudText(), RequestIndicator::kBusyStatus);
+
+        // The answer, and after it one to a probe: once the probe has it, the scan's socket, had it
+        // still listened, would have had its answer too.
+        QUdpSocket probe;
+        QVERIFY(probe.bind(QHostAddress::LocalHost, 0));
+        gateway.answerNow();
+        gateway.socket.writeDatagram("{}", QHostAddress::LocalHost, probe.localPort());
+        QTRY_VERIFY(probe.hasPendingDatagrams());
+        QVERIFY(TestSupport::runQueued());
+        QVERIFY(TestSupport::runQueued());
+        QCOMPARE(settings.stack.top(), feedback);
+        QCOMPARE(settings.stack.nav->viewControllers().size(), 3);
+        QCOMPARE(hudText(), RequestIndicator::kBusyStatus);
     }
 
     // A quick double tap on "家庭网关设置" scans once and opens one login page.
@@ -261,8 +291,9 @@ private Q_SLOTS:
         QTRY_COMPARE(gateway.scans.size(), 2);
         settings->stack.nav->popViewControllerAnimated(false);
         QTRY_VERIFY(!settings->page);
+        QVERIFY(!PVSettingTVC::scanSocket()); // the scan went with the page
         gateway.answerNow();
-        QTRY_VERIFY(PVSettingTVC::scanSocket()->hasPendingDatagrams()); // it came, and nobody took it
+        QVERIFY(TestSupport::runQueued());
         QCOMPARE(settings->stack.nav->viewControllers().size(), 1);
     }
 

@@ -1,4 +1,5 @@
 #include "AccountFixture.h"
+#include "CoverAndReturn.h"
 #include "account/PVBindingHouseVC.h"
 #include "account/PVBindingVertify.h"
 #include "account/PVUnbindVillageVC.h"
@@ -7,6 +8,7 @@
 #include "platform/foundation/Timer.h"
 #include "platform/ui/views/Tag.h"
 #include "sim/estate/BaseServerSim.h"
+#include "store/CurrentHouse.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 #include "ui/LoadFailView.h"
@@ -125,6 +127,25 @@ private Q_SLOTS:
         QCOMPARE(failureTip(page), tip);
     }
 
+    void replyWithoutBoundList_data() {
+        QTest::addColumn<QVariant>("reply");
+        QTest::newRow("no result") << QVariant(QVariantMap{{"code", 200}});
+        QTest::newRow("a result without bind") << QVariant(
+            QVariantMap{{"code", 200}, {"result", QVariantMap{{"unbind", QVariantList{kWaitingRecord}}}}});
+    }
+    // A reply that holds no bound list keeps the stored one, and the current house with it.
+    void replyWithoutBoundList() {
+        QFETCH(QVariant, reply);
+        CurrentHouse::choose(kOldBound);
+        const QString house = CurrentHouse::houseId();
+        QVERIFY(!house.isEmpty());
+        base().setReply("user/req/binds", SimResponse::json(reply));
+        Stack stack;
+        openPage(stack);
+        QCOMPARE(UserInfoHelper::share()->getBindInfo(), QVariantList{kOldBound});
+        QCOMPARE(CurrentHouse::houseId(), house);
+    }
+
     void failedLoads_data() {
         QTest::addColumn<QString>("script"); // "drop", or a code
         QTest::addColumn<QString>("tip");
@@ -152,6 +173,33 @@ private Q_SLOTS:
         tap(page->loadFaildView()->reloadBtn());
         QTRY_COMPARE(page->villageTableView()->numberOfRowsInSection(VillagePage::kBound), 1);
         QVERIFY(failureTip(page).isEmpty());
+    }
+
+    // The lists are fetched again on each appearance: a house bound while a page covered the list
+    // shows when it comes back. A load asked for while it was covered (the unbinding page's, as it
+    // leaves) serves that appearance: no second one.
+    void readsOnEachAppearance() {
+        base().setPayload("user/req/binds", lists({kBound}, {kWaitingRecord}));
+        Stack stack;
+        VillagePage* page = openPage(stack);
+        QVERIFY(CoverTest::cover(stack.nav));
+        base().setPayload("user/req/binds", lists({kBound, kWaitingRecord}, {}));
+        stack.nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(page->villageTableView()->numberOfRowsInSection(VillagePage::kBound), 2);
+        QCOMPARE(page->villageTableView()->numberOfRowsInSection(VillagePage::kWaiting), 0);
+        QCOMPARE(UserInfoHelper::share()->getBindInfo(), (QVariantList{kBound, kWaitingRecord}));
+        QCOMPARE(base().requestsTo("user/req/binds").size(), 2);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+
+        QVERIFY(CoverTest::cover(stack.nav));
+        base().setPayload("user/req/binds", lists({kWaitingRecord}, {}));
+        page->loadData();
+        QTRY_COMPARE(page->villageTableView()->numberOfRowsInSection(VillagePage::kBound), 1);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        stack.nav->popViewControllerAnimated(false);
+        QVERIFY(CoverTest::appeared(page));
+        QVERIFY(!ProgressHUD::isVisible());
+        QCOMPARE(base().requestsTo("user/req/binds").size(), 3);
     }
 
     // The login taken over: the re-login alert; "取消" leaves the page.

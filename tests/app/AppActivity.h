@@ -5,7 +5,10 @@
 #include "platform/foundation/Timer.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/TcpClient.h"
+#include "platform/ui/controls/AlertController.h"
 #include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/navigation/TabBarController.h"
 #include "platform/ui/navigation/ViewController.h"
 #include "platform/ui/views/Window.h"
 
@@ -15,6 +18,7 @@
 #include <QPair>
 #include <QPointer>
 #include <QSet>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUdpSocket>
 #include <algorithm>
@@ -36,6 +40,27 @@ inline QList<ViewController*> allPages(ViewController* root) {
     QList<ViewController*> pages{root};
     pages += root->findChildren<ViewController*>();
     return pages;
+}
+
+// The page a person sees: the top of the presentation chain (alerts aside), and in it the selected
+// tab's and the navigation stack's top page. Of a container scene (a navigation or tab bar
+// controller), the page it shows.
+inline ViewController* pageOnTop(ViewController* root) {
+    ViewController* page = root;
+    while (page) {
+        ViewController* presented = page->presentedViewController();
+        if (!presented || qobject_cast<AlertController*>(presented)) break;
+        page = presented;
+    }
+    while (page) {
+        if (auto* navigation = qobject_cast<NavigationController*>(page))
+            page = navigation->topViewController();
+        else if (auto* tabs = qobject_cast<TabBarController*>(page))
+            page = tabs->selectedViewController();
+        else
+            break;
+    }
+    return page;
 }
 
 inline QString describeOwner(const QObject* object) {
@@ -63,13 +88,16 @@ public:
     }
     void stopRecording() { m_recording = false; }
 
-    // What still goes on: a request not answered and handled, a gateway command waiting for its
-    // answer or its broadcast not read, the busy indicator up (`withIndicator`), a link to the
-    // gateway or the door open, a page on its way in or out, a short animation the recording saw
-    // start (a count-down runs for hours); empty when none.
+    // What still goes on: a request not answered and handled, a job of the app's queue running, a
+    // gateway command waiting for its answer or its broadcast not read, the busy indicator up
+    // (`withIndicator`), a link to the gateway or the door open, a page on its way in or out, a
+    // short animation the recording saw start (a count-down runs for hours); empty when none.
     QString busy(Window* window, bool withIndicator) const {
         for (const QPointer<HttpClient>& client : m_clients)
             if (client && !client->isSettled()) return QStringLiteral("a request");
+        // A job of the app's own queue (a picture read from the cache or decoded): its completion
+        // comes to the main thread once it is done.
+        if (GlobalQueue::pool()->activeThreadCount() > 0) return QStringLiteral("a job of the app's queue");
         if (PVSHCommonMSg::share()->isWaiting()) return QStringLiteral("a gateway command");
         // The device-state messages a gateway sends at home after its answer.
         if (const QUdpSocket* broadcasts = AppDelegate::shared()->udpSocket();

@@ -18,10 +18,12 @@
 #include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/navigation/TabBarController.h"
 #include "platform/ui/views/TapView.h"
+#include "shell/TopBanner.h"
 #include "sim/Sandbox.h"
 #include "sim/broker/MqttBrokerSim.h"
 #include "sim/door/DoorModuleSim.h"
 #include "sim/gateway/GatewayCommandSim.h"
+#include "sim/gateway/GatewayUdpSim.h"
 #include "sim/payment/PaymentServiceSim.h"
 #include "store/NotificationNames.h"
 #include "store/PVDoorShortKeyAPI.h"
@@ -74,6 +76,15 @@ inline AppDelegate* launchAsDemo(Sandbox& sandbox, QString* error) {
     if (!sandbox.seedLoggedInUser(QStringLiteral("13800000001"), QStringLiteral("123456"), error))
         return nullptr;
     qputenv(PaymentService::EnvironmentVariable, sandbox.paymentService()->address().toUtf8());
+    // The app's own UDP listeners (the gateway broadcast listener, the probe's and the scan's local
+    // ports) on ports the system picks as they bind, each this app's alone. The sandbox chose them
+    // beforehand, for an app in another process: a port chosen and let go again can be chosen by a
+    // test side by side too, and of two listeners that share a port the one bound last gets the
+    // datagrams (the gateway's demo alarm, its device states, the probe's answer).
+    for (EndpointTable::Port port :
+         {EndpointTable::Port::GatewayBroadcast, EndpointTable::Port::GatewayProbeLocal,
+          EndpointTable::Port::GatewayScanLocal})
+        EndpointTable::setPort(port, 0);
     // The version whose launch logs a user stored by an earlier one in again.
     LaunchTest::setAppVersion(QStringLiteral("3.0.2"));
     constexpr int kLaunchMs = 15000;
@@ -82,7 +93,17 @@ inline AppDelegate* launchAsDemo(Sandbox& sandbox, QString* error) {
     {
         // At home the gateway answers the link choice's probe, however slowly the machine runs.
         ProbeHold hold;
-        delegate = LaunchTest::launch();
+        delegate = LaunchTest::launchBeforeRoot();
+        // The gateways broadcast to the listener the launch has bound.
+        if (!LaunchTest::broadcastListenerBound(delegate)) {
+            *error = QStringLiteral("the gateway broadcast listener is not bound");
+            return nullptr;
+        }
+        sandbox.gatewayUdp()->setBroadcastPort(delegate->udpSocket()->localPort());
+        if (!LaunchTest::waitForRoot(delegate)) {
+            *error = QStringLiteral("the root tab bar never came into the window");
+            return nullptr;
+        }
         const auto ready = [&] {
             return delegate && !delegate->launchImaView() &&
                    defaults->boolForKey(UserDefaultsKeys::HasAutoLogin302) &&
@@ -99,9 +120,12 @@ inline AppDelegate* launchAsDemo(Sandbox& sandbox, QString* error) {
         *error = QStringLiteral("the gateway's demo alarm did not come");
         return nullptr;
     }
-    // Its status message covers the window for a while: the scenes open once it has gone.
-    if (!AppActivity::runUntil([] { return !ProgressHUD::isVisible(); }, kLaunchMs)) {
-        *error = QStringLiteral("the demo alarm's message stayed");
+    // Its status message and its top banner cover the window for a while: the scenes open once
+    // they have gone.
+    if (!AppActivity::runUntil(
+            [delegate] { return !ProgressHUD::isVisible() && !TopBanner::of(delegate->window()); },
+            kLaunchMs)) {
+        *error = QStringLiteral("the demo alarm's message or banner stayed");
         return nullptr;
     }
     return delegate;
@@ -109,25 +133,7 @@ inline AppDelegate* launchAsDemo(Sandbox& sandbox, QString* error) {
 
 // ---- What is on screen ----
 
-// The page a person sees: the top of the presentation chain (alerts aside), and in it the selected
-// tab's and the navigation stack's top page.
-inline ViewController* pageOnTop(ViewController* root) {
-    ViewController* page = root;
-    while (page) {
-        ViewController* presented = page->presentedViewController();
-        if (!presented || qobject_cast<AlertController*>(presented)) break;
-        page = presented;
-    }
-    while (page) {
-        if (auto* navigation = qobject_cast<NavigationController*>(page))
-            page = navigation->topViewController();
-        else if (auto* tabs = qobject_cast<TabBarController*>(page))
-            page = tabs->selectedViewController();
-        else
-            break;
-    }
-    return page;
-}
+using AppActivity::pageOnTop;
 
 // A control on screen.
 struct Control {

@@ -32,7 +32,7 @@ QVariantMap entry(const QString& text, const QString& kind) {
     return {{"msg", text}, {"type", kind}};
 }
 
-QVariantList storedList() {
+QVariantList listInTheFile() {
     return PropertyList::readFile(AppDelegate::messageListFilePath()).toList();
 }
 
@@ -100,7 +100,7 @@ bool deliverInFront(const QList<QVariantMap>& payloads) {
                            30000);
 }
 
-QVariantMap pushMessage(const QString& kind, const QString& alert) {
+QVariantMap messagePayload(const QString& kind, const QString& alert) {
     return {{"aps", QVariantMap{{"alert", alert}}}, {"type", kind}};
 }
 } // namespace
@@ -173,7 +173,7 @@ private Q_SLOTS:
         for (int i = 0; i < 300; ++i) {
             const QString kind = kinds.at(i % kinds.size());
             const QString alert = QStringLiteral("消息 %1").arg(i);
-            flood << pushMessage(kind, alert);
+            flood << messagePayload(kind, alert);
             if (kind != QLatin1String("7")) expected << entry(alert, kind);
         }
         QVERIFY(deliverInFront(flood));
@@ -190,16 +190,16 @@ private Q_SLOTS:
     // A list file put in place from outside the app is the list the next message joins.
     void fileReplacedFromOutsideIsReadAgain() {
         QVERIFY(launchedInFront());
-        QVERIFY(deliverInFront({pushMessage("9", QStringLiteral("门磁报警"))}));
-        QCOMPARE(storedList(), QVariantList{entry(QStringLiteral("门磁报警"), QStringLiteral("9"))});
+        QVERIFY(deliverInFront({messagePayload("9", QStringLiteral("门磁报警"))}));
+        QCOMPARE(listInTheFile(), QVariantList{entry(QStringLiteral("门磁报警"), QStringLiteral("9"))});
 
         const QVariantList outside{entry(QStringLiteral("停水通知"), QStringLiteral("0")),
                                    entry(QStringLiteral("报修已受理"), QStringLiteral("2"))};
         QVERIFY(PropertyList::writeFile(AppDelegate::messageListFilePath(), outside));
-        QVERIFY(deliverInFront({pushMessage("8", QStringLiteral("系统升级"))}));
+        QVERIFY(deliverInFront({messagePayload("8", QStringLiteral("系统升级"))}));
         const QVariantList expected = QVariantList(outside)
                                       << entry(QStringLiteral("系统升级"), QStringLiteral("8"));
-        QCOMPARE(storedList(), expected);
+        QCOMPARE(listInTheFile(), expected);
         QCOMPARE(AppDelegate::shared()->getFirstPsgeNotificationMsg().value_or(QVariantList()), expected);
     }
 };

@@ -1,6 +1,7 @@
 #include "LaunchFixture.h"
 #include "account/HudRecorder.h"
 #include "account/LoginFixture.h"
+#include "gateway/GatewayAnswerReader.h"
 #include "gateway/PVSHCommonMSg.h"
 #include "gateway/PVSHSceneRoomDevListModel.h"
 #include "net/EndpointTable.h"
@@ -194,6 +195,32 @@ private Q_SLOTS:
         for (int i = 0; i < answers.names.size(); ++i)
             got << answers.names[i] + ' ' + answers.messages[i].value("MT").toString();
         QCOMPARE(got, heard);
+    }
+
+    // A message longer than any answer taken from the gateway (GatewayAnswerReader::kMaxBytes), here
+    // a gateway's answer padded past it, is dropped as it comes, with one line in the log; the
+    // message after it is heard, once.
+    void aMessagePastTheLimitIsDropped() {
+        m_broker->script().setDefaultAnswer(GatewayAnswer::silent());
+        AppDelegate* delegate = launch();
+        QTRY_VERIFY(delegate->bConnected());
+        Answers answers;
+        LogCapture log;
+        switchLamp(true);
+        QVERIFY(m_broker->waitForPublished(1));
+        const QByteArray answer = R"({"MT":"DSC","DA":{"DI":"5","DS":"2"}})";
+        QByteArray padded = answer;
+        padded.insert(1, R"("PAD":")" + QByteArray(GatewayAnswerReader::kMaxBytes, ' ') + R"(",)");
+        QVERIFY(m_broker->pushTo(kClientId, padded));
+        QVERIFY(m_broker->pushTo(kClientId, answer));
+        QTRY_COMPARE(answers.names, QStringList{PVSHCommonMSg::kMQTT});
+        QVERIFY(TestSupport::runQueued());
+        QCOMPARE(answers.names, QStringList{PVSHCommonMSg::kMQTT});
+        QCOMPARE(log.lines().count(QStringLiteral("MQTT message of %1 bytes dropped: longer than %2 bytes")
+                                       .arg(padded.size())
+                                       .arg(GatewayAnswerReader::kMaxBytes)),
+                 1);
+        QVERIFY(!log.text().contains(QStringLiteral("no JSON object")));
     }
 
     // A message the old house's client brings after the house has changed (read, or still

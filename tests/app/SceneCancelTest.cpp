@@ -59,19 +59,6 @@ const QList<MadeDirectly> kMadeDirectly{
     {"LA_ContactTubeViewController", "Main/LSLivingViewController", "kuaiDiShortcut"},
 };
 
-// Scenes whose reload, cancelled, does not keep its rows yet: a fault this check found in pages
-// that another change reworks.
-struct KnownFault {
-    const char* scene;
-    const char* reason;
-};
-const QList<KnownFault> kKeepsNoRows{
-    {"NewSmartHomeStoryboard/PVNewSmartHomeFirstPageVC",
-     "the smart-home page's refresh, cancelled, shows its stored rooms in place of those it showed"},
-    {"Main/ChangeRootNavigationController",
-     "the smart-home tab's root: the smart-home page's refresh, cancelled, shows its stored rooms"},
-};
-
 // Every message the busy indicator shows and every toast, from start() on: the failure texts a
 // cancel must not bring.
 class MessageWatch final : public QObject {
@@ -106,12 +93,7 @@ private:
 };
 
 LaunchedApp* app() {
-    static LaunchedApp* launched = nullptr;
-    if (!launched) {
-        launched = new LaunchedApp;
-        if (!launched->launch()) qWarning("the app did not launch against the sandbox");
-    }
-    return launched;
+    return launchedOnce();
 }
 
 // Waits up to `seconds` of the app's time for a busy indicator with its 取消 button.
@@ -163,11 +145,7 @@ protected:
     // The registered scenes of `storyboards` as rows; with `madeDirectly` also the pages of
     // kMadeDirectly.
     static void addSceneRows(const QStringList& storyboards, bool madeDirectly = false) {
-        QTest::addColumn<QString>("scene");
-        for (const SceneName& scene : LaunchTest::registeredScenesOf(storyboards)) {
-            const QString name = SceneOpener::name(scene.storyboard, scene.identifier);
-            QTest::newRow(qPrintable(name)) << name;
-        }
+        SceneWalk::addSceneRows(storyboards);
         if (madeDirectly)
             for (const MadeDirectly& page : kMadeDirectly)
                 QTest::newRow(page.name) << QString::fromUtf8(page.name);
@@ -195,7 +173,6 @@ private Q_SLOTS:
     void initTestCase() {
         TestSupport::freshState();
         Timer::setRate(50);
-        LaunchTest::setAppVersion(QStringLiteral("3.0.2"));
         QVERIFY(app()->delegate);
     }
 
@@ -243,8 +220,6 @@ private Q_SLOTS:
                 const QStringList told = cancelWatched(watch);
                 QVERIFY2(told.isEmpty(),
                          qPrintable(QStringLiteral("its reload, cancelled, told ") + listed(told)));
-                for (const KnownFault& fault : kKeepsNoRows)
-                    if (scene == QLatin1String(fault.scene)) QEXPECT_FAIL("", fault.reason, Continue);
                 QVERIFY2(rowsShown(page) == rows,
                          qPrintable(QStringLiteral("its reload, cancelled, left %1 of its %2 rows")
                                         .arg(rowsShown(page))
@@ -287,14 +262,7 @@ private Q_SLOTS:
 
 private:
     // The servers in time, nothing waiting, back at the home tab.
-    static void reset(LaunchedApp* launched) {
-        launched->setAnswerDelay(0);
-        launched->clients->cancelAll();
-        runQueuedWork();
-        if (ProgressHUD::kind() == ProgressHUD::Kind::Busy) ProgressHUD::dismiss();
-        launched->backToHome();
-        launched->settle();
-    }
+    static void reset(LaunchedApp* launched) { launched->reset(); }
 };
 
 // The shell's tab bar and tab roots, the mall's catalogue and the community services, and the

@@ -1,7 +1,6 @@
 #include "AppActivity.h"
 #include "DemoScenes.h"
 #include "LaunchFixture.h"
-#include "ProbeHold.h"
 #include "account/FEPopupMenuController.h"
 #include "app/SceneOpener.h"
 #include "gateway/PVSHCommonMSg.h"
@@ -14,7 +13,6 @@
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpTask.h"
 #include "platform/net/TcpClient.h"
-#include "platform/services/PaymentService.h"
 #include "platform/ui/controls/ActivationGuard.h"
 #include "platform/ui/controls/AlertController.h"
 #include "platform/ui/controls/GestureRecognizer.h"
@@ -37,10 +35,8 @@
 #include "sim/broker/MqttBrokerSim.h"
 #include "sim/door/DoorModuleSim.h"
 #include "sim/gateway/GatewayCommandSim.h"
-#include "sim/gateway/GatewayUdpSim.h"
 #include "sim/payment/PaymentServiceSim.h"
 #include "store/NotificationNames.h"
-#include "store/PVDoorShortKeyAPI.h"
 #include "support/TestSupport.h"
 #include "ui/PicAndTextActionSheet.h"
 #include "ui/Rbtn.h"
@@ -321,26 +317,6 @@ private:
         return alert ? name + QStringLiteral(" \"%1\"").arg(alert->title()) : name;
     }
 };
-
-// The page a person sees: the top of the presentation chain (alerts aside), and in it the selected
-// tab's and the navigation stack's top page.
-ViewController* pageOnTop(ViewController* root) {
-    ViewController* page = root;
-    while (page) {
-        ViewController* presented = page->presentedViewController();
-        if (!presented || qobject_cast<AlertController*>(presented)) break;
-        page = presented;
-    }
-    while (page) {
-        if (auto* navigation = qobject_cast<NavigationController*>(page))
-            page = navigation->topViewController();
-        else if (auto* tabs = qobject_cast<TabBarController*>(page))
-            page = tabs->selectedViewController();
-        else
-            break;
-    }
-    return page;
-}
 
 Screenful screenful(Window* window) {
     Screenful shown;
@@ -918,8 +894,6 @@ private Q_SLOTS:
     void init() {
         TestSupport::freshState();
         Timer::setRate(50);
-        // The version whose launch logs a user stored by an earlier one in again.
-        setAppVersion(QStringLiteral("3.0.2"));
     }
 
     // Demo logged in as the app's login leaves him, in 101室 with its gateway at home; the scene
@@ -930,27 +904,9 @@ private Q_SLOTS:
         const SceneName scene{storyboard, identifier};
 
         Sandbox sandbox;
-        QVERIFY(sandbox.start());
         QString error;
-        QVERIFY2(sandbox.seedLoggedInUser(QStringLiteral("13800000001"), QStringLiteral("123456"), &error),
-                 qPrintable(error));
-        qputenv(PaymentService::EnvironmentVariable, sandbox.paymentService()->address().toUtf8());
-        AppDelegate* delegate = nullptr;
-        {
-            // At home the gateway answers the link choice's probe, however slowly the machine runs.
-            ProbeHold hold;
-            delegate = launch();
-            QVERIFY(delegate);
-            QTRY_VERIFY_WITH_TIMEOUT(!delegate->launchImaView(), 10000);
-            UserDefaults* defaults = UserDefaults::standardUserDefaults();
-            QTRY_VERIFY_WITH_TIMEOUT(defaults->boolForKey(UserDefaultsKeys::HasAutoLogin302), 10000);
-            QTRY_COMPARE_WITH_TIMEOUT(defaults->stringForKey(UserDefaultsKeys::IsAPExist),
-                                      QStringLiteral("1"), 10000);
-        }
-        // The gateway's demo alarm follows its first discovery answer.
-        QTRY_COMPARE_WITH_TIMEOUT(PVDoorShortKeyAPI::share()->getAllAlarmData(1, 10).size(), 1, 15000);
-        // Its status message covers the window for a while: the scene opens once it has gone.
-        QTRY_VERIFY_WITH_TIMEOUT(!ProgressHUD::isVisible(), 15000);
+        AppDelegate* delegate = DemoScenes::launchAsDemo(sandbox, &error);
+        QVERIFY2(delegate, qPrintable(error));
 
         SceneCheck check(scene, sandbox, delegate);
         const QStringList findings = check.run();
@@ -964,61 +920,109 @@ private Q_SLOTS:
     }
 };
 
-// The shell's tab bar and tab roots, the mall's catalogue and the community services, in two
-// shares.
+// The shell's tab bar and tab roots, the mall's catalogue and the community services, in six
+// shares: on two loaded cores a share of four ran up to 120 s.
 class SceneDoubleTapShopFirstTest : public SceneDoubleTapCheck {
     Q_OBJECT
 private Q_SLOTS:
     void doubleTapDoesOneThing_data() {
-        addSceneRows({SharedScenes::kMain, SharedScenes::kCommunityService}, 0, 2);
+        addSceneRows({SharedScenes::kMain, SharedScenes::kCommunityService}, 0, 6);
     }
 };
 class SceneDoubleTapShopSecondTest : public SceneDoubleTapCheck {
     Q_OBJECT
 private Q_SLOTS:
     void doubleTapDoesOneThing_data() {
-        addSceneRows({SharedScenes::kMain, SharedScenes::kCommunityService}, 1, 2);
+        addSceneRows({SharedScenes::kMain, SharedScenes::kCommunityService}, 1, 6);
+    }
+};
+class SceneDoubleTapShopThirdTest : public SceneDoubleTapCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void doubleTapDoesOneThing_data() {
+        addSceneRows({SharedScenes::kMain, SharedScenes::kCommunityService}, 2, 6);
+    }
+};
+class SceneDoubleTapShopFourthTest : public SceneDoubleTapCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void doubleTapDoesOneThing_data() {
+        addSceneRows({SharedScenes::kMain, SharedScenes::kCommunityService}, 3, 6);
+    }
+};
+class SceneDoubleTapShopFifthTest : public SceneDoubleTapCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void doubleTapDoesOneThing_data() {
+        addSceneRows({SharedScenes::kMain, SharedScenes::kCommunityService}, 4, 6);
+    }
+};
+class SceneDoubleTapShopSixthTest : public SceneDoubleTapCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void doubleTapDoesOneThing_data() {
+        addSceneRows({SharedScenes::kMain, SharedScenes::kCommunityService}, 5, 6);
     }
 };
 
-// The scenes of "MainStoryboard": account, property, door, mall member and order pages, in four
+// The scenes of "MainStoryboard": account, property, door, mall member and order pages, in six
 // shares.
 class SceneDoubleTapMainFirstTest : public SceneDoubleTapCheck {
     Q_OBJECT
 private Q_SLOTS:
-    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kMainStoryboard}, 0, 4); }
+    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kMainStoryboard}, 0, 6); }
 };
 class SceneDoubleTapMainSecondTest : public SceneDoubleTapCheck {
     Q_OBJECT
 private Q_SLOTS:
-    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kMainStoryboard}, 1, 4); }
+    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kMainStoryboard}, 1, 6); }
 };
 class SceneDoubleTapMainThirdTest : public SceneDoubleTapCheck {
     Q_OBJECT
 private Q_SLOTS:
-    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kMainStoryboard}, 2, 4); }
+    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kMainStoryboard}, 2, 6); }
 };
 class SceneDoubleTapMainFourthTest : public SceneDoubleTapCheck {
     Q_OBJECT
 private Q_SLOTS:
-    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kMainStoryboard}, 3, 4); }
+    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kMainStoryboard}, 3, 6); }
+};
+class SceneDoubleTapMainFifthTest : public SceneDoubleTapCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kMainStoryboard}, 4, 6); }
+};
+class SceneDoubleTapMainSixthTest : public SceneDoubleTapCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kMainStoryboard}, 5, 6); }
 };
 
-// The smart-home scenes, in three shares.
+// The smart-home scenes, in five shares.
 class SceneDoubleTapSmartHomeFirstTest : public SceneDoubleTapCheck {
     Q_OBJECT
 private Q_SLOTS:
-    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kSmartHomeStoryboard}, 0, 3); }
+    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kSmartHomeStoryboard}, 0, 5); }
 };
 class SceneDoubleTapSmartHomeSecondTest : public SceneDoubleTapCheck {
     Q_OBJECT
 private Q_SLOTS:
-    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kSmartHomeStoryboard}, 1, 3); }
+    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kSmartHomeStoryboard}, 1, 5); }
 };
 class SceneDoubleTapSmartHomeThirdTest : public SceneDoubleTapCheck {
     Q_OBJECT
 private Q_SLOTS:
-    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kSmartHomeStoryboard}, 2, 3); }
+    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kSmartHomeStoryboard}, 2, 5); }
+};
+class SceneDoubleTapSmartHomeFourthTest : public SceneDoubleTapCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kSmartHomeStoryboard}, 3, 5); }
+};
+class SceneDoubleTapSmartHomeFifthTest : public SceneDoubleTapCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kSmartHomeStoryboard}, 4, 5); }
 };
 
 // The double tap of TestSupport as Qt and the application object see it: a press, a release, then
@@ -1062,11 +1066,19 @@ private Q_SLOTS:
 NW_TEST(DoubleTapSupportTest)
 NW_TEST(SceneDoubleTapShopFirstTest)
 NW_TEST(SceneDoubleTapShopSecondTest)
+NW_TEST(SceneDoubleTapShopThirdTest)
+NW_TEST(SceneDoubleTapShopFourthTest)
+NW_TEST(SceneDoubleTapShopFifthTest)
+NW_TEST(SceneDoubleTapShopSixthTest)
 NW_TEST(SceneDoubleTapMainFirstTest)
 NW_TEST(SceneDoubleTapMainSecondTest)
 NW_TEST(SceneDoubleTapMainThirdTest)
 NW_TEST(SceneDoubleTapMainFourthTest)
+NW_TEST(SceneDoubleTapMainFifthTest)
+NW_TEST(SceneDoubleTapMainSixthTest)
 NW_TEST(SceneDoubleTapSmartHomeFirstTest)
 NW_TEST(SceneDoubleTapSmartHomeSecondTest)
 NW_TEST(SceneDoubleTapSmartHomeThirdTest)
+NW_TEST(SceneDoubleTapSmartHomeFourthTest)
+NW_TEST(SceneDoubleTapSmartHomeFifthTest)
 #include "SceneDoubleTapTest.moc"

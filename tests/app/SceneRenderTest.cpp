@@ -1,9 +1,11 @@
 #include "AppActivity.h"
+#include "DemoScenes.h"
 #include "LaunchFixture.h"
 #include "app/SceneOpener.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/animation/Animation.h"
+#include "platform/ui/controls/AlertController.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/Storyboard.h"
 #include "shell/PVFirstViewController.h"
@@ -12,10 +14,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTest>
+#include <algorithm>
 
 using namespace LaunchTest;
 
@@ -38,9 +42,89 @@ bool isGivenLook(const QString& scene, const ScreenChecks::Finding& finding) {
     return false;
 }
 
-// Pictures of the scenes, in the build folder: <build>/tests/scenes/<storyboard>_<identifier>.png.
+// Pictures of the scenes, in the build folder: <build>/scenes/<storyboard>_<identifier>.png, and
+// beside them, for each test class, <class>.txt, which says what each of its pictures shows.
 QString pictureFolder() {
     return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../scenes"));
+}
+
+// Scenes a resident meets only logged in, with a house's gateway at home: drawn against the demo
+// world (see seenAsDemo()), with why.
+struct SeenAsDemo {
+    const char* scene;
+    const char* reason;
+};
+const QList<SeenAsDemo> kSeenAsDemo{
+    {"NewSmartHomeStoryboard/PVNewSmartHomeFirstPageVC",
+     "a house's gateway at home: without one the smart-home tab shows 添加网关 in its place"},
+    {"Main/ChangeRootNavigationController",
+     "the smart-home tab, which shows the smart-home page of a house with its gateway at home"},
+};
+
+// What a resident has when meeting the scene. Past the first start a resident has chosen a village
+// (the home tab sends whoever has none to the village picker): a scene is drawn with one, 青松小区,
+// nobody logged in, its servers refusing at once. A scene that shows little without what its opener
+// gives it (the scenes DemoScenes opens through their opener: a record, a product, a room), and the
+// scenes of kSeenAsDemo, are drawn as demo sees them, against the demo world: logged in, in 101室
+// of 栖木花园 with its gateway at home, opened the way a person gets there.
+bool seenAsDemo(const QString& scene) {
+    if (DemoScenes::openerOf(scene)) return true;
+    return std::any_of(kSeenAsDemo.begin(), kSeenAsDemo.end(),
+                       [&scene](const SeenAsDemo& seen) { return scene == QLatin1String(seen.scene); });
+}
+
+QString classOf(const QObject* object) {
+    return QString::fromLatin1(object ? object->metaObject()->className() : "nothing");
+}
+
+// The page as the scenes of its class name it ("MainStoryboard/RepairVC (PVRepairVC)"), or its class
+// alone for a page that no scene makes.
+QString scenesOf(const ViewController* page) {
+    static const QMultiHash<QString, QString> scenesByClass = [] {
+        QMultiHash<QString, QString> scenes;
+        for (const SceneName& scene : Storyboard::registeredScenes()) {
+            const QString name = SceneOpener::name(scene.storyboard, scene.identifier);
+            scenes.insert(DemoScenes::pageClassOf(name), name);
+        }
+        return scenes;
+    }();
+    const QString pageClass = classOf(page);
+    QStringList names = scenesByClass.values(pageClass);
+    names.sort();
+    return names.isEmpty() ? pageClass
+                           : QStringLiteral("%1 (%2)").arg(names.join(QStringLiteral(" or ")), pageClass);
+}
+
+// A container scene whose page is the one it puts over its root as it appears, by that page's
+// scene: the smart-home tab shows the smart-home page of a house with its gateway at home.
+const QList<std::pair<const char*, const char*>> kShownOverRoot{
+    {"Main/ChangeRootNavigationController", "NewSmartHomeStoryboard/PVNewSmartHomeFirstPageVC"},
+};
+
+// The scene's own page: the page itself, or for a container (a navigation or tab bar controller)
+// the root of the stack it shows, not what is pushed over that.
+ViewController* ownPage(const QString& scene, ViewController* page) {
+    for (const auto& [container, shown] : kShownOverRoot)
+        if (scene == QLatin1String(container)) {
+            ViewController* top = AppActivity::pageOnTop(page);
+            return classOf(top) == DemoScenes::pageClassOf(QLatin1String(shown)) ? top : nullptr;
+        }
+    if (auto* tabs = qobject_cast<TabBarController*>(page))
+        return ownPage(scene, tabs->selectedViewController());
+    if (auto* navigation = qobject_cast<NavigationController*>(page))
+        return ownPage(scene, navigation->viewControllers().value(0));
+    return page;
+}
+
+// What the window shows over the scene's own page, or nothing: an alert over it, or another page
+// on top.
+QString coverOf(ViewController* root, const QString& scene, ViewController* scenePage) {
+    for (ViewController* page = root; page; page = page->presentedViewController())
+        if (auto* alert = qobject_cast<AlertController*>(page->presentedViewController()))
+            return QStringLiteral("the alert \"%1\" \"%2\" is over it").arg(alert->title(), alert->message());
+    ViewController* shown = AppActivity::pageOnTop(root);
+    if (shown != ownPage(scene, scenePage)) return QStringLiteral("%1 is on top of it").arg(scenesOf(shown));
+    return {};
 }
 
 // Every server role on a loopback port nothing listens on, so a page's requests are refused at
@@ -54,41 +138,60 @@ void pointServersAtClosedPort() {
         EndpointTable::setServer(role, QStringLiteral("127.0.0.1"), port);
 }
 
-// The app after a first start: launched with nobody logged in and no village, the launch image
-// gone and tab 0 showing, as `nestwick --open` finds it.
-AppDelegate* launchedApp() {
-    AppDelegate* delegate = launch({}, false);
+// The app launched as `nestwick --open` finds it, the launch image gone and tab 0 showing, nobody
+// logged in: after a first start (no village), or with a village chosen (青松小区).
+AppDelegate* launchedApp(bool withVillage = false) {
+    AppDelegate* delegate = launch({}, withVillage);
     QSignalSpy ended(delegate, &AppDelegate::launchImageEnded);
     if (!ended.wait()) return nullptr;
     return delegate;
 }
+
+// The scene's row in the registry's order, for the rows of one of the test classes below.
+void addSceneRows(bool demo) {
+    QTest::addColumn<QString>("storyboard");
+    QTest::addColumn<QString>("identifier");
+    ShellTest::registerScenes();
+    for (const SceneName& scene : Storyboard::registeredScenes()) {
+        const QString name = SceneOpener::name(scene.storyboard, scene.identifier);
+        if (seenAsDemo(name) == demo) QTest::newRow(qPrintable(name)) << scene.storyboard << scene.identifier;
+    }
+}
 } // namespace
 
-// Every registered scene, made and shown on its own in the app's window and drawn into a picture.
-class SceneRenderTest : public QObject {
+// Every registered scene shown in the app's window as a resident meets it and drawn into a
+// picture, which must show that scene (not the village picker over the home tab, not the login
+// page over an account's page, nor an alert over it); its texts must be readable and no label may
+// take a field's taps. The check, shared by the test classes below: one for the scenes that show
+// on their own, one for those drawn against the demo world.
+class SceneRenderCheck : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(QDir().mkpath(pictureFolder())); }
+    void initTestCase() {
+        QVERIFY(QDir().mkpath(pictureFolder()));
+        QFile::remove(indexFile());
+    }
     void init() {
         TestSupport::freshState();
         Timer::setRate(50);
         pointServersAtClosedPort();
     }
 
-    // One row per registered scene, read from the registry: a scene registered later gets its row.
-    void everySceneRenders_data() {
-        QTest::addColumn<QString>("storyboard");
-        QTest::addColumn<QString>("identifier");
-        ShellTest::registerScenes();
-        for (const SceneName& scene : Storyboard::registeredScenes())
-            QTest::newRow(qPrintable(SceneOpener::name(scene.storyboard, scene.identifier)))
-                << scene.storyboard << scene.identifier;
-    }
     void everySceneRenders() {
         QFETCH(QString, storyboard);
         QFETCH(QString, identifier);
         const QString name = SceneOpener::name(storyboard, identifier);
-        AppDelegate* delegate = launchedApp();
+        if (seenAsDemo(name))
+            seeAsDemo(storyboard, identifier);
+        else
+            seeOnItsOwn(storyboard, identifier);
+    }
+
+private:
+    // Made and shown on its own in the app's window, with a village chosen, nobody logged in.
+    void seeOnItsOwn(const QString& storyboard, const QString& identifier) {
+        const QString name = SceneOpener::name(storyboard, identifier);
+        AppDelegate* delegate = launchedApp(true);
         QVERIFY2(delegate, "the launch image did not end");
 
         // The scene is looked at once what opening it set off has ended: its push or presentation,
@@ -102,19 +205,67 @@ private Q_SLOTS:
         activity.stopRecording();
         QVERIFY2(busy.isEmpty(),
                  qPrintable(name + QStringLiteral(": ") + busy + QStringLiteral(" did not end")));
-        // A busy indicator that the page showed late is looked at once it has faded in or out.
-        if (const QWidget* hud = delegate->window()->findChild<QWidget*>(QStringLiteral("ProgressHUD")))
-            QTRY_VERIFY(Animation::currentAlpha(hud) == 0 || Animation::currentAlpha(hud) == 1);
-
         QVERIFY2(page, qPrintable(name + QStringLiteral(": the page was gone before it was drawn")));
         QVERIFY2(page->navigationController() == delegate->selectedNavigationController() ||
                      page->presentingViewController(),
                  qPrintable(name + QStringLiteral(": neither pushed nor presented")));
+        look(delegate, name, page, QStringLiteral("nobody logged in, 青松小区 chosen"));
+    }
+
+    // Opened as demo gets there in the demo world: through its opener where DemoScenes lists one
+    // (which checks that the opener showed the scene's page), else as on its own.
+    void seeAsDemo(const QString& storyboard, const QString& identifier) {
+        const QString name = SceneOpener::name(storyboard, identifier);
+        Sandbox sandbox;
+        QString error;
+        AppDelegate* delegate = DemoScenes::launchAsDemo(sandbox, &error);
+        QVERIFY2(delegate, qPrintable(error));
+        AppActivity::Activity activity;
+        DemoScenes::SceneOpening opening(delegate, activity);
+        QString resident = QStringLiteral("demo logged in, 101室 of 栖木花园 with its gateway at home");
+        QPointer<ViewController> page;
+        if (const DemoScenes::OpenedThrough* through = DemoScenes::openerOf(name)) {
+            const QString problem = opening.open(name);
+            QVERIFY2(problem.isEmpty(), qPrintable(name + QStringLiteral(": ") + problem));
+            page = AppActivity::pageOnTop(delegate->window()->rootViewController());
+            resident += QStringLiteral(", opened through ") + QLatin1String(through->opener);
+        } else {
+            activity.startRecording();
+            page = SceneOpener::open(storyboard, identifier);
+            QVERIFY2(page, qPrintable(name + QStringLiteral(": the storyboard cannot make this scene")));
+            const QString busy = opening.settle(true);
+            activity.stopRecording();
+            QVERIFY2(busy.isEmpty(),
+                     qPrintable(name + QStringLiteral(": ") + busy + QStringLiteral(" did not end")));
+        }
+        QVERIFY2(page, qPrintable(name + QStringLiteral(": the page was gone before it was drawn")));
+        look(delegate, name, page, resident);
+    }
+
+    // Draws the window into the scene's picture, says what it shows, and checks it.
+    void look(AppDelegate* delegate, const QString& name, ViewController* page, const QString& resident) {
+        // A busy indicator that the page showed late is looked at once it has faded in or out.
+        if (const QWidget* hud = delegate->window()->findChild<QWidget*>(QStringLiteral("ProgressHUD")))
+            QTRY_VERIFY(Animation::currentAlpha(hud) == 0 || Animation::currentAlpha(hud) == 1);
         const QImage picture = delegate->window()->grab().toImage();
         QVERIFY2(!picture.isNull(), qPrintable(name + QStringLiteral(": the window drew nothing")));
         QCOMPARE(picture.size(), QSize(375, 667));
-        const QString file = QDir(pictureFolder()).absoluteFilePath(storyboard + '_' + identifier + ".png");
+        const QString fileName = QString(name).replace(u'/', u'_') + QStringLiteral(".png");
+        const QString file = QDir(pictureFolder()).absoluteFilePath(fileName);
         QVERIFY2(picture.save(file, "PNG"), qPrintable(name + QStringLiteral(": cannot write ") + file));
+
+        // The picture shows the scene, and says so.
+        const QString cover = coverOf(delegate->window()->rootViewController(), name, page);
+        const QString shows =
+            cover.isEmpty() ? QStringLiteral("%1, %2").arg(scenesOf(AppActivity::pageOnTop(page)), resident)
+                            : QStringLiteral("not %1: %2").arg(name, cover);
+        QFile index(indexFile());
+        QVERIFY(index.open(QIODevice::Append | QIODevice::Text));
+        index.write((fileName + QStringLiteral(": ") + shows + u'\n').toUtf8());
+        index.close();
+        qInfo("%s shows %s", qPrintable(fileName), qPrintable(shows));
+        QVERIFY2(cover.isEmpty(),
+                 qPrintable(name + QStringLiteral(": the picture shows another page: ") + cover));
 
         QStringList unreadable;
         for (const ScreenChecks::Finding& finding :
@@ -126,6 +277,18 @@ private Q_SLOTS:
         QVERIFY2(covering.isEmpty(),
                  qPrintable(name + QStringLiteral(": ") + covering.join(QStringLiteral("\n  "))));
     }
+
+    QString indexFile() const {
+        return QDir(pictureFolder())
+            .absoluteFilePath(QLatin1String(metaObject()->className()) + QStringLiteral(".txt"));
+    }
+};
+
+// The scenes that show on their own, and how --open opens scenes.
+class SceneRenderTest : public SceneRenderCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void everySceneRenders_data() { addSceneRows(false); }
 
     // A page goes onto the selected tab's stack; a navigation controller, which cannot be pushed,
     // is presented; a scene that does not exist opens nothing.
@@ -187,5 +350,13 @@ private Q_SLOTS:
     }
 };
 
+// The scenes drawn as demo sees them, against the demo world.
+class SceneRenderDemoTest : public SceneRenderCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void everySceneRenders_data() { addSceneRows(true); }
+};
+
 NW_TEST(SceneRenderTest)
+NW_TEST(SceneRenderDemoTest)
 #include "SceneRenderTest.moc"

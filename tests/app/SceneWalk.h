@@ -1,11 +1,12 @@
 #pragma once
 
 #include "AppActivity.h"
+#include "DemoScenes.h"
 #include "LaunchFixture.h"
-#include "ProbeHold.h"
 #include "app/SceneOpener.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpTask.h"
+#include "platform/ui/controls/AlertController.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/lists/CollectionView.h"
 #include "platform/ui/lists/TableView.h"
@@ -15,7 +16,6 @@
 #include "shell/LSTabBarViewController.h"
 #include "sim/Sandbox.h"
 #include "sim/http/SimHttpServer.h"
-#include "store/PVDoorShortKeyAPI.h"
 #include "ui/LoadFailView.h"
 
 #include <QChildEvent>
@@ -130,32 +130,15 @@ struct LaunchedApp {
     std::unique_ptr<ServerClients> clients;
     QList<SimHttpServer*> servers;
 
+    // Launched as every check against the demo world launches it (DemoScenes::launchAsDemo): the
+    // app's own UDP listeners, the gateway's demo alarm in and its message and banner gone.
     bool launch() {
-        if (!sandbox.start()) return false;
         QString error;
-        if (!sandbox.seedLoggedInUser(QStringLiteral("13800000001"), QStringLiteral("123456"), &error)) {
+        delegate = DemoScenes::launchAsDemo(sandbox, &error);
+        if (!delegate) {
             qWarning("%s", qPrintable(error));
             return false;
         }
-        {
-            ProbeHold hold;
-            delegate = LaunchTest::launch();
-            if (!delegate) return false;
-            UserDefaults* defaults = UserDefaults::standardUserDefaults();
-            if (!QTest::qWaitFor([&] { return !delegate->launchImaView(); }, 10000) ||
-                !QTest::qWaitFor([&] { return defaults->boolForKey(UserDefaultsKeys::HasAutoLogin302); },
-                                 10000) ||
-                !QTest::qWaitFor(
-                    [&] { return defaults->stringForKey(UserDefaultsKeys::IsAPExist) == QLatin1String("1"); },
-                    10000))
-                return false;
-        }
-        // The gateway's demo alarm follows its first discovery answer; its status message covers
-        // the window for a while: the scenes open once it has gone.
-        if (!QTest::qWaitFor([] { return PVDoorShortKeyAPI::share()->getAllAlarmData(1, 10).size() == 1; },
-                             15000) ||
-            !QTest::qWaitFor([] { return !ProgressHUD::isVisible(); }, 15000))
-            return false;
         QStringList origins;
         for (EndpointTable::Server role : EndpointTable::allServers()) {
             if (role == EndpointTable::Server::Image || role == EndpointTable::Server::Web) continue;
@@ -174,6 +157,19 @@ struct LaunchedApp {
     void setAnswerDelay(int ms) {
         for (SimHttpServer* server : servers)
             server->setAnswerDelay(ms);
+    }
+
+    // While on, every answer of the servers is kept back until releaseHeld().
+    void holdAnswers(bool holding) {
+        for (SimHttpServer* server : servers)
+            server->setHoldingAnswers(holding);
+    }
+    // Sends the answers kept back; how many there were.
+    int releaseHeld() {
+        int released = 0;
+        for (SimHttpServer* server : servers)
+            released += server->releaseHeld();
+        return released;
     }
 
     // Every request the servers got so far.
@@ -212,11 +208,44 @@ struct LaunchedApp {
         runQueuedWork();
     }
 
+    // The servers in time, nothing held or waiting, no alert, back at the home tab.
+    void reset() {
+        holdAnswers(false);
+        releaseHeld();
+        setAnswerDelay(0);
+        clients->cancelAll();
+        runQueuedWork();
+        if (ProgressHUD::kind() == ProgressHUD::Kind::Busy) ProgressHUD::dismiss();
+        for (AlertController* alert : AlertController::visibleAlerts())
+            alert->dismissViewControllerAnimated(false);
+        backToHome();
+        settle();
+    }
+
     // Opens the scene over the home tab, as --open does.
     static bool open(const QString& scene) {
         const qsizetype slash = scene.indexOf(u'/');
         return SceneOpener::open(scene.left(slash), scene.mid(slash + 1));
     }
 };
+
+// The app, launched once for the test program's rows (each program runs one check class).
+inline LaunchedApp* launchedOnce() {
+    static LaunchedApp* launched = nullptr;
+    if (!launched) {
+        launched = new LaunchedApp;
+        if (!launched->launch()) qWarning("the app did not launch against the sandbox");
+    }
+    return launched;
+}
+
+// The registered scenes of `storyboards` as rows of the column "scene" ("STORYBOARD/SCENE").
+inline void addSceneRows(const QStringList& storyboards) {
+    QTest::addColumn<QString>("scene");
+    for (const SceneName& scene : LaunchTest::registeredScenesOf(storyboards)) {
+        const QString name = SceneOpener::name(scene.storyboard, scene.identifier);
+        QTest::newRow(qPrintable(name)) << name;
+    }
+}
 
 } // namespace SceneWalk

@@ -9,6 +9,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/controls/AlertController.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/lists/RefreshHeader.h"
 #include "platform/ui/lists/ScrollView.h"
@@ -17,6 +18,7 @@
 #include "shell/PVAppDelegate.h"
 #include "sim/door/DoorModuleSim.h"
 #include "sim/estate/BaseServerSim.h"
+#include "store/NotificationNames.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
@@ -282,6 +284,38 @@ private Q_SLOTS:
         QVERIFY(m_popup->templateA()->findChildren<Rbtn*>(QStringLiteral("doorKey")).isEmpty());
         QVERIFY(m_popup->templateA()->findChild<QPushButton*>(QStringLiteral("emptyStateButton")));
         QCOMPARE(PVDoorShortKeyAPI::share()->getFirstPageClockMsg("12").size(), 0);
+    }
+
+    // The list refused for a login taken over (the re-login alert, answered 取消): the keys shown
+    // are those of the list, each answering a tap; once logged in again the next show reads the
+    // list again, though the record of the last read is fresh.
+    void aListRefusedForTheLoginIsReadAfterTheNextLogin() {
+        m_base->server().setMessage("user/village/devs", 400, QStringLiteral("您的账号已在其他地方登录"));
+        show();
+        QCOMPARE(DoorTest::keysOf(m_popup.get()).size(), 2);
+        QTRY_COMPARE(m_popup->contentView()->geometry(), QRect(QPoint(0, 0), Screen::size()));
+        Gestures::drag(m_popup->contentView(), QPoint(100, 150), QPoint(100, 350));
+        AlertController* alert = nullptr;
+        QTRY_VERIFY((alert = qobject_cast<AlertController*>(m_popup->presentedViewController())));
+        // 取消 only closes it (the pop-up stays).
+        alert->withdraw();
+        QTRY_VERIFY(!m_popup->presentedViewController());
+        QCOMPARE(DoorTest::keysOf(m_popup.get()).size(), m_popup->doorListArr().size());
+        // The empty grid's reload answers a tap: the list is asked for again.
+        auto* reload = m_popup->templateA()->findChild<QPushButton*>(QStringLiteral("emptyStateButton"));
+        QVERIFY(reload);
+        m_popup->dismissWifiOpen();
+        QTRY_VERIFY(!m_popup->isShowing());
+
+        // Logged in again: the next show reads the list.
+        m_base->server().setPayload(
+            "user/village/devs", QVariantList{QVariantMap{{"did", 9003}, {"des", "北门"}, {"species", 0}}});
+        NotificationCenter::defaultCenter()->post(NotificationNames::LoginOk);
+        const qsizetype asked = m_base->server().requestsTo("user/village/devs").size();
+        show();
+        QTRY_COMPARE(m_base->server().requestsTo("user/village/devs").size(), asked + 1);
+        QTRY_COMPARE(DoorTest::keysOf(m_popup.get()).size(), 1);
+        QCOMPARE(key(1)->findChild<QLabel*>(QStringLiteral("titleLable"))->text(), QStringLiteral("北门"));
     }
 
     // Pulling the panel down fetches the list even while the record is fresh; the keys show what

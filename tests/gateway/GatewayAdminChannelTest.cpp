@@ -208,12 +208,21 @@ private Q_SLOTS:
             m_f->gateway.script().setAnswer(QStringLiteral("RBT"),
                                             GatewayAnswer::neverValid().split(2, 0.5).thenClosed());
         LocalAnswers local;
-        PVAPSetHelper::installShared()->apsetRestart(PVAPSetHelper::kReboot, kPassword, kSettingsHouseKey,
-                                                     address);
+        PVAPSetHelper* helper = PVAPSetHelper::installShared();
+        helper->apsetRestart(PVAPSetHelper::kReboot, kPassword, kSettingsHouseKey, address);
         // What the busy indicator is each time the channel has read a part of the answer (its
         // connection's handler runs before this one).
         QList<ProgressHUD::Kind> kindsAtRead;
         if (how == QLatin1String("garbage")) {
+            // The gateway's close ends the wait, however slowly the machine runs: the wait's 5 s
+            // (0.1 s at this rate) stand still, as they would outlast the answer's parts.
+            int paused = 0;
+            for (QTimer* wait : helper->findChildren<QTimer*>(Qt::FindDirectChildrenOnly))
+                if (wait->isActive()) {
+                    Timer::pauseTimer(wait);
+                    ++paused;
+                }
+            QCOMPARE(paused, 1);
             QTcpSocket* socket = PVAPSetHelper::connection()->findChild<QTcpSocket*>();
             QVERIFY(socket);
             connect(socket, &QTcpSocket::readyRead, this,

@@ -10,11 +10,14 @@
 #include "platform/ui/views/Window.h"
 #include "shell/PVAppDelegate.h"
 #include "sim/gateway/GatewayCommandSim.h"
+#include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"
 #include "support/LogCapture.h"
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 
 namespace {
@@ -167,6 +170,82 @@ private Q_SLOTS:
         QTRY_COMPARE(m_gateway->openConnections(), 0);
         QVERIFY(senderSettled());
         QCOMPARE(local.posted, posted);
+    }
+
+    // The link changes under a command's wait (the link choice found the gateway at home, or lost
+    // it): a command that only reads, or one still kept pending for the MQTT link, goes again on
+    // the new link and its answer ends the wait; one that changed something at the gateway, a
+    // cancelled wait and another house's command do not go again. This fixture has no broker: a
+    // command for it stays pending ("toBroker") until its wait runs out.
+    void linkChangesUnderAWait_data() {
+        QTest::addColumn<QString>("command"); // "CNT" or "HDD"
+        QTest::addColumn<QString>("linkBefore");
+        QTest::addColumn<QString>("change"); // "", "cancel", "house"
+        QTest::addColumn<int>("sentAtHome");
+        QTest::addColumn<QString>("toBroker"); // the "MT" kept for the broker once the link changed
+        QTest::addColumn<QString>("posted");   // the one "MT" the pages hear
+        QTest::newRow("a read kept for the broker") << "CNT"
+                                                    << "server"
+                                                    << "" << 1 << ""
+                                                    << "CNT";
+        QTest::newRow("a change kept for the broker") << "HDD"
+                                                      << "server"
+                                                      << "" << 1 << ""
+                                                      << "HDD";
+        QTest::newRow("a read sent at home") << "CNT"
+                                             << "wifi"
+                                             << "" << 1 << "CNT"
+                                             << "NoAPReply";
+        QTest::newRow("a change sent at home") << "HDD"
+                                               << "wifi"
+                                               << "" << 1 << ""
+                                               << "NoAPReply";
+        QTest::newRow("a cancelled read") << "CNT"
+                                          << "server"
+                                          << "cancel" << 0 << "CNT"
+                                          << "NoAPReply";
+        QTest::newRow("a read of the house before") << "CNT"
+                                                    << "server"
+                                                    << "house" << 0 << "CNT"
+                                                    << "NoAPReply";
+    }
+    void linkChangesUnderAWait() {
+        QFETCH(QString, command);
+        QFETCH(QString, linkBefore);
+        QFETCH(QString, change);
+        QFETCH(int, sentAtHome);
+        QFETCH(QString, toBroker);
+        QFETCH(QString, posted);
+        // A command sent at home goes unanswered until the link changes; then the gateway answers.
+        m_gateway->script().setAnswer(command, GatewayAnswer::silent());
+        PVAppDelegate* app = PVAppDelegate::shared();
+        app->setServerOrWifi(linkBefore);
+        TimedLocalAnswers local;
+        if (command == QLatin1String("CNT"))
+            PVSHCommonMSg::share()->getSmartHomeFirstPageData(QString(), QString());
+        else
+            switchLampOn();
+        if (linkBefore == QLatin1String("wifi")) QVERIFY(m_gateway->waitForCommands(1));
+        m_gateway->script().setAnswer(command, GatewayAnswer::reply(command, "200"));
+        if (change == QLatin1String("cancel")) PVSHCommonMSg::share()->setRequestTimeOut(true);
+        if (change == QLatin1String("house"))
+            UserDefaults::standardUserDefaults()->setObject(QStringLiteral("302"),
+                                                            UserDefaultsKeys::ChooseRoomID);
+        bool told = false;
+        NotificationCenter::defaultCenter()->addObserver(&local, NotificationNames::CurrentHouseChanged,
+                                                         [&told](const Notification&) { told = true; });
+        app->setServerOrWifi(linkBefore == QLatin1String("wifi") ? QStringLiteral("server")
+                                                                 : QStringLiteral("wifi"));
+        // Once the change is told (the sender heard it first), a command goes where the link is now.
+        QTRY_VERIFY(told);
+        QCOMPARE(QJsonDocument::fromJson(app->sendData().toUtf8()).object().value("MT").toString(), toBroker);
+        QTRY_COMPARE(local.posted.size(), 1);
+        QCOMPARE(local.posted.first().value("MT").toString(), posted);
+        QVERIFY(senderSettled());
+        QCOMPARE(local.posted.size(), 1);
+        QCOMPARE(m_gateway->commands().size(), sentAtHome);
+        // Nothing is left for the broker to send later.
+        QCOMPARE(app->sendData(), QString());
     }
 
     // No gateway listens at the stored address at all.

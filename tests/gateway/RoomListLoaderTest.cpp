@@ -3,10 +3,12 @@
 #include "gateway/PVSHCommonMSg.h"
 #include "gateway/PVSHSceneRoomDevListModel.h"
 #include "net/EndpointTable.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
 #include "shell/PVAppDelegate.h"
 #include "sim/gateway/GatewayCommandSim.h"
+#include "store/NotificationNames.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "store/UserDefaultsKeys.h"
 #include "support/TestSupport.h"
@@ -444,6 +446,67 @@ private Q_SLOTS:
         PVAppDelegate::shared()->invalidateReSendMsgTimer();
         finish();
         QCOMPARE(describe(m_model->shortCutListDataArr()), QStringList{"房间3:10"});
+    }
+
+    // The link changes under the room in flight (the gateway found at home, or lost): the room is
+    // asked again on the new link, its text kept for the MQTT link goes no more, and the run goes
+    // on there; a room asked for the house before is not asked again (it gives nothing).
+    void linkChangesUnderARoom_data() {
+        QTest::addColumn<QString>("linkBefore");
+        QTest::addColumn<bool>("houseChanges");
+        QTest::addColumn<QString>("kept"); // the room kept for the MQTT link once the change is told
+        QTest::addColumn<QStringList>("askedAtHome");
+        QTest::addColumn<QStringList>("result");
+        QTest::newRow("kept for the broker, then the gateway found at home")
+            << "server" << false << "" << QStringList{"3", "4"} << QStringList{"房间3:16", "房间4:17"};
+        QTest::newRow("asked at home, then the link through the cloud")
+            << "wifi" << false << "3" << QStringList{"3"} << QStringList{"房间3:16", "房间4:17"};
+        QTest::newRow("kept for the broker, the house changed meanwhile")
+            << "server" << true << "3" << QStringList{"4"} << QStringList{"房间4:17"};
+    }
+    void linkChangesUnderARoom() {
+        QFETCH(QString, linkBefore);
+        QFETCH(bool, houseChanges);
+        QFETCH(QString, kept);
+        QFETCH(QStringList, askedAtHome);
+        QFETCH(QStringList, result);
+        PVAppDelegate* app = PVAppDelegate::shared();
+        app->setServerOrWifi(linkBefore);
+        const bool atHome = linkBefore == PVAppDelegate::kLinkWifi;
+        // At home room 3 gets no answer until the link has left.
+        m_answers.insert("3", atHome ? GatewayAnswer::silent() : roomAnswer("3", {deviceEntry("16", "3")}));
+        m_answers.insert("4", roomAnswer("4", {deviceEntry("17", "3")}));
+        start({roomEntry("3"), roomEntry("4")}, "1");
+        if (atHome) QVERIFY(m_gateway->waitForCommands(1));
+        if (houseChanges)
+            UserDefaults::standardUserDefaults()->setObject(QStringLiteral("302"),
+                                                            UserDefaultsKeys::ChooseRoomID);
+        QObject observer;
+        bool told = false;
+        NotificationCenter::defaultCenter()->addObserver(&observer, NotificationNames::CurrentHouseChanged,
+                                                         [&told](const Notification&) { told = true; });
+        app->setServerOrWifi(atHome ? PVAppDelegate::kLinkServer : PVAppDelegate::kLinkWifi);
+        QTRY_VERIFY(told);
+        QCOMPARE(pendingRoom(), kept);
+        if (atHome) {
+            // Through the cloud the page hands the answers in.
+            m_model->handOnRoomAnswer(
+                {{"MT", "LCD"},
+                 {"RS", "200"},
+                 {"DA",
+                  QVariantMap{{"RI", "3"}, {"UF", "2"}, {"DL", QVariantList{deviceEntry("16", "3")}}}}});
+            QCOMPARE(pendingRoom(), QStringLiteral("4"));
+            m_model->handOnRoomAnswer(
+                {{"MT", "LCD"},
+                 {"RS", "200"},
+                 {"DA",
+                  QVariantMap{{"RI", "4"}, {"UF", "2"}, {"DL", QVariantList{deviceEntry("17", "3")}}}}});
+        }
+        finish();
+        QCOMPARE(askedRooms(), askedAtHome);
+        QCOMPARE(describe(m_model->shortCutListDataArr()), result);
+        // Once away from the broker, nothing is left for it to send later.
+        if (!atHome) QCOMPARE(app->sendData(), QString());
     }
 
     // Over the MQTT link the page hands the "LCD" messages in; only the room in flight's count.

@@ -2,14 +2,16 @@
 #include "platform/foundation/Timer.h"
 #include "platform/net/BoundedReply.h"
 #include "platform/net/HttpCookieStorage.h"
+#include "platform/net/HttpSession.h"
+#include "platform/net/UrlReader.h"
+#include "platform/services/RemoteImageLoader.h"
 #include "sim/http/SimHttpServer.h"
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonDocument>
-#include <QNetworkAccessManager>
 #include <QNetworkCookie>
-#include <QNetworkReply>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -62,6 +64,21 @@ void sendBy(HttpClient& client, const QString& method, const QString& path, cons
         client.GET(path, fields, std::move(completion));
 }
 
+// The process's resident memory now (VmRSS), in bytes.
+qint64 residentBytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').first().toLongLong() * 1024;
+    return -1;
+}
+
+// What a process may grow by while it takes an answer within a cap: the cap, copies of it on the
+// way to the reader, and what else the test's process allocates meanwhile.
+constexpr qint64 answerMemoryBytes(qint64 cap) {
+    return 3 * cap + 16LL * 1024 * 1024;
+}
+
 quint16 closedPort() {
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost);
@@ -93,27 +110,38 @@ public:
             m_server, [&] { result = (m_server->*query)(); }, Qt::BlockingQueuedConnection);
         return result;
     }
-    // Holds the calling thread, which meanwhile handles none of its events, until the server has
-    // written `count` bytes or `timeoutMs` have passed; whether it got there.
-    bool holdUntilWritten(qint64 count, int timeoutMs) {
+    // Asks the server on its thread with `query(server)` and waits for the answer.
+    template <typename Query> auto askWith(const Query& query) {
+        decltype(query(*m_server)) result{};
+        QMetaObject::invokeMethod(
+            m_server, [&] { result = query(*m_server); }, Qt::BlockingQueuedConnection);
+        return result;
+    }
+    // Holds the calling thread, which meanwhile handles none of its events, until the server can
+    // send nothing more (SimHttpServer::isStalled: what the system holds between it and a client
+    // that reads nothing is full) or has sent more than `bound` bytes: what it has sent by then, or
+    // -1 when neither came within 30 s (the client went on reading while its thread was held).
+    qint64 holdUntilStalled(qint64 bound) {
         QSemaphore reached;
+        qint64 sent = -1;
         QTimer* watch = nullptr;
         QMetaObject::invokeMethod(
             m_server,
             [&] {
                 watch = new QTimer(m_server);
                 QObject::connect(watch, &QTimer::timeout, m_server, [&] {
-                    if (m_server->bytesWritten() < count) return;
+                    if (m_server->bytesWritten() <= bound && !m_server->isStalled()) return;
+                    sent = m_server->bytesWritten();
                     watch->stop();
                     reached.release();
                 });
                 watch->start(1);
             },
             Qt::BlockingQueuedConnection);
-        const bool got = reached.tryAcquire(1, timeoutMs);
+        reached.tryAcquire(1, 30000);
         QMetaObject::invokeMethod(
             m_server, [&] { delete watch; }, Qt::BlockingQueuedConnection);
-        return got;
+        return sent;
     }
 
 private:
@@ -525,9 +553,10 @@ private Q_SLOTS:
 
     // However fast the server sends, and however long the main thread takes to read, the client
     // takes little more than the cap off the wire, whatever the method and wherever a redirect
-    // leads: a length announced past it is refused at the headers, and a body without one waits in
-    // a bounded buffer and is cut off just past the cap. (What the system's socket buffers on
-    // loopback take in on the way comes on top.)
+    // leads: a length announced past it is refused at the headers, and a body without one is taken
+    // off the wire only as the main thread reads it and is cut off at the cap. (What the system's
+    // socket buffers on loopback take in on the way comes on top.) The main thread is held until
+    // the server can send no more, so that the check sees all that reached the client meanwhile.
     void aFastAnswerStopsNearTheCap_data() {
         QTest::addColumn<QString>("method");
         QTest::addColumn<int>("redirect"); // the status of a redirect to the answer; 0: none
@@ -569,9 +598,15 @@ private Q_SLOTS:
         Outcome outcome;
         sendBy(client, method, QStringLiteral("big"), QVariantMap{{QStringLiteral("page"), 2}},
                outcome.record());
-        // The answer has begun; then the main thread is busy for a second (drawing, say).
-        QTRY_VERIFY(server.ask(&SimHttpServer::bytesWritten) > 0);
-        QVERIFY2(!server.holdUntilWritten(bound + 1, 1000), "the server sent past the bound meanwhile");
+        // The endless answer has begun; then the main thread is busy (drawing, say) until the server
+        // can send no more: all that the client takes meanwhile is in.
+        const QString endless = redirect == 0 ? QStringLiteral("/big") : QStringLiteral("/endless");
+        QTRY_VERIFY(
+            server.askWith([&](const SimHttpServer& sim) { return !sim.requests(endless).isEmpty(); }));
+        const qint64 held = server.holdUntilStalled(bound);
+        QVERIFY2(held >= 0, "the client went on reading while its thread was held");
+        QVERIFY2(held <= bound,
+                 qPrintable(QStringLiteral("%1 bytes sent while the client was held").arg(held)));
         QTRY_COMPARE_WITH_TIMEOUT(outcome.calls, 1, 30000);
         QCOMPARE(outcome.error.code(), HttpError::kDataLengthExceedsMaximumCode);
         QTRY_COMPARE(server.ask(&SimHttpServer::openConnections), 0);
@@ -579,9 +614,9 @@ private Q_SLOTS:
         QVERIFY2(sent <= bound, qPrintable(QStringLiteral("%1 bytes sent").arg(sent)));
     }
 
-    // The bound is the reply's, not the client's: a request with a body of any method Qt sends (PUT,
-    // which the client does not send, too), made straight on a network manager, stops near the cap
-    // just the same, with the main thread busy meanwhile.
+    // The bound is the reply's, not the client's: a request with a body of any method (PUT, which
+    // the client does not send, too), made straight on a session, stops near the cap just the
+    // same, with the main thread busy meanwhile, and closes its connection.
     void aBoundedReplyOfAnyMethodStopsNearTheCap_data() {
         QTest::addColumn<QByteArray>("method");
         QTest::newRow("PUT") << QByteArray("PUT");
@@ -596,22 +631,222 @@ private Q_SLOTS:
             sim.script(QString::fromLatin1(method), QStringLiteral("/big"),
                        SimResponse::endless("application/json"));
         });
-        QNetworkAccessManager network;
-        QNetworkRequest request(QUrl(server.ask(&SimHttpServer::origin) + QStringLiteral("/big")));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-        QNetworkReply* reply = network.sendCustomRequest(request, method, QByteArrayLiteral("{\"page\":2}"));
-        auto* answer = new BoundedReply(reply, cap, 0);
-        QSignalSpy finished(reply, &QNetworkReply::finished);
-        QTRY_VERIFY(server.ask(&SimHttpServer::bytesWritten) > 0);
-        QVERIFY2(!server.holdUntilWritten(bound + 1, 1000), "the server sent past the bound meanwhile");
+        HttpSession session;
+        BoundedReply::Request request;
+        request.method = method;
+        request.url = QUrl(server.ask(&SimHttpServer::origin) + QStringLiteral("/big"));
+        request.headers = {{QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json")}};
+        request.body = QByteArrayLiteral("{\"page\":2}");
+        request.hasBody = true;
+        request.maximumBodyBytes = cap;
+        BoundedReply answer(&session, request);
+        QSignalSpy finished(&answer, &BoundedReply::finished);
+        QTRY_VERIFY(server.askWith([](const SimHttpServer& sim) { return !sim.requests().isEmpty(); }));
+        const qint64 held = server.holdUntilStalled(bound);
+        QVERIFY2(held >= 0, "the client went on reading while its thread was held");
+        QVERIFY2(held <= bound,
+                 qPrintable(QStringLiteral("%1 bytes sent while the client was held").arg(held)));
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 1, 30000);
-        QCOMPARE(answer->passed(), BoundedReply::Limit::BodyCap);
-        QCOMPARE(reply->error(), QNetworkReply::OperationCanceledError);
-        delete reply;
-        network.clearConnectionCache();
+        QCOMPARE(answer.passed(), BoundedReply::Limit::BodyCap);
+        QCOMPARE(answer.error().code(), HttpError::kDataLengthExceedsMaximumCode);
         QTRY_COMPARE(server.ask(&SimHttpServer::openConnections), 0);
         const qint64 sent = server.ask(&SimHttpServer::bytesWritten);
         QVERIFY2(sent <= bound, qPrintable(QStringLiteral("%1 bytes sent").arg(sent)));
+    }
+
+    // A header without end ("X-Big: " and bytes for ever, or header lines for ever) ends at the
+    // header cap for every reader of answers, long before any time-out (the clients here have
+    // none), with the process's memory near where it was; the connection closes with the request,
+    // so that nothing more is taken off the wire and the memory stays there.
+    void anEndlessHeaderEndsAtItsCap_data() {
+        QTest::addColumn<QString>(
+            "reader"); // GET, POST: a client's; picture: the picture loader; url: the URL reader
+        QTest::addColumn<bool>("lines");
+        for (const char* reader : {"GET", "POST", "picture", "url"}) {
+            QTest::addRow("%s, a value without end", reader) << reader << false;
+            QTest::addRow("%s, lines without end", reader) << reader << true;
+        }
+    }
+    void anEndlessHeaderEndsAtItsCap() {
+        QFETCH(QString, reader);
+        QFETCH(bool, lines);
+        ServerOnItsOwnThread server([lines](SimHttpServer& sim) {
+            sim.setFallback([lines](const SimRequest&) {
+                return lines ? SimResponse::endlessHeader({}, QByteArray("X-Line: x\r\n").repeated(4096))
+                             : SimResponse::endlessHeader("X-Big: ", QByteArray(64 * 1024, 'x'));
+            });
+        });
+        const QString origin = server.ask(&SimHttpServer::origin);
+        const QUrl picture(origin + QStringLiteral("/picture.png"));
+        const qint64 before = residentBytes();
+        int calls = 0;
+        int code = 0; // the URL reader tells only bytes from none: -1 for none
+        const auto record = [&](int ended) {
+            ++calls;
+            code = ended;
+        };
+        QObject context;
+        HttpClient client(origin);
+        client.setTimeoutInterval(0);
+        if (reader == QLatin1String("picture"))
+            RemoteImageLoader::shared()->loadImageWithURL(
+                picture, &context, [&](const QImage&, const HttpError& e, const QUrl&) { record(e.code()); });
+        else if (reader == QLatin1String("url"))
+            UrlReader::readInBackground(picture, &context,
+                                        [&](const QByteArray& data) { record(data.isEmpty() ? -1 : 0); });
+        else
+            sendBy(client, reader, QStringLiteral("endless"), kFields,
+                   [&](const QVariant&, const HttpError& e) { record(e.code()); });
+        // Long before the time-outs of the picture loader (15 s) and the URL reader (60 s).
+        QTRY_COMPARE_WITH_TIMEOUT(calls, 1, 10000);
+        QCOMPARE(code, reader == QLatin1String("url") ? -1 : HttpError::kDataLengthExceedsMaximumCode);
+        QTRY_COMPARE_WITH_TIMEOUT(server.ask(&SimHttpServer::openConnections), 0, 1000);
+        QCoreApplication::processEvents();
+        const qint64 grown = residentBytes() - before;
+        QVERIFY2(grown < answerMemoryBytes(BoundedReply::kMaximumHeaderBytes),
+                 qPrintable(QStringLiteral("%1 bytes more").arg(grown)));
+    }
+
+    // A request that ends while its answer's header is still coming closes its connection: the
+    // server sees it close at once, whether the caller cancelled the request or its time-out passed.
+    void aRequestEndedWithinTheHeaderClosesItsConnection_data() {
+        QTest::addColumn<bool>("cancelled"); // else timed out
+        QTest::newRow("cancelled") << true;
+        QTest::newRow("timed out") << false;
+    }
+    void aRequestEndedWithinTheHeaderClosesItsConnection() {
+        QFETCH(bool, cancelled);
+        Timer::setAnswerRate(50); // 15 s is 0.3 s
+        ServerOnItsOwnThread server([](SimHttpServer& sim) {
+            // 2 kB of header at a byte every 20 ms: 40 s.
+            sim.setFallback([](const SimRequest&) {
+                return SimResponse::json(QJsonObject{{"late", true}})
+                    .withHeader("X-Pad", QByteArray(2000, 'p'))
+                    .trickled(1, 20);
+            });
+        });
+        HttpClient client(server.ask(&SimHttpServer::origin));
+        client.setTimeoutInterval(cancelled ? 0 : 15);
+        Outcome outcome;
+        QElapsedTimer clock;
+        clock.start();
+        QPointer<HttpTask> task = client.GET(QStringLiteral("slow"), QVariant(), outcome.record());
+        QTRY_VERIFY(server.ask(&SimHttpServer::bytesWritten) > 0);
+        if (cancelled) {
+            QVERIFY(task);
+            task->cancel();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(outcome.calls, 1, 5000);
+        QCOMPARE(outcome.error.code(), cancelled ? HttpError::kCancelledCode : HttpError::kTimedOutCode);
+        QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+        QTRY_COMPARE_WITH_TIMEOUT(server.ask(&SimHttpServer::openConnections), 0, 1000);
+    }
+
+    // A redirect to another origin (here another port of 127.0.0.1) takes none of the cookies that
+    // the store holds for the first address (the mall's token), whatever the status and method; a
+    // redirect within the origin takes the store's cookies for its own address. 302 asks again
+    // with GET, 307 with the method and its body.
+    void aRedirectElsewhereCarriesNoCookies_data() {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<bool>("elsewhere");
+        for (const int status : {302, 307})
+            for (const char* method : {"GET", "POST"}) {
+                QTest::addRow("%d, %s, to another port", status, method) << status << method << true;
+                QTest::addRow("%d, %s, within the origin", status, method) << status << method << false;
+            }
+    }
+    void aRedirectElsewhereCarriesNoCookies() {
+        QFETCH(int, status);
+        QFETCH(QString, method);
+        QFETCH(bool, elsewhere);
+        SimHttpServer other;
+        QVERIFY(other.listen());
+        SimHttpServer& landing = elsewhere ? other : *m_server;
+        landing.route(QStringLiteral("*"), QStringLiteral("/landing"), [](const SimRequest&) {
+            return SimResponse::json(QJsonObject{{"landed", true}});
+        });
+        m_server->script(
+            QStringLiteral("*"), QStringLiteral("/start"),
+            SimResponse::bytes({}, "text/plain", status)
+                .withHeader("Location", (landing.origin() + QStringLiteral("/landing")).toUtf8()));
+        QNetworkCookie token("Cookie", "t-1");
+        token.setDomain(QStringLiteral("127.0.0.1"));
+        token.setPath(QStringLiteral("/"));
+        HttpCookieStorage::sharedHTTPCookieStorage()->setCookie(token);
+
+        HttpClient client(m_server->origin());
+        Outcome outcome;
+        sendBy(client, method, QStringLiteral("start"), kFields, outcome.record());
+        QTRY_COMPARE(outcome.calls, 1);
+        QVERIFY2(!outcome.error, qPrintable(outcome.error.description()));
+        QCOMPARE(outcome.reply, QVariant(QVariantMap{{"landed", true}}));
+        QCOMPARE(m_server->requests(QStringLiteral("/start")).value(0).cookies.value("Cookie"),
+                 QVariant("t-1"));
+        const QList<SimRequest> landed = landing.requests(QStringLiteral("/landing"));
+        QCOMPARE(landed.size(), 1);
+        QCOMPARE(landed[0].method, status == 307 ? method : HttpClient::kGet);
+        if (status == 307 && method == HttpClient::kPost) QCOMPARE(landed[0].form, asTexts(kFields));
+        if (elsewhere)
+            QCOMPARE(landed[0].header("Cookie"), QByteArray());
+        else
+            QCOMPARE(landed[0].cookies.value("Cookie"), QVariant("t-1"));
+    }
+
+    // A compressed answer is counted as it inflates: a gigabyte of zeros in a megabyte, gzip or
+    // deflate, with or without its length, ends at the body cap with the cap's error, long before
+    // the time-out, with the process's memory near where it was and the connection closed.
+    void aCompressedAnswerEndsAtTheCap_data() {
+        QTest::addColumn<QByteArray>("coding");
+        QTest::addColumn<bool>("announced");
+        QTest::addColumn<bool>("data");
+        for (const char* coding : {"gzip", "deflate"})
+            for (const bool announced : {true, false}) {
+                const char* length = announced ? "with its length" : "without a length";
+                QTest::addRow("%s, %s, JSON", coding, length) << QByteArray(coding) << announced << false;
+                QTest::addRow("%s, %s, bytes", coding, length) << QByteArray(coding) << announced << true;
+            }
+    }
+    void aCompressedAnswerEndsAtTheCap() {
+        QFETCH(QByteArray, coding);
+        QFETCH(bool, announced);
+        QFETCH(bool, data);
+        SimResponse zeros = SimResponse::compressedZeros(coding, 1024LL * 1024 * 1024, "application/json");
+        if (!announced) zeros.withoutLength();
+        m_server->script(QStringLiteral("GET"), QStringLiteral("/zeros"), zeros);
+        HttpClient client(m_server->origin());
+        client.setTimeoutInterval(60);
+        if (data) client.setReplyFormat(HttpClient::ReplyFormat::Data);
+        const qint64 cap = data ? HttpClient::kMaximumDataBodyBytes : HttpClient::kMaximumJsonBodyBytes;
+        const qint64 before = residentBytes();
+        Outcome outcome;
+        client.GET(QStringLiteral("zeros"), QVariant(), outcome.record());
+        QTRY_COMPARE_WITH_TIMEOUT(outcome.calls, 1, 10000);
+        QCOMPARE(outcome.error.code(), HttpError::kDataLengthExceedsMaximumCode);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->openConnections(), 0, 1000);
+        const qint64 grown = residentBytes() - before;
+        QVERIFY2(grown < answerMemoryBytes(cap), qPrintable(QStringLiteral("%1 bytes more").arg(grown)));
+    }
+
+    // A small compressed answer is read as it was before it was compressed.
+    void aCompressedAnswerIsInflated_data() {
+        QTest::addColumn<QByteArray>("coding");
+        QTest::newRow("gzip") << QByteArray("gzip");
+        QTest::newRow("deflate") << QByteArray("deflate");
+    }
+    void aCompressedAnswerIsInflated() {
+        QFETCH(QByteArray, coding);
+        m_server->script(QStringLiteral("GET"), QStringLiteral("/zeros"),
+                         SimResponse::compressedZeros(coding, 2 * 1024 * 1024, "application/octet-stream"));
+        HttpClient client(m_server->origin());
+        client.setReplyFormat(HttpClient::ReplyFormat::Data);
+        client.setAcceptableContentTypes({});
+        Outcome outcome;
+        client.GET(QStringLiteral("zeros"), QVariant(), outcome.record());
+        QTRY_COMPARE(outcome.calls, 1);
+        QVERIFY2(!outcome.error, qPrintable(outcome.error.description()));
+        QCOMPARE(outcome.reply.toByteArray(), QByteArray(2 * 1024 * 1024, '\0'));
+        QVERIFY(m_server->lastRequest().header("Accept-Encoding").contains(coding));
     }
 
     void answerWithinTheTimeOutSucceeds() {

@@ -410,6 +410,40 @@ private Q_SLOTS:
         QVERIFY(scrolls.count >= 1);
     }
 
+    // A list whose wait the resident cancels marks nothing read: the counter, the message list
+    // file and the rows that showed stay; its next reply marks the kind read.
+    void cancelledListMarksNothingRead() {
+        UserDefaults* defaults = UserDefaults::standardUserDefaults();
+        server().setPayload(kMessageListPath, listPage(1, 1, notices(2)));
+        PVGongGaoViewController* list = open("0");
+        QTRY_COMPARE(list->mTableView()->numberOfRowsInSection(0), 2);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        defaults->setObject("3", UserDefaultsKeys::UnReadGongGaoMsgNum);
+        PVAppDelegate::shared()->writeFirstPageMsg(
+            {QVariantMap{{"msg", QStringLiteral("公告")}, {"type", "0"}}});
+        NotificationCounter scrolls(NotificationNames::ScrollDisplay);
+
+        // A pull-down, cancelled: the header ends when the cancelled list's completion has run.
+        server().setReply(kMessageListPath, SimResponse::silent());
+        const qsizetype sent = server().requestsTo(kMessageListPath).size();
+        TableView* table = list->mTableView();
+        table->refreshHeader()->beginRefreshing();
+        QTRY_COMPARE(server().requestsTo(kMessageListPath).size(), sent + 1);
+        QVERIFY(ProgressHUD::pressCancel());
+        QTRY_VERIFY(!table->refreshHeader()->isRefreshing());
+        QVERIFY(!ProgressHUD::isVisible());
+        QCOMPARE(defaults->stringForKey(UserDefaultsKeys::UnReadGongGaoMsgNum), QStringLiteral("3"));
+        QCOMPARE(messageTypes(), QVariantList{"0"});
+        QCOMPARE(scrolls.count, 0);
+        QCOMPARE(table->numberOfRowsInSection(0), 2);
+        QVERIFY(!failure(list));
+
+        server().setPayload(kMessageListPath, listPage(1, 1, notices(2)));
+        table->refreshHeader()->beginRefreshing();
+        QTRY_COMPARE(defaults->stringForKey(UserDefaultsKeys::UnReadGongGaoMsgNum), QStringLiteral("0"));
+        QCOMPARE(messageTypes(), QVariantList());
+    }
+
     // Without a message list file a reply writes an empty one; without a bound house nothing is
     // asked and the binding is suggested.
     void noFileAndNoHouse() {

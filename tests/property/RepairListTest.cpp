@@ -240,6 +240,29 @@ private Q_SLOTS:
         QCOMPARE(server().requestsTo(kRepairListPath).size(), sent + 1);
     }
 
+    // 报修列表 opened behind the re-login alert: its footer asks for page 1 again (nothing was read),
+    // and once logged in again the list reads page 1 by itself.
+    void refusedForTheLoginReadsAfterTheLogin() {
+        server().setMessage(kRepairListPath, 400, "taken over");
+        PVRepairVC* list = open();
+        QTRY_COMPARE(alertMessage(), QStringLiteral("您的账号已在其他地方登录"));
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        list->repairTabelview()->refreshFooter()->beginRefreshing();
+        QTRY_COMPARE(server().requestsTo(kRepairListPath).size(), 2);
+        QCOMPARE(server().requestsTo(kRepairListPath).last().queryItems.value("pageNo").toString(),
+                 QStringLiteral("1"));
+        QTRY_VERIFY(!list->repairTabelview()->refreshFooter()->isRefreshing());
+
+        server().setPayload(kRepairListPath, listPage(1, 1, records(2)));
+        NotificationCenter::defaultCenter()->post(NotificationNames::LoginOk);
+        QTRY_COMPARE(list->repairTabelview()->numberOfRowsInSection(0), 2);
+        QCOMPARE(server().requestsTo(kRepairListPath).size(), 3);
+        // Read once: a later login reads nothing more.
+        NotificationCenter::defaultCenter()->post(NotificationNames::LoginOk);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QCOMPARE(server().requestsTo(kRepairListPath).size(), 3);
+    }
+
     // The cells: prototypes, tags, colours and row heights by screen width.
     void cells_data() {
         QTest::addColumn<QSize>("screen");

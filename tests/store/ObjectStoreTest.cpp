@@ -4,6 +4,8 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Singleton.h"
 #include "store/StoreModel.h"
+#include "support/FileSizeLimit.h"
+#include "support/LogCapture.h"
 #include "support/TestSupport.h"
 
 #include <QDir>
@@ -332,6 +334,47 @@ private Q_SLOTS:
         QVERIFY(damagedCopies().isEmpty());
         QVERIFY(store()->insert(StoreModel::AlarmMsg, alarms({"after"})));
         QCOMPARE(store()->count(StoreModel::AlarmMsg), kCommittedRows + 1);
+    }
+
+    // A full disk (writes taken only in part, as a file size limit makes them) fails the write that
+    // meets it: the caller hears false, the log says why, the rows of before stay, and the file is
+    // no damaged one: it stays in use, and the next launch finds the same rows. So too at an
+    // opening, whose first write meets the full disk: the session goes on in memory, the file stays.
+    void aFullDiskKeepsTheRowsOfBefore() {
+        const QStringList kept{"kept-1", "kept-2", "kept-3"};
+        QVERIFY(store()->insert(StoreModel::AlarmMsg, alarms(kept)));
+        ObjectStore::Rows many;
+        for (int i = 0; i < 300; ++i)
+            many.append(
+                {{"alarmTime", QString::number(i)}, {"alarmDevName", QString(200, QLatin1Char('n'))}});
+        {
+            LogCapture log;
+            const FileSizeLimit full(QFileInfo(storeFile()).size());
+            QVERIFY(full.active());
+            QVERIFY(!store()->insert(StoreModel::AlarmMsg, many));
+            QVERIFY2(log.text().contains(QStringLiteral("object store: saving a write failed: ")),
+                     qPrintable(log.text()));
+        }
+        QCOMPARE(alarmTimes(store()->fetch(StoreModel::AlarmMsg)), kept);
+        QVERIFY(!QFileInfo::exists(storeFile() + QStringLiteral("-damaged")));
+
+        SingletonRegistry::resetAll();
+        const QByteArray before = fileBytes(storeFile());
+        {
+            LogCapture log;
+            const FileSizeLimit full(0);
+            QVERIFY(full.active());
+            QVERIFY(ObjectStore::setUpWithStoreNamed(ObjectStore::DefaultStoreName));
+            QVERIFY2(log.text().contains(QStringLiteral("rows are kept in memory for this session only")),
+                     qPrintable(log.text()));
+        }
+        QCOMPARE(fileBytes(storeFile()), before);
+
+        SingletonRegistry::resetAll();
+        QCOMPARE(alarmTimes(store()->fetch(StoreModel::AlarmMsg)), kept);
+        QVERIFY(damagedCopies().isEmpty());
+        QVERIFY(store()->insert(StoreModel::AlarmMsg, many));
+        QCOMPARE(store()->count(StoreModel::AlarmMsg), kept.size() + many.size());
     }
 
     // A file that is not a usable database is kept aside for inspection, and the app goes on with

@@ -1,6 +1,7 @@
 #include "LSAdvertiseNetHelper.h"
 
 #include "net/AppHTTPClient.h"
+#include "net/AskedFor.h"
 #include "store/UserInfoHelper.h"
 
 #include <QVariantMap>
@@ -16,7 +17,9 @@ AppHTTPClient* post(const QString& path, const QString& channel, MallRequest::Su
         {QStringLiteral("channelType"), QStringLiteral("A")},
         {QStringLiteral("contentVillage"), MallRequest::text(UserInfoHelper::share()->getSelectVillageId())}};
     AppHTTPClient* client = AppHTTPClient::sharePravoCookie();
-    MallRequest::send(client, kPost, path, body, MallRequest::split(std::move(success), std::move(failure)));
+    // The adverts are the village's: once another village is chosen, its answer is dropped.
+    MallRequest::send(client, kPost, path, body,
+                      AskedFor::village().only(MallRequest::split(std::move(success), std::move(failure))));
     return client;
 }
 } // namespace

@@ -47,16 +47,18 @@ void LSAwayWeakViewController::viewDidLoad() {
 void LSAwayWeakViewController::getNeedData() {
     const QPointer<LSAwayWeakViewController> self(this);
     requestList(
-        recommendationFields(kRecommendType), [self](const QVariant& reply, const FailedRequest& failure) {
-            LSRequestObj::defaultHelper()->endRef(self->m_mTableView, 0);
-            ProgressHUD::dismiss(self);
-            // A failed request covers the page; a refusal leaves the bottom 40 points free.
-            const int width = Screen::width();
-            self->showListReply(
-                reply, failure,
-                QRect(0, 0, width, Screen::height() - NavigationController::kContentTopUnderOpaqueBar),
-                QRect(0, 0, width, Screen::height() - 104));
-        });
+        recommendationFields(kRecommendType),
+        [self](const QVariant& reply, const FailedRequest& failure) { self->listReply(reply, failure); });
+}
+
+void LSAwayWeakViewController::listReply(const QVariant& reply, const FailedRequest& failure) {
+    LSRequestObj::defaultHelper()->endRef(m_mTableView, 0);
+    ProgressHUD::dismiss(this);
+    // A failed request covers the page; a refusal leaves the bottom 40 points free.
+    const int width = Screen::width();
+    showListReply(reply, failure,
+                  QRect(0, 0, width, Screen::height() - NavigationController::kContentTopUnderOpaqueBar),
+                  QRect(0, 0, width, Screen::height() - 104));
 }
 
 void LSAwayWeakViewController::reloadData(QAbstractButton*) {

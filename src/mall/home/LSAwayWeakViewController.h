@@ -27,6 +27,8 @@ public:
 
     // Asks for the week's list.
     void getNeedData();
+    // The list's reply on the page (its request's; also the fuzz target's of these replies).
+    void listReply(const QVariant& reply, const FailedRequest& failure);
     // The load-failure view's button: the list again.
     void reloadData(QAbstractButton* sender) override;
 

@@ -54,16 +54,18 @@ void LSHeRecommendsViewController::viewDidLoad() {
 
 void LSHeRecommendsViewController::getNeedData(const std::optional<QVariantMap>& fields) {
     const QPointer<LSHeRecommendsViewController> self(this);
-    requestList(fields.value_or(recommendationFields(kRecommendType)),
-                [self](const QVariant& reply, const FailedRequest& failure) {
-                    ProgressHUD::dismiss(self);
-                    LSRequestObj::defaultHelper()->endRef(self->m_tableview, 0);
-                    // A refused list is said as the weekly page says it; the rows shown stay underneath.
-                    const QRect whole(0, 0, Screen::width(),
-                                      Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
-                    if (self->showListReply(reply, failure, whole, whole) == ListOutcome::Failed)
-                        self->m_tableview->reloadData();
-                });
+    requestList(
+        fields.value_or(recommendationFields(kRecommendType)),
+        [self](const QVariant& reply, const FailedRequest& failure) { self->listReply(reply, failure); });
+}
+
+void LSHeRecommendsViewController::listReply(const QVariant& reply, const FailedRequest& failure) {
+    ProgressHUD::dismiss(this);
+    LSRequestObj::defaultHelper()->endRef(m_tableview, 0);
+    // A refused list is said as the weekly page says it; the rows shown stay underneath.
+    const QRect whole(0, 0, Screen::width(),
+                      Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
+    if (showListReply(reply, failure, whole, whole) == ListOutcome::Failed) m_tableview->reloadData();
 }
 
 void LSHeRecommendsViewController::reloadData(QAbstractButton*) {

@@ -32,6 +32,8 @@ public:
 
     // Asks for the list; without fields the village's recommendations (every caller gives none).
     void getNeedData(const std::optional<QVariantMap>& fields = std::nullopt);
+    // The list's reply on the page (its request's; also the fuzz target's of these replies).
+    void listReply(const QVariant& reply, const FailedRequest& failure);
     // The load-failure view's button: the list again.
     void reloadData(QAbstractButton* sender) override;
 

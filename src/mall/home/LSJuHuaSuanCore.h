@@ -141,6 +141,9 @@ public:
     void dealWithHaoTuanOnTimer();
     void dealWithEightOnTimer();
     void requestDataFormNet();
+    // The reply to a load of the promotion `asked` (the page's own requests answer through it, and
+    // so does the fuzz target of these replies).
+    void handleReply(unsigned asked, const QVariant& reply, const FailedRequest& failure);
     void refreshView();
     void howToShowHearderView();
     void showTimeForEight();
@@ -184,7 +187,6 @@ private:
 
     void buildUI();
     void layoutViews();
-    void handleReply(unsigned asked, const QVariant& reply, const FailedRequest& failure);
     void storeEight(const QVariantMap& info);
     void storeHaoTuan(const QVariantList& products);
     void emptyLists(unsigned state);

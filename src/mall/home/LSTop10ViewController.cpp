@@ -243,19 +243,22 @@ void LSTop10ViewController::getNeedData() {
     const QPointer<LSTop10ViewController> self(this);
     requestList(fields, [self, asked, pulled](const QVariant& reply, const FailedRequest& failure) {
         if (pulled) LSRequestObj::defaultHelper()->endRef(pulled, 0);
-        // Another type was chosen meanwhile: its own request runs, and this list is not its.
-        if (self->m_type != asked) return;
-        if (self->m_tableView) LSRequestObj::defaultHelper()->endRef(self->m_tableView, 0);
-        ProgressHUD::dismiss(self);
-        // Over the pages and the cart bar, under the strip.
-        const QRect pages(0, kStripHeight, Screen::width(),
-                          self->m_scrollV->height() + self->m_bottomViewHeight);
-        const ListOutcome outcome = self->showListReply(reply, failure, pages, pages);
-        if (outcome == ListOutcome::Failed && self->m_tableView) self->m_tableView->reloadData();
-        // Without types there is no page for the list: the types' failure and its button stay.
-        if (outcome == ListOutcome::Shown && self->m_typesFailed && self->loadFaildView())
-            self->loadFaildView()->show();
+        self->listReply(asked, reply, failure);
     });
+}
+
+void LSTop10ViewController::listReply(const std::optional<QString>& asked, const QVariant& reply,
+                                      const FailedRequest& failure) {
+    // Another type was chosen meanwhile: its own request runs, and this list is not its.
+    if (m_type != asked) return;
+    if (m_tableView) LSRequestObj::defaultHelper()->endRef(m_tableView, 0);
+    ProgressHUD::dismiss(this);
+    // Over the pages and the cart bar, under the strip.
+    const QRect pages(0, kStripHeight, Screen::width(), m_scrollV->height() + m_bottomViewHeight);
+    const ListOutcome outcome = showListReply(reply, failure, pages, pages);
+    if (outcome == ListOutcome::Failed && m_tableView) m_tableView->reloadData();
+    // Without types there is no page for the list: the types' failure and its button stay.
+    if (outcome == ListOutcome::Shown && m_typesFailed && loadFaildView()) loadFaildView()->show();
 }
 
 void LSTop10ViewController::reloadData(QAbstractButton*) {

@@ -55,6 +55,10 @@ public:
     void addView2Page(ScrollView* scrollView, int count, const QRect& frame = {});
     // Asks for the chosen type's list.
     void getNeedData();
+    // The replies of the type list and of the list of the type `asked` (the page's requests answer
+    // through them, and so does the fuzz target of these replies).
+    void typesReply(const QVariant& reply, const FailedRequest& failure);
+    void listReply(const std::optional<QString>& asked, const QVariant& reply, const FailedRequest& failure);
     // A tap on a type button: the pages and the type row scroll to it.
     void actionbtn(QPushButton* button);
     // Marks `button` as the chosen type and loads its list.
@@ -90,7 +94,6 @@ protected:
     void viewWillAppear(bool animated) override;
 
 private:
-    void typesReply(const QVariant& reply, const FailedRequest& failure);
     // Removes the type row's buttons and the pages of an earlier type list.
     void clearPages();
     qreal pageWidth() const;

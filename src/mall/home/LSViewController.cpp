@@ -16,6 +16,7 @@
 #include "mall/member/MallPageSupport.h"
 #include "mall/order/LSCartCount.h"
 #include "net/AppHTTPClient.h"
+#include "net/AskedFor.h"
 #include "net/MallRequest.h"
 #include "net/ServerAddress.h"
 #include "platform/foundation/Foundation.h"
@@ -577,8 +578,9 @@ void LSViewController::getImageWithArray() {
                              {QStringLiteral("pageNo"), QStringLiteral("1")},
                              {QStringLiteral("pageSize"), QStringLiteral("6")}};
     QPointer<LSViewController> self(this);
+    // The merchants are the village's: once another village is chosen, its answer is dropped.
     MallRequest::send(AppHTTPClient::sharePravo(), QStringLiteral("POST"), kMerchantsPath, fields,
-                      [self](const QVariant& reply, const FailedRequest& failure) {
+                      AskedFor::village().only([self](const QVariant& reply, const FailedRequest& failure) {
                           if (!self) return;
                           const QVariantMap envelope = reply.toMap();
                           const QVariant data = envelope.value(QStringLiteral("data"));
@@ -592,7 +594,7 @@ void LSViewController::getImageWithArray() {
                           }
                           self->m_pinPaiArry = result.toList();
                           self->setUpPinPaiShowView();
-                      });
+                      }));
 }
 
 void LSViewController::setUpPinPaiShowView() {

@@ -11,6 +11,7 @@
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Layer.h"
+#include "platform/ui/views/StyleSheet.h"
 #include "platform/ui/views/Tag.h"
 
 namespace CardRows {
@@ -59,8 +60,8 @@ void clearBackground(QWidget* container) {
 
 // The badge of the expired list: grey text on white at opacity 0.3.
 void greyBadge(QLabel* badge) {
-    MallPageSupport::restyle(
-        badge, QStringLiteral("color: rgba(153, 153, 153, 255); background: rgba(255, 255, 255, 77);"));
+    StyleSheet::set(badge,
+                    QStringLiteral("color: rgba(153, 153, 153, 255); background: rgba(255, 255, 255, 77);"));
 }
 
 QString giftOffer(const QVariantMap& card) {
@@ -97,7 +98,7 @@ TableViewCell* validRow(TableView* table, const IndexPath& indexPath, const QVar
             table->dequeueReusableCellWithIdentifier(PVKJLipinTableViewCell::kIdentifier, indexPath));
         clearBackground(cell->lableView());
         cell->backImgOutlet()->setPixmap(Image::named(QLatin1String(look.background)));
-        MallPageSupport::restyle(cell->tapyLable(), QString());
+        StyleSheet::set(cell->tapyLable(), QString());
         cell->tapyLable()->setText(CardRecord::badgeText(kind));
         MallPageSupport::setTextColour(cell->tapyLable(), look.badge);
         cell->businessLblOutlet()->setText(Values::textOrEmpty(card, "companyname"));
@@ -127,7 +128,7 @@ TableViewCell* validRow(TableView* table, const IndexPath& indexPath, const QVar
         table->dequeueReusableCellWithIdentifier(PVMineViewCell::kIdentifier, indexPath));
     clearBackground(cell->LableView());
     cell->backGroudImage()->setPixmap(Image::named(QLatin1String(look.background)));
-    MallPageSupport::restyle(cell->tapyLable(), QString());
+    StyleSheet::set(cell->tapyLable(), QString());
     cell->tapyLable()->setText(CardRecord::badgeText(kind));
     MallPageSupport::setTextColour(cell->tapyLable(), look.badge);
     cell->shangJiaLable()->setText(Values::textOrEmpty(card, "companyname"));

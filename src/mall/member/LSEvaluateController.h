@@ -45,6 +45,10 @@ public:
 
     void evalutationBtnClick(QPushButton* button);
     void requestDataFromNetIfGetNew(bool fresh);
+    // An accepted or refused answer to the load of tab `tag` (a new first page when `fresh`, else
+    // the next one); the page's requests answer through it, and so does the fuzz target of these
+    // replies.
+    void handleReply(const QVariant& reply, int tag, bool fresh);
     void reloadData(QAbstractButton* sender) override;
 
     QString productID() const { return m_productID; }
@@ -65,7 +69,6 @@ protected:
 
 private:
     int selectedTag() const;
-    void handleReply(const QVariant& reply, int tag, bool fresh);
     void handleFailure(bool fresh);
     void showFailure(double y, const QString& tip);
     void setframeForscorllerLabel();

@@ -51,6 +51,9 @@ public:
     // The row's choice as the row reports it: kept in its state record.
     void storeState(int row, int grade, const QString& text);
     void dealWithOkButtonWithIndexPath(const IndexPath& indexPath);
+    // The server's answer to the review of `row` (the page's request answers through it, and so
+    // does the fuzz target of these replies).
+    void handleReply(const QVariant& reply, int row);
 
     QVariantList dataArr() const { return m_dataArr; }
     QVariantList stateArrM() const { return m_stateArrM; }
@@ -74,7 +77,6 @@ private:
     void setRowState(int row, const QString& key, const QVariant& value);
     void redraw(const QList<int>& rows);
     void requestForEvaluateWithIndexPath(const IndexPath& indexPath);
-    void handleReply(const QVariant& reply, int row);
     void evaluateAll();
     int rowOfCell(LSEvaluateDetailCell* cell) const;
 

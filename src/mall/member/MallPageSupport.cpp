@@ -20,10 +20,6 @@ void showFormBusy() {
     ProgressHUD::show(QString(), kBusy, [] { AppHTTPClient::sharePravo()->cancelAll(); });
 }
 
-void restyle(QWidget* widget, const QString& sheet) {
-    if (widget->styleSheet() != sheet) widget->setStyleSheet(sheet);
-}
-
 QString money(qint64 fen) {
     return QString::asprintf("￥%.2f", double(fen) / 100);
 }

@@ -54,11 +54,6 @@ void showFormBusy();
 // An amount in fen as "￥" and yuan with two decimals ("￥%.2f").
 QString money(qint64 fen);
 
-// Gives the widget the style sheet unless it already has it: Qt parses a sheet and polishes the
-// widget again for every sheet it is given, the same one too, which a reused row would pay for at
-// every fill.
-void restyle(QWidget* widget, const QString& sheet);
-
 // A child widget of that object name.
 template <class W> W* part(QWidget* parent, const char* name) {
     auto* made = new W(parent);

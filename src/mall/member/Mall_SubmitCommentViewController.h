@@ -56,6 +56,10 @@ public:
     int numberOfRowsInSection(TableView* tableView, int section) override;
     TableViewCell* cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
 
+    // The server's answer to the comment (the page's request answers through it, and so does the
+    // fuzz target of these replies).
+    void handleReply(const QVariant& reply);
+
 protected:
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
@@ -66,7 +70,6 @@ private:
     void loadUI();
     void setTableViewHeader();
     void setTableViewFooter();
-    void handleReply(const QVariant& reply);
     QVariantList items() const;
 
     QVariantMap m_orderDic;

@@ -1,6 +1,7 @@
 #include "LSCartCount.h"
 
 #include "net/AppHTTPClient.h"
+#include "net/AskedFor.h"
 #include "net/MallRequest.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -35,12 +36,15 @@ void LSCartCount::announceStored() {
 void LSCartCount::query(const QString& userId, const QString& villageId, Read read) {
     const QVariantMap fields{{QStringLiteral("userId"), MallRequest::text(userId)},
                              {QStringLiteral("villageId"), MallRequest::text(villageId)}};
+    const AskedFor asked = AskedFor::accountAndVillage(userId, villageId);
     MallRequest::send(AppHTTPClient::sharePravo(), QStringLiteral("POST"), kQueryPath, fields,
-                      [read](const QVariant& reply, const FailedRequest& failure) {
+                      [read, asked](const QVariant& reply, const FailedRequest& failure) {
                           const auto tell = [&read](bool written) {
                               if (read) read(written);
                           };
-                          if (failure.isFailure()) return tell(false); // a failed request changes nothing
+                          // A failed request changes nothing, nor does the count of a village (or
+                          // an account) that is no longer the chosen one.
+                          if (failure.isFailure() || !asked.current()) return tell(false);
                           if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {
                               announceStored();
                               return tell(false);

@@ -2,6 +2,7 @@
 
 #include "CheckoutReplies.h"
 #include "CheckoutRows.h"
+#include "LSCartCount.h"
 #include "OrderRowSupport.h"
 #include "addressCell.h"
 #include "goodsCell.h"
@@ -79,6 +80,8 @@ void LSCurrentBuyViewController::viewDidLoad() {
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     PopCancel::initPopToViewcontroller(this, false);
+    m_gate = new ActGate(
+        this, [this](ActGate::Settled settled) { rereadAfterSubmission(std::move(settled)); }, kNetworkError);
     getShiFuPrice();
 }
 
@@ -194,20 +197,31 @@ void LSCurrentBuyViewController::getStampAndWallet() {
                [] { ProgressHUD::showError(kNetworkError); });
 }
 
-void LSCurrentBuyViewController::reloadCouponsAfterSubmission(const QVariant& refused) {
+void LSCurrentBuyViewController::reloadCouponsAfterSubmission(const QVariant& refused,
+                                                              ActGate::Settled settled) {
     const std::optional<CheckoutCoupon> applied = appliedCoupon();
     m_couponBeforeReload = applied ? applied->couponId() : QVariant();
     m_refusedCoupon = refused;
     askCoupons(
-        [this](const QVariant& reply) {
-            if (ReplyEnvelope::code(reply) == ReplyEnvelope::Success) {
+        [this, settled](const QVariant& reply) {
+            const bool read = ReplyEnvelope::code(reply) == ReplyEnvelope::Success;
+            if (read) {
                 handleCoupons(reply);
-                return;
+            } else {
+                m_couponRunning = false;
+                m_couponBeforeReload.reset();
             }
-            m_couponRunning = false;
-            m_couponBeforeReload.reset();
+            if (settled) settled(read);
         },
-        [this] { m_couponBeforeReload.reset(); });
+        [this, settled] {
+            m_couponBeforeReload.reset();
+            if (settled) settled(false);
+        });
+}
+
+void LSCurrentBuyViewController::rereadAfterSubmission(ActGate::Settled settled) {
+    if (m_isFromShopCar) LSCartCount::resync();
+    reloadCouponsAfterSubmission(QVariant(), std::move(settled));
 }
 
 void LSCurrentBuyViewController::askCoupons(std::function<void(const QVariant& reply)> answered,

@@ -2,6 +2,7 @@
 
 #include "SingleSubmission.h"
 #include "mall/member/CheckoutCoupon.h"
+#include "platform/ui/controls/ActGate.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDataSource.h"
 #include "platform/ui/lists/TableViewDelegate.h"
@@ -25,7 +26,9 @@
 // Its data come in steps: the addresses and the delivery fee rule at once, the usable coupons (and
 // the wallet record) after a good fee reply; the first coupon is applied until the resident
 // chooses another. The busy indicator of these loads closes once none of them runs. Submitting
-// runs once from the tap to the final reply, and after an accepted order sends nothing more.
+// runs once from the tap to the final reply, and after an accepted order sends nothing more; after
+// a submission whose outcome is unknown, the next goes only once the page has read again what an
+// order would have changed.
 //
 // A fee that is not known (its rule not loaded yet, or its call failed) is never shown as none:
 // the fee, the totals and the payable amount say "未知", the coupons (whose offer depends on the
@@ -152,7 +155,8 @@ public:
     // The coupons again after a submission that the server refused or whose answer was lost,
     // without the busy indicator (the failure's text stays readable). The applied coupon stays
     // applied while the server still offers it; `refused` (a coupon the server refused) goes.
-    void reloadCouponsAfterSubmission(const QVariant& refused = QVariant());
+    // `settled` (if any) hears whether they were read.
+    void reloadCouponsAfterSubmission(const QVariant& refused = QVariant(), ActGate::Settled settled = {});
     // "提交订单": the address check, the mall's hours, then the order.
     void payAction();
     // The coupon line of the summary row.
@@ -187,8 +191,15 @@ private:
     void serviceTime();
     void handleHours(const QVariant& reply);
     void submitOrder();
+    // A submission that ended with a known outcome (nothing sent, refused, or no order made):
+    // `error` (if any) is told, and the next may go.
+    void endSubmission(const QString& error = QString());
     QVariantMap submitBody() const;
     void handleSubmit(const QVariant& reply);
+    // A submission whose outcome is unknown (its wait cancelled, its answer lost): what an order
+    // would have changed is read again (the cart's count, the coupons); the act gate holds the
+    // next submission until the coupons are read.
+    void rereadAfterSubmission(ActGate::Settled settled);
     // The applied coupon, when there is one.
     std::optional<CheckoutCoupon> appliedCoupon() const;
 
@@ -214,6 +225,7 @@ private:
     bool m_freightRunning = false;
     bool m_couponRunning = false;
     SingleSubmission m_submission;
+    QPointer<ActGate> m_gate;
     QPointer<TableView> m_tableView;
     QPointer<QLabel> m_shiFuLable;
     QPointer<QPushButton> m_normalPayBtn;

@@ -46,8 +46,15 @@ void LSCurrentBuyViewController::payAction() {
         askFeeAgain();
         return;
     }
+    // After a submission whose outcome is unknown, the tap waits for the page's read again.
+    if (m_gate && !m_gate->begin()) return;
     m_submission.start();
     serviceTime();
+}
+
+void LSCurrentBuyViewController::endSubmission(const QString& error) {
+    m_submission.end(error);
+    if (m_gate) m_gate->accepted();
 }
 
 void LSCurrentBuyViewController::serviceTime() {
@@ -61,7 +68,7 @@ void LSCurrentBuyViewController::serviceTime() {
             if (self) self->handleHours(reply);
         },
         [self](const QString&) {
-            if (self) self->m_submission.end(kNetworkError);
+            if (self) self->endSubmission(kNetworkError);
         },
         false);
 }
@@ -71,11 +78,11 @@ void LSCurrentBuyViewController::handleHours(const QVariant& reply) {
     QString tip;
     switch (hours.state) {
     case CheckoutReplies::Hours::State::Refused:
-        m_submission.end(hours.message.isEmpty() ? kDataError : hours.message);
+        endSubmission(hours.message.isEmpty() ? kDataError : hours.message);
         return;
     case CheckoutReplies::Hours::State::Unread:
     case CheckoutReplies::Hours::State::NoResult:
-        m_submission.end(kDataError);
+        endSubmission(kDataError);
         return;
     case CheckoutReplies::Hours::State::Open:
         tip = hours.serviceTips;
@@ -85,7 +92,7 @@ void LSCurrentBuyViewController::handleHours(const QVariant& reply) {
         break;
     case CheckoutReplies::Hours::State::Closure:
     case CheckoutReplies::Hours::State::Other:
-        m_submission.end(kClosed);
+        endSubmission(kClosed);
         return;
     }
     if (tip.isEmpty()) {
@@ -100,7 +107,7 @@ void LSCurrentBuyViewController::handleHours(const QVariant& reply) {
             if (self) self->submitOrder();
         },
         [self] {
-            if (self) self->m_submission.end();
+            if (self) self->endSubmission();
         });
 }
 
@@ -138,14 +145,14 @@ void LSCurrentBuyViewController::submitOrder() {
         [self](const QVariant& reply) {
             if (self) self->handleSubmit(reply);
         },
-        [self](const QString&) {
+        [self](const QString& failure) {
             if (!self) return;
-            // The order may have been made although its answer was lost: the page says the
-            // submission failed and re-reads what an order would have changed (the coupons, the
-            // cart's count) instead of guessing.
+            // The order may have been made although its wait was cancelled or its answer lost: the
+            // page says the submission failed (a cancel says nothing) and re-reads what an order
+            // would have changed (the coupons, the cart's count) instead of guessing; the next
+            // submission waits for that read.
             self->m_submission.end(kNetworkError);
-            if (self->m_isFromShopCar) LSCartCount::resync();
-            self->reloadCouponsAfterSubmission();
+            if (self->m_gate) self->m_gate->unsettled(ActGate::ReadAgain::Now, failure.isNull() ? 0 : 1.0);
         },
         false);
 }
@@ -154,12 +161,13 @@ void LSCurrentBuyViewController::handleSubmit(const QVariant& reply) {
     const CheckoutReplies::Submission answer = CheckoutReplies::submissionIn(reply);
     if (answer.outcome == CheckoutReplies::Submission::Outcome::TakenOver) {
         m_submission.end();
+        if (m_gate) m_gate->unsettled(ActGate::ReadAgain::AtNextAct);
         UIAlertTool::showLoginOutAlertView(this, {}, {}, true);
         return;
     }
     if (answer.outcome == CheckoutReplies::Submission::Outcome::Refused) {
         const QString message = answer.message;
-        m_submission.end(message.isEmpty() ? kDataError : message);
+        endSubmission(message.isEmpty() ? kDataError : message);
         // A refused coupon: the coupons again, without it.
         const std::optional<CheckoutCoupon> coupon = appliedCoupon();
         if (coupon && (message == kCouponUnusable || message == kCouponConditionMissed))
@@ -172,7 +180,7 @@ void LSCurrentBuyViewController::handleSubmit(const QVariant& reply) {
     ProgressHUD::dismiss(this);
     if (!checkMsg.isEmpty()) {
         // No order came of it: the resident may look at the cart and try again.
-        m_submission.end();
+        endSubmission();
         const QPointer<LSCurrentBuyViewController> self(this);
         UIAlertTool::shared()->showAlertView(
             this, kTipTitle, checkMsg, kCancelTitle, kConfirmTitle,
@@ -184,6 +192,7 @@ void LSCurrentBuyViewController::handleSubmit(const QVariant& reply) {
         return;
     }
     m_submission.accepted();
+    if (m_gate) m_gate->accepted();
     if (answer.toPay) {
         auto* sheet = new payOrderViewController;
         sheet->showView(this, answer.order, true);

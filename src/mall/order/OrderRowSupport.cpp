@@ -12,6 +12,7 @@
 #include "platform/ui/navigation/ViewController.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
+#include "platform/ui/views/StyleSheet.h"
 #include "ui/UIAlertTool.h"
 
 #include <QLabel>
@@ -26,17 +27,16 @@ constexpr double kErrorSeconds = 1.0;
 } // namespace
 
 void accent(QPushButton* button) {
-    MallPageSupport::restyle(
-        button, QStringLiteral("QPushButton { background: %1; border: 1px solid %1; color: white; }")
-                    .arg(kAccent.name()));
+    StyleSheet::set(button,
+                    QStringLiteral("QPushButton { background: %1; border: 1px solid %1; color: white; }")
+                        .arg(kAccent.name()));
 }
 
 void outline(QPushButton* button) {
-    MallPageSupport::restyle(button,
-                             QStringLiteral("QPushButton { background: white; border: 0.5px solid %1; "
-                                            "border-radius: 3px; color: %2; }")
-                                 .arg(QColor::fromRgbF(0.776f, 0.776f, 0.776f).name(),
-                                      QColor::fromRgbF(0.502f, 0.502f, 0.502f).name()));
+    StyleSheet::set(button, QStringLiteral("QPushButton { background: white; border: 0.5px solid %1; "
+                                           "border-radius: 3px; color: %2; }")
+                                .arg(QColor::fromRgbF(0.776f, 0.776f, 0.776f).name(),
+                                     QColor::fromRgbF(0.502f, 0.502f, 0.502f).name()));
 }
 
 void showButton(QPushButton* button, const QString& title, bool accentLook) {

@@ -6,6 +6,7 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/navigation/Storyboard.h"
 #include "shell/SceneLink.h"
 #include "store/UserInfoHelper.h"
 #include "ui/PageOnStack.h"

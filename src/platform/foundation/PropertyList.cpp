@@ -3,11 +3,11 @@
 #include "Foundation.h"
 #include "Log.h"
 #include "Numbers.h"
+#include "StoredFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -376,11 +376,5 @@ bool PropertyList::writeFile(const QString& path, const QVariant& root,
 bool PropertyList::writeXmlFile(const QString& path, const QByteArray& xml,
                                 std::optional<QFileDevice::Permissions> permissions) {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    // Set on the new file before anything is written to it: the file the commit puts in place
-    // never had other rights.
-    if (permissions && !file.setPermissions(*permissions)) return false;
-    file.write(xml);
-    return file.commit();
+    return StoredFile::write(path, xml, permissions);
 }

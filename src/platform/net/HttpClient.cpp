@@ -2,16 +2,13 @@
 
 #include "BoundedReply.h"
 #include "HttpCookieStorage.h"
+#include "HttpSession.h"
 #include "platform/foundation/ActObserver.h"
 #include "platform/foundation/Foundation.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
-#include <QNetworkAccessManager>
-#include <QNetworkCookie>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QRandomGenerator>
 
 namespace {
@@ -64,38 +61,6 @@ QByteArray quotedParameter(const QString& text) {
     return '"' + bytes + '"';
 }
 
-// A request body that can be read once only. Qt's HTTP stack sends a request again, on a new
-// connection, when the connection closes before any answer came; it first rewinds the body, and
-// a body that cannot be rewound ends the request with ContentReSendError instead. Sent with its
-// length and DoNotBufferUploadDataAttribute, Qt streams it as it is instead of copying it into a
-// buffer it could rewind.
-class OnceBody final : public QIODevice {
-public:
-    OnceBody(const QByteArray& bytes, QObject* parent)
-        : QIODevice(parent)
-        , m_bytes(bytes) {
-        open(QIODevice::ReadOnly);
-    }
-    bool isSequential() const override { return true; }
-    bool reset() override { return false; }
-    qint64 size() const override { return m_bytes.size(); }
-    qint64 bytesAvailable() const override { return m_bytes.size() - m_read + QIODevice::bytesAvailable(); }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override {
-        const qint64 count = qMin(maxSize, m_bytes.size() - m_read);
-        if (count <= 0) return -1;
-        memcpy(data, m_bytes.constData() + m_read, size_t(count));
-        m_read += count;
-        return count;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    QByteArray m_bytes;
-    qint64 m_read = 0;
-};
-
 // A multipart/form-data body as QHttpMultiPart writes it: every part after "--<boundary>", its
 // header lines and an empty line, then the closing "--<boundary>--".
 struct Multipart {
@@ -123,47 +88,6 @@ Multipart multipartOf(const QList<QPair<QString, QString>>& fields, const QList<
     return multipart;
 }
 
-HttpError transportError(QNetworkReply::NetworkError error, const QString& text) {
-    using E = QNetworkReply::NetworkError;
-    int code = HttpError::kUnknownCode;
-    switch (error) {
-    case E::ConnectionRefusedError:
-        code = HttpError::kCannotConnectToHostCode;
-        break;
-    case E::RemoteHostClosedError:
-        code = HttpError::kConnectionLostCode;
-        break;
-    case E::HostNotFoundError:
-        code = HttpError::kCannotFindHostCode;
-        break;
-    case E::TimeoutError:
-        return HttpError(HttpError::Kind::TimedOut, HttpError::kTimedOutCode, text);
-    case E::OperationCanceledError:
-        return HttpError(HttpError::Kind::Cancelled, HttpError::kCancelledCode, text);
-    case E::ContentReSendError:
-        // The connection closed after the request went out; it is not sent a second time.
-        code = HttpError::kConnectionLostCode;
-        break;
-    case E::SslHandshakeFailedError:
-        code = HttpError::kSecureConnectionFailedCode;
-        break;
-    case E::TemporaryNetworkFailureError:
-    case E::NetworkSessionFailedError:
-        code = HttpError::kNotConnectedCode;
-        break;
-    case E::ProtocolUnknownError:
-        // No scheme this client speaks (a role without an address): nothing was sent.
-        code = HttpError::kUnsupportedURLCode;
-        break;
-    case E::ProtocolFailure:
-        code = HttpError::kBadServerResponseCode;
-        break;
-    default:
-        break;
-    }
-    return HttpError(HttpError::Kind::Network, code, text);
-}
-
 } // namespace
 
 HttpClient::HttpClient(const QString& baseAddress, QObject* parent)
@@ -171,14 +95,15 @@ HttpClient::HttpClient(const QString& baseAddress, QObject* parent)
     , m_baseAddress(baseAddress)
     , m_queryMethods{kGet, QStringLiteral("HEAD"), kDelete}
     , m_acceptableContentTypes(jsonContentTypes())
-    , m_network(new QNetworkAccessManager(this)) {}
+    , m_session(new HttpSession(this)) {}
 
 HttpClient::~HttpClient() {
-    // Requests still running end without a completion: nobody is left to deliver it. Deleting
-    // the tasks first cuts their replies' connections before the network manager aborts them.
+    // Requests still running end without a completion: nobody is left to deliver it. The tasks go
+    // first, each ending its transfer, then the session with the connections it kept.
     const QList<HttpTask*> tasks = findChildren<HttpTask*>(Qt::FindDirectChildrenOnly);
     m_tasks.clear();
     qDeleteAll(tasks);
+    delete m_session;
 }
 
 QSet<QString> HttpClient::jsonContentTypes() {
@@ -267,69 +192,60 @@ HttpTask* HttpClient::send(const QString& method, const QString& path, const QVa
         }
     }
 
-    QNetworkRequest request(url);
-    // Cookies are taken from and given to the shared store here, not by the network manager.
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    const QList<QNetworkCookie> cookies =
-        m_handlesCookies ? HttpCookieStorage::sharedHTTPCookieStorage()->cookiesForUrl(url)
-                         : QList<QNetworkCookie>();
-    if (!cookies.isEmpty()) request.setHeader(QNetworkRequest::CookieHeader, QVariant::fromValue(cookies));
-    for (const auto& [name, value] : std::as_const(m_headers)) {
-        if (files && name.compare("Content-Type", Qt::CaseInsensitive) == 0) continue;
-        request.setRawHeader(name, value);
-    }
+    BoundedReply::Request request;
+    request.method = method.toLatin1();
+    request.url = url;
+    for (const auto& [name, value] : std::as_const(m_headers))
+        if (!files || name.compare("Content-Type", Qt::CaseInsensitive) != 0)
+            request.headers.append({name, value});
+    writeBody(request, inQuery ? QVariant() : parameters, files);
+    request.sentOnce = sendsOnce(method);
+    // Cookies come from and go to the shared store, for each address the request goes to.
+    if (m_handlesCookies) request.cookies = HttpCookieStorage::sharedHTTPCookieStorage();
+    // A time-out bounds the whole request, from here to the end of the answer, and the header and
+    // body caps bound what it takes: a server can neither hold the request by trickling its answer
+    // nor fill the memory.
+    request.maximumBodyBytes =
+        m_replyFormat == ReplyFormat::Data ? kMaximumDataBodyBytes : kMaximumJsonBodyBytes;
+    request.timeoutSeconds = m_timeoutInterval;
 
     auto* task = new HttpTask(method, url, std::move(completion), this);
-    QNetworkReply* reply = start(method, request, inQuery ? QVariant() : parameters, files);
-    task->m_reply = reply;
+    task->m_answer = new BoundedReply(m_session, std::move(request), task);
     m_tasks.append(task);
-    // A time-out bounds the whole request, from here to the end of the answer, and a body past the
-    // cap ends it: a server can neither hold the request by trickling its answer nor fill the memory.
-    const qint64 cap = m_replyFormat == ReplyFormat::Data ? kMaximumDataBodyBytes : kMaximumJsonBodyBytes;
-    task->m_answer = new BoundedReply(reply, cap, m_timeoutInterval);
-    connect(reply, &QNetworkReply::finished, task, [this, task] { finish(task); });
+    connect(task->m_answer, &BoundedReply::finished, this, [this, task] { finish(task); });
     ActObserver::acted(task);
     return task;
 }
 
-QNetworkReply* HttpClient::start(const QString& method, QNetworkRequest& request, const QVariant& parameters,
-                                 const QList<HttpFilePart>* files) {
-    QByteArray body;
-    bool hasBody = false;
+void HttpClient::writeBody(BoundedReply::Request& request, const QVariant& parameters,
+                           const QList<HttpFilePart>* files) const {
+    const auto hasContentType = [&request] {
+        for (const auto& header : std::as_const(request.headers))
+            if (header.first.compare("Content-Type", Qt::CaseInsensitive) == 0) return true;
+        return false;
+    };
+    const auto setContentType = [&](const QByteArray& type) {
+        if (!hasContentType()) request.headers.append({QByteArrayLiteral("Content-Type"), type});
+    };
     if (files) {
         const Multipart multipart = multipartOf(fieldPairs(parameters), *files);
-        request.setRawHeader("Content-Type", multipart.contentType);
-        body = multipart.body;
-        hasBody = true;
+        setContentType(multipart.contentType);
+        request.body = multipart.body;
+        request.hasBody = true;
     } else if (parameters.isValid()) {
-        hasBody = true;
+        request.hasBody = true;
         if (m_requestFormat == RequestFormat::Json) {
-            body = toJson(parameters);
-            if (!request.hasRawHeader("Content-Type"))
-                request.setRawHeader("Content-Type", "application/json");
+            request.body = toJson(parameters);
+            setContentType("application/json");
         } else {
-            body = queryString(parameters);
+            request.body = queryString(parameters);
         }
-    } else if (m_requestFormat == RequestFormat::Form && method != kGet && !m_queryMethods.contains(method)) {
-        hasBody = true; // an empty form
+    } else if (m_requestFormat == RequestFormat::Form && request.method != kGet.toLatin1() &&
+               !m_queryMethods.contains(QString::fromLatin1(request.method))) {
+        request.hasBody = true; // an empty form
     }
-    if (hasBody && m_requestFormat == RequestFormat::Form && !request.hasRawHeader("Content-Type"))
-        request.setRawHeader("Content-Type", "application/x-www-form-urlencoded");
-
-    if (sendsOnce(method)) {
-        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
-        request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
-        auto* device = new OnceBody(body, nullptr);
-        QNetworkReply* reply = method == kPost
-                                   ? m_network->post(request, device)
-                                   : m_network->sendCustomRequest(request, method.toLatin1(), device);
-        device->setParent(reply);
-        return reply;
-    }
-    if (method == kGet) return m_network->get(request);
-    if (!hasBody) return m_network->sendCustomRequest(request, method.toLatin1());
-    return m_network->sendCustomRequest(request, method.toLatin1(), body);
+    if (request.hasBody && m_requestFormat == RequestFormat::Form)
+        setContentType("application/x-www-form-urlencoded");
 }
 
 bool HttpClient::sendsOnce(const QString& method) const {
@@ -354,41 +270,25 @@ void HttpClient::finish(HttpTask* task) {
     if (!task->m_running) return;
     task->m_running = false;
     m_tasks.removeOne(task);
-    QNetworkReply* reply = task->m_reply;
-    if (!reply) return;
-    reply->disconnect(task);
-    reply->deleteLater();
+    BoundedReply* answer = task->m_answer;
 
-    const QVariant setCookies = reply->header(QNetworkRequest::SetCookieHeader);
-    if (m_handlesCookies && setCookies.isValid())
-        HttpCookieStorage::sharedHTTPCookieStorage()->setCookiesFromUrl(
-            setCookies.value<QList<QNetworkCookie>>(), reply->url());
-
-    const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
-    const QByteArray body = task->m_answer->body();
-    const BoundedReply::Limit passed = task->m_answer->passed();
+    const int status = answer->status();
+    const QByteArray body = answer->body();
+    const HttpError failure = answer->error();
     QVariant object;
     HttpError error;
-    if (passed == BoundedReply::Limit::Deadline) {
-        error = HttpError(HttpError::Kind::TimedOut, HttpError::kTimedOutCode,
-                          QStringLiteral("The request timed out."));
-    } else if (passed == BoundedReply::Limit::BodyCap) {
-        // Qt keeps an aborted keep-alive connection for later requests, with the rest of the body
-        // still on its way: hang up instead.
-        m_network->clearConnectionCache();
-        error = HttpError(HttpError::Kind::Network, HttpError::kDataLengthExceedsMaximumCode,
-                          QStringLiteral("The answer is larger than the client takes."));
-    } else if (task->m_cancelled) {
-        error = HttpError(HttpError::Kind::Cancelled, HttpError::kCancelledCode, QStringLiteral("cancelled"));
+    if (failure && (answer->passed() != BoundedReply::Limit::None || failure.isCancelled())) {
+        error = failure;
     } else if (status != 0 && (status < 200 || status > 299)) {
         error = HttpError(HttpError::Kind::HttpStatus, HttpError::kBadServerResponseCode,
-                          QStringLiteral("Request failed: %1 (%2)").arg(status).arg(reply->errorString()),
+                          QStringLiteral("Request failed: %1 (%2)")
+                              .arg(status)
+                              .arg(QString::fromLatin1(answer->reasonPhrase())),
                           status, body);
-    } else if (reply->error() != QNetworkReply::NoError) {
-        error = transportError(reply->error(), reply->errorString());
+    } else if (failure) {
+        error = failure;
     } else {
-        const QString mediaType = mediaTypeOf(reply->rawHeader("Content-Type"));
+        const QString mediaType = mediaTypeOf(answer->header("Content-Type"));
         const bool data = m_replyFormat == ReplyFormat::Data;
         if (data && m_acceptableContentTypes.isEmpty()) {
             object = body;

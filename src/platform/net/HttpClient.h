@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BoundedReply.h"
 #include "HttpError.h"
 #include "HttpFilePart.h"
 #include "HttpTask.h"
@@ -13,12 +14,10 @@
 #include <QUrl>
 #include <QVariant>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-class QNetworkRequest;
+class HttpSession;
 
-// The phone OS's HTTP request manager, on QNetworkAccessManager: a base address, a request
-// writer, a reply reader and a time-out per client.
+// The phone OS's HTTP request manager, on libcurl (HttpSession, BoundedReply): a base address, a
+// request writer, a reply reader and a time-out per client.
 //
 // - Paths are joined to the base address as to a folder: the base, one "/" (unless the base ends
 //   with one) and the path. A path that is a full URL ("http://...") is used as it is, and so is
@@ -33,23 +32,29 @@ class QNetworkRequest;
 //   acceptableContentTypes() and a JSON body (a bare JSON value only with allowsFragments()).
 //   Anything else completes with an HttpError. A client set to ReplyFormat::Data hands over the
 //   body's bytes instead (files, pictures).
-// - A request goes out at most once. Qt's HTTP stack would send a request a second time when its
-//   connection closes before any answer came (a server that did the work but lost its answer would
-//   then make a second order); here such a request completes with the lost connection
-//   (HttpError::kConnectionLostCode) instead. Every method but GET and HEAD is sent that way, and
-//   so is every GET of a client set to setSendsEveryRequestOnce() (GETs the server acts on: a
-//   door opening, an SMS code); on the wire those GETs and body-less DELETEs carry
-//   "Content-Length: 0". Other GETs may be sent again, as reads may.
+// - A request goes out at most once. libcurl would send a request a second time when a connection
+//   kept from an earlier request closes before any answer came (a server that did the work but
+//   lost its answer would then make a second order); here such a request goes out on a connection
+//   of its own, and completes with the lost connection (HttpError::kConnectionLostCode) when that
+//   closes. Every method but GET and HEAD is sent that way, and so is every GET of a client set to
+//   setSendsEveryRequestOnce() (GETs the server acts on: a door opening, an SMS code). Other GETs
+//   may be sent again, as reads may.
 // - The time-out bounds the whole request, from sending it to the end of the answer, on the
-//   platform's answer timer rate; it aborts the request, which completes with
-//   HttpError::Kind::TimedOut (code -1001). An answer whose announced length or body passes
-//   kMaximumJsonBodyBytes (kMaximumDataBodyBytes for ReplyFormat::Data) is refused at its headers
-//   or cut off as its body passes the cap, and completes with HttpError::Kind::Network
-//   (kDataLengthExceedsMaximumCode). Both limits are BoundedReply's.
+//   platform's answer timer rate; it ends the request, which completes with
+//   HttpError::Kind::TimedOut (code -1001). An answer whose header passes
+//   BoundedReply::kMaximumHeaderBytes, or whose announced length or (decoded) body passes
+//   kMaximumJsonBodyBytes (kMaximumDataBodyBytes for ReplyFormat::Data), is cut off as it passes
+//   the cap, and completes with HttpError::Kind::Network (kDataLengthExceedsMaximumCode). A
+//   request that ends so, by a cancel or by its time-out, closes its connection. The limits are
+//   BoundedReply's.
+// - Redirects are followed as BoundedReply follows them: only requests to the first address's
+//   origin carry cookies.
 // - Completions run once per request, on the main thread, always after the call that started
 //   the request has returned: (decoded reply, no error) or (invalid QVariant, error).
 // - Cookies come from and go to HttpCookieStorage, which every client shares, unless the client is
 //   set not to handle cookies (a client for another party).
+// - The client keeps the connections its answers leave open for its next requests, and closes
+//   them when it goes.
 class HttpClient : public QObject {
     Q_OBJECT
 public:
@@ -142,8 +147,9 @@ public:
 private:
     HttpTask* send(const QString& method, const QString& path, const QVariant& parameters,
                    const QList<HttpFilePart>* files, Completion completion);
-    QNetworkReply* start(const QString& method, QNetworkRequest& request, const QVariant& parameters,
-                         const QList<HttpFilePart>* files);
+    // The request's body and its content type, by the request writer.
+    void writeBody(BoundedReply::Request& request, const QVariant& parameters,
+                   const QList<HttpFilePart>* files) const;
     bool sendsOnce(const QString& method) const;
     void finish(HttpTask* task);
     void deliver(HttpTask* task, const QVariant& object, const HttpError& error);
@@ -160,6 +166,6 @@ private:
     bool m_handlesCookies = true;
     bool m_deletesItselfWhenIdle = false;
     int m_pendingDeliveries = 0;
-    QNetworkAccessManager* m_network = nullptr;
+    HttpSession* m_session = nullptr;
     QList<HttpTask*> m_tasks;
 };

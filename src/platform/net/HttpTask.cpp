@@ -1,6 +1,6 @@
 #include "HttpTask.h"
 
-#include <QNetworkReply>
+#include "BoundedReply.h"
 
 HttpTask::HttpTask(const QString& method, const QUrl& url, Completion completion, QObject* parent)
     : QObject(parent)
@@ -9,7 +9,6 @@ HttpTask::HttpTask(const QString& method, const QUrl& url, Completion completion
     , m_completion(std::move(completion)) {}
 
 void HttpTask::cancel() {
-    if (!m_running || !m_reply) return;
-    m_cancelled = true;
-    m_reply->abort(); // finishes the reply at once; the client delivers the cancellation
+    // Ends the answer at once, and closes its connection; the client delivers the cancellation.
+    if (m_running && m_answer) m_answer->abort();
 }

@@ -10,7 +10,6 @@
 #include <functional>
 
 class BoundedReply;
-class QNetworkReply;
 
 // One request of an HttpClient, from the moment it is sent until its completion has run. The
 // client owns it and deletes it after the completion; hold it through a QPointer.
@@ -33,8 +32,6 @@ private:
     QString m_method;
     QUrl m_url;
     Completion m_completion;
-    QPointer<QNetworkReply> m_reply;
-    BoundedReply* m_answer = nullptr; // the reply's child: valid while m_reply is
+    BoundedReply* m_answer = nullptr; // the task's child
     bool m_running = true;
-    bool m_cancelled = false;
 };

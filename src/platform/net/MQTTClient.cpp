@@ -76,6 +76,7 @@ struct MQTTClient::Link {
     DisconnectionHandler pendingCompletion;
 
     std::atomic<bool> connected{false};
+    std::atomic<qsizetype> maxPayload{0}; // 0: no limit
 
     // --- held while a handler runs; the destructor takes it to wait for one that is running ---
     std::recursive_mutex handlerMutex;
@@ -250,6 +251,13 @@ void MQTTClient::Link::disconnectCallback(mosquitto*, void* object, int code) {
 
 void MQTTClient::Link::messageCallback(mosquitto*, void* object, const mosquitto_message* message) {
     auto* link = static_cast<Link*>(object);
+    const qsizetype limit = link->maxPayload.load();
+    if (limit > 0 && message->payloadlen > limit) {
+        Log::write(QStringLiteral("MQTT message of %1 bytes dropped: longer than %2 bytes")
+                       .arg(message->payloadlen)
+                       .arg(limit));
+        return;
+    }
     MQTTMessage copy;
     copy.topic = QString::fromUtf8(message->topic);
     copy.payload = QByteArray(static_cast<const char*>(message->payload), message->payloadlen);
@@ -367,6 +375,10 @@ void MQTTClient::setReconnectDelay(int delay, int maximum, bool exponentialBacko
     m_link->reconnectDelay = std::max(delay, 1);
     m_link->reconnectMax = std::max(maximum, 1);
     m_link->backoff = exponentialBackoff;
+}
+
+void MQTTClient::setMaxPayloadBytes(qsizetype bytes) {
+    m_link->maxPayload.store(std::max<qsizetype>(bytes, 0));
 }
 
 void MQTTClient::connectToHost(const QString& host, ConnectionHandler completionHandler) {

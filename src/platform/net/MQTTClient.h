@@ -73,6 +73,10 @@ public:
     // Seconds before connecting again after a lost or failed connection: `delay` for the first
     // try, growing (doubling with exponential back-off, else by `delay` per try) up to `maximum`.
     void setReconnectDelay(int delay, int maximum, bool exponentialBackoff);
+    // The longest payload handed to the message handler: a longer message (MQTT allows 256 MB) is
+    // dropped as it comes, never copied, with a line in the log. 0, the default: no limit. The
+    // network library still holds a message whole while it reads it.
+    void setMaxPayloadBytes(qsizetype bytes);
 
     // Starts connecting (or, when connected, connects again at once on a new connection). The
     // handler, on the client's thread, answers this and every later connect result until another

@@ -1,10 +1,11 @@
 #include "platform/services/NamedImageCache.h"
 
+#include "platform/foundation/ImageData.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/StoredFile.h"
 #include "platform/services/RemoteImageLoader.h"
 
 #include <QDir>
-#include <QSaveFile>
 
 namespace {
 
@@ -34,9 +35,11 @@ void NamedImageCache::cacheImageIntoFileWithName(const QString& name, const QIma
     const QString path = getCacheImagePathWithName(name);
     Log::write(QStringLiteral("缓存图片地址:") + path);
     if (image.isNull()) return;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || !image.save(&file, "PNG") || !file.commit())
+    const QByteArray png = ImageData::pngData(image);
+    if (png.isEmpty())
         Log::write(QStringLiteral("the image could not be cached at ") + path);
+    else
+        StoredFile::write(path, png);
 }
 
 QImage NamedImageCache::getImageFromCacheWithName(const QString& name) {

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTcpSocket>
+#include <utility>
 
 PushServiceLink::PushServiceLink(QObject* parent)
     : QObject(parent) {}
@@ -41,14 +42,39 @@ bool PushServiceLink::isConnected() const {
 }
 
 void PushServiceLink::readLines() {
-    while (m_socket->canReadLine()) {
-        const QByteArray line = m_socket->readLine().trimmed();
+    for (const QVariantMap& payload : m_reader.append(m_socket->readAll()))
+        Q_EMIT payloadReceived(payload);
+}
+
+QList<QVariantMap> PushServiceLink::Reader::append(QByteArrayView bytes) {
+    QList<QVariantMap> payloads;
+    while (!bytes.isEmpty()) {
+        const qsizetype end = bytes.indexOf('\n');
+        const QByteArrayView piece = end < 0 ? bytes : bytes.first(end);
+        bytes = end < 0 ? QByteArrayView() : bytes.sliced(end + 1);
+        if (!m_skipping && m_line.size() + piece.size() > kMaxLineBytes) {
+            Log::write(
+                QStringLiteral("push service: skipped a message longer than %1 bytes").arg(kMaxLineBytes));
+            m_line.clear();
+            m_skipping = true;
+        }
+        if (end < 0) {
+            if (!m_skipping) m_line += piece;
+            break;
+        }
+        // The line has ended: read where it lies, copied only when it came in pieces.
+        if (std::exchange(m_skipping, false)) continue;
+        const QByteArray whole = m_line.isEmpty() ? QByteArray::fromRawData(piece.data(), piece.size())
+                                                  : std::exchange(m_line, {}) + piece;
+        const QByteArrayView line = QByteArrayView(whole).trimmed();
         if (line.isEmpty()) continue;
-        const QJsonDocument document = QJsonDocument::fromJson(line);
+        const QJsonDocument document =
+            QJsonDocument::fromJson(QByteArray::fromRawData(line.data(), line.size()));
         if (!document.isObject()) {
             Log::write(Log::push(), QStringLiteral("push service: skipped a message that is no JSON object"));
             continue;
         }
-        Q_EMIT payloadReceived(document.object().toVariantMap());
+        payloads.append(document.object().toVariantMap());
     }
+    return payloads;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
 #include <QObject>
 #include <QVariantMap>
 
@@ -9,13 +12,30 @@ class QTcpSocket;
 // address on loopback: see LoopbackService), through which the sandbox sends push messages.
 //
 // The protocol is small: the link connects, writes the line "listen", and then reads one push
-// payload per line, a JSON object in UTF-8. A line that is no JSON object is logged and skipped.
+// payload per line, a JSON object in UTF-8. A line that is no JSON object is logged and skipped;
+// so is a line longer than Reader::kMaxLineBytes, which is never held whole.
 // The link connects once; when the service is not there or goes away, it logs that and stays
 // closed (the service lives as long as the app's sandbox does).
 class PushServiceLink final : public QObject {
     Q_OBJECT
 public:
     static constexpr const char* EnvironmentVariable = "NESTWICK_PUSH";
+
+    // What the link reads: the service's bytes, in the pieces they come in, made into payloads.
+    class Reader final {
+    public:
+        // The longest line taken, far above a push message (a few hundred bytes).
+        static constexpr qsizetype kMaxLineBytes = 64 * 1024;
+
+        // The payloads of the lines that `bytes` end, in order.
+        QList<QVariantMap> append(QByteArrayView bytes);
+        // The bytes of a line not ended yet that are kept (never more than kMaxLineBytes).
+        qsizetype pending() const { return m_line.size(); }
+
+    private:
+        QByteArray m_line;
+        bool m_skipping = false; // the line under way is too long: its bytes are let go
+    };
 
     explicit PushServiceLink(QObject* parent = nullptr);
 
@@ -32,4 +52,5 @@ private:
     void readLines();
 
     QTcpSocket* m_socket = nullptr;
+    Reader m_reader;
 };

@@ -5,6 +5,7 @@
 #include "platform/foundation/ImageData.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Singleton.h"
+#include "platform/foundation/StoredFile.h"
 #include "platform/foundation/Timer.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/WebAddress.h"
@@ -17,7 +18,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMovie>
-#include <QSaveFile>
 #include <utility>
 
 namespace {
@@ -39,12 +39,10 @@ HttpError notAnImage(const QUrl& url) {
                      QStringLiteral("The data at %1 is no image.").arg(Log::url(url)));
 }
 
-// Writes the file whole or not at all, creating the folder when needed.
+// Writes the file whole or not at all, making the cache folder when needed.
 void writeFile(const QString& path, const QByteArray& data) {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(data) != data.size() || !file.commit())
-        Log::write(QStringLiteral("image cache: could not write ") + path);
+    StoredFile::write(path, data);
 }
 
 } // namespace
@@ -248,13 +246,7 @@ QImage RemoteImageLoader::imageFromDiskCacheForKey(const QString& key) const {
 void RemoteImageLoader::storeImage(const QImage& image, const QByteArray& data, const QString& key) {
     if (image.isNull()) return;
     m_memory.insert(key, new QImage(image), image.sizeInBytes());
-    QByteArray bytes = data;
-    if (bytes.isEmpty()) {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-    }
-    writeFile(cachePathForKey(key), bytes);
+    writeFile(cachePathForKey(key), data.isEmpty() ? ImageData::pngData(image) : data);
 }
 
 qint64 RemoteImageLoader::getSize() const {

@@ -1,14 +1,22 @@
 #include "ChangeRootNavigationController.h"
 
-#include "SmartHomePageSupport.h"
+#include "PVChooseRoomVC.h"
 #include "gateway/SmartHomeLinkScenes.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/UserDefaults.h"
+#include "platform/foundation/Timer.h"
 #include "platform/ui/navigation/Storyboard.h"
+#include "shell/PVAppDelegate.h"
 #include "store/NotificationNames.h"
-#include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
 #include "ui/SharedScenes.h"
+
+namespace {
+// A page that shows the current house as it is on each appearance (the chooser aside).
+bool isHousePage(const ViewController* page) {
+    return Storyboard::isPageOfScene(page, SharedScenes::kSmartHomeFirstPage) ||
+           Storyboard::isPageOfScene(page, SmartHomeLinkScenes::kAddGateway);
+}
+} // namespace
 
 ChangeRootNavigationController::ChangeRootNavigationController(QObject* parent)
     : MLNavigationController(parent) {}
@@ -20,51 +28,83 @@ ChangeRootNavigationController::~ChangeRootNavigationController() {
 void ChangeRootNavigationController::viewDidLoad() {
     MLNavigationController::viewDidLoad();
     showFreshPage();
-    NotificationCenter* center = NotificationCenter::defaultCenter();
-    center->addObserver(this, NotificationNames::LoginOk,
-                        [this](const Notification&) { showFreshPageIfChanged(); });
-    // The gateway flag changes when the link choice for the house has an answer, which may come
-    // while the tab shows. The check waits until the writer's own step is done: a page that wrote
-    // it on its way to the home page has moved on by then. A flag cleared with no account logged
-    // in (the logout, the login page's skip) is no answer: the next login shows the fresh page.
-    center->addObserver(this, NotificationNames::APExistChanged, [this](const Notification&) {
+    NotificationCenter::defaultCenter()->addObserver(
+        this, NotificationNames::CurrentHouseChanged,
+        [this](const Notification&) { follow(Moment::Changed); });
+    // A page back on top (a pop, the chooser's move) may be one the tab now follows the house on.
+    connect(this, &NavigationController::stackChanged, this, [this] {
+        topChanged();
         QMetaObject::invokeMethod(
-            this,
-            [this] {
-                // A move under way ends on a page that looks at the flag for itself.
-                if (!isTransitioning() &&
-                    UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin))
-                    showFreshPageIfChanged();
-            },
-            Qt::QueuedConnection);
+            this, [this] { follow(Moment::Changed); }, Qt::QueuedConnection);
     });
 }
 
 void ChangeRootNavigationController::viewWillAppear(bool animated) {
     MLNavigationController::viewWillAppear(animated);
-    showFreshPageIfChanged();
+    follow(Moment::Appearing);
+}
+
+ChangeRootNavigationController::ShownFor ChangeRootNavigationController::now() {
+    return {CurrentHouse::state(), freshPageScene()};
 }
 
 std::optional<SceneName> ChangeRootNavigationController::freshPageScene() {
     if (UserInfoHelper::share()->getSelectVillageId().isEmpty()) return std::nullopt;
     const bool hasGateway =
-        UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::IsAPExist) == QLatin1String("1");
+        CurrentHouse::apExists() == QLatin1String("1") && CurrentHouse::link() != PVAppDelegate::kLinkNullAP;
     return hasGateway ? SharedScenes::kSmartHomeFirstPage : SmartHomeLinkScenes::kAddGateway;
 }
 
-void ChangeRootNavigationController::showFreshPage() {
-    m_shownForUser = UserInfoHelper::share()->getUserId();
-    m_freshPageScene = freshPageScene();
-    if (viewControllers().size() > 1) popToRootViewControllerAnimated(false);
-    m_freshPage = m_freshPageScene ? Storyboard::instantiate(*m_freshPageScene) : nullptr;
-    if (m_freshPage) pushViewController(m_freshPage, false);
+void ChangeRootNavigationController::topChanged() {
+    ViewController* top = topViewController();
+    if (top == m_top) return;
+    m_top = top;
+    // The pages of the house read it as they come on top.
+    m_topArrived = now();
 }
 
-void ChangeRootNavigationController::showFreshPageIfChanged() {
+void ChangeRootNavigationController::showFreshPage() {
+    m_shown = now();
+    if (viewControllers().size() > 1) popToRootViewControllerAnimated(false);
+    m_freshPage = m_shown.scene ? Storyboard::instantiate(*m_shown.scene) : nullptr;
+    if (m_freshPage) pushViewController(m_freshPage, false);
+    topChanged();
+}
+
+void ChangeRootNavigationController::follow(Moment moment) {
     const QList<ViewController*> stack = viewControllers();
-    const bool accountChanged = UserInfoHelper::share()->getUserId() != m_shownForUser;
-    const bool leftAtRoot = stack.size() == 1 && freshPageScene().has_value();
-    const bool onlyTheFreshPage = stack.size() == 2 && m_freshPage && stack.at(1) == m_freshPage.data();
-    const bool gatewayChanged = onlyTheFreshPage && freshPageScene() != m_freshPageScene;
-    if (accountChanged || leftAtRoot || gatewayChanged) showFreshPage();
+    if (stack.isEmpty()) return;
+    const ShownFor current = now();
+    // A chooser that took a house moves to that house's page by itself, and the move is followed.
+    for (ViewController* page : stack)
+        if (auto* chooser = qobject_cast<PVChooseRoomVC*>(page); chooser && chooser->isWaiting()) return;
+    if (isTransitioning()) {
+        // Once the page under way is on top.
+        if (!std::exchange(m_followPending, true))
+            Timer::after(kTransitionDuration, this, [this] {
+                m_followPending = false;
+                follow(Moment::Changed);
+            });
+        return;
+    }
+    ViewController* top = stack.last();
+    if (stack.size() == 1) {
+        if (current.scene) showFreshPage();
+        return;
+    }
+    // The chooser reads the houses again itself.
+    if (qobject_cast<PVChooseRoomVC*>(top)) return;
+    if (isHousePage(top)) {
+        // A page of the scene for now that came on top for this account and house read them as it
+        // appeared, and stays.
+        if (current.scene && Storyboard::isPageOfScene(top, *current.scene) && top == m_top.data() &&
+            m_topArrived.house.sameHouse(current.house)) {
+            m_shown = current;
+            return;
+        }
+        showFreshPage();
+        return;
+    }
+    // A page the resident works on stays, unless the tab comes back to another account or house.
+    if (moment == Moment::Appearing && !m_shown.house.sameHouse(current.house)) showFreshPage();
 }

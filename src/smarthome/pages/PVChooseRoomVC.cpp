@@ -3,6 +3,7 @@
 #include "PVNewSmartHomeFirstPageVC.h"
 #include "SmartHomePageSupport.h"
 #include "account/TaggedCell.h"
+#include "gateway/HouseTitle.h"
 #include "gateway/PVMainAddAPVC.h"
 #include "gateway/PVSHCommonMSg.h"
 #include "gateway/SmartHomeLinkScenes.h"
@@ -134,6 +135,27 @@ void PVChooseRoomVC::viewWillAppear(bool animated) {
         s_chooserCanGoBack = true;
         m_tableView->setEnabled(true);
     }
+    // The opener gave the current house as it was a moment ago; from then on it is read anew.
+    readHouses(std::exchange(m_appeared, true));
+    m_seenHouse = CurrentHouse::state();
+    NotificationCenter::defaultCenter()->addObserver(
+        this, NotificationNames::CurrentHouseChanged, [this](const Notification&) {
+            if (m_waiting) return;
+            const CurrentHouse::State now = CurrentHouse::state();
+            readHouses(!now.sameHouse(std::exchange(m_seenHouse, now)));
+        });
+}
+
+void PVChooseRoomVC::viewWillDisappear(bool animated) {
+    PVBaseViewController::viewWillDisappear(animated);
+    NotificationCenter::defaultCenter()->removeObserver(this);
+}
+
+void PVChooseRoomVC::readHouses(bool currentAnew) {
+    // The houses bound now, the current one checked: a house unbound meanwhile is not offered.
+    m_bindingInfo = UserInfoHelper::share()->getBindInfo();
+    if (currentAnew && !m_bindingInfo.isEmpty()) m_isChooseRoomStr = HouseTitle::current().chooserText;
+    m_tableView->reloadData();
 }
 
 int PVChooseRoomVC::numberOfRowsInSection(TableView* tableView, int section) {
@@ -183,6 +205,8 @@ void PVChooseRoomVC::choose(const QVariantMap& house) {
     // The wait of a command for the house before ends, and the command with it.
     PVSHCommonMSg::share()->stopReplyTimer(false);
     CurrentHouse::choose(house);
+    // The check moves to the house chosen at once.
+    m_isChooseRoomStr = Values::text(house, "des") + Values::text(house, "det");
     NotificationCenter::defaultCenter()->post(NotificationNames::MQTTReLogin);
     Timer::after(kTishiDelay, this, [this] { tishi(); });
     Timer::after(kYanshiDelay, this, [this] { yanshi({}); });

@@ -5,13 +5,17 @@
 #include "platform/ui/lists/TableViewDataSource.h"
 #include "platform/ui/lists/TableViewDelegate.h"
 #include "shell/PVBaseViewController.h"
+#include "store/CurrentHouse.h"
 
 #include <QPointer>
 #include <QVariantList>
 
 // The house chooser ("PVChooseRoomVC" of "NewSmartHomeStoryboard"): "目前已绑定%ld个房间" over the
 // user's bound houses, the current one checked (its "des" followed by its "det" equals
-// isChooseRoomStr). Choosing a house makes it the current house, sets "isAPExist" to "0", stops the
+// isChooseRoomStr, the current house's as the opener gave it, then as it is on each later
+// appearance).
+// The list is read again on each appearance and while the page shows the current house changes.
+// Choosing a house makes it the current house, sets "isAPExist" to "0", stops the
 // reply timer, puts the link on "server" and posts "MQTTReLogin" for a new link choice; 0.5 s
 // later it tells the resident to wait, and 2.5 s after the tap it goes to the home page or the
 // add-gateway page of the new house (popping back to one already on the stack). Between the
@@ -43,6 +47,8 @@ public:
 
     // The class-wide flag: YES when a chooser loads, NO once a house was chosen.
     static bool chooserCanGoBack();
+    // Between a choice and the move to the chosen house's page.
+    bool isWaiting() const { return m_waiting; }
 
     QString isChooseRoomStr() const { return m_isChooseRoomStr; }
     void setIsChooseRoomStr(const QString& text) override { m_isChooseRoomStr = text; }
@@ -64,10 +70,14 @@ protected:
     void loadView() override;
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void choose(const QVariantMap& house);
+    // The bound houses as stored now (on each appearance, and while on screen when the current
+    // house changes); with `currentAnew`, the current house checked as it is now.
+    void readHouses(bool currentAnew);
     // The wait between a choice and the move: the stack's drag back is held off until it ends.
     void startWaiting();
     void endWaiting();
@@ -77,6 +87,8 @@ private:
     QString m_isChooseRoomStr;
     QString m_isFisrtPage;
     bool m_waiting = false;
+    bool m_appeared = false;
+    CurrentHouse::State m_seenHouse;
     QPointer<MLNavigationController> m_heldNav; // its drag back held off while waiting
     bool m_navCouldDragBack = false;
 };

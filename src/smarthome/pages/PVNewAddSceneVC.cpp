@@ -13,6 +13,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/Values.h"
+#include "platform/ui/controls/PageInFront.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/controls/TextInputMode.h"
 #include "platform/ui/navigation/NavigationController.h"
@@ -148,6 +149,11 @@ void PVNewAddSceneVC::viewWillAppear(bool animated) {
     center->addObserver(this, PVSHCommonMSg::kLocal, [this](const Notification& n) { mqttAndLocal(n); });
     slidePanel(m_delayPanel, &m_delayPanelLocation, kPanelHidden);
     slidePanel(m_timePanel, &m_timePanelLocation, kPanelHidden);
+}
+
+void PVNewAddSceneVC::viewDidAppear(bool animated) {
+    PVBaseViewController::viewDidAppear(animated);
+    if (m_saved) back(nullptr);
 }
 
 void PVNewAddSceneVC::viewWillDisappear(bool animated) {
@@ -358,8 +364,10 @@ void PVNewAddSceneVC::mqttAndLocal(const Notification& notification) {
         showAnswerText(message);
         const QString rs = Values::text(message, "RS");
         if (rs == QLatin1String("200") || rs == QLatin1String("201")) {
+            // The page closes itself only while it shows; covered meanwhile, it closes when it
+            // shows again (viewDidAppear).
             m_saved = true;
-            Timer::after(kBackDelay, this, [this] { back(nullptr); });
+            PageInFront::after(kBackDelay, this, [this] { back(nullptr); });
         }
     } else if (PVSHCommonMSg::endsWait(notification, m_saveWait)) {
         // The scene was not saved: say so, as the gateway pages do for the same event.

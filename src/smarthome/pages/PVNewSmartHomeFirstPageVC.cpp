@@ -14,6 +14,7 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/ResidentCancel.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Values.h"
@@ -34,6 +35,8 @@
 #include "shell/LSTabBarViewController.h"
 #include "shell/MLNavigationController.h"
 #include "shell/PVAppDelegate.h"
+#include "store/CurrentHouse.h"
+#include "store/NotificationNames.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "store/UserDefaultsKeys.h"
 #include "ui/StatusMessage.h"
@@ -257,11 +260,8 @@ void PVNewSmartHomeFirstPageVC::viewWillAppear(bool animated) {
     m_shortCutCollectionViewOutlet->setDelegate(this);
     loadTitleView();
     initTitle();
-    m_roomArrMsg.clear();
-    m_shortCutArr.clear();
-    m_shortCutCollectionDataArr.clear();
-    m_roomCollectionViewOutlet->reloadData();
-    m_shortCutCollectionViewOutlet->reloadData();
+    // Shown again (a page over it went): what it showed stays until the refresh answers; the tab
+    // puts up a fresh page for another account or house.
     showRoomCount();
     layoutContent();
     if (defaultsText(UserDefaultsKeys::IsAPExist) != QLatin1String("1")) {
@@ -272,7 +272,14 @@ void PVNewSmartHomeFirstPageVC::viewWillAppear(bool animated) {
     center->addObserver(this, PVSHCommonMSg::kMQTT, [this](const Notification& n) { mqttAndLocal(n); });
     center->addObserver(this, PVSHCommonMSg::kLocal, [this](const Notification& n) { mqttAndLocal(n); });
     center->addObserver(this, kRemoteConnectError, [this](const Notification& n) { remoteConnectError(n); });
+    center->addObserver(this, NotificationNames::CurrentHouseChanged,
+                        [this](const Notification&) { followHouse(); });
     refreshData();
+}
+
+void PVNewSmartHomeFirstPageVC::followHouse() {
+    // The title follows at once; the smart-home tab puts up the page of another account or house.
+    initTitle();
 }
 
 void PVNewSmartHomeFirstPageVC::viewWillDisappear(bool animated) {
@@ -338,9 +345,8 @@ void PVNewSmartHomeFirstPageVC::refreshData() {
         StoryboardSegue::performSegueWithIdentifier(this, kToAddGateway, this);
         return;
     }
-    // Cancelling the refresh's wait only closes the indicator.
-    ProgressHUD::show({}, kWaitStatus, [this] { ProgressHUD::dismiss(this); });
-    PVSHCommonMSg::share()->setIndicatorOfNextWait(ProgressHUD::showing());
+    // 取消 ends the refresh's wait as a cancel: the page keeps what it showed.
+    PVSHCommonMSg::showCommandWait();
     showLinkModeState();
     PVSHCommonMSg::share()->getSmartHomeFirstPageData(QString(), QString());
 }
@@ -364,6 +370,12 @@ void PVNewSmartHomeFirstPageVC::mqttAndLocal(const Notification& notification) {
         showAnswerText(message);
     } else if (type == QLatin1String("NoAPReply")) {
         homeEndRefreshing();
+        // A refresh the resident cancelled is no failure: the link's text stays, and the rooms
+        // shown (the stored ones when it showed none yet).
+        if (ResidentCancel::delivering()) {
+            if (m_roomArrMsg.isEmpty()) didNoAPReplyWithDic(message);
+            return;
+        }
         setLinkState(QStringLiteral("SH_netWorkError"), kOffline);
         didNoAPReplyWithDic(message);
     } else {

@@ -132,6 +132,8 @@ private:
     void tapRoom(int index);
     bool isRoomAddTile(int index) const;
     void pushFromStoryboard(const SceneName& scene, const PVSHDevice::Ptr& device = {});
+    // While on screen: the title follows the current house.
+    void followHouse();
 
     QPointer<PVSHFirstPageTitleView> m_customTitleView;
     QPointer<FEPopupMenuController> m_drawer;

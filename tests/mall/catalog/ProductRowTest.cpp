@@ -34,6 +34,23 @@ Seen seen(LSShopCell* cell) {
             cell->labelShiChangJia()->text()};
 }
 
+// The style changes that reach a view and every view inside it.
+class StyleChanges final : public QObject {
+public:
+    explicit StyleChanges(QWidget* view) {
+        view->installEventFilter(this);
+        for (QWidget* inside : view->findChildren<QWidget*>())
+            inside->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::StyleChange) ++count;
+        return false;
+    }
+};
+
 LSShopCell* shownCell(const QVariantMap& record) {
     auto* cell = Nib::load<LSShopCell>(QLatin1String(LSShopCell::kNibName));
     cell->resize(375, 106);
@@ -186,6 +203,20 @@ private Q_SLOTS:
         QCOMPARE(row.price, QStringLiteral("￥2.00"));
         QCOMPARE(cell->shopName()->text(), QStringLiteral("新商品"));
         QVERIFY(cell->topView()->isVisibleTo(cell.get()));
+    }
+
+    // A row taken for reuse and filled again, as a list does at every scroll, gives no view a style
+    // sheet again: a sheet set makes Qt parse it and polish the views anew, which was most of the
+    // time a list spent filling its rows.
+    void reuseRestylesNothing() {
+        const QVariantMap record{{"stock", 0}, {"productStatus", "down"}, {"productName", "旧商品"}};
+        std::unique_ptr<LSShopCell> cell(shownCell(record));
+        const StyleChanges changes(cell.get());
+        for (int i = 0; i < 3; ++i) {
+            cell->prepareForReuse();
+            cell->showMore(record, false);
+        }
+        QCOMPARE(changes.count, 0);
     }
 
     void neverHighlighted() {

@@ -561,6 +561,42 @@ private Q_SLOTS:
         QTRY_COMPARE(home.mall->requestsTo(LSViewController::kMerchantsPath).size(), 2);
         QTRY_COMPARE(home.mall->requestsTo(LSViewController::kCartCountPath).size(), 2);
     }
+
+    // The answers for the village the resident has just left come after the new village's: the
+    // page keeps the new village's banner, merchants and cart count.
+    void lateRepliesOfTheLastVillageAreDropped() {
+        Home home;
+        home.logIn(true);
+        const QString merchants = LSViewController::kMerchantsPath;
+        const QString count = LSViewController::kCartCountPath;
+        home.mall->setPayload(kAdvertsPath, QVariantMap{{"resultList", adverts(3)}});
+        home.mall->setPayload(merchants, QVariantMap{{"result", merchantList(2)}});
+        home.mall->setPayload(count, QVariantMap{{"result", 7}});
+        for (const QString& path : {kAdvertsPath, merchants, count})
+            home.mall->setAfterHandling(home.mall->fullPath(path), SimResponse::Mode::Held, 0, 1);
+        home.open();
+        QTRY_COMPARE(home.mall->requestsTo(count).size(), 1);
+        QTRY_COMPARE(home.mall->requestsTo(merchants).size(), 1);
+        QTRY_COMPARE(home.mall->requestsTo(kAdvertsPath).size(), 1);
+
+        home.mall->setPayload(kAdvertsPath, QVariantMap{{"resultList", adverts(1)}});
+        home.mall->setPayload(merchants, QVariantMap{{"result", QVariantList()}});
+        home.mall->setPayload(count, QVariantMap{{"result", 3}});
+        UserInfoHelper::share()->saveSelectVillageDic(
+            {{"vid", "102"}, {"des", "竹溪苑"}, {"lat", ""}, {"lng", ""}});
+        NotificationCenter::defaultCenter()->post(NotificationNames::ChangeCommunity);
+        QTRY_COMPARE(home.banner()->totalPages(), 1);
+        QVERIFY(!home.banner()->isDefaultImageMode());
+        QTRY_COMPARE(LSCartCount::stored(), 3);
+        QTRY_COMPARE(home.mall->requestsTo(merchants).size(), 2);
+
+        QCOMPARE(home.mall->releaseHeld(), 3);
+        QTRY_VERIFY(mallRequestsSettled());
+        QCOMPARE(home.banner()->totalPages(), 1);
+        QVERIFY(!home.page->pinPaiShowView());
+        QVERIFY(home.page->pinPaiArry().isEmpty());
+        QCOMPARE(LSCartCount::stored(), 3);
+    }
 };
 
 NW_TEST(HomePageTest)

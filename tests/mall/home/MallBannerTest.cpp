@@ -1,14 +1,17 @@
 #include "MallHomeFixture.h"
+#include "mall/MallRequestsSettled.h"
 #include "mall/catalog/product/LSSecondViewController.h"
 #include "mall/home/LSAdViewController.h"
 #include "mall/home/LSPVTryViewController.h"
 #include "net/ServerAddress.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/ImageData.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/views/Image.h"
 #include "shell/LSRequestObj.h"
 #include "sim/http/SimRequest.h"
+#include "store/NotificationNames.h"
 #include "support/SimFixture.h"
 #include "support/TestSupport.h"
 
@@ -264,6 +267,29 @@ private Q_SLOTS:
         QTRY_VERIFY(carousel->timer()->remainingTime() > hour);
         home.nav()->popViewControllerAnimated(false);
         QTRY_VERIFY(carousel->timer()->remainingTime() < hour);
+    }
+
+    // The adverts of the village the resident has just left answer after the new village's: the
+    // banner keeps the new village's.
+    void lateAdvertsOfTheLastVillageAreDropped() {
+        MallHome home;
+        home.mall->setPayload(kAdvertsPath, QVariantMap{{"resultList", bannerRecords({"a", "b", "c"})}});
+        home.mall->setAfterHandling(home.mall->fullPath(kAdvertsPath), SimResponse::Mode::Held, 0, 1);
+        home.open();
+        QTRY_COMPARE(home.mall->requestsTo(kAdvertsPath).size(), 1);
+
+        home.mall->setPayload(kAdvertsPath, QVariantMap{{"resultList", bannerRecords({"d"})}});
+        UserInfoHelper::share()->saveSelectVillageDic(
+            {{"vid", "102"}, {"des", "竹溪苑"}, {"lat", ""}, {"lng", ""}});
+        NotificationCenter::defaultCenter()->post(NotificationNames::ChangeCommunity);
+        BannerCarousel* carousel = home.page->adImageScrollView();
+        QTRY_COMPARE(home.page->bannerRecords().size(), 1);
+        QCOMPARE(carousel->totalPages(), 1);
+
+        QCOMPARE(home.mall->releaseHeld(), 1);
+        QTRY_VERIFY(mallRequestsSettled());
+        QCOMPARE(home.page->bannerRecords().size(), 1);
+        QCOMPARE(carousel->totalPages(), 1);
     }
 };
 

@@ -173,6 +173,55 @@ private Q_SLOTS:
         QCOMPARE(made, orders);
     }
 
+    // A submission whose outcome is unknown (its wait cancelled, or its answer lost, after the
+    // server made the order): the page reads the coupons again, and a tap meanwhile (a double tap
+    // too) waits for that read and sends nothing; once it is read, the next tap submits.
+    void nextSubmissionWaitsForTheReread_data() {
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("wait cancelled") << true;
+        QTest::newRow("answer lost") << false;
+    }
+    void nextSubmissionWaitsForTheReread() {
+        QFETCH(bool, cancelled);
+        DemoDrawer demo;
+        demo.start();
+        if (QTest::currentTestFailed()) return;
+        auto* mall = static_cast<DemoMallServer*>(demo.sandbox.server(EndpointTable::Server::MallApi));
+        const QString submitPath = mall->fullPath(LSCurrentBuyViewController::kSubmitPath);
+        const QString couponPath = mall->fullPath(LSCurrentBuyViewController::kCouponPath);
+        LSCurrentBuyViewController* page = demo.checkOutSupermarket();
+        if (!page) return;
+        const qsizetype submits = mall->requests(submitPath).size();
+        const qsizetype couponReads = mall->requests(couponPath).size();
+        mall->setAfterHandling(submitPath, cancelled ? SimResponse::Mode::Silent : SimResponse::Mode::Drop, 0,
+                               1);
+        mall->setAfterHandling(couponPath, SimResponse::Mode::Held, 0, 1); // the read again, kept back
+        HudRecorder hud;
+        tap(page->normalPayBtn());
+        QTRY_COMPARE(mall->requests(submitPath).size(), submits + 1);
+        if (cancelled) {
+            QTRY_VERIFY(ProgressHUD::hasCancel());
+            QVERIFY(ProgressHUD::pressCancel());
+        }
+        QTRY_COMPARE(mall->requests(couponPath).size(), couponReads + 1);
+
+        tap(page->normalPayBtn());
+        tap(page->normalPayBtn());
+        QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Busy);
+        QCOMPARE(mall->releaseHeld(), 1);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QCOMPARE(page->stampsList().size(), 2); // the order used its coupon
+        QCOMPARE(mall->requests(submitPath).size(), submits + 1);
+        QCOMPARE(mall->requests(couponPath).size(), couponReads + 1);
+        if (cancelled)
+            QVERIFY(std::none_of(hud.shown.cbegin(), hud.shown.cend(), [](const HudRecorder::Shown& shown) {
+                return shown.kind == ProgressHUD::Kind::Error;
+            }));
+
+        tap(page->normalPayBtn());
+        QTRY_COMPARE(mall->requests(submitPath).size(), submits + 2);
+    }
+
     // The chosen address edited or deleted elsewhere while the address list is open: back on the
     // page, the address is read again, and the order goes to an address the list holds.
     void anAddressChangedMeanwhileIsReadAgain_data() {

@@ -146,12 +146,16 @@ private Q_SLOTS:
         PVNewSmartHomeFirstPageVC* home = homeBelow ? f->pushHome() : nullptr;
         PVChooseRoomVC* chooser = openChooser("青松小区3栋301");
         UserDefaults* defaults = UserDefaults::standardUserDefaults();
-        // What the chooser wrote when it asked for a new link; then the link choice's result.
+        // What the chooser wrote and forgot when it asked for a new link (the moment to look: on a
+        // busy machine the chooser may have moved on before the tap returns, and the page it shows
+        // sends a command); then the link choice's result.
         QString apExistAsked;
         QString modeAsked;
+        bool resendTimerAtAsk = true;
         Posts relogins(NotificationNames::MQTTReLogin, [&] {
             apExistAsked = defaults->stringForKey(UserDefaultsKeys::IsAPExist);
             modeAsked = PVAppDelegate::shared()->serverOrWifi();
+            resendTimerAtAsk = PVAppDelegate::shared()->reSendMsgTimer() != nullptr;
             defaults->setObject(apExist, UserDefaultsKeys::IsAPExist);
             PVAppDelegate::shared()->setServerOrWifi(mode);
         });
@@ -180,7 +184,7 @@ private Q_SLOTS:
         QCOMPARE(defaults->stringForKey(UserDefaultsKeys::ChooseRoomVID), QStringLiteral("12"));
         QCOMPARE(apExistAsked, QStringLiteral("0"));
         QCOMPARE(modeAsked, PVAppDelegate::kLinkServer);
-        QVERIFY(!PVAppDelegate::shared()->reSendMsgTimer());
+        QVERIFY(!resendTimerAtAsk);
         QCOMPARE(relogins.count, 1);
         QTRY_COMPARE(f->topScene(), shown);
         QVERIFY(waitShown);
@@ -234,6 +238,38 @@ private Q_SLOTS:
         chooser->back(nullptr);
         QTRY_VERIFY(!watched || !f->nav->viewControllers().contains(chooser));
         QCOMPARE(f->nav->viewControllers().size(), 1);
+    }
+
+    // The chooser shows the houses bound and the current one each time it shows: a house unbound
+    // while a page covered it is gone, and the tick is on the house current now; a choice moves
+    // the tick at once.
+    void readsTheHousesOnEachAppearance() {
+        PVChooseRoomVC* chooser = openChooser("青松小区3栋301");
+        QVERIFY(chooser);
+        QVERIFY(checked(chooser, 1));
+        auto* cover = new ViewController;
+        f->nav->pushViewController(cover, false);
+        // 3栋301 unbound meanwhile: the bind list keeps 3栋302, which becomes current.
+        UserInfoHelper::share()->changeUserInfoOrBindInfoWith(QVariantList{bind("302", "青松小区", "3栋302")},
+                                                              QStringLiteral("bind"));
+        f->nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(chooser->appearanceState(), ViewController::AppearanceState::Appeared);
+        QCOMPARE(chooser->tableView()->numberOfRowsInSection(0), 2);
+        QCOMPARE(chooser->bindingInfo().first().toMap().value("hid").toString(), QStringLiteral("302"));
+        QVERIFY(checked(chooser, 1));
+
+        // Another house bound meanwhile: listed; a choice moves the tick at once.
+        cover = new ViewController;
+        f->nav->pushViewController(cover, false);
+        UserInfoHelper::share()->changeUserInfoOrBindInfoWith(twoHouses(), QStringLiteral("bind"));
+        f->nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(chooser->appearanceState(), ViewController::AppearanceState::Appeared);
+        QCOMPARE(chooser->tableView()->numberOfRowsInSection(0), 3);
+        QVERIFY(!checked(chooser, 1));
+        QVERIFY(checked(chooser, 2));
+        tapRow(chooser, 1);
+        QVERIFY(checked(chooser, 1));
+        QVERIFY(!checked(chooser, 2));
     }
 
     void tabRootPushesByGateway_data() {

@@ -12,6 +12,7 @@
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 using namespace SmartHomePageTest;
 
@@ -207,6 +208,34 @@ private Q_SLOTS:
         QTRY_COMPARE(f->nav->topViewController(), f->nav->viewControllers().first());
         QVERIFY(second.pageOnTop);
         QCOMPARE(f->hud.statuses.count(SmartHomePageSupport::kWaitStatus), waits + 1);
+        QCOMPARE(f->gateway.commands().size(), 1);
+    }
+
+    // A save answered without a text closes the page half a second later, but only while the page
+    // shows: a page pushed over it meanwhile (a push message) stays; the editor closes when it shows
+    // again.
+    void closesOnlyWhileItShows() {
+        f->gateway.script().setAnswer("ADS", GatewayAnswer::reply("ADS", "200"));
+        PVNewAddSceneVC* page = open();
+        act(page, {"name:回家", "delay:0", "members"});
+        QPointer<ViewController> cover;
+        QObject pusher;
+        NotificationCenter::defaultCenter()->addObserver(
+            &pusher, PVSHCommonMSg::kLocal, [&](const Notification& n) {
+                if (n.userInfo.value("MT") != QLatin1String("ADS") || cover) return;
+                cover = new ViewController;
+                QTimer::singleShot(0, f->nav, [&] { f->nav->pushViewController(cover, false); });
+            });
+        page->addSceneBtnOutlet()->click();
+        QTRY_VERIFY(cover && f->nav->topViewController() == cover);
+        bool past = false;
+        Timer::after(2 * PVNewAddSceneVC::kBackDelay, &pusher, [&past] { past = true; });
+        QTRY_VERIFY(past);
+        QCOMPARE(f->nav->topViewController(), cover.data());
+        QCOMPARE(f->nav->viewControllers().size(), 3);
+
+        f->nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(f->nav->topViewController(), f->nav->viewControllers().first());
         QCOMPARE(f->gateway.commands().size(), 1);
     }
 

@@ -11,6 +11,7 @@
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Screen.h"
+#include "platform/ui/views/StyleSheet.h"
 #include "ui/StrikeThroughLabel.h"
 
 #include <QLabel>
@@ -135,7 +136,7 @@ void LSShopCell::showMore(const QVariantMap& record, bool isBuyed) {
     m_sellImageView->setVisible(Numbers::saturatedInteger(record.value(QStringLiteral("stock"))) <= 0);
     const bool down =
         Foundation::textOf(record.value(QStringLiteral("productStatus"))) == QLatin1String("down");
-    m_productDownView->setStyleSheet(QStringLiteral("background: rgba(153, 153, 153, 0.8);"));
+    StyleSheet::set(m_productDownView, QStringLiteral("background: rgba(153, 153, 153, 0.8);"));
     m_productDownView->setVisible(down);
     m_shopName->setText(Foundation::textOf(record.value(QStringLiteral("productName"))));
 
@@ -156,7 +157,7 @@ void LSShopCell::setHighlighted(bool highlighted, bool animated) {
 void LSShopCell::setSelected(bool selected, bool animated) {
     TableViewCell::setSelected(selected, animated);
     setBackgroundColor(QColor::fromRgbF(0.925f, 0.925f, 0.925f));
-    m_back->setStyleSheet(QStringLiteral("#back { background: white; }"));
+    StyleSheet::set(m_back, QStringLiteral("#back { background: white; }"));
 }
 
 void LSShopCell::layoutSubviews() {

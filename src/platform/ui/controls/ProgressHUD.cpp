@@ -4,7 +4,7 @@
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/animation/Animation.h"
-#include "platform/ui/controls/AlertController.h"
+#include "platform/ui/controls/PageInFront.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/TabBarController.h"
 #include "platform/ui/views/Image.h"
@@ -59,28 +59,6 @@ void wrapEvenly(QLabel* label, int widest) {
     // A line's share, and room for one more character where the breaks do not fall evenly.
     const int share = (width + lines - 1) / lines + (lines > 1 ? widestCharacter : 0);
     label->setMinimumWidth(qMin(widest, share));
-}
-
-// The page in front of the key window, as its containers have it now: a page on its way in is
-// there already while it loads.
-ViewController* pageInFront() {
-    Window* window = Window::keyWindow();
-    ViewController* page = window ? window->rootViewController() : nullptr;
-    while (page) {
-        ViewController* presented = page->presentedViewController();
-        if (presented && !qobject_cast<AlertController*>(presented)) {
-            page = presented;
-        } else if (auto* navigation = qobject_cast<NavigationController*>(page);
-                   navigation && navigation->topViewController()) {
-            page = navigation->topViewController();
-        } else if (auto* tabs = qobject_cast<TabBarController*>(page);
-                   tabs && tabs->selectedViewController()) {
-            page = tabs->selectedViewController();
-        } else {
-            break;
-        }
-    }
-    return page;
 }
 
 // Whether `inner` is `outer` or lies in it (a child page, a page of its stack or tabs).
@@ -209,7 +187,7 @@ void ProgressHUD::present(Kind kind, const QString& title, const QString& status
     m_status = status;
     m_image = image;
     m_cancel = std::move(cancel);
-    m_shownOver = pageInFront();
+    m_shownOver = PageInFront::page();
     const bool wasShown = m_view && m_view->isVisible();
     layoutView();
     fadeIn(wasShown);

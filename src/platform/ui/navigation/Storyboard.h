@@ -28,13 +28,19 @@ struct SceneName {
 // bar's tab roots), which were woken there. Their loadView() widgets get the decoded-widget hook
 // (see ViewController).
 //
-// Registration: the folder that owns the pages registers them, in one function of its own that
-// the app calls at start-up (and tests call before using the scenes), e.g.
+// Registration: the folder that owns the pages names each scene once, as a SceneName constant of
+// its XxxScenes.h (listed in that header's all()), and registers its pages by those constants, in
+// one function of its own that the app calls at start-up (and tests call before using the
+// scenes), e.g.
+//
+//     // src/account/AccountScenes.h
+//     inline const SceneName kRegister{kMainStoryboard, QStringLiteral("PVRegPhoneVC")};
 //
 //     // src/account/AccountScenes.cpp
 //     void registerAccountScenes() {
-//         Storyboard::registerScene("MainStoryboard", "LoginNavi", [] { return makeLoginNavi(); });
-//         Storyboard::registerSceneClass<PVRegistViewController>("MainStoryboard", "PVRegistViewController");
+//         // The login pages (kLoginNavi, one of src/ui's shared names): a factory.
+//         Storyboard::registerScene(kLoginNavi, [] { return new MLNavigationController(new PVNewLoginVC); });
+//         Storyboard::registerSceneClass<PVRegPhoneVC>(kRegister);
 //     }
 //
 // A function call is what keeps the pages in the program: the folders are static libraries, and
@@ -62,6 +68,9 @@ public:
     }
     static bool hasScene(const QString& storyboard, const QString& identifier);
     static bool hasScene(const SceneName& scene) { return hasScene(scene.storyboard, scene.identifier); }
+    // Whether the page is one of the scene: its class carries the scene's identifier, as a scene
+    // registered by its class is named (so a page of a folder above is known without its class).
+    static bool isPageOfScene(const ViewController* page, const SceneName& scene);
 
     // Every registered scene, by storyboard name and then identifier (for tools and tests that go
     // through all of them).
