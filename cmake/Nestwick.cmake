@@ -13,6 +13,12 @@ set(NESTWICK_PCH_QT Qt6::Core Qt6::Gui Qt6::Widgets Qt6::Network Qt6::Svg)
 add_library(nestwick_pch STATIC ${CMAKE_CURRENT_LIST_DIR}/pch.cpp)
 target_link_libraries(nestwick_pch PRIVATE ${NESTWICK_PCH_QT})
 target_precompile_headers(nestwick_pch PRIVATE ${NESTWICK_PCH_HEADERS})
+# The widget-free core's (see nestwick_library's CORE): the same headers without the widgets'.
+set(NESTWICK_PCH_CORE_HEADERS ${NESTWICK_PCH_HEADERS})
+list(REMOVE_ITEM NESTWICK_PCH_CORE_HEADERS <QLabel> <QPushButton> <QWidget>)
+add_library(nestwick_pch_core STATIC ${CMAKE_CURRENT_LIST_DIR}/pch.cpp)
+target_link_libraries(nestwick_pch_core PRIVATE Qt6::Core Qt6::Gui Qt6::Network)
+target_precompile_headers(nestwick_pch_core PRIVATE ${NESTWICK_PCH_CORE_HEADERS})
 add_library(nestwick_pch_tests STATIC ${CMAKE_CURRENT_LIST_DIR}/pch.cpp)
 target_link_libraries(nestwick_pch_tests PRIVATE ${NESTWICK_PCH_QT} Qt6::Test)
 target_precompile_headers(nestwick_pch_tests PRIVATE ${NESTWICK_PCH_HEADERS} <QSignalSpy> <QTest>)
@@ -23,11 +29,13 @@ set(NESTWICK_PCH_TEST_OPTIONS -UQT_TESTCASE_BUILDDIR -UQT_TESTCASE_SOURCEDIR $<$
 target_compile_options(nestwick_pch_tests PRIVATE ${NESTWICK_PCH_TEST_OPTIONS})
 
 # The two header targets hold no classes of their own: nothing for moc to look at.
-set_target_properties(nestwick_pch nestwick_pch_tests PROPERTIES AUTOMOC OFF)
+set_target_properties(nestwick_pch nestwick_pch_core nestwick_pch_tests PROPERTIES AUTOMOC OFF)
 
-# nestwick_use_pch(<target> [TESTS])
+# nestwick_use_pch(<target> [TESTS|CORE])
 function(nestwick_use_pch target)
-    if(ARGV1 STREQUAL "TESTS")
+    if(ARGV1 STREQUAL "CORE")
+        target_precompile_headers(${target} REUSE_FROM nestwick_pch_core)
+    elseif(ARGV1 STREQUAL "TESTS")
         target_precompile_headers(${target} REUSE_FROM nestwick_pch_tests)
         target_compile_options(${target} PRIVATE ${NESTWICK_PCH_TEST_OPTIONS})
     else()
@@ -66,15 +74,63 @@ function(nestwick_use_project_moc folder)
     endforeach()
 endfunction()
 
-# nestwick_library(<name> [SUBFOLDERS <folders...>] LIBS <deps...> [PRIVATE_LIBS <deps...>])
+# The widget-free core: the libraries that show nothing (the platform's foundation and net, store,
+# net, the simulators, the fuzz support and the programs made of them alone) link no Qt Widgets.
+# Each registers here; nestwick_write_core_links() writes every one's whole link closure into a file
+# that tests/layers reads, so a widget library linked in again, however deep, fails a test.
+set_property(GLOBAL PROPERTY NESTWICK_CORE_TARGETS "")
+function(nestwick_core_target target)
+    set_property(GLOBAL APPEND PROPERTY NESTWICK_CORE_TARGETS ${target})
+endfunction()
+
+# nestwick_write_core_links(<file>): one line per core target, "<target>: <everything it links>".
+# Called once all targets exist.
+function(nestwick_write_core_links file)
+    get_property(targets GLOBAL PROPERTY NESTWICK_CORE_TARGETS)
+    set(lines "")
+    foreach(target IN LISTS targets)
+        set(seen "")
+        set(work ${target})
+        while(work)
+            list(POP_FRONT work item)
+            # $<LINK_ONLY:X> is X; any other generator expression is kept as its text.
+            string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" item "${item}")
+            if(item IN_LIST seen)
+                continue()
+            endif()
+            list(APPEND seen ${item})
+            if(NOT TARGET ${item})
+                continue()
+            endif()
+            get_target_property(aliased ${item} ALIASED_TARGET)
+            if(aliased)
+                list(APPEND work ${aliased})
+                continue()
+            endif()
+            foreach(property LINK_LIBRARIES INTERFACE_LINK_LIBRARIES)
+                get_target_property(libs ${item} ${property})
+                if(libs)
+                    list(APPEND work ${libs})
+                endif()
+            endforeach()
+        endwhile()
+        list(REMOVE_ITEM seen ${target})
+        list(JOIN seen " " joined)
+        string(APPEND lines "${target}: ${joined}\n")
+    endforeach()
+    file(WRITE ${file} "${lines}")
+endfunction()
+
+# nestwick_library(<name> [CORE] [SUBFOLDERS <folders...>] LIBS <deps...> [PRIVATE_LIBS <deps...>])
 # Builds every .cpp of the calling folder (and of the named sub-folders) into the static library
 # nestwick_<name>_code, which others link through the interface target nestwick_<name>. LIBS are
 # the libraries of the layers below it: a library never links one above it (tests/layers checks
 # the includes that go with it). The interface target keeps moc of a library from waiting for the
 # libraries below it to be linked (it waits for any linked static library's file), so every
-# folder compiles in parallel with the others.
+# folder compiles in parallel with the others. CORE marks a library of the widget-free core (see
+# NESTWICK_CORE_TARGETS): it is compiled without the widgets' headers.
 function(nestwick_library name)
-    cmake_parse_arguments(ARG "" "" "LIBS;SUBFOLDERS;PRIVATE_LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "CORE" "" "LIBS;SUBFOLDERS;PRIVATE_LIBS" ${ARGN})
     set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     foreach(sub IN LISTS ARG_SUBFOLDERS)
         list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${sub}/*.h)
@@ -98,7 +154,12 @@ function(nestwick_library name)
     target_include_directories(nestwick_${name}_code PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(nestwick_${name}_code PUBLIC ${ARG_LIBS} PRIVATE ${ARG_PRIVATE_LIBS})
     target_link_libraries(nestwick_${name} INTERFACE nestwick_${name}_code)
-    nestwick_use_pch(nestwick_${name}_code)
+    if(ARG_CORE)
+        nestwick_use_pch(nestwick_${name}_code CORE)
+        nestwick_core_target(nestwick_${name}_code)
+    else()
+        nestwick_use_pch(nestwick_${name}_code)
+    endif()
     nestwick_unity(nestwick_${name}_code)
 endfunction()
 

@@ -3,9 +3,8 @@
 #include "platform/foundation/DataRoot.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/Timer.h"
-#include "platform/services/RemoteImageLoader.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -60,9 +59,7 @@ bool writeSeeds(const QString& folder) {
 void setUp(int* argc, char*** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("NW_FUZZ_VERBOSE")) qInstallMessageHandler(quiet);
-    // The application lives for the process, as the fuzzer's loop does.
-    static QApplication* application = new QApplication(*argc, *argv);
-    Q_UNUSED(application);
+    makeApplication(argc, argv);
     // Files that the readers write are synced to disk (QSaveFile, SQLite); in memory (tmpfs) that
     // costs nothing, and a target runs many times faster.
     const QFileInfo memory(QStringLiteral("/dev/shm"));
@@ -91,12 +88,6 @@ void freshState() {
 void relaunch() {
     drainEvents();
     SingletonRegistry::resetAll();
-    drainEvents();
-}
-
-void endPictureLoads() {
-    GlobalQueue::waitForAll();
-    Singleton<RemoteImageLoader>::reset();
     drainEvents();
 }
 

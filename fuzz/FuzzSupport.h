@@ -26,6 +26,10 @@ bool writeSeeds(const QString& folder);
 // Once per process: an application object on the offscreen platform, a data root of the
 // target's own, and the app's log lines silenced (NW_FUZZ_VERBOSE=1 keeps them).
 void setUp(int* argc, char*** argv);
+// The application object setUp() makes, from the file the target links (fuzz/CMakeLists.txt):
+// FuzzCoreApplication.cpp's for a target of the widget-free core, FuzzWidgets.cpp's for one that
+// reads through pages.
+void makeApplication(int* argc, char*** argv);
 // Every request of the process goes to a proxy on loopback where nothing listens: a picture or
 // photo address that an input names (any host) is never looked up nor reached, and fails at once.
 void keepRequestsOnLoopback();
@@ -36,8 +40,8 @@ void relaunch();
 // Runs what the last input left queued (saves for later, deferred deletions), so that nothing of
 // it reaches the next input.
 void drainEvents();
-// Ends the picture loads that the last input's rows started (a row's logo, a product's picture):
-// once the loader has read its disk cache for them, it is made anew, so that none of them reaches
+// Ends the picture loads (FuzzWidgets.cpp) that the last input's rows started (a row's logo, a product's
+// picture): once the loader has read its disk cache for them, it is made anew, so that none of them reaches
 // the network or is still waiting when the next input comes.
 void endPictureLoads();
 

@@ -309,3 +309,17 @@ void DemoMallActivities::recordPurchase(const QString& activitiesId, const QStri
     allBought.insert(userId, account);
     m_quotas.insert(QStringLiteral("bought"), allBought);
 }
+
+QString DemoMallActivities::quotaLeft(qint64 quota, qint64 left) {
+    return QStringLiteral("每人限购%1件，您还可购买%2件").arg(quota).arg(left);
+}
+
+QString DemoMallActivities::refusal(const Promotion& promotion, qint64 pieces) {
+    if (promotion.state == QLatin1String("not_start")) return kNotStarted;
+    if (promotion.state != QLatin1String("has_begun")) return kEnded;
+    if (promotion.left <= 0) return kSoldOut;
+    if (promotion.quota >= 0 && promotion.bought >= promotion.quota) return kQuotaUsed;
+    if (promotion.quota >= 0 && promotion.bought + pieces > promotion.quota)
+        return quotaLeft(promotion.quota, promotion.quota - promotion.bought);
+    return QString();
+}

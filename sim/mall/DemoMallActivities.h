@@ -53,6 +53,16 @@ public:
         qint64 quota = -1; // pieces per account (−1: no limit)
         qint64 bought = 0; // what the account has bought in it
     };
+    static inline const QString kNotStarted = QStringLiteral("活动尚未开始");
+    static inline const QString kEnded = QStringLiteral("活动已结束");
+    static inline const QString kSoldOut = QStringLiteral("活动商品已售罄");
+    static inline const QString kQuotaUsed = QStringLiteral("您已达到本活动的限购数量");
+    // "每人限购%1件，您还可购买%2件"
+    static QString quotaLeft(qint64 quota, qint64 left);
+    // Why a promotion refuses `pieces` more for the account (an order, or a cart line's growth), as
+    // the messages above: not started, ended, sold out, the account's quota used up or passed; ""
+    // when it takes them.
+    static QString refusal(const Promotion& promotion, qint64 pieces);
     // The promotion `activitiesId` of the product for the account at `now`; nothing when no
     // promotion of that id holds the product. A group buy's or 8 pm sale's kind is the product's
     // first.

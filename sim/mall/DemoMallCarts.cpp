@@ -3,7 +3,6 @@
 #include "sim/http/EnvelopeServerSim.h"
 #include "sim/http/SimRequest.h"
 #include "sim/mall/DemoMallActivities.h"
-#include "sim/mall/DemoMallCheckout.h"
 #include "sim/mall/DemoMallServices.h"
 
 #include "net/MallProductFields.h"
@@ -287,7 +286,7 @@ QString DemoMallCarts::promotionRefusal(const QString& activity, const QString& 
     if (!m_activities || activity.isEmpty() || to <= from) return QString();
     const std::optional<DemoMallActivities::Promotion> promotion =
         m_activities->promotion(activity, productId, userId, Clock::now());
-    return promotion ? DemoMallCheckout::promotionRefusal(*promotion, to) : QString();
+    return promotion ? DemoMallActivities::refusal(*promotion, to) : QString();
 }
 
 SimResponse DemoMallCarts::addService(const SimRequest& request, const EnvelopeServerSim& server) {

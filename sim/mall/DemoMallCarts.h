@@ -34,7 +34,7 @@ struct SimRequest;
 //   {"result": {"shoppingCartId"}}; refused with code 300
 //   "库存不足" when the line would pass the kind's stock, kNoSuchProduct for an unknown product
 //   or kind, kBadQuantity for a change that is no whole number or 0, and a promotion line's
-//   growth as the order of it would be (DemoMallCheckout::promotionRefusal: not running, sold
+//   growth as the order of it would be (DemoMallActivities::refusal: not running, sold
 //   out, the account's quota used up or passed);
 // - "ci/shopcart/cart/standard/update/selected" ("cartId", "selected"),
 //   "ci/shopcart/cart/standard/add" (JSON "userId", "villageId", "merchantId", "productId",

@@ -29,10 +29,6 @@ DemoMallCheckout::DemoMallCheckout(DemoMall& mall, DemoMallActivities& activitie
     , m_activities(activities)
     , m_today(today) {}
 
-QString DemoMallCheckout::quotaLeft(qint64 quota, qint64 left) {
-    return QStringLiteral("每人限购%1件，您还可购买%2件").arg(quota).arg(left);
-}
-
 void DemoMallCheckout::attach(DemoMallOrders::Book orders, DemoMallAddresses::Book addresses) {
     m_orders = std::move(orders);
     m_addresses = std::move(addresses);
@@ -171,23 +167,13 @@ std::optional<DemoMallCheckout::Line> DemoMallCheckout::lineOf(const QString& pr
     return std::nullopt;
 }
 
-QString DemoMallCheckout::promotionRefusal(const DemoMallActivities::Promotion& promotion, qint64 pieces) {
-    if (promotion.state == QLatin1String("not_start")) return kNotStarted;
-    if (promotion.state != QLatin1String("has_begun")) return kEnded;
-    if (promotion.left <= 0) return kSoldOut;
-    if (promotion.quota >= 0 && promotion.bought >= promotion.quota) return kQuotaUsed;
-    if (promotion.quota >= 0 && promotion.bought + pieces > promotion.quota)
-        return quotaLeft(promotion.quota, promotion.quota - promotion.bought);
-    return QString();
-}
-
 QString DemoMallCheckout::applyPromotion(Line* line, const QString& activitiesId, qint64 uid) const {
     const QString productId = line->product.value(QStringLiteral("productId")).toString();
     const std::optional<DemoMallActivities::Promotion> promotion =
         m_activities.promotion(activitiesId, productId, QString::number(uid), Clock::now());
     const QString skuCode = line->sku.value(QStringLiteral("skuCode")).toString();
     if (!promotion || (!skuCode.isEmpty() && skuCode != promotion->skuCode)) return kNoSuchPromotion;
-    if (const QString refused = promotionRefusal(*promotion, line->quantity); !refused.isEmpty())
+    if (const QString refused = DemoMallActivities::refusal(*promotion, line->quantity); !refused.isEmpty())
         return refused;
     if (skuCode.isEmpty()) {
         if (const std::optional<Line> kind = lineOf(productId, promotion->skuCode)) line->sku = kind->sku;

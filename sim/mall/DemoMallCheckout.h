@@ -60,15 +60,6 @@ public:
     static inline const QString kNothingToOrder = QStringLiteral("请选择要购买的商品");
     static inline const QString kNoSuchMerchant = QStringLiteral("商家不存在");
     static inline const QString kNoSuchPromotion = QStringLiteral("活动不存在");
-    static inline const QString kNotStarted = QStringLiteral("活动尚未开始");
-    static inline const QString kEnded = QStringLiteral("活动已结束");
-    static inline const QString kSoldOut = QStringLiteral("活动商品已售罄");
-    static inline const QString kQuotaUsed = QStringLiteral("您已达到本活动的限购数量");
-    // "每人限购%1件，您还可购买%2件"
-    static QString quotaLeft(qint64 quota, qint64 left);
-    // Why a running promotion's `pieces` for the account are refused, as the message above: not
-    // started, ended, sold out, the account's quota used up or passed; "" when it takes them.
-    static QString promotionRefusal(const DemoMallActivities::Promotion& promotion, qint64 pieces);
     // Keeps a submitted photo (JPEG bytes) where pictures are served and answers its path.
     using PictureShelf = std::function<QString(const QByteArray& jpeg)>;
 

@@ -3,6 +3,7 @@
 #include "AccountLook.h"
 #include "AccountSupport.h"
 #include "PVBindingHouseVC.h"
+#include "VillagePickerReturnPage.h"
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
 #include "platform/app/UIApplication.h"
@@ -27,6 +28,7 @@
 #include "store/UserInfoHelper.h"
 #include "ui/NibFontRule.h"
 #include "ui/PVValidatieTool.h"
+#include "ui/PageOnStack.h"
 #include "ui/RequestIndicator.h"
 #include "ui/SharedScenes.h"
 #include "ui/StatusMessage.h"
@@ -50,17 +52,6 @@ constexpr int kSearchButtonWidth = 60;
 constexpr double kBarSlideSeconds = 0.25;
 constexpr double kDistanceFilterMetres = 100;
 const QColor kSearchStripColor(0xC9, 0xC9, 0xCE);
-
-// The pages to which the picker in mode "firstVC" returns instead of the root: the order pages
-// and the life-service categories page. Told by class name, as they live in higher folders.
-const char* const kReturnPages[] = {"Mall_orderMessViewController", "Mall_orderListViewController",
-                                    "LSPVLivingServiceViewController"};
-
-bool isReturnPage(const ViewController* page) {
-    for (const char* name : kReturnPages)
-        if (page->inherits(name)) return true;
-    return false;
-}
 
 qreal scaledHeight(qreal height) {
     const int width = Screen::width();
@@ -453,12 +444,9 @@ void PVchangeResidentialViewController::leaveFirstVC(const QString& name, const 
     if (!self) return;
     NavigationController* nav = navigationController();
     if (nav) {
-        const QList<ViewController*> stack = nav->viewControllers();
-        for (auto it = stack.crbegin(); it != stack.crend(); ++it) {
-            if (*it != this && isReturnPage(*it)) {
-                nav->popToViewController(*it, true);
-                return; // back to an order or life-service page: no "ChangeCommunity"
-            }
+        if (ViewController* page = PageOnStack::nearest<VillagePickerReturnPage>(nav, this)) {
+            nav->popToViewController(page, true);
+            return; // back to an order or life-service page: no "ChangeCommunity"
         }
         nav->popToRootViewControllerAnimated(true);
     }

@@ -63,7 +63,7 @@ void AppDelegate::initWithHouseID(const QString& userName, const QString& houseK
         client->setMessageHandler({});
         client->setDisconnectionHandler({});
         client->disconnectWithCompletionHandler([self, old](int) {
-            Log::write(QStringLiteral("mqtt disconneted!"));
+            Log::write(Log::broker(), QStringLiteral("mqtt disconneted!"));
             // The new house's link may be up already: only its own state counts then.
             if (self && !(self->m_client && self->m_client->connected())) self->m_bConnected.store(false);
             if (old) old->deleteLater();
@@ -90,7 +90,7 @@ MQTTClient::ConnectionHandler AppDelegate::connectHandler(MQTTClient* client, bo
     const QPointer<MQTTClient> target(client);
     return [this, target, sameHouse](int code) {
         if (code == 0) {
-            Log::write(QStringLiteral("connected"));
+            Log::write(Log::broker(), QStringLiteral("connected"));
             m_bConnected.store(true);
             PVSHCommonMSg::share()->setServerTimeOut(PVSHCommonMSg::kDefaultServerTimeout);
             m_initMqttFlag.store(false);
@@ -112,7 +112,7 @@ MQTTClient::ConnectionHandler AppDelegate::connectHandler(MQTTClient* client, bo
             this,
             [this, target] {
                 if (target) target->disconnectWithCompletionHandler({});
-                Log::write(QStringLiteral("connection refused"));
+                Log::write(Log::broker(), QStringLiteral("connection refused"));
                 PVSHCommonMSg::share()->setServerTimeOut(0);
                 m_bConnected.store(false);
                 followIdentity();
@@ -143,7 +143,7 @@ void AppDelegate::sendData(const QString& text, bool againSend) {
     // it is replaced, would send the command under that house's client.
     if (m_bConnected.load() && m_client && m_client->clientID() == m_clientID &&
         m_client->publishString(text, m_clientID, MQTTClient::QualityOfService::AtMostOnce, false,
-                                [](int) { Log::write(QStringLiteral("send success")); })) {
+                                [](int) { Log::write(Log::broker(), QStringLiteral("send success")); })) {
         // Sent again after a reconnect: it is no longer pending.
         if (againSend) m_sendData.clear();
         return;
@@ -164,7 +164,8 @@ void AppDelegate::closeMqttLink() {
         m_closeOnConnect = m_initMqttFlag.load();
         return;
     }
-    m_client->disconnectWithCompletionHandler([](int) { Log::write(QStringLiteral("mqtt disconneted!")); });
+    m_client->disconnectWithCompletionHandler(
+        [](int) { Log::write(Log::broker(), QStringLiteral("mqtt disconneted!")); });
     m_bConnected.store(false);
 }
 
@@ -172,12 +173,12 @@ void AppDelegate::receiveMqttMessage(const QByteArray& payload, const QString& h
     const std::optional<QVariantMap> message = PVSHCommonMSg::decodeMessage(payload);
     if (!message) {
         // No answer: the reply timer runs on and ends the wait.
-        Log::write(QStringLiteral("MQTT message is no JSON object: dropped"));
+        Log::write(Log::broker(), QStringLiteral("MQTT message is no JSON object: dropped"));
         return;
     }
     // Read, or queued, for the house before: no answer for the one now, whose wait runs on.
     if (!PVSHCommonMSg::share()->answersCurrentHouse(houseKey)) {
-        Log::write(QStringLiteral("MQTT message for the house before dropped"));
+        Log::write(Log::broker(), QStringLiteral("MQTT message for the house before dropped"));
         return;
     }
     PVSHCommonMSg::share()->stopReplyTimer();

@@ -109,7 +109,7 @@ void AppDelegate::willPresentNotification(const PushNotification& notification,
         PushClient::shared()->handleRemoteNotification(notification.userInfo);
         pushCancle(notification.userInfo);
     } else {
-        Log::write(notificationLog("iOS10 前台收到本地通知:", notification));
+        Log::write(Log::push(), notificationLog("iOS10 前台收到本地通知:", notification));
     }
     if (completionHandler) completionHandler(allTypes());
 }
@@ -120,7 +120,7 @@ void AppDelegate::didReceiveNotificationResponse(const PushNotification& notific
         PushClient::shared()->handleRemoteNotification(notification.userInfo);
         pushCancle(notification.userInfo);
     } else {
-        Log::write(notificationLog("iOS10 收到本地通知:", notification));
+        Log::write(Log::push(), notificationLog("iOS10 收到本地通知:", notification));
     }
     if (completionHandler) completionHandler();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The JSON text of one gateway command, built member by member in the order given, with nothing
 // between the tokens: {"MT":"<type>","K1":"v1",...}. A text value is written as a JSON string
@@ -9,6 +10,11 @@
 // (an empty one as "").
 class GatewayCommand final {
 public:
+    // The members of the gateway's messages that hold a secret: its login password "PW", a new
+    // password "NP" and a Wi-Fi key "KY". The log masks them (Log::addSecretNames) from the start
+    // of every program that links the gateway's messages.
+    static QStringList secretMembers();
+
     explicit GatewayCommand(const QString& messageType);
     // An object without "MT" (an item of a list inside a command).
     static GatewayCommand object() { return GatewayCommand(); }

@@ -3,6 +3,7 @@
 #include "PVSHAPHelper.h"
 #include "PVSHCommonMSg.h"
 #include "SmartHomeBottomBar.h"
+#include "SmartHomeFirstPageRole.h"
 #include "SmartHomeNames.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -14,6 +15,7 @@
 #include "shell/PVAppDelegate.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "ui/Bootstrap.h"
+#include "ui/PageOnStack.h"
 #include "ui/SharedScenes.h"
 #include "ui/StatusMessage.h"
 
@@ -25,6 +27,7 @@ namespace {
 constexpr QSize kBackButtonSize(11, 20);
 constexpr int kSide = 20;
 constexpr int kRowHeight = 44;
+
 } // namespace
 
 PVFirstApPwdVC::PVFirstApPwdVC(QObject* parent)
@@ -136,11 +139,10 @@ void PVFirstApPwdVC::didConnectApWithDic(const QVariantMap& dic) {
     PVAppDelegate::shared()->setServerOrWifi(PVAppDelegate::kLinkWifi);
     NavigationController* nav = navigationController();
     if (!nav) return;
-    for (ViewController* page : nav->viewControllers()) {
-        if (Storyboard::isPageOfScene(page, SharedScenes::kSmartHomeFirstPage)) {
-            nav->popToViewController(page, true);
-            return;
-        }
+    // The home page lives in a folder above this one: found by its role, made by its scene name.
+    if (ViewController* page = PageOnStack::lowest<SmartHomeFirstPageRole>(nav)) {
+        nav->popToViewController(page, true);
+        return;
     }
     if (ViewController* home = Storyboard::instantiate(SharedScenes::kSmartHomeFirstPage))
         nav->pushViewController(home, true);

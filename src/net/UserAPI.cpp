@@ -13,6 +13,7 @@
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
 
+#include <QHash>
 #include <QNetworkCookie>
 #include <QStringDecoder>
 #include <QTimeZone>
@@ -27,40 +28,15 @@ constexpr int kGet = 0;
 constexpr int kPost = 1;
 constexpr double kRequestTimeout = 15;
 
-// Paths on which getOrPost() sets "imei" to the stored device id. "user/login" and
-// "user/register" are not among them: each carries the id its caller made for that login or
-// registration, the one the app stores when it succeeds, so later requests go out with the id the
-// server saw for the account.
-const QStringList& deviceIdPaths() {
-    static const QStringList paths = {
-        // account
-        QStringLiteral("user/verify"), QStringLiteral("user/req/info"), QStringLiteral("user/alias/update"),
-        QStringLiteral("user/head/update"), QStringLiteral("user/phone/update"),
-        QStringLiteral("user/check/pwd"), QStringLiteral("user/update/pwd"),
-        // binding and houses
-        QStringLiteral("user/bind"), QStringLiteral("invite/bind"), QStringLiteral("invite/code"),
-        QStringLiteral("owner/bind/info"), QStringLiteral("user/unbind"), QStringLiteral("user/bind/verify"),
-        QStringLiteral("user/req/binds"), QStringLiteral("upload/owner/info"),
-        QStringLiteral("owner/audit/info"),
-        // property and messages
-        QStringLiteral("user/votes/load"), QStringLiteral("user/vote/sub"), QStringLiteral("user/ser/load"),
-        QStringLiteral("user/ser/sub"), QStringLiteral("user/msg/load"), QStringLiteral("other/feedback"),
-        QStringLiteral("advice/load"), QStringLiteral("advice/add"),
-        // doors
-        QStringLiteral("user/opendoor/req"), QStringLiteral("user/opendoor/sub"),
-        QStringLiteral("user/village/devs")};
-    return paths;
-}
-
-// GETs the server acts on (it sends an SMS code, unbinds a house, makes an invite code, files the
-// feedback, opens a door): each goes out at most once, like every POST.
-const QStringList& actingGetPaths() {
-    static const QStringList paths = {QStringLiteral("user/verify"),      QStringLiteral("verify/code"),
-                                      QStringLiteral("user/bind/verify"), QStringLiteral("user/unbind"),
-                                      QStringLiteral("invite/code"),      QStringLiteral("other/feedback"),
-                                      QStringLiteral("user/opendoor/sub")};
-    return paths;
-}
+// The rules of a path, a column of the operations' table below:
+// - kDeviceId: getOrPost() sets "imei" to the stored device id ("user/login" and "user/register"
+//   have it not: each carries the id its caller made for that login or registration, the one the
+//   app stores when it succeeds, so later requests go out with the id the server saw);
+// - kOnce: a request the server acts on (it sends an SMS code, unbinds a house, makes an invite
+//   code, files the feedback, opens a door) goes out at most once, a GET too, like every POST.
+enum Rule { kNoRule = 0, kDeviceId = 1, kOnce = 2 };
+// The rules of the table's rows of `path` (none for a path no row names).
+int rulesOf(const QString& path);
 
 const QStringList& unreadCounterKeys() {
     static const QStringList keys = {
@@ -94,7 +70,7 @@ HttpTask* sendGetOrPost(RequestManager* manager, int flag, const QString& locati
         }
         // The reply itself, which shows its kind; the kind's type name on a line of its own told
         // a reader nothing more.
-        Log::write(Log::describe(reply));
+        Log::write(Log::http(), Log::describe(reply));
         NetworkActivityIndicator::setVisible(false);
         if (block) block(reply, HttpError());
     };
@@ -103,10 +79,10 @@ HttpTask* sendGetOrPost(RequestManager* manager, int flag, const QString& locati
 }
 
 // The three uploads: a multipart POST on a fresh base-server manager with "imei" set to the device
-// id, the fields as form parts and then the pictures; default time-out, no indicators.
+// id (their rows' rule), the fields as form parts and then the pictures; default time-out, no indicators.
 void upload(const QString& path, QVariantMap parameters, const QList<QImage>& images, double quality,
             UserAPI::Block block) {
-    parameters.insert(kImei, UserAPI::UUIDUserId());
+    if (rulesOf(path) & kDeviceId) parameters.insert(kImei, UserAPI::UUIDUserId());
     QList<HttpFilePart> files;
     for (const QImage& image : images)
         if (auto part =
@@ -119,7 +95,7 @@ void upload(const QString& path, QVariantMap parameters, const QList<QImage>& im
             if (block) block(QVariant(), error);
             return;
         }
-        Log::write(Log::describe(reply));
+        Log::write(Log::http(), Log::describe(reply));
         if (block) block(reply, HttpError());
     });
 }
@@ -135,12 +111,12 @@ QPointer<RequestManager> UserAPI::getOrPost(int flag, const QString& location,
     QVariant parameters;
     if (dic) {
         QVariantMap copy = *dic;
-        if (isDeviceIdPath(location)) copy.insert(kImei, UUIDUserId());
+        if (rulesOf(location) & kDeviceId) copy.insert(kImei, UUIDUserId());
         parameters = copy;
     }
     useJsonReplyReader(manager);
     manager->setTimeoutInterval(kRequestTimeout);
-    manager->setSendsEveryRequestOnce(actingGetPaths().contains(location));
+    manager->setSendsEveryRequestOnce(rulesOf(location) & kOnce);
     NetworkActivityIndicator::setVisible(true);
     sendGetOrPost(manager, flag, location, parameters, std::move(block));
     return handle;
@@ -163,17 +139,14 @@ QString UserAPI::UUIDUserId() {
     return stored.isEmpty() ? kNoDeviceId : stored;
 }
 
-bool UserAPI::isDeviceIdPath(const QString& path) {
-    return deviceIdPaths().contains(path);
-}
-
 // --- the operations ---
 //
 // Every named operation below is one row of this table, sent by one sender: send() for a GET or
-// a form POST through getOrPost() (so the device id, the time-out and the once-only rule of its
-// path apply as to any request there), sendUpload() for the three uploads. All of them go to the
-// base server below "/ci". A row names the fields in the order the operation's front passes
-// their values; a missing value leaves out its field alone (fields()).
+// a form POST through getOrPost() (so the time-out and its row's rules, the device id and the
+// once-only rule, apply as to any request there), sendUpload() for the three uploads. The paths
+// that pages send with fields of their own through getOrPost() have rows for their rules too. All of them go
+// to the base server below "/ci". A row names the fields in the order the operation's front passes their
+// values; a missing value leaves out its field alone (fields()).
 
 namespace {
 
@@ -226,6 +199,12 @@ enum class Op {
     // doors
     VillageDevices,
     OpenDoor,
+    // sent by their pages with fields of their own through getOrPost(): rows for their rules
+    UserInfo,
+    OwnerAudits,
+    RequestOwnerAudit,
+    Complaints,
+    DoorRequest,
 };
 
 enum class Send { Get, Post, Upload };
@@ -234,68 +213,100 @@ struct Operation {
     Send send;
     QString path;
     QStringList fields;
+    int rules = kNoRule;    // Rule flags; the rows of one path have the same
     double jpegQuality = 0; // an upload's pictures
 };
 
-const Operation& operation(Op op) {
+const std::map<Op, Operation>& operations() {
     using S = Send;
     static const std::map<Op, Operation> table = {
         // account
         {Op::Register,
-         {S::Post, "user/register", {"username", "phone", "password", "code", "imei", "sex", "session_id"}}},
+         {S::Post,
+          "user/register",
+          {"username", "phone", "password", "code", "imei", "sex", "session_id"},
+          kNoRule}},
         {Op::RegisterWithPassword,
-         {S::Post, "user/register", {"phone", "password", "code", "imei", "sex", "session_id"}}},
-        {Op::Login, {S::Post, "user/login", {"account", "password", "imei"}}},
-        {Op::SendSmsCode, {S::Get, "user/verify", {"phone", "uid"}}},
-        {Op::SendChangePhoneSmsCode, {S::Post, "user/update/phone/code", {"phone", "uid"}}},
+         {S::Post, "user/register", {"phone", "password", "code", "imei", "sex", "session_id"}, kNoRule}},
+        {Op::Login, {S::Post, "user/login", {"account", "password", "imei"}, kNoRule}},
+        {Op::SendSmsCode, {S::Get, "user/verify", {"phone", "uid"}, kDeviceId | kOnce}},
+        {Op::SendChangePhoneSmsCode, {S::Post, "user/update/phone/code", {"phone", "uid"}, kNoRule}},
         {Op::ChangePhone,
-         {S::Post, "user/phone/update", {"oldPhone", "newPhone", "code", "password", "sessionId"}}},
-        {Op::CheckPassword, {S::Post, "user/check/pwd", {"uid", "password"}}},
-        {Op::ChangePassword, {S::Post, "user/update/pwd", {"oldPwd", "uid", "newPwd"}}},
-        {Op::ForgotPassword, {S::Post, "user/fgt/pwd", {"phone", "code", "password", "sessionId"}}},
-        {Op::ChangeNickName, {S::Post, "user/alias/update", {"alias", "uid", "password"}}},
-        {Op::CheckUserName, {S::Get, "user/check/username", {"username"}}},
-        {Op::ChangeUserInfo, {S::Post, "user/edit/base", {"id", "alias", "sex", "birth"}}},
-        {Op::UploadHeadImage, {S::Upload, "user/head/update", {"uid", "password"}, 0.5}},
-        {Op::DownloadImage, {S::Get, "user/img/dl", {"fileName", "type"}}},
-        {Op::ImageUrl, {S::Get, "img/url", {"fileName"}}},
+         {S::Post,
+          "user/phone/update",
+          {"oldPhone", "newPhone", "code", "password", "sessionId"},
+          kDeviceId}},
+        {Op::CheckPassword, {S::Post, "user/check/pwd", {"uid", "password"}, kDeviceId}},
+        {Op::ChangePassword, {S::Post, "user/update/pwd", {"oldPwd", "uid", "newPwd"}, kDeviceId}},
+        {Op::ForgotPassword, {S::Post, "user/fgt/pwd", {"phone", "code", "password", "sessionId"}, kNoRule}},
+        {Op::ChangeNickName, {S::Post, "user/alias/update", {"alias", "uid", "password"}, kDeviceId}},
+        {Op::CheckUserName, {S::Get, "user/check/username", {"username"}, kNoRule}},
+        {Op::ChangeUserInfo, {S::Post, "user/edit/base", {"id", "alias", "sex", "birth"}, kNoRule}},
+        {Op::UploadHeadImage, {S::Upload, "user/head/update", {"uid", "password"}, kDeviceId, 0.5}},
+        {Op::DownloadImage, {S::Get, "user/img/dl", {"fileName", "type"}, kNoRule}},
+        {Op::ImageUrl, {S::Get, "img/url", {"fileName"}, kNoRule}},
         // villages, houses and binding
-        {Op::VillagesNearby, {S::Get, "village/nearby", {"lng", "lat", "radius"}}},
-        {Op::SearchVillage, {S::Get, "village/search", {"des"}}},
-        {Op::VillageStructure, {S::Get, "village/struct", {"vid", "cid"}}},
-        {Op::VillagePart, {S::Get, "village/struct/load", {"pid", "type"}}},
-        {Op::AccountBindInfo, {S::Get, "owner/bind/info", {"uid", "vid"}}},
-        {Op::BindingCode, {S::Get, "verify/code", {"userId", "houseId"}}},
-        {Op::BindVerifyCode, {S::Get, "user/bind/verify", {"uid", "hid", "type", "phone"}}},
-        {Op::Bind, {S::Post, "user/bind", {"uid", "hid", "code", "sessionId"}}},
-        {Op::Unbind, {S::Get, "user/unbind", {"uid", "unid", "code", "type", "sessionId"}}},
-        {Op::CreateInviteCode, {S::Get, "invite/code", {"uid", "hid"}}},
-        {Op::BindWithInviteCode, {S::Post, "invite/bind", {"uid", "code", "password"}}},
-        {Op::Binds, {S::Get, "user/req/binds", {"uid"}}},
-        {Op::BindsOfStoredUser, {S::Get, "user/req/binds", {"uid", "version"}}},
+        {Op::VillagesNearby, {S::Get, "village/nearby", {"lng", "lat", "radius"}, kNoRule}},
+        {Op::SearchVillage, {S::Get, "village/search", {"des"}, kNoRule}},
+        {Op::VillageStructure, {S::Get, "village/struct", {"vid", "cid"}, kNoRule}},
+        {Op::VillagePart, {S::Get, "village/struct/load", {"pid", "type"}, kNoRule}},
+        {Op::AccountBindInfo, {S::Get, "owner/bind/info", {"uid", "vid"}, kDeviceId}},
+        {Op::BindingCode, {S::Get, "verify/code", {"userId", "houseId"}, kOnce}},
+        {Op::BindVerifyCode,
+         {S::Get, "user/bind/verify", {"uid", "hid", "type", "phone"}, kDeviceId | kOnce}},
+        {Op::Bind, {S::Post, "user/bind", {"uid", "hid", "code", "sessionId"}, kDeviceId}},
+        {Op::Unbind,
+         {S::Get, "user/unbind", {"uid", "unid", "code", "type", "sessionId"}, kDeviceId | kOnce}},
+        {Op::CreateInviteCode, {S::Get, "invite/code", {"uid", "hid"}, kDeviceId | kOnce}},
+        {Op::BindWithInviteCode, {S::Post, "invite/bind", {"uid", "code", "password"}, kDeviceId}},
+        {Op::Binds, {S::Get, "user/req/binds", {"uid"}, kDeviceId}},
+        {Op::BindsOfStoredUser, {S::Get, "user/req/binds", {"uid", "version"}, kDeviceId}},
         // property services, messages and feedback
-        {Op::Messages, {S::Get, "user/msg/load", {"uid", "type", "pageNo", "pageSize", "vid"}}},
-        {Op::UnreadMessages, {S::Get, "msg/check/news", {"uid", "vid"}}},
+        {Op::Messages, {S::Get, "user/msg/load", {"uid", "type", "pageNo", "pageSize", "vid"}, kDeviceId}},
+        {Op::UnreadMessages, {S::Get, "msg/check/news", {"uid", "vid"}, kNoRule}},
         {Op::Votes,
          {S::Get,
           "user/votes/load",
-          {"uid", "pageNo", "pageSize", "vid", "title", "status", "start", "end"}}},
-        {Op::SubmitVote, {S::Post, "user/vote/sub", {"uid", "vid", "vote", "res"}}},
-        {Op::Repairs, {S::Get, "user/ser/load", {"uid", "pageNo", "pageSize", "vid", "status", "cnt", "sm"}}},
-        {Op::SubmitRepair, {S::Upload, "user/ser/sub", {"uid", "hid", "cnt", "type", "call", "mobile"}, 0.3}},
-        {Op::SubmitComplaint, {S::Upload, "advice/add", {"uid", "vid", "type", "msg"}, 0.3}},
-        {Op::Feedback, {S::Get, "other/feedback", {"uId", "content", "contact"}}},
-        {Op::FeedbackList, {S::Post, "feedback/list", {"uid"}}},
-        {Op::FeedbackDetail, {S::Post, "feedback/detail", {"id"}}},
-        {Op::DeleteFeedback, {S::Post, "feedback/delete", {"id"}}},
-        {Op::NewestNotice, {S::Get, "notice/newest", {}}},
-        {Op::IndexAdverts, {S::Get, "load/ad/app", {"vid"}}},
-        {Op::Edition, {S::Get, "islast", {"ver", "type"}}},
+          {"uid", "pageNo", "pageSize", "vid", "title", "status", "start", "end"},
+          kDeviceId}},
+        {Op::SubmitVote, {S::Post, "user/vote/sub", {"uid", "vid", "vote", "res"}, kDeviceId}},
+        {Op::Repairs,
+         {S::Get, "user/ser/load", {"uid", "pageNo", "pageSize", "vid", "status", "cnt", "sm"}, kDeviceId}},
+        {Op::SubmitRepair,
+         {S::Upload, "user/ser/sub", {"uid", "hid", "cnt", "type", "call", "mobile"}, kDeviceId, 0.3}},
+        {Op::SubmitComplaint, {S::Upload, "advice/add", {"uid", "vid", "type", "msg"}, kDeviceId, 0.3}},
+        {Op::Feedback, {S::Get, "other/feedback", {"uId", "content", "contact"}, kDeviceId | kOnce}},
+        {Op::FeedbackList, {S::Post, "feedback/list", {"uid"}, kNoRule}},
+        {Op::FeedbackDetail, {S::Post, "feedback/detail", {"id"}, kNoRule}},
+        {Op::DeleteFeedback, {S::Post, "feedback/delete", {"id"}, kNoRule}},
+        {Op::NewestNotice, {S::Get, "notice/newest", {}, kNoRule}},
+        {Op::IndexAdverts, {S::Get, "load/ad/app", {"vid"}, kNoRule}},
+        {Op::Edition, {S::Get, "islast", {"ver", "type"}, kNoRule}},
         // doors
-        {Op::VillageDevices, {S::Get, "user/village/devs", {"uid", "vid", "special"}}},
-        {Op::OpenDoor, {S::Get, "user/opendoor/sub", {"uid", "vid", "did"}}},
+        {Op::VillageDevices, {S::Get, "user/village/devs", {"uid", "vid", "special"}, kDeviceId}},
+        {Op::OpenDoor, {S::Get, "user/opendoor/sub", {"uid", "vid", "did"}, kDeviceId | kOnce}},
+        // sent by their pages through getOrPost()
+        {Op::UserInfo, {S::Get, "user/req/info", {}, kDeviceId}},
+        {Op::OwnerAudits, {S::Post, "owner/audit/info", {}, kDeviceId}},
+        {Op::RequestOwnerAudit, {S::Post, "upload/owner/info", {}, kDeviceId}},
+        {Op::Complaints, {S::Get, "advice/load", {}, kDeviceId}},
+        {Op::DoorRequest, {S::Get, "user/opendoor/req", {}, kDeviceId}},
     };
-    return table.at(op);
+    return table;
+}
+
+const Operation& operation(Op op) {
+    return operations().at(op);
+}
+
+int rulesOf(const QString& path) {
+    static const QHash<QString, int> byPath = [] {
+        QHash<QString, int> rules;
+        for (const auto& [op, row] : operations())
+            rules[row.path] |= row.rules;
+        return rules;
+    }();
+    return byPath.value(path, kNoRule);
 }
 
 // The field dictionary of an operation: its fields with the values given in the row's order; a
@@ -331,7 +342,7 @@ QPointer<RequestManager> login(std::initializer_list<QVariant> values, UserAPI::
     return send(Op::Login, values, [block](const QVariant& reply, const HttpError& error) {
         if (!error) {
             for (const QNetworkCookie& cookie : HttpCookieStorage::sharedHTTPCookieStorage()->cookies())
-                Log::write(Log::cookie(cookie));
+                Log::write(Log::http(), Log::cookie(cookie));
         }
         if (block) block(reply, error);
     });

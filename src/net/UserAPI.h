@@ -37,10 +37,12 @@ public:
     // --- the generic requests ---
 
     // A request to the base server below "/ci": flag 0 is a GET with the fields as query string,
-    // any other flag a multipart POST with every field as a form part. On the 27 device-id paths
-    // "imei" is set to UUIDUserId(). Time-out 15 s; replies must be JSON (bare values allowed) of
-    // a JSON content type. Returns the request's manager at once; it goes away after the
-    // callback. Cancelling it (cancelAll) ends the request with the cancellation error.
+    // any other flag a multipart POST with every field as a form part. On the paths whose row of
+    // the operations' table (UserAPI.cpp) has the device-id rule "imei" is set to UUIDUserId(),
+    // and a request of a path with the once-only rule goes out at most once. Time-out 15 s;
+    // replies must be JSON (bare values allowed) of a JSON content type. Returns the request's
+    // manager at once; it goes away after the callback. Cancelling it (cancelAll) ends the request
+    // with the cancellation error.
     static QPointer<RequestManager> getOrPost(int flag, const QString& location,
                                               const std::optional<QVariantMap>& dic, Block block);
     // The same for the advert and wallet server, without busy indicator, device id or time-out of
@@ -52,8 +54,6 @@ public:
     static QString processErrorMessage(const HttpError& error);
     // "userImei" of user defaults, or kNoDeviceId when it is missing or empty.
     static QString UUIDUserId();
-    // Whether getOrPost() puts the device id on this path.
-    static bool isDeviceIdPath(const QString& path);
 
     // --- account ---
 

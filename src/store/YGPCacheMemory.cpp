@@ -1,6 +1,6 @@
 #include "YGPCacheMemory.h"
 
-#include "platform/app/UIApplication.h"
+#include "platform/foundation/ApplicationNotifications.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/Timer.h"
@@ -28,8 +28,8 @@ YGPCacheMemory::~YGPCacheMemory() = default;
 
 void YGPCacheMemory::observeApplication() {
     for (const char* name :
-         {UIApplication::DidReceiveMemoryWarningNotification, UIApplication::WillTerminateNotification,
-          UIApplication::WillResignActiveNotification})
+         {ApplicationNotifications::DidReceiveMemoryWarning, ApplicationNotifications::WillTerminate,
+          ApplicationNotifications::WillResignActive})
         NotificationCenter::defaultCenter()->addObserver(this, QString::fromLatin1(name),
                                                          [this](const Notification&) { removeAllData(); });
 }

@@ -450,13 +450,16 @@ private Q_SLOTS:
         QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Error);
     }
 
-    // An answer reaches the log once, however many pieces it came in, with its passwords masked
-    // and cut to its first thousand characters.
+    // An answer reaches the log once, however many pieces it came in, with its passwords and
+    // Wi-Fi key masked (the secret members the gateway registers with the log) and cut to its
+    // first thousand characters.
     void answerLoggedOnce() {
         const QString longText(3000, u'长');
-        m_gateway->script().setAnswer(
-            "HDD",
-            GatewayAnswer::reply("HDD", "200", longText, QVariantMap{{"PW", "gw-secret-1"}}).split(4, 0.2));
+        const QVariantMap settings{{"PW", "gw-secret-1"},
+                                   {"NP", "gw-secret-2"},
+                                   {"WF", QVariantList{QVariantMap{{"KY", "gw-secret-3"}, {"SD", "home"}}}}};
+        m_gateway->script().setAnswer("HDD",
+                                      GatewayAnswer::reply("HDD", "200", longText, settings).split(4, 0.2));
         LogCapture log;
         TimedLocalAnswers local;
         switchLampOn();
@@ -464,9 +467,10 @@ private Q_SLOTS:
         const QStringList logged = log.lines().filter(QStringLiteral("gateway answer: "));
         QCOMPARE(logged.size(), 1);
         QVERIFY(logged.first().contains(
-            QStringLiteral("{\"DA\":{\"PW\":\"***\"},\"MT\":\"HDD\",\"RS\":\"200\",\"TT\":\"长长")));
+            QStringLiteral("{\"DA\":{\"NP\":\"***\",\"PW\":\"***\",\"WF\":[{\"KY\":\"***\",\"SD\":"
+                           "\"home\"}]},\"MT\":\"HDD\",\"RS\":\"200\",\"TT\":\"长长")));
         QVERIFY(logged.first().size() <= 1020);
-        QVERIFY(!log.text().contains(QStringLiteral("gw-secret-1")));
+        QVERIFY(!log.text().contains(QStringLiteral("gw-secret")));
     }
 
     // A scene of an unknown type sends an empty text and still waits.

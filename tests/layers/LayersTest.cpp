@@ -63,16 +63,15 @@ const FolderRank kLayers[] = {
     {"src", 40},
 };
 
-// Folders that keep away from one below them: the network layer and the store know no widgets.
-struct Apart {
-    const char* folder;
-    const char* from;
-};
+// The widget-free core: these folders show nothing, link no Qt Widgets (CMake's CORE libraries,
+// checked by theCoreLinksNoWidgets) and use no folder outside the core.
+const char* const kCore[] = {"src/platform/foundation", "src/platform/net", "src/store", "src/net", "sim"};
 
-const Apart kApart[] = {
-    {"src/net", "src/platform/ui"},
-    {"src/store", "src/platform/ui"},
-};
+bool isCore(const FolderRank* layer) {
+    return std::any_of(std::begin(kCore), std::end(kCore), [layer](const char* folder) {
+        return QLatin1String(layer->folder) == QLatin1String(folder);
+    });
+}
 
 const QString kProjectDir = QStringLiteral(NESTWICK_PROJECT_DIR);
 
@@ -101,10 +100,9 @@ QString whyNot(const FolderRank* own, const FolderRank* other) {
     if (isSim(other) && !isSim(own))
         return QStringLiteral("%1 is of the app, which does not use the simulators")
             .arg(QString::fromLatin1(own->folder));
-    for (const Apart& apart : kApart)
-        if (own->folder == QLatin1String(apart.folder) && other->folder == QLatin1String(apart.from))
-            return QStringLiteral("%1 keeps away from %2")
-                .arg(QString::fromLatin1(own->folder), QString::fromLatin1(other->folder));
+    if (isCore(own) && !isCore(other))
+        return QStringLiteral("%1 is of the widget-free core, %2 is not")
+            .arg(QString::fromLatin1(own->folder), QString::fromLatin1(other->folder));
     if (other == own || other->rank < own->rank) return {};
     if (other->rank == own->rank)
         return QStringLiteral("%1 and %2 are one layer and do not use each other")
@@ -271,6 +269,32 @@ private Q_SLOTS:
         QCOMPARE(sceneOffences(file, text, owners), offence.isEmpty() ? QStringList() : QStringList{offence});
     }
 
+    // The widget-free core links no Qt Widgets, however deep: every core target's whole link
+    // closure, as CMake resolved it (core-links.txt, written at configure time).
+    void theCoreLinksNoWidgets() {
+        QFile file(QStringLiteral(NESTWICK_CORE_LINKS));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+        QHash<QString, QStringList> links;
+        for (const QByteArray& line : file.readAll().split('\n')) {
+            const QString text = QString::fromUtf8(line);
+            if (!text.isEmpty())
+                links.insert(text.section(QStringLiteral(": "), 0, 0),
+                             text.section(QStringLiteral(": "), 1).split(u' ', Qt::SkipEmptyParts));
+        }
+        for (const char* target :
+             {"nestwick_platform_core_code", "nestwick_store_code", "nestwick_net_code", "nestwick_sim_code",
+              "nestwick-sandbox", "nestwick_fuzzsupport", "fuzz_property_list", "fuzz_mqtt_packet"}) {
+            QVERIFY2(links.contains(QLatin1String(target)), target);
+            QVERIFY2(links.value(QLatin1String(target)).contains(QStringLiteral("Qt6::Core")), target);
+        }
+        QStringList offences;
+        for (auto it = links.cbegin(); it != links.cend(); ++it)
+            for (const QString& lib : it.value())
+                if (lib.contains(QLatin1String("Widgets")) || lib == QLatin1String("nestwick_platform_code"))
+                    offences << it.key() + QStringLiteral(" links ") + lib;
+        QVERIFY2(offences.isEmpty(), qPrintable(offences.join(u'\n')));
+    }
+
     // The checker itself: an include upwards, one across a layer, one of the same folder, one of
     // a folder kept apart, and the simulators.
     void theCheckerNamesTheFileAndTheInclude_data() {
@@ -313,6 +337,14 @@ private Q_SLOTS:
                                                 << "src/platform/ui/Image.h" << false;
         QTest::newRow("store uses ui") << "src/store/x.cpp"
                                        << "src/ui/StatusMessage.h" << false;
+        QTest::newRow("store uses the application object") << "src/store/x.cpp"
+                                                           << "src/platform/app/UIApplication.h" << false;
+        QTest::newRow("store uses platform foundation") << "src/store/x.cpp"
+                                                        << "src/platform/foundation/Singleton.h" << true;
+        QTest::newRow("sim uses platform services") << "sim/x.cpp"
+                                                    << "src/platform/services/PushClient.h" << false;
+        QTest::newRow("platform net uses foundation") << "src/platform/net/x.cpp"
+                                                      << "src/platform/foundation/Log.h" << true;
         QTest::newRow("ui uses platform ui") << "src/ui/x.cpp"
                                              << "src/platform/ui/ProgressHUD.h" << true;
         QTest::newRow("catalog family uses parts") << "src/mall/catalog/promotions/x.cpp"

@@ -156,6 +156,27 @@ private Q_SLOTS:
         }
     }
 
+    // A GET the server acts on goes out once: a connection lost before any answer ends it with the
+    // loss, and is not sent again (Qt's stack would resend it, as it does a GET that only reads).
+    void actingGetsGoOutOnce_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("sent");
+        for (const char* path : {"user/verify", "verify/code", "user/bind/verify", "user/unbind",
+                                 "invite/code", "other/feedback", "user/opendoor/sub"})
+            QTest::newRow(path) << QString::fromLatin1(path) << 1;
+        QTest::newRow("a GET that reads") << "user/msg/load" << 2;
+    }
+    void actingGetsGoOutOnce() {
+        QFETCH(QString, path);
+        QFETCH(int, sent);
+        m_base->setReply(path, SimResponse::drop());
+        CallbackRecord record;
+        UserAPI::getOrPost(0, path, QVariantMap{{"uid", "1"}}, record.block());
+        QTRY_COMPARE(record.calls, 1);
+        QVERIFY(record.error);
+        QCOMPARE(m_base->requestsTo(path).size(), sent);
+    }
+
     // A reply, GET or POST, is one line of the log that shows it; no line of a type's name follows.
     void aReplyIsOneLineOfTheLog_data() {
         QTest::addColumn<int>("flag");

@@ -1,7 +1,10 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/PropertyList.h"
+#include "support/LogCapture.h"
 #include "support/TestSupport.h"
 
+#include <QLoggingCategory>
 #include <QNetworkCookie>
 #include <QTest>
 #include <QUrl>
@@ -44,9 +47,11 @@ private Q_SLOTS:
                         "did":"f","code":"123456","sidebar":"g","compass":"h"})")
             << R"({"code":"123456","compass":"h","deviceType":"d","did":"f","passport":"c",)"
                R"("possession":"a","sidebar":"g","tokenizer":"b","userId":"e"})";
-        QTest::newRow("gateway passwords")
-            << json(R"({"MT":"MRC","PW":"a","NP":"b","WF":[{"KY":"c","SD":"home"}],"KYC":"e"})")
-            << R"({"KYC":"e","MT":"MRC","NP":"***","PW":"***","WF":[{"KY":"***","SD":"home"}]})";
+        // Short names registered by the layer whose messages hold them (ZQ below), as whole names;
+        // the platform itself knows none of them (the gateway's PW is the gateway's to register).
+        QTest::newRow("registered names")
+            << json(R"({"MT":"MRC","ZQ":"a","WF":[{"ZQ":"c","SD":"home"}],"ZQX":"e","zq":"f","PW":"g"})")
+            << R"({"MT":"MRC","PW":"g","WF":[{"SD":"home","ZQ":"***"}],"ZQ":"***","ZQX":"e","zq":"f"})";
         QTest::newRow("plain text") << QVariant(QStringLiteral("token")) << "token";
         QTest::newRow("number") << QVariant(42) << "42";
         QTest::newRow("null") << Foundation::null() << "<null>";
@@ -55,6 +60,7 @@ private Q_SLOTS:
     void describeMasksSecretMembers() {
         QFETCH(QVariant, value);
         QFETCH(QString, logged);
+        Log::addSecretNames({QStringLiteral("ZQ")});
         QCOMPARE(Log::describe(value), logged);
     }
 
@@ -86,6 +92,73 @@ private Q_SLOTS:
         QFETCH(QString, url);
         QFETCH(QString, logged);
         QCOMPARE(Log::url(QUrl(url)), logged);
+    }
+
+    // A line's area is the folder of the file that writes it.
+    void areaIsTheWritersFolder_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("area");
+        QTest::newRow("feature") << "/w/nestwick/src/gateway/PVAPSetHelper.cpp"
+                                 << "nestwick.gateway";
+        QTest::newRow("relative, two folders") << "../src/mall/order/CartListPage.cpp"
+                                               << "nestwick.mall.order";
+        QTest::newRow("platform") << "src/platform/net/MQTTClient.cpp"
+                                  << "nestwick.platform.net";
+        QTest::newRow("a src above the project") << "/home/src/nestwick/src/store/ObjectStore.cpp"
+                                                 << "nestwick.store";
+        QTest::newRow("simulator") << "/w/nestwick/sim/broker/MqttBrokerSim.cpp"
+                                   << "nestwick.sim.broker";
+        QTest::newRow("simulators' own folder") << "/w/nestwick/sim/Sandbox.cpp"
+                                                << "nestwick.sim";
+        QTest::newRow("directly in src") << "/w/nestwick/src/main.cpp"
+                                         << "nestwick";
+        QTest::newRow("in neither") << "tests/platform/LogTest.cpp"
+                                    << "nestwick";
+    }
+    void areaIsTheWritersFolder() {
+        QFETCH(QString, path);
+        QFETCH(QString, area);
+        const QByteArray kept = path.toUtf8(); // a path of the process's life, as a file name is
+        static QList<QByteArray> paths;
+        paths.append(kept);
+        QCOMPARE(QString::fromLatin1(Log::areaOf(paths.constLast().constData()).categoryName()), area);
+    }
+
+    // Qt's logging rules choose the areas: a rule that turns one off hides its lines and no
+    // other's, whether the line names its area or takes its file's; masking holds in each.
+    void rulesChooseAreas() {
+        const auto write = [] {
+            Log::write(Log::areaOf("/w/src/gateway/PVAPSetHelper.cpp"), QStringLiteral("gateway line"));
+            Log::write(Log::areaOf("/w/src/door/DoorView.cpp"), QStringLiteral("door line"));
+            Log::write(Log::http(),
+                       Log::describe(QVariantMap{{QStringLiteral("token"), QStringLiteral("t1")}}));
+            Log::write(Log::broker(), QStringLiteral("broker line"));
+            Log::write(QStringLiteral("this file's line"));
+            // A line of the platform's own code (its file's area, "nestwick.platform.foundation").
+            const QString broken = TestSupport::dataRoot() + QStringLiteral("/broken.plist");
+            QVERIFY(TestSupport::writeFile(broken, "<plist><dict><key>"));
+            PropertyList::readFile(broken);
+        };
+        const auto linesUnder = [&write](const QString& rules) {
+            QLoggingCategory::setFilterRules(rules);
+            LogCapture log;
+            write();
+            QLoggingCategory::setFilterRules(QString());
+            QStringList lines = log.lines();
+            for (QString& line : lines)
+                if (line.startsWith(QLatin1String("property list"))) line = QStringLiteral("property list");
+            return lines;
+        };
+        const QStringList all{QStringLiteral("gateway line"),       QStringLiteral("door line"),
+                              QStringLiteral(R"({"token":"***"})"), QStringLiteral("broker line"),
+                              QStringLiteral("this file's line"),   QStringLiteral("property list")};
+        QCOMPARE(linesUnder(QString()), all);
+        QStringList noGateway = all;
+        noGateway.removeAt(0);
+        QCOMPARE(linesUnder(QStringLiteral("nestwick.gateway.info=false")), noGateway);
+        QCOMPARE(linesUnder(QStringLiteral("nestwick.*=false\nnestwick.http=true")),
+                 (QStringList{QStringLiteral(R"({"token":"***"})"), QStringLiteral("this file's line")}));
+        QCOMPARE(linesUnder(QStringLiteral("nestwick.platform*=false\nnestwick.info=false")), all.mid(0, 4));
     }
 };
 

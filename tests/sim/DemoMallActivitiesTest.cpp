@@ -330,7 +330,7 @@ private Q_SLOTS:
         // and 5 kg) stay as they were.
         const QVariantMap used = add("p1001", "p1001-1", "tg1013");
         QCOMPARE(used.value("code").toInt(), DemoMallCarts::kRefusedCode);
-        QCOMPARE(used.value("msg").toString(), DemoMallCheckout::kQuotaUsed);
+        QCOMPARE(used.value("msg").toString(), DemoMallActivities::kQuotaUsed);
         QCOMPARE(linesOf("p1001"), (QStringList{"1@2390", "2@1290"}));
 
         // Kiwis: one at the catalogue price, then two of the group buy (2 per account).
@@ -339,7 +339,7 @@ private Q_SLOTS:
         QCOMPARE(add("p1011", "p1011-1", "tg1011").value("code").toInt(), 200);
         QCOMPARE(linesOf("p1011"), (QStringList{"1@2290", "2@1990"}));
         const QVariantMap over = add("p1011", "p1011-1", "tg1011");
-        QCOMPARE(over.value("msg").toString(), DemoMallCheckout::quotaLeft(2, 2));
+        QCOMPARE(over.value("msg").toString(), DemoMallActivities::quotaLeft(2, 2));
         QCOMPARE(add("p1011", "p1011-1", "").value("code").toInt(), 200);
         QCOMPARE(linesOf("p1011"), (QStringList{"2@1990", "2@2290"}));
 
@@ -354,7 +354,7 @@ private Q_SLOTS:
                           {{"userId", "10001"}, {"shoppingCartId", id}, {"productQuantity", quantity}}, {},
                           true);
         };
-        QCOMPARE(setKiwiPromotion(3).value("msg").toString(), DemoMallCheckout::quotaLeft(2, 2));
+        QCOMPARE(setKiwiPromotion(3).value("msg").toString(), DemoMallActivities::quotaLeft(2, 2));
         QCOMPARE(linesOf("p1011"), (QStringList{"2@1990", "2@2290"}));
         QCOMPARE(setKiwiPromotion(1).value("code").toInt(), 200);
         QCOMPARE(linesOf("p1011"), (QStringList{"1@1990", "2@2290"}));

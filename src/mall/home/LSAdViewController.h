@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mall/catalog/product/ProductReturnPage.h"
 #include "shell/LSBaseViewController.h"
 
 #include <QPointer>
@@ -30,7 +31,7 @@ struct Notification;
 // below the mall open it by name.
 //
 // Object names for tests: "webView", "backButton".
-class LSAdViewController final : public LSBaseViewController {
+class LSAdViewController final : public LSBaseViewController, public ProductReturnPage {
     Q_OBJECT
     Q_PROPERTY(QString advertiseUrl READ advertiseUrl WRITE setAdvertiseUrl)
 public:

@@ -4,6 +4,7 @@
 #include "MallHomeHost.h"
 #include "account/FEPopupMenuController.h"
 #include "mall/catalog/product/NLMainTableViewController.h"
+#include "mall/catalog/product/ProductReturnPage.h"
 #include "platform/ui/lists/BannerCarousel.h"
 #include "platform/ui/lists/ScrollView.h"
 #include "platform/ui/views/LayoutConstraint.h"
@@ -50,7 +51,9 @@ class QPushButton;
 // Object names for tests: "scroller", "adImageScrollView", "bannerPlaceholder", "searchField",
 // "entryButton<tag>", "imageViewG1", "juHuaSuanView", "tuiJianView", "hotSellView",
 // "weekProductView", "tempContentView", the banner's "advertPage<i>" and "defaultBanner".
-class LSShopGoodsViewController final : public NLMainTableViewController, public MallHomeHost {
+class LSShopGoodsViewController final : public NLMainTableViewController,
+                                        public MallHomeHost,
+                                        public ProductReturnPage {
     Q_OBJECT
     // Set while a pan that began at the left edge goes to the drawer (UserCenterHost, the drawer).
     Q_PROPERTY(bool isCanScroll READ isCanScroll WRITE setIsCanScroll)

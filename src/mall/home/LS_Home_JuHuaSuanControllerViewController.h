@@ -16,7 +16,7 @@ public:
     static constexpr double kFailViewHeight = 353;
     static constexpr double kEmptyHeight = 400;
 
-    // initWithJuHuaSuanState: (the home tab passes NO: the group buy first).
+    // `juHuaSuanState`: the promotion shown first (the home tab passes false: the group buy).
     explicit LS_Home_JuHuaSuanControllerViewController(bool juHuaSuanState, QObject* parent = nullptr);
 
     ViewController* myParentVC() const { return m_myParentVC; }

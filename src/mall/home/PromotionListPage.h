@@ -42,6 +42,7 @@ public:
 
     // The cart bar's operations, as the other pages and the cart button call them.
     void ReflushMallData(const QVariantList& lines) override;
+    QPoint cartBadgeOffset(QPoint) const override { return {16, -1}; }
     void updateShoppingCartNum(qint64 n, bool isRepeatNum);
     void ShoppingListAndShoppingCartData(const QVariantList& products);
     void calculateFreight(qint64 total);

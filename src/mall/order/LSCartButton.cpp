@@ -70,21 +70,8 @@ void LSCartButton::removeBadge(const Notification&) {
 }
 
 void LSCartButton::resetY() {
-    const ViewController* page = visiblePage();
-    if (!page) return;
-    const QString name = QString::fromLatin1(page->metaObject()->className());
-    QPoint offset = badgeOffset();
-    if (name == QLatin1String("LSSecondViewController")) {
-        offset = QPoint(18, -2);
-    } else if (name == QLatin1String("LSTop10ViewController") ||
-               name == QLatin1String("LSAwayWeakViewController") ||
-               name == QLatin1String("LSJuHuaSuanController") ||
-               name == QLatin1String("LSHeRecommendsViewController")) {
-        offset = QPoint(16, -1);
-    } else if (name == QLatin1String("LSShopViewController")) {
-        offset.setY(-1);
-    }
-    setBadgeOffset(offset);
+    const auto* page = dynamic_cast<const CartBadgePage*>(visiblePage());
+    setBadgeOffset(page ? page->cartBadgeOffset(badgeOffset()) : badgeOffset());
 }
 
 bool LSCartButton::isGoToLoginVC() {
@@ -100,9 +87,7 @@ void LSCartButton::pushCartMore() {
     if (!navigation) return;
     ViewController* visible = navigation->visibleViewController();
     auto* cart = new Mall_ShopCarViewController;
-    auto* listPage = dynamic_cast<CartListPage*>(visible);
-    if (listPage &&
-        CartListPage::kListPageClasses.contains(QString::fromLatin1(visible->metaObject()->className()))) {
+    if (auto* listPage = dynamic_cast<CartListPage*>(visible)) {
         // The list page belongs to the navigation stack; the callback does nothing once it is gone.
         const QPointer<ViewController> page(visible);
         cart->setReflushMallDataBlock([page, listPage](const QVariantList& summaries) {

@@ -28,7 +28,8 @@ public:
     void refus(const Notification& notification);
     void changeCartBadge(const Notification& notification);
     void removeBadge(const Notification& notification);
-    // Places the badge for the page visible on the selected tab now, by its class.
+    // Places the badge for the page visible on the selected tab now: where that page puts it
+    // (CartBadgePage), or the standard place.
     void resetY();
 
 private:

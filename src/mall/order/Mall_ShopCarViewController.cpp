@@ -1,5 +1,6 @@
 #include "Mall_ShopCarViewController.h"
 
+#include "CartListPage.h"
 #include "LSCartCount.h"
 #include "LSCurrentBuyViewController.h"
 #include "Mall_ShopCarGoodsCell.h"
@@ -24,6 +25,7 @@
 #include "shell/SceneLink.h"
 #include "store/NotificationNames.h"
 #include "store/UserInfoHelper.h"
+#include "ui/PageOnStack.h"
 #include "ui/SharedScenes.h"
 #include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
@@ -35,16 +37,6 @@
 namespace {
 const QString kCartId = QStringLiteral("shoppingCartId");
 const QString kNewTime = QStringLiteral("newTime");
-// The product lists an e-business header goes back to, and the pages a tap may find on the stack.
-const QStringList kMallListPages{
-    QStringLiteral("LSHeRecommendsViewController"), QStringLiteral("LSAwayWeakViewController"),
-    QStringLiteral("LSTop10ViewController"), QStringLiteral("LSJuHuaSuanController"),
-    QStringLiteral("LSSecondViewController")};
-
-QString classOf(const ViewController* page) {
-    return QString::fromLatin1(page->metaObject()->className());
-}
-
 // An e-business line as a GoodsModel dictionary.
 QVariantMap mallGoods(const QVariantMap& line) {
     return {{GoodsModel::kIdKey, line.value(OrderFields::kProductId)},
@@ -448,11 +440,10 @@ void Mall_ShopCarViewController::back(QAbstractButton*) {
 void Mall_ShopCarViewController::openMallList() {
     NavigationController* navigation = navigationController();
     if (!navigation) return;
-    for (ViewController* page : navigation->viewControllers()) {
-        if (kMallListPages.contains(classOf(page))) {
-            navigation->popToViewController(page, true);
-            return;
-        }
+    // Back to the lowest product list an e-business header goes back to.
+    if (ViewController* page = PageOnStack::lowest<ProductListPage>(navigation)) {
+        navigation->popToViewController(page, true);
+        return;
     }
     NotificationCenter::defaultCenter()->post(NotificationNames::TabbarSeletedButton, 1);
     navigation->popToRootViewControllerAnimated(true);
@@ -461,12 +452,9 @@ void Mall_ShopCarViewController::openMallList() {
 void Mall_ShopCarViewController::openProduct(const GoodsModel& goods) {
     NavigationController* navigation = navigationController();
     if (!navigation) return;
-    const QList<ViewController*> stack = navigation->viewControllers();
-    for (auto page = stack.crbegin(); page != stack.crend(); ++page) {
-        if (classOf(*page) == SharedScenes::kProduct.identifier) {
-            navigation->popToViewController(*page, true);
-            return;
-        }
+    if (ViewController* page = PageOnStack::nearest<ProductDetailPage>(navigation)) {
+        navigation->popToViewController(page, true);
+        return;
     }
     ViewController* product = SceneLink::instantiate(SharedScenes::kProduct);
     if (!product) return;
@@ -479,11 +467,9 @@ void Mall_ShopCarViewController::openProduct(const GoodsModel& goods) {
 void Mall_ShopCarViewController::openMerchant(const GoodsCategory& group) {
     NavigationController* navigation = navigationController();
     if (!navigation) return;
-    for (ViewController* page : navigation->viewControllers()) {
-        if (classOf(page) == SharedScenes::kMerchant.identifier) {
-            navigation->popToViewController(page, true);
-            return;
-        }
+    if (ViewController* page = PageOnStack::lowest<MerchantPage>(navigation)) {
+        navigation->popToViewController(page, true);
+        return;
     }
     ViewController* merchant = SceneLink::instantiate(SharedScenes::kMerchant);
     if (!merchant) return;
@@ -497,11 +483,9 @@ void Mall_ShopCarViewController::openMerchant(const GoodsCategory& group) {
 void Mall_ShopCarViewController::openServiceProduct(const GoodsCategory& group, const GoodsModelPtr& goods) {
     NavigationController* navigation = navigationController();
     if (!navigation) return;
-    for (ViewController* page : navigation->viewControllers()) {
-        if (classOf(page) == SharedScenes::kServiceProduct.identifier) {
-            navigation->popToViewController(page, true);
-            return;
-        }
+    if (ViewController* page = PageOnStack::lowest<ServiceProductPage>(navigation)) {
+        navigation->popToViewController(page, true);
+        return;
     }
     ViewController* product = SceneLink::instantiate(SharedScenes::kServiceProduct);
     if (!product) return;

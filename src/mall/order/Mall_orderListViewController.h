@@ -3,6 +3,7 @@
 #include "LSProductOrderCell.h"
 #include "OrderRereader.h"
 #include "ServiceOrderLinks.h"
+#include "account/VillagePickerReturnPage.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDataSource.h"
 #include "platform/ui/lists/TableViewDelegate.h"
@@ -38,6 +39,7 @@ class QPushButton;
 // Object names for tests: "mTableView", "filterButton5".."filterButton7", "smbleLable",
 // "titleLabel", "titleBtn", "typeView", "typeButton1000".."typeButton1002", "imageViewSeleted".
 class Mall_orderListViewController final : public PVBaseViewController,
+                                           public VillagePickerReturnPage,
                                            public TableViewDataSource,
                                            public TableViewDelegate,
                                            public LSProductOrderCellDelegate,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OrderRereader.h"
+#include "account/VillagePickerReturnPage.h"
 #include "shell/PVBaseViewController.h"
 
 #include <QLabel>
@@ -29,7 +30,9 @@ class ScrollView;
 // Object names for tests: "userNameLable", "phoneLable", "addressLable", "merchantLable",
 // "orderStatusLable", "allBuyCountLable", "orderAmountLable", "realOrderAmountLable",
 // "orderNumLable", "orderStarTimeLable", "goodsView", "downLeftBtn", "downRightBtn".
-class Mall_orderMessViewController final : public PVBaseViewController, public OrderRereader {
+class Mall_orderMessViewController final : public PVBaseViewController,
+                                           public OrderRereader,
+                                           public VillagePickerReturnPage {
     Q_OBJECT
 public:
     static inline const QString kTitle = QStringLiteral("订单详情");

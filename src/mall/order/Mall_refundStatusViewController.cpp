@@ -1,5 +1,8 @@
 #include "Mall_refundStatusViewController.h"
 
+#include "LSShoppingOrderController.h"
+#include "Mall_orderListViewController.h"
+#include "Mall_orderMessViewController.h"
 #include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
 #include "net/ReplyEnvelope.h"
@@ -12,6 +15,7 @@
 #include "platform/ui/views/Layer.h"
 #include "platform/ui/views/Screen.h"
 #include "platform/ui/views/Tag.h"
+#include "ui/PageOnStack.h"
 #include "ui/UIAlertTool.h"
 
 #include <QLabel>
@@ -22,9 +26,6 @@ namespace {
 const QColor kPlainText = QColor::fromRgbF(0.5f, 0.5f, 0.5f);
 const QColor kTrack = QColor(221, 221, 221);
 const char* const kCaptions[] = {"提交申请", "退款审核", "退款完成"};
-// The pages a refund request may have come from, nearest first.
-const char* const kReturnPages[] = {"Mall_orderListViewController", "Mall_orderMessViewController",
-                                    "LSShoppingOrderController"};
 constexpr int kMarkerTop = 14;
 constexpr int kIconTop = 42;
 constexpr int kIconSize = 24;
@@ -335,18 +336,15 @@ void Mall_refundStatusViewController::dealTimeLabelShow(const QVariant& time, QL
 
 void Mall_refundStatusViewController::back(QAbstractButton* sender) {
     NavigationController* nav = navigationController();
-    if (m_isFromReasonVC && nav) {
-        const QList<ViewController*> stack = nav->viewControllers();
-        for (qsizetype i = stack.size() - 1; i >= 0; --i) {
-            const QString name = QString::fromLatin1(stack.at(i)->metaObject()->className());
-            for (const char* page : kReturnPages) {
-                if (name == QLatin1String(page)) {
-                    ProgressHUD::dismiss(this);
-                    nav->popToViewController(stack.at(i), true);
-                    return;
-                }
-            }
-        }
+    // Back to the nearest page the refund request may have come from: an order list or an order.
+    if (ViewController* page =
+            m_isFromReasonVC
+                ? PageOnStack::nearest<Mall_orderListViewController, Mall_orderMessViewController,
+                                       LSShoppingOrderController>(nav)
+                : nullptr) {
+        ProgressHUD::dismiss(this);
+        nav->popToViewController(page, true);
+        return;
     }
     PVBaseViewController::back(sender);
 }

@@ -1,5 +1,6 @@
 #include "ServiceOrderLinks.h"
 
+#include "CartListPage.h"
 #include "OrderRowSupport.h"
 #include "account/AccountScenes.h"
 #include "platform/foundation/Foundation.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/navigation/Storyboard.h"
 #include "shell/SceneLink.h"
 #include "store/UserInfoHelper.h"
+#include "ui/PageOnStack.h"
 #include "ui/UIAlertTool.h"
 
 #include <QPointer>
@@ -37,12 +39,10 @@ void openMerchant(NavigationController* navigation, const QVariantMap& order) {
         merchant->setProperty("titleStr", Values::textOrEmpty(order, "merchantName"));
         merchant->setProperty("categoryId", QString(""));
     };
-    for (ViewController* page : navigation->viewControllers()) {
-        if (Storyboard::isPageOfScene(page, SharedScenes::kMerchant)) {
-            setUp(page);
-            navigation->popToViewController(page, true);
-            return;
-        }
+    if (ViewController* page = PageOnStack::lowest<MerchantPage>(navigation)) {
+        setUp(page);
+        navigation->popToViewController(page, true);
+        return;
     }
     ViewController* merchant = SceneLink::instantiate(SharedScenes::kMerchant);
     if (!merchant) return;

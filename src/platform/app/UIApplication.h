@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ApplicationDelegate.h"
+#include "platform/foundation/ApplicationNotifications.h"
 #include "platform/foundation/BoundHandler.h"
 
 #include <QByteArray>
@@ -59,10 +60,10 @@ public:
     static constexpr const char* OpenSettingsURLString = "app-settings:";
 
     // The notifications of the life cycle and of the phone's memory (object: the application).
-    static constexpr const char* WillResignActiveNotification = "UIApplicationWillResignActiveNotification";
-    static constexpr const char* WillTerminateNotification = "UIApplicationWillTerminateNotification";
+    static constexpr const char* WillResignActiveNotification = ApplicationNotifications::WillResignActive;
+    static constexpr const char* WillTerminateNotification = ApplicationNotifications::WillTerminate;
     static constexpr const char* DidReceiveMemoryWarningNotification =
-        "UIApplicationDidReceiveMemoryWarningNotification";
+        ApplicationNotifications::DidReceiveMemoryWarning;
 
     using OpenURLHandler = std::function<bool(const QUrl& url, const QString& sourceApplication)>;
     using DeviceTokenHandler = std::function<void(const QByteArray& deviceToken)>;

@@ -3,16 +3,69 @@
 #include "Foundation.h"
 
 #include <QDebug>
+#include <QHash>
+#include <QMutex>
 #include <QNetworkCookie>
 #include <QUrl>
 #include <QUrlQuery>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <execinfo.h>
 #include <typeinfo>
 
-void Log::write(const QString& text) {
-    qInfo().noquote() << text;
+namespace {
+// The category name of a file's lines (see Log::areaOf).
+QByteArray areaName(QByteArrayView path) {
+    const QList<QByteArray> parts = path.toByteArray().split('/');
+    qsizetype root = -1;
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i)
+        if (parts[i] == "src" || parts[i] == "sim") root = i;
+    QByteArray area("nestwick");
+    if (root < 0) return area;
+    for (qsizetype i = parts[root] == "sim" ? root : root + 1; i + 1 < parts.size(); ++i)
+        area += '.' + parts[i];
+    return area;
+}
+} // namespace
+
+const QLoggingCategory& Log::areaOf(const char* path) {
+    // One category per area for the process (a category keeps its name's pointer); files of one
+    // area share it.
+    static QMutex mutex;
+    static QHash<QByteArray, const QLoggingCategory*> byArea;
+    static QHash<const char*, const QLoggingCategory*> byPath;
+    QMutexLocker lock(&mutex);
+    if (const QLoggingCategory* known = byPath.value(path)) return *known;
+    const QByteArray area = areaName(QByteArrayView(path, qsizetype(std::strlen(path))));
+    const QLoggingCategory*& category = byArea[area];
+    // A category keeps its name's pointer: both live as long as the process.
+    if (!category) category = new QLoggingCategory(qstrdup(area.constData()));
+    byPath.insert(path, category);
+    return *category;
+}
+
+const QLoggingCategory& Log::http() {
+    static const QLoggingCategory category("nestwick.http");
+    return category;
+}
+
+const QLoggingCategory& Log::broker() {
+    static const QLoggingCategory category("nestwick.broker");
+    return category;
+}
+
+const QLoggingCategory& Log::push() {
+    static const QLoggingCategory category("nestwick.push");
+    return category;
+}
+
+void Log::write(const QString& text, std::source_location where) {
+    write(areaOf(where.file_name()), text);
+}
+
+void Log::write(const QLoggingCategory& area, const QString& text) {
+    qCInfo(area).noquote() << text;
 }
 
 namespace {
@@ -26,9 +79,15 @@ const QStringList kSecretEndings = {
 // Words that name a secret only as whole words: ordinary words end in "session" ("possession").
 const QStringList kSecretWords = {QStringLiteral("session"), QStringLiteral("sessid"),
                                   QStringLiteral("cookie")};
-// Short names that are a secret only as the whole name, as written: the password members of the
-// smart-home gateway's messages (its login password, the new password, the Wi-Fi key).
-const QStringList kSecretNames = {QStringLiteral("PW"), QStringLiteral("NP"), QStringLiteral("KY")};
+// Short names that are a secret only as the whole name, as written (Log::addSecretNames).
+struct SecretNames {
+    QMutex mutex;
+    QStringList names;
+};
+SecretNames& secretNames() {
+    static SecretNames registered;
+    return registered;
+}
 // Two words that name a secret together ("session_id", "deviceId").
 const QList<std::pair<QString, QString>> kSecretPairs = {
     {QStringLiteral("session"), QStringLiteral("id")},
@@ -111,9 +170,20 @@ QString maskedQuery(const QString& text) {
 }
 } // namespace
 
+void Log::addSecretNames(const QStringList& names) {
+    SecretNames& registered = secretNames();
+    QMutexLocker lock(&registered.mutex);
+    for (const QString& name : names)
+        if (!registered.names.contains(name)) registered.names.append(name);
+}
+
 bool Log::isSecretKey(QStringView key) {
-    for (const QString& name : kSecretNames)
-        if (key == name) return true;
+    {
+        SecretNames& registered = secretNames();
+        QMutexLocker lock(&registered.mutex);
+        for (const QString& name : std::as_const(registered.names))
+            if (key == name) return true;
+    }
     const QStringList words = wordsOf(key);
     for (qsizetype i = 0; i < words.size(); ++i) {
         if (isSecretWord(words[i])) return true;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QLoggingCategory>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <source_location>
 
 class QNetworkCookie;
 class QUrl;
@@ -12,11 +14,32 @@ class QUrl;
 // standard error (through Qt's message handler, so tests can expect a line with
 // QTest::ignoreMessage(QtInfoMsg, ...)), ended by a newline.
 //
+// Every line belongs to an area, a category of Qt's logging, so that Qt's logging rules choose
+// at run time what is logged (QT_LOGGING_RULES="nestwick.gateway.info=false" hides the gateway's
+// lines; QLoggingCategory::setFilterRules() does the same from code). A line's area is the folder
+// of the file that writes it, found from the call's source location: "src/gateway/..." logs under
+// "nestwick.gateway", "src/mall/order/..." under "nestwick.mall.order", "sim/broker/..." under
+// "nestwick.sim.broker". The areas that cut across folders are named where a line belongs to one:
+// http(), broker() and push() (docs/logging.md).
+//
 // The log never carries a password, a session id, a token or a device id. Code that logs a value
 // it did not make itself (a reply, a request's fields, a cookie, a stored record, a URL) renders
 // it with describe(), cookie() or url() below, which write every secret as kMask.
 namespace Log {
-void write(const QString& text);
+// The line under the area of the file that calls.
+void write(const QString& text, std::source_location where = std::source_location::current());
+// The line under `area`.
+void write(const QLoggingCategory& area, const QString& text);
+
+// The areas that cut across folders: the operator's HTTP API ("nestwick.http"), the cloud broker
+// and its MQTT client ("nestwick.broker"), push messages ("nestwick.push").
+const QLoggingCategory& http();
+const QLoggingCategory& broker();
+const QLoggingCategory& push();
+// The area of lines written from the file at `path`, as the compiler names it: "nestwick." and
+// the folders below the last "src" or from the last "sim" of the path, joined with dots; just
+// "nestwick" for a file in neither or directly in src/.
+const QLoggingCategory& areaOf(const char* path);
 
 // What the log shows in place of a secret.
 inline constexpr QLatin1String kMask("***");
@@ -30,11 +53,15 @@ inline constexpr QLatin1String kMask("***");
 //    "JSESSIONID", "userimei");
 //  - is session, sessid or cookie ("session", "sessionCount": any session is masked);
 //  - is "session" or "device" followed by "id" ("session_id", "DEVICE-ID").
-// The whole names "PW", "NP" and "KY", as written, are secret too (a gateway message's passwords
-// and Wi-Fi key); a longer name holding them ("KYC") is not.
+// Besides, the whole names that addSecretNames() registered, as written (a longer name holding
+// one is not).
 // A secret word inside another word, or "device" and "id" apart, name no secret: "possession",
 // "tokenizer", "passport", "deviceType", "userId", "did" (a door's id) stay readable.
 bool isSecretKey(QStringView key);
+// Registers member names that are secret only as a whole name, as written: short names of a
+// message format that the words above cannot tell (the layer that owns the format registers them
+// before its first message is logged).
+void addSecretNames(const QStringList& names);
 
 // The "%@" text of a value (Foundation::describe) with the value of every secret member of a
 // dictionary, at any depth and inside lists, written as kMask. A secret member whose value is

@@ -41,7 +41,8 @@ bool setUpTls(mosquitto* mosq, const QString& caFile) {
                        ? mosquitto_int_option(mosq, MOSQ_OPT_TLS_USE_OS_CERTS, 1)
                        : mosquitto_tls_set(mosq, file.constData(), nullptr, nullptr, nullptr, nullptr);
     if (rc != MOSQ_ERR_SUCCESS)
-        Log::write(QStringLiteral("MQTT TLS with %1 cannot be set up: %2")
+        Log::write(Log::broker(),
+                   QStringLiteral("MQTT TLS with %1 cannot be set up: %2")
                        .arg(file.isEmpty() ? QStringLiteral("the system's certificates") : caFile,
                             QString::fromUtf8(mosquitto_strerror(rc))));
     return rc == MOSQ_ERR_SUCCESS;
@@ -197,10 +198,10 @@ bool MQTTClient::Link::open(std::unique_lock<std::mutex>& lock) {
     // A broker that stays away is tried again every few seconds: only the first failure in a row
     // goes to the log.
     if (!socketUp && attempts == 0)
-        Log::write(QStringLiteral("MQTT connect to %1:%2 failed: %3")
-                       .arg(QString::fromUtf8(hostName))
-                       .arg(portNumber)
-                       .arg(QString::fromUtf8(mosquitto_strerror(rc))));
+        Log::write(Log::broker(), QStringLiteral("MQTT connect to %1:%2 failed: %3")
+                                      .arg(QString::fromUtf8(hostName))
+                                      .arg(portNumber)
+                                      .arg(QString::fromUtf8(mosquitto_strerror(rc))));
     return socketUp;
 }
 
@@ -383,6 +384,7 @@ void MQTTClient::setMaxPayloadBytes(qsizetype bytes) {
 void MQTTClient::connectToHost(const QString& host, ConnectionHandler completionHandler) {
     if (host.isEmpty()) {
         Log::write(
+            Log::broker(),
             QStringLiteral("MQTT client %1 has no broker address: it does not connect").arg(m_clientID));
         return;
     }
@@ -392,7 +394,7 @@ void MQTTClient::connectToHost(const QString& host, ConnectionHandler completion
         initLibrary();
         m_link->mosq = mosquitto_new(m_clientID.toUtf8().constData(), m_link->cleanSession, m_link.get());
         if (!m_link->mosq) {
-            Log::write(QStringLiteral("MQTT client %1 could not be made").arg(m_clientID));
+            Log::write(Log::broker(), QStringLiteral("MQTT client %1 could not be made").arg(m_clientID));
             return;
         }
         mosquitto_int_option(m_link->mosq, MOSQ_OPT_PROTOCOL_VERSION, int(m_link->version));
@@ -430,8 +432,8 @@ bool MQTTClient::publishString(const QString& payload, const QString& topic, Qua
     const int rc = mosquitto_publish(mosq, &mid, topicBytes.constData(), int(bytes.size()), bytes.constData(),
                                      int(qos), retain);
     if (rc != MOSQ_ERR_SUCCESS) {
-        Log::write(QStringLiteral("MQTT publish on %1 failed: %2")
-                       .arg(topic, QString::fromUtf8(mosquitto_strerror(rc))));
+        Log::write(Log::broker(), QStringLiteral("MQTT publish on %1 failed: %2")
+                                      .arg(topic, QString::fromUtf8(mosquitto_strerror(rc))));
         return false;
     }
     // A message sent is an act (a person's tap may have asked for it).

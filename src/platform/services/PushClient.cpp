@@ -18,7 +18,7 @@ PushClient::PushClient() = default;
 bool PushClient::setup(const QVariantMap& launchOptions, const QString& appKey, const QString& channel,
                        bool apsForProduction, const QString& advertisingIdentifier) {
     if (appKey.isEmpty()) {
-        Log::write(QStringLiteral("push client: set-up refused without an app key"));
+        Log::write(Log::push(), QStringLiteral("push client: set-up refused without an app key"));
         return false;
     }
     m_setups.append({launchOptions, appKey, channel, apsForProduction, advertisingIdentifier});
@@ -94,7 +94,7 @@ void PushClient::handleRemoteNotification(const QVariantMap& payload) {
 
 void PushClient::showLocalNotificationAtFront(const LocalNotification& notification,
                                               const QString& identifierKey) {
-    Log::write(QStringLiteral("push client: in front: %1").arg(notification.alertBody));
+    Log::write(Log::push(), QStringLiteral("push client: in front: %1").arg(notification.alertBody));
     m_shownAtFront.append({notification, identifierKey});
 }
 
@@ -126,7 +126,8 @@ bool PushClient::deliver(const PushNotification& notification, Delivery delivery
         return true;
     }
     if (notification.remote && !canReceive()) {
-        Log::write(QStringLiteral("push client: message dropped, the app is not registered for it"));
+        Log::write(Log::push(),
+                   QStringLiteral("push client: message dropped, the app is not registered for it"));
         return false;
     }
     QPointer<PushClient> self(this);

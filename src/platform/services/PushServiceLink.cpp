@@ -16,7 +16,8 @@ bool PushServiceLink::open() {
     if (!LoopbackService::isNamed(EnvironmentVariable)) return false;
     const QUrl address = LoopbackService::address(EnvironmentVariable);
     if (!address.isValid()) {
-        Log::write(QStringLiteral("push service: %1 names no service on loopback; no push messages arrive")
+        Log::write(Log::push(),
+                   QStringLiteral("push service: %1 names no service on loopback; no push messages arrive")
                        .arg(QLatin1String(EnvironmentVariable)));
         return false;
     }
@@ -29,6 +30,7 @@ bool PushServiceLink::open() {
     connect(m_socket, &QTcpSocket::readyRead, this, &PushServiceLink::readLines);
     connect(m_socket, &QTcpSocket::errorOccurred, this, [this] {
         Log::write(
+            Log::push(),
             QStringLiteral("push service: %1; no more push messages arrive").arg(m_socket->errorString()));
     });
     m_socket->connectToHost(QHostAddress(address.host()), quint16(address.port()));
@@ -69,7 +71,7 @@ QList<QVariantMap> PushServiceLink::Reader::append(QByteArrayView bytes) {
         const QJsonDocument document =
             QJsonDocument::fromJson(QByteArray::fromRawData(line.data(), line.size()));
         if (!document.isObject()) {
-            Log::write(QStringLiteral("push service: skipped a message that is no JSON object"));
+            Log::write(Log::push(), QStringLiteral("push service: skipped a message that is no JSON object"));
             continue;
         }
         payloads.append(document.object().toVariantMap());

@@ -211,10 +211,11 @@ public:
         // The engine starts with the first view's page and writes its start into the log at info
         // level: its whole context ("qt.webenginecontext": GL type, surface, its start flags) and,
         // on the default category, that its sandbox is off (as it must be when run as root).
-        // Neither is the app's: logging rules keep both out while it starts (the app's own lines
-        // are the default category's too, so that rule holds only for the start). QT_LOGGING_RULES
-        // still shows them.
-        QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false\ndefault.info=false"));
+        // Neither is the app's: logging rules keep both out while it starts (a few of the app's
+        // own lines are the default category's too, so that rule holds only for the start).
+        // QT_LOGGING_RULES still shows them.
+        QLoggingCategory::setFilterRules(
+            QStringLiteral("qt.webenginecontext.info=false\ndefault.info=false"));
         auto* content = new EngineContent(parent, std::move(events));
         QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
         return content;

@@ -1,8 +1,10 @@
 #include "PVChooseRoomVC.h"
 
+#include "PVNewSmartHomeFirstPageVC.h"
 #include "SmartHomePageSupport.h"
 #include "account/TaggedCell.h"
 #include "gateway/HouseTitle.h"
+#include "gateway/PVMainAddAPVC.h"
 #include "gateway/PVSHCommonMSg.h"
 #include "gateway/SmartHomeLinkScenes.h"
 #include "platform/foundation/Foundation.h"
@@ -23,6 +25,7 @@
 #include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
+#include "ui/PageOnStack.h"
 #include "ui/SharedScenes.h"
 #include "ui/StatusMessage.h"
 
@@ -42,13 +45,6 @@ constexpr qreal kTitleRowHeight = 30;
 constexpr qreal kContentRowHeight = 55;
 
 bool s_chooserCanGoBack = true;
-
-// The first page of the class on the stack, from the bottom.
-template <class Test> ViewController* firstOnStack(NavigationController* nav, Test isWanted) {
-    for (ViewController* page : nav->viewControllers())
-        if (isWanted(page)) return page;
-    return nullptr;
-}
 
 } // namespace
 
@@ -244,10 +240,10 @@ void PVChooseRoomVC::yanshi(const QVariantMap& unused) {
     const bool nullAP = PVAppDelegate::shared()->serverOrWifi() == PVAppDelegate::kLinkNullAP;
     const bool hasGateway =
         UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::IsAPExist) == QLatin1String("1");
-    const SceneName& target =
-        !nullAP && hasGateway ? SharedScenes::kSmartHomeFirstPage : SmartHomeLinkScenes::kAddGateway;
-    if (ViewController* found = firstOnStack(
-            nav, [&target](ViewController* page) { return Storyboard::isPageOfScene(page, target); })) {
+    const bool toHome = !nullAP && hasGateway;
+    const SceneName& target = toHome ? SharedScenes::kSmartHomeFirstPage : SmartHomeLinkScenes::kAddGateway;
+    if (ViewController* found = toHome ? PageOnStack::lowest<PVNewSmartHomeFirstPageVC>(nav)
+                                       : PageOnStack::lowest<PVMainAddAPVC>(nav)) {
         nav->popToViewController(found, true);
         return;
     }

@@ -266,7 +266,7 @@ void PVNewAddSceneVC::layoutContent() {
 
 bool PVNewAddSceneVC::eventFilter(QObject* watched, QEvent* event) {
     if (watched == viewIfLoaded() && event->type() == QEvent::Resize) layoutContent();
-    // viewTapped: a tap on the form's background ends editing of the name.
+    // A tap on the form's background ends editing of the name.
     SmartHomeForm::endEditingOnTap(m_scrollView, watched, event, m_nameField);
     return PVBaseViewController::eventFilter(watched, event);
 }

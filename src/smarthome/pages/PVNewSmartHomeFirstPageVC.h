@@ -4,6 +4,7 @@
 #include "account/FEPopupMenuController.h"
 #include "gateway/PVSHDevice.h"
 #include "gateway/PVSHRoom.h"
+#include "gateway/SmartHomeFirstPageRole.h"
 #include "platform/ui/lists/CollectionView.h"
 #include "platform/ui/lists/CollectionViewDataSource.h"
 #include "platform/ui/lists/CollectionViewDelegateFlowLayout.h"
@@ -36,6 +37,7 @@ struct SceneName;
 // "roomNumLblOutlet", "roomCollectionViewOutlet", "shortCutCollectionViewOutlet" (tag 8000),
 // "scrollViewOutlet", "sceneButton", "anFangButton".
 class PVNewSmartHomeFirstPageVC final : public PVBaseViewController,
+                                        public SmartHomeFirstPageRole,
                                         public CollectionViewDataSource,
                                         public CollectionViewDelegateFlowLayout,
                                         public StoryboardSegue::Source {

@@ -5,6 +5,7 @@
 #include "MenuItemCell.h"
 #include "ShopCartView.h"
 #include "mall/order/CartChangeGate.h"
+#include "mall/order/CartListPage.h"
 #include "mall/order/GoodsCategory.h"
 #include "platform/foundation/LatestRequest.h"
 #include "platform/ui/lists/TableView.h"
@@ -46,6 +47,7 @@
 // "noticeView", "noticicationView", "rightTableView", "storeDesView", the footer's button
 // "dingZhiFooterButton"; the bar's parts as ShopCartView names them.
 class CS_containerViewController final : public PVBaseViewController,
+                                         public MerchantPage,
                                          public TableViewDataSource,
                                          public TableViewDelegate,
                                          public MenuItemCellDelegate,

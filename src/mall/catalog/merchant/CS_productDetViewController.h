@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mall/order/CartChangeGate.h"
+#include "mall/order/CartListPage.h"
 #include "mall/order/GoodsModel.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDataSource.h"
@@ -49,6 +50,7 @@ class ShopCartView;
 // window) with its back button "navBackButton", the flying picture "shopAnimationView", the
 // remark row's reuse identifier "remarkCell"; the bar's parts as ShopCartView names them.
 class CS_productDetViewController final : public PVBaseViewController,
+                                          public ServiceProductPage,
                                           public TableViewDataSource,
                                           public TableViewDelegate,
                                           public ImageBrowserDelegate,

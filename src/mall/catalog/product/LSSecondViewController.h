@@ -87,6 +87,7 @@ public:
     // The refresh hook that the product and cart pages call with the cart lines they hand back:
     // the cart is loaded again; when that fails the handed lines are merged into the mirror.
     void ReflushMallData(const QVariantList& lines) override;
+    QPoint cartBadgeOffset(QPoint) const override { return {18, -2}; }
     // The cart count becomes n (isRepeatNum) or the stored count + n.
     void updateShoppingCartNum(qint64 n, bool isRepeatNum);
     // Appends the products as rows with their cart fields and recomputes allPrice.

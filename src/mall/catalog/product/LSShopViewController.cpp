@@ -1,10 +1,14 @@
 #include "LSShopViewController.h"
 #include "net/MallProductFields.h"
 
+#include "LSSearchNoResultController.h"
+#include "ProductReturnPage.h"
 #include "ShopDetailOrderLines.h"
 #include "SpecificationChoice.h"
 #include "mall/member/MallPageSupport.h"
+#include "mall/order/CartListPage.h"
 #include "mall/order/LSCartButton.h"
+#include "mall/order/Mall_ShopCarViewController.h"
 #include "net/AppHTTPClient.h"
 #include "net/ReplyEnvelope.h"
 #include "net/ServerAddress.h"
@@ -24,6 +28,7 @@
 #include "shell/LSGetHotClass.h"
 #include "shell/LSRequestObj.h"
 #include "store/UserInfoHelper.h"
+#include "ui/PageOnStack.h"
 #include "ui/PicAndTextActionSheet.h"
 #include "ui/StrikeThroughLabel.h"
 
@@ -37,13 +42,6 @@ const QColor kShopBarOverlay = QColor(255, 255, 255, int(0.12 * 255 + 0.5));
 // The parts of a comma-separated list of paths; none for an empty text.
 QStringList paths(const QString& joined) {
     return joined.isEmpty() ? QStringList() : joined.split(QLatin1Char(','));
-}
-
-// Whether the page's class or one it derives from is named `name`.
-bool isKindOf(const QObject* page, const QString& name) {
-    for (const QMetaObject* meta = page->metaObject(); meta; meta = meta->superClass())
-        if (QLatin1String(meta->className()) == name) return true;
-    return false;
 }
 
 int windowWidth(const QWidget* view) {
@@ -375,14 +373,13 @@ void LSShopViewController::popAction() {
     if (m_sheet) m_sheet->deleteLater();
     NavigationController* nav = navigationController();
     if (!nav) return;
-    const QList<ViewController*> stack = nav->viewControllers();
-    for (auto page = stack.crbegin(); page != stack.crend(); ++page) {
-        if (*page == this) continue;
-        for (const QString& kind : kBackTargets) {
-            if (!isKindOf(*page, kind)) continue;
-            nav->popToViewController(*page, true);
-            return;
-        }
+    // Back to the nearest page that opens products: a product list, the search's empty result,
+    // the cart, the advert page or the mall home.
+    if (ViewController* page =
+            PageOnStack::nearest<ProductListPage, LSSearchNoResultController, Mall_ShopCarViewController,
+                                 ProductReturnPage>(nav, this)) {
+        nav->popToViewController(page, true);
+        return;
     }
     nav->popViewControllerAnimated(true);
 }

@@ -3,6 +3,7 @@
 #include "NLMainTableViewController.h"
 #include "SelectTypeDetailPage.h"
 #include "mall/catalog/countdown/LSTimeLabelWithDay.h"
+#include "mall/order/CartListPage.h"
 #include "mall/order/LSCartButton.h"
 #include "ui/DownSheetDelegate.h"
 #include "ui/Item.h"
@@ -54,7 +55,9 @@ class QLineEdit;
 // "shopDetailCart".
 class LSShopViewController final : public NLMainTableViewController,
                                    public SelectTypeDetailPage,
-                                   public DownSheetDelegate {
+                                   public DownSheetDelegate,
+                                   public ProductDetailPage,
+                                   public CartBadgePage {
     Q_OBJECT
     Q_PROPERTY(QVariant productId READ productId WRITE setProductId)
     Q_PROPERTY(QVariant activitiesId READ activitiesId WRITE setActivitiesId)
@@ -67,13 +70,9 @@ public:
     static constexpr int kPagerHeight = 277;
     static constexpr int kFooterHeight = 49;
     static constexpr double kErrorSeconds = 1.5;
-    // The page kinds back pops to, tested in this order on each page from the top down.
-    static inline const QStringList kBackTargets{
-        QStringLiteral("LSSecondViewController"),   QStringLiteral("LSHeRecommendsViewController"),
-        QStringLiteral("LSTop10ViewController"),    QStringLiteral("LSAwayWeakViewController"),
-        QStringLiteral("LSJuHuaSuanController"),    QStringLiteral("LSSearchNoResultController"),
-        QStringLiteral("LSAdViewController"),       QStringLiteral("Mall_ShopCarViewController"),
-        QStringLiteral("LSShopGoodsViewController")};
+
+    // The cart button's badge sits one point above the top edge.
+    QPoint cartBadgeOffset(QPoint standard) const override { return {standard.x(), -1}; }
 
     // Shop types: a normal product, the 8 pm sale, group buy.
     static constexpr int kNormalProduct = 0;

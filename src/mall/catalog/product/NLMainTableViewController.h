@@ -18,7 +18,7 @@
 // its height is (products + 1) × 98 points (0 without products), so the outer view carries the
 // whole page. A tap on a product opens the product page.
 //
-// A subclass, after this viewDidLoad: sets scrollView1, likeVew (the container of its content, the
+// A subclass, after this page's viewDidLoad(), sets scrollView1, likeVew (the container of its content, the
 // strip and the grid; its content fills the top scrollContentSize points) and
 // likeHeightConstraint (the container's height, which reLayoutViews sets); sets isPVCSCtrl or
 // isShopCtrl when its content height changes while the page lives; sets

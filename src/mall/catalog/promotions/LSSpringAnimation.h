@@ -38,7 +38,8 @@ public:
 
     // One animator for the process, with no page or list; the pages make their own.
     static LSSpringAnimation* shareAnimation();
-    // initWithVC:andTableView:. The animator owns itself: it is deleted once its flight's block ran.
+    // An animator for the page `vc` and its list `scroller`. The animator owns itself: it is
+    // deleted once its flight's block ran.
     LSSpringAnimation(ViewController* vc, ScrollView* scroller);
 
     void startAnimationandButton(QWidget* button, const TouchEvent& event, Block block);

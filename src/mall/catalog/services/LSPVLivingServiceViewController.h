@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/VillagePickerReturnPage.h"
 #include "platform/ui/lists/CollectionView.h"
 #include "platform/ui/lists/CollectionViewDataSource.h"
 #include "platform/ui/lists/CollectionViewDelegate.h"
@@ -27,6 +28,7 @@
 //
 // Object names for tests: "mTableView", "mCollectionView".
 class LSPVLivingServiceViewController final : public PVBaseViewController,
+                                              public VillagePickerReturnPage,
                                               public TableViewDataSource,
                                               public TableViewDelegate,
                                               public CollectionViewDataSource,
