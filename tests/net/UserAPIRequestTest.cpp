@@ -157,14 +157,14 @@ private Q_SLOTS:
     }
 
     // A GET the server acts on goes out once: a connection lost before any answer ends it with the
-    // loss, and is not sent again (Qt's stack would resend it, as it does a GET that only reads).
+    // loss, and is not sent again (on a connection of its own, so no stale kept connection can make
+    // the HTTP stack send it a second time; HttpClientTest covers that stack's side).
     void actingGetsGoOutOnce_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("sent");
         for (const char* path : {"user/verify", "verify/code", "user/bind/verify", "user/unbind",
                                  "invite/code", "other/feedback", "user/opendoor/sub"})
             QTest::newRow(path) << QString::fromLatin1(path) << 1;
-        QTest::newRow("a GET that reads") << "user/msg/load" << 2;
     }
     void actingGetsGoOutOnce() {
         QFETCH(QString, path);
