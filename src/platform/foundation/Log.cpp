@@ -32,16 +32,18 @@ QByteArray areaName(QByteArrayView path) {
 const QLoggingCategory& Log::areaOf(const char* path) {
     // One category per area for the process (a category keeps its name's pointer); files of one
     // area share it.
+    // The tables are never destroyed (a line may be written while the process ends), and stay
+    // reachable: what they hold lives as long as the process.
     static QMutex mutex;
-    static QHash<QByteArray, const QLoggingCategory*> byArea;
-    static QHash<const char*, const QLoggingCategory*> byPath;
+    static auto* byArea = new QHash<QByteArray, const QLoggingCategory*>;
+    static auto* byPath = new QHash<const char*, const QLoggingCategory*>;
     QMutexLocker lock(&mutex);
-    if (const QLoggingCategory* known = byPath.value(path)) return *known;
+    if (const QLoggingCategory* known = byPath->value(path)) return *known;
     const QByteArray area = areaName(QByteArrayView(path, qsizetype(std::strlen(path))));
-    const QLoggingCategory*& category = byArea[area];
+    const QLoggingCategory*& category = (*byArea)[area];
     // A category keeps its name's pointer: both live as long as the process.
     if (!category) category = new QLoggingCategory(qstrdup(area.constData()));
-    byPath.insert(path, category);
+    byPath->insert(path, category);
     return *category;
 }
 
