@@ -66,6 +66,7 @@ ScrollAreaTouch::ScrollAreaTouch(QAbstractScrollArea* area)
         connect(bar, &QScrollBar::valueChanged, this, &ScrollAreaTouch::contentMoved);
         connect(bar, &QScrollBar::rangeChanged, this, &ScrollAreaTouch::placeIndicators);
     }
+    m_areaObject = area;
     area->installEventFilter(this);
     watch(area->viewport());
 }
@@ -79,7 +80,9 @@ void ScrollAreaTouch::watch(QObject* object) {
 }
 
 bool ScrollAreaTouch::eventFilter(QObject* watched, QEvent* event) {
-    if (!m_area) return false;
+    // While the area is destroyed its children go after its own destructor has run: it is no
+    // scroll area any more, and nothing is done for it.
+    if (!qobject_cast<QAbstractScrollArea*>(m_areaObject.data())) return false;
     if (watched == m_area) {
         if (event->type() == QEvent::Resize || event->type() == QEvent::Show) placeIndicators();
         return false;

@@ -58,6 +58,8 @@ private:
     void contentMoved();
 
     QPointer<QAbstractScrollArea> m_area;
+    QPointer<QObject> m_areaObject; // the area, looked at without assuming its type
+
     ScrollIndicators* m_indicators = nullptr;
     bool m_tracking = false;
     bool m_dragging = false;
