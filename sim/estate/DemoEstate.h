@@ -152,6 +152,8 @@ public:
 
     QList<Village> villages() const { return m_villages; }
     std::optional<Village> village(qint64 vid) const;
+    // The village's name; empty for none.
+    QString villageName(qint64 vid) const;
     std::optional<Node> node(Level level, qint64 id) const;
     // The children of a node, in file order.
     QList<Node> children(const Node& node) const;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sim/mall/DemoMallOrders.h"
+#include "sim/mall/DemoMallOrderBook.h"
 
 #include <QHash>
 #include <QString>
