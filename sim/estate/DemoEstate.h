@@ -127,7 +127,6 @@ public:
     QString smsCode() const { return m_smsCode; }
     int inviteCodeSeconds() const { return m_inviteCodeSeconds; }
     // Where the demo phone is.
-    QString locationDes() const { return m_locationDes; }
     double latitude() const { return m_lat; }
     double longitude() const { return m_lng; }
 

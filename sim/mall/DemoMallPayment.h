@@ -60,8 +60,6 @@ public:
     QVariantMap payAlipay(const QVariantMap& request, Outcome outcome, QString* log = nullptr);
     QVariantMap payWeChat(const QVariantMap& request, Outcome outcome, QString* log = nullptr);
 
-    int issuedCount() const { return int(m_payments.size()); }
-
 private:
     struct Payment {
         QString id;
