@@ -68,7 +68,6 @@ public:
     void setLogging(bool logging) { m_logging = logging; }
 
     QList<Frame> frames() const { return m_frames; }
-    void clearFrames() { m_frames.clear(); }
     // Runs a local event loop until `count` frames are recorded or the time is up.
     bool waitForFrames(int count, int timeoutMs = 5000);
     int connectionsAccepted() const { return m_accepted; }

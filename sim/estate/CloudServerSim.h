@@ -15,7 +15,6 @@ public:
 
     explicit CloudServerSim(QObject* parent = nullptr);
 
-    void setGatewayHouses(const QSet<QString>& houseIds) { m_gatewayHouses = houseIds; }
     void addGatewayHouse(const QString& houseId) { m_gatewayHouses.insert(houseId); }
 
     // {"ret": payload}

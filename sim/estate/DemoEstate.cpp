@@ -411,7 +411,12 @@ std::optional<DemoEstate> DemoEstate::fromJson(const QByteArray& json, QString* 
         if (error) *error = reader.error();
         return std::nullopt;
     }
-    std::optional<DemoOpinions> opinions = DemoOpinions::fromJson(document.object(), estate, error);
+    DemoOpinions::KnownIds known;
+    for (const Account& account : std::as_const(estate.m_accounts))
+        known.accounts.insert(account.id);
+    for (const Village& village : std::as_const(estate.m_villages))
+        known.villages.insert(village.id);
+    std::optional<DemoOpinions> opinions = DemoOpinions::fromJson(document.object(), known, error);
     if (!opinions) return std::nullopt;
     estate.m_opinions = std::move(*opinions);
     return estate;
@@ -497,6 +502,11 @@ std::optional<DemoEstate::Village> DemoEstate::village(qint64 vid) const {
     for (const Village& village : m_villages)
         if (village.id == vid) return village;
     return std::nullopt;
+}
+
+QString DemoEstate::villageName(qint64 vid) const {
+    const std::optional<Village> found = village(vid);
+    return found ? found->des : QString();
 }
 
 std::optional<DemoEstate::Node> DemoEstate::node(Level level, qint64 id) const {

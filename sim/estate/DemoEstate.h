@@ -127,7 +127,6 @@ public:
     QString smsCode() const { return m_smsCode; }
     int inviteCodeSeconds() const { return m_inviteCodeSeconds; }
     // Where the demo phone is.
-    QString locationDes() const { return m_locationDes; }
     double latitude() const { return m_lat; }
     double longitude() const { return m_lng; }
 
@@ -152,6 +151,8 @@ public:
 
     QList<Village> villages() const { return m_villages; }
     std::optional<Village> village(qint64 vid) const;
+    // The village's name; empty for none.
+    QString villageName(qint64 vid) const;
     std::optional<Node> node(Level level, qint64 id) const;
     // The children of a node, in file order.
     QList<Node> children(const Node& node) const;

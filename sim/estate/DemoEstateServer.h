@@ -2,6 +2,7 @@
 
 #include "sim/estate/BaseServerSim.h"
 #include "sim/estate/DemoEstate.h"
+#include "sim/estate/DemoEstateService.h"
 #include "sim/estate/DemoMessages.h"
 
 #include <QDateTime>
@@ -62,14 +63,7 @@ public:
     // The paths answered from the estate, below "/ci".
     QStringList answeredPaths() const;
 
-    // A login (or registration) of an account on a device.
-    struct Session {
-        QString token;
-        qint64 uid = 0;
-        QString imei;
-        QDateTime since;
-        bool current = true; // false once the account logged in on another device
-    };
+    using Session = DemoEstateService::Session;
     QList<Session> sessions() const;
 
     // The lines the sandbox prints at start: each account with its password and houses, and the
@@ -79,9 +73,9 @@ public:
     // The clock that invite codes run out by; the system clock unless a test sets its own.
     void setClock(std::function<QDateTime()> clock);
 
-    // Where the cash a resident wins at a door goes: told the account, the amount in yuan and the
-    // time of the opening. Nowhere until set.
-    using CashPrizes = std::function<void(qint64 uid, double yuan, const QDateTime& when)>;
+    // Where the cash a resident wins at a door goes (DemoEstateService::CashPrizes); nowhere until
+    // set.
+    using CashPrizes = DemoEstateService::CashPrizes;
     void setCashPrizes(CashPrizes prizes);
 
 protected:

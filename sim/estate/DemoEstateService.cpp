@@ -21,7 +21,7 @@ const QString kCodeStale = QStringLiteral("验证码已失效，请重新获取"
 
 } // namespace
 
-DemoEstateService::DemoEstateService(const DemoEstateServer& server, DemoEstate estate)
+DemoEstateService::DemoEstateService(const BaseServerSim& server, DemoEstate estate)
     : m_server(server)
     , m_estate(std::move(estate))
     , m_office(DemoOffice::load(DemoEstate::kResourcePath).value_or(DemoOffice()))

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "sim/estate/BaseServerSim.h"
 #include "sim/estate/DemoEstate.h"
-#include "sim/estate/DemoEstateServer.h"
 #include "sim/estate/DemoMessages.h"
 #include "sim/estate/DemoOffice.h"
 #include "sim/estate/DemoStoredFiles.h"
@@ -25,7 +25,19 @@
 class DemoEstateService final {
 public:
     using Account = DemoEstate::Account;
-    using Session = DemoEstateServer::Session;
+
+    // A login (or registration) of an account on a device.
+    struct Session {
+        QString token;
+        qint64 uid = 0;
+        QString imei;
+        QDateTime since;
+        bool current = true; // false once the account logged in on another device
+    };
+
+    // Where the cash a resident wins at a door goes: told the account, the amount in yuan and the
+    // time of the opening.
+    using CashPrizes = std::function<void(qint64 uid, double yuan, const QDateTime& when)>;
 
     // What the estate says when it refuses (code 300), where handlers of more than one area say it.
     static inline const QString kNoUser = QStringLiteral("用户不存在");
@@ -45,7 +57,8 @@ public:
         qint64 hid = 0;
     };
 
-    DemoEstateService(const DemoEstateServer& server, DemoEstate estate);
+    // Answers in the envelope of that server, which gives its address too.
+    DemoEstateService(const BaseServerSim& server, DemoEstate estate);
 
     DemoEstate& estate() { return m_estate; }
     const DemoEstate& estate() const { return m_estate; }
@@ -60,7 +73,7 @@ public:
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
     QDateTime now() const;
     // Cash won at a door, for the account's wallet (DemoEstateServer::setCashPrizes).
-    void setCashPrizes(DemoEstateServer::CashPrizes prizes) { m_cashPrizes = std::move(prizes); }
+    void setCashPrizes(CashPrizes prizes) { m_cashPrizes = std::move(prizes); }
     void payCashPrize(qint64 uid, double yuan) const {
         if (m_cashPrizes) m_cashPrizes(uid, yuan, now());
     }
@@ -110,7 +123,7 @@ public:
                                    const std::function<bool(const SmsSession&)>& subject);
 
 private:
-    const DemoEstateServer& m_server;
+    const BaseServerSim& m_server;
     DemoEstate m_estate;
     DemoOffice m_office;
     DemoMessages m_messages;
@@ -120,5 +133,5 @@ private:
     QList<SmsSession> m_smsSessions;
     int m_smsSerial = 0;
     std::function<QDateTime()> m_clock;
-    DemoEstateServer::CashPrizes m_cashPrizes;
+    CashPrizes m_cashPrizes;
 };

@@ -17,10 +17,8 @@ SimResponse DemoMessageHandlers::messageList(const Account& account, const QVari
         villages.append(m_estate.houseRecord(binding.hid).value(QStringLiteral("vid")).toLongLong());
     }
     DemoMessages& messages = m_service.messages();
-    const QVariantList rows = messages.rows(*kind, villages, houses, [this](qint64 vid) {
-        const std::optional<DemoEstate::Village> village = m_estate.village(vid);
-        return village ? village->des : QString();
-    });
+    const QVariantList rows =
+        messages.rows(*kind, villages, houses, [this](qint64 vid) { return m_estate.villageName(vid); });
     const Paging paging(fields, rows.size());
     if (paging.pageNo == 1) messages.markRead(account.id, *kind);
     return ok(paging.reply(rows.mid(paging.first, paging.last - paging.first)));

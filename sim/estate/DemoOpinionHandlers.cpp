@@ -23,7 +23,8 @@ SimResponse DemoOpinionHandlers::complaintList(const Account& account, const QVa
     const Paging paging(fields, complaints.size());
     QVariantList page;
     for (qsizetype i = paging.first; i < paging.last; ++i)
-        page.append(opinions.complaintRecord(m_estate, complaints.at(i), filePrefix()));
+        page.append(opinions.complaintRecord(complaints.at(i), m_estate.villageName(complaints.at(i).vid),
+                                             filePrefix()));
     return ok(QVariantMap{{QStringLiteral("pageNo"), paging.pageNo},
                           {QStringLiteral("totalPage"), paging.totalPage},
                           {QStringLiteral("total"), complaints.size()},
@@ -65,7 +66,7 @@ SimResponse DemoOpinionHandlers::pollList(const Account& account, const QVariant
     const Paging paging(fields, polls.size());
     QVariantList page;
     for (qsizetype i = paging.first; i < paging.last; ++i)
-        page.append(opinions.pollRecord(m_estate, polls.at(i), account.id));
+        page.append(opinions.pollRecord(polls.at(i), m_estate.villageName(polls.at(i).vid), account.id));
     return ok(paging.reply(page));
 }
 

@@ -1,7 +1,5 @@
 #include "sim/estate/DemoOpinions.h"
 
-#include "sim/estate/DemoEstate.h"
-
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -17,8 +15,8 @@ const QString kBadChoice = QStringLiteral("投票数据有误");
 // Reads the two sections, stopping at the first fault.
 class DemoOpinions::Reader final {
 public:
-    Reader(const DemoEstate& estate, DemoOpinions& out)
-        : m_estate(estate)
+    Reader(const KnownIds& known, DemoOpinions& out)
+        : m_known(known)
         , m_out(out) {}
 
     bool read(const QJsonObject& root) {
@@ -60,8 +58,9 @@ private:
         const std::optional<qint64> uid = whole(object.value(QStringLiteral("uid")), 1);
         const std::optional<qint64> vid = whole(object.value(QStringLiteral("village")), 1);
         const std::optional<qint64> type = whole(object.value(QStringLiteral("type")), 0);
-        if (!uid || !m_estate.account(*uid)) return fail(where, QStringLiteral("\"uid\" names no account"));
-        if (!vid || !m_estate.village(*vid))
+        if (!uid || !m_known.accounts.contains(*uid))
+            return fail(where, QStringLiteral("\"uid\" names no account"));
+        if (!vid || !m_known.villages.contains(*vid))
             return fail(where, QStringLiteral("\"village\" names no village"));
         if (!type || *type > 1) return fail(where, QStringLiteral("\"type\" must be 0 or 1"));
         complaint.uid = *uid;
@@ -85,7 +84,7 @@ private:
         const std::optional<qint64> vid = whole(object.value(QStringLiteral("village")), 1);
         const std::optional<qint64> num = whole(object.value(QStringLiteral("num")), 0);
         if (!id) return fail(where, QStringLiteral("\"id\" must be a positive whole number"));
-        if (!vid || !m_estate.village(*vid))
+        if (!vid || !m_known.villages.contains(*vid))
             return fail(where, QStringLiteral("\"village\" names no village"));
         poll.id = *id;
         poll.vid = *vid;
@@ -108,7 +107,7 @@ private:
         }
         for (const QJsonValue& voter : object.value(QStringLiteral("voters")).toArray()) {
             const std::optional<qint64> uid = whole(voter, 1);
-            if (!uid || !m_estate.account(*uid))
+            if (!uid || !m_known.accounts.contains(*uid))
                 return fail(where, QStringLiteral("\"voters\" names no account"));
             poll.voters.append(*uid);
         }
@@ -118,15 +117,15 @@ private:
         return true;
     }
 
-    const DemoEstate& m_estate;
+    const KnownIds& m_known;
     DemoOpinions& m_out;
     QString m_error;
 };
 
-std::optional<DemoOpinions> DemoOpinions::fromJson(const QJsonObject& root, const DemoEstate& estate,
+std::optional<DemoOpinions> DemoOpinions::fromJson(const QJsonObject& root, const KnownIds& known,
                                                    QString* error) {
     DemoOpinions opinions;
-    Reader reader(estate, opinions);
+    Reader reader(known, opinions);
     if (!reader.read(root)) {
         if (error) *error = reader.error();
         return std::nullopt;
@@ -154,15 +153,14 @@ void DemoOpinions::setComplaintPhotos(qint64 id, const QStringList& photos) {
         if (complaint.id == id) complaint.photos = photos;
 }
 
-QVariantMap DemoOpinions::complaintRecord(const DemoEstate& estate, const Complaint& complaint,
+QVariantMap DemoOpinions::complaintRecord(const Complaint& complaint, const QString& villageName,
                                           const QString& photoPrefix) const {
     QStringList addresses;
     for (const QString& photo : complaint.photos)
         addresses.append(photoPrefix + photo);
-    const std::optional<DemoEstate::Village> village = estate.village(complaint.vid);
     return {{QStringLiteral("id"), complaint.id},
             {QStringLiteral("vid"), complaint.vid},
-            {QStringLiteral("des"), village ? village->des : QString()},
+            {QStringLiteral("des"), villageName},
             {QStringLiteral("type"), complaint.type},
             {QStringLiteral("message"), complaint.message},
             {QStringLiteral("time"), complaint.time},
@@ -181,16 +179,15 @@ QList<DemoOpinions::Poll> DemoOpinions::pollsOf(const QList<qint64>& villages) c
     return out;
 }
 
-QVariantMap DemoOpinions::pollRecord(const DemoEstate& estate, const Poll& poll, qint64 uid) const {
+QVariantMap DemoOpinions::pollRecord(const Poll& poll, const QString& villageName, qint64 uid) const {
     QStringList counts;
     for (qint64 count : poll.counts)
         counts.append(QString::number(count));
-    const std::optional<DemoEstate::Village> village = estate.village(poll.vid);
     const QByteArray options =
         QJsonDocument(QJsonArray::fromStringList(poll.options)).toJson(QJsonDocument::Compact);
     return {{QStringLiteral("id"), poll.id},
             {QStringLiteral("viid"), poll.vid},
-            {QStringLiteral("viides"), village ? village->des : QString()},
+            {QStringLiteral("viides"), villageName},
             {QStringLiteral("title"), poll.title},
             {QStringLiteral("es"), poll.ended ? 1 : 0},
             {QStringLiteral("voted"), poll.voters.contains(uid) ? 1 : 0},

@@ -2,13 +2,12 @@
 
 #include <QJsonObject>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 #include <optional>
-
-class DemoEstate;
 
 // What the residents of the demo estate tell its estate offices: complaints and suggestions
 // ("advice/load", "advice/add") and the offices' opinion polls ("user/votes/load",
@@ -40,9 +39,15 @@ public:
         QList<qint64> voters;
     };
 
-    // Reads both sections against the estate's accounts, villages and bindings; on a fault gives
-    // nothing and a line that names the place ("polls[1]: ...").
-    static std::optional<DemoOpinions> fromJson(const QJsonObject& root, const DemoEstate& estate,
+    // The ids the sections may name: the estate's accounts and villages.
+    struct KnownIds {
+        QSet<qint64> accounts;
+        QSet<qint64> villages;
+    };
+
+    // Reads both sections against the estate's accounts and villages; on a fault gives nothing
+    // and a line that names the place ("polls[1]: ...").
+    static std::optional<DemoOpinions> fromJson(const QJsonObject& root, const KnownIds& known,
                                                 QString* error = nullptr);
 
     // The account's complaints and suggestions, newest first.
@@ -50,15 +55,16 @@ public:
     // Files it under the next free id, which the stored copy carries.
     Complaint addComplaint(Complaint complaint);
     void setComplaintPhotos(qint64 id, const QStringList& photos);
-    // As "advice/load" lists it; the photos as absolute addresses below `photoPrefix`.
-    QVariantMap complaintRecord(const DemoEstate& estate, const Complaint& complaint,
+    // As "advice/load" lists it, with the name of its village; the photos as absolute addresses
+    // below `photoPrefix`.
+    QVariantMap complaintRecord(const Complaint& complaint, const QString& villageName,
                                 const QString& photoPrefix) const;
 
     // The polls of the villages, in file order.
     QList<Poll> pollsOf(const QList<qint64>& villages) const;
     // As "user/votes/load" lists it for that account ("cnt" the options as a JSON text, "res" the
-    // counts joined by ",").
-    QVariantMap pollRecord(const DemoEstate& estate, const Poll& poll, qint64 uid) const;
+    // counts joined by ","), with the name of its village.
+    QVariantMap pollRecord(const Poll& poll, const QString& villageName, qint64 uid) const;
     // Counts the choice text ("0,1,0") of the account in the poll; the refusal, or nothing.
     std::optional<QString> vote(qint64 uid, qint64 pollId, const QString& choice);
 

@@ -64,16 +64,6 @@ QVariantMap DemoGateway::Scene::object() const {
     return object;
 }
 
-QVariantList DemoGateway::Scene::memberList(const QList<Device>& devices) const {
-    QVariantList list;
-    for (const auto& [deviceId, state] : members)
-        for (const Device& device : devices)
-            if (device.id == deviceId)
-                list << QVariantMap{{"CT", device.controlType}, {"DI", device.id},   {"DN", device.name},
-                                    {"DT", device.type},        {"II", device.icon}, {"DH", state}};
-    return list;
-}
-
 QVariantMap DemoGateway::Shortcut::object() const {
     return {{"DI", id}, {"DN", name}, {"DS", state}, {"DT", type}, {"CT", controlType}, {"II", icon}};
 }

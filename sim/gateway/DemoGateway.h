@@ -68,9 +68,6 @@ public:
         // Common "SI", "SN", "II", "SD", ["MAC"]; timed "TI", "TN", "II", "ST", "TM", "PD";
         // linkage "AI", "AN", "II", "ST", "DI", "DN"; each with "HT" when handled is set.
         QVariantMap object() const;
-        // The scene's members as GSD lists them: "CT", "DI", "DN", "DT", "II" of each device and
-        // "DH" the state the scene sets; members whose device is not in `devices` are left out.
-        QVariantList memberList(const QList<Device>& devices) const;
     };
 
     // The most shortcuts a house has (the shortcut chooser saves, the home page shows).

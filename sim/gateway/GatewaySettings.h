@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sim/gateway/GatewayScript.h"
+#include "sim/gateway/GatewayAnswer.h"
 
 #include <QString>
 #include <QVariantMap>

@@ -27,10 +27,6 @@ void EnvelopeServerSim::clearScript(const QString& path) {
     m_scripts.remove(fullPath(path));
 }
 
-void EnvelopeServerSim::clearScripts() {
-    m_scripts.clear();
-}
-
 void EnvelopeServerSim::setDefaultPayload(const QVariant& payload) {
     setDefaultReply(SimResponse::json(successEnvelope(payload)));
 }

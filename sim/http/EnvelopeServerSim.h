@@ -28,7 +28,6 @@ public:
     // Anything else: a drop, silence, garbage, HTML, a delay, a bare JSON value.
     void setReply(const QString& path, const SimResponse& response);
     void clearScript(const QString& path);
-    void clearScripts();
     // What a path below a prefix that has no script gets instead of 404: a success envelope with
     // this payload, or any reply.
     void setDefaultPayload(const QVariant& payload);

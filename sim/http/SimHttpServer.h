@@ -126,7 +126,6 @@ public:
     // A slow server: every answer goes `ms` later than it would (its request is handled at once,
     // so what it does is done); 0 answers in time again.
     void setAnswerDelay(int ms) { m_answerDelayMs = qMax(0, ms); }
-    int answerDelay() const { return m_answerDelayMs; }
     // While on, every request is recorded and told (requestReceived) but nothing handles it and
     // it is never answered, as a server that has stopped: its connection stays open until the
     // client goes.

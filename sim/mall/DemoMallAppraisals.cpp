@@ -1,7 +1,7 @@
 #include "sim/mall/DemoMallAppraisals.h"
 
 #include "platform/foundation/Clock.h"
-#include "sim/mall/DemoMallOrders.h"
+#include "sim/mall/DemoMallOrderBook.h"
 #include "sim/mall/DemoMallServer.h"
 #include "sim/mall/DemoMallServiceOrders.h"
 #include "sim/mall/MallApiServerSim.h"

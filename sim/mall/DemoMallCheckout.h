@@ -4,7 +4,7 @@
 #include "sim/mall/DemoMall.h"
 #include "sim/mall/DemoMallActivities.h"
 #include "sim/mall/DemoMallAddresses.h"
-#include "sim/mall/DemoMallOrders.h"
+#include "sim/mall/DemoMallOrderBook.h"
 
 #include <QDate>
 #include <QHash>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "sim/mall/DemoMallAddresses.h"
-#include "sim/mall/DemoMallOrders.h"
+#include "sim/mall/DemoMallOrderBook.h"
 
 #include <QVariantMap>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sim/mall/DemoMallOrderBook.h"
+
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -7,7 +9,6 @@
 #include <memory>
 
 class MallApiServerSim;
-struct SimRequest;
 
 // Each demo account's own orders ("orders" in sim/demo-mall.json, by account id), on the mall API
 // server; they change in memory only, for the life of the server:
@@ -33,30 +34,10 @@ struct SimRequest;
 // An account without orders (guest) gets empty lists.
 namespace DemoMallOrders {
 
-inline constexpr int kRefusedCode = 300;
-inline const QString kNoSuchOrder = QStringLiteral("订单不存在");
-inline const QString kNotNow = QStringLiteral("订单当前状态不能进行此操作");
-
-// The orders by account id ({"product", "standard", "custom"}, each a list, newest first), as the
-// paths serve them; the order confirmation adds the product orders it accepts.
-using Book = std::shared_ptr<QVariantMap>;
-// The kinds of orders of an account in the book.
-inline const QString kProductOrders = QStringLiteral("product");
-inline const QString kStandardOrders = QStringLiteral("standard");
-inline const QString kCustomOrders = QStringLiteral("custom");
-// The channel that paid an order ("alipay", "wechat"; none while nothing paid it).
-inline const QString kPayChannel = QStringLiteral("payChannel");
-
 // The account's product orders of the village as "productOrders" lists them (newest first):
 // `history` "false" those in progress (W, A, P), "true" the rest, anything else all.
 QVariantList productOrders(const QVariantMap& orders, const QString& userId, const QString& villageId,
                            const QString& history);
-
-// A field of a form or JSON body (SimRequest::formOrJsonField) as a whole number, or `fallback`
-// when it is none.
-int number(const SimRequest& request, const char* name, int fallback);
-// The page of a service list with its page count: {"result", "totalPage"}.
-QVariantMap servicePage(const QVariantList& orders, int pageNo, int pageSize);
 
 // Told of an unpaid product order that "orders/cancel" cancelled (its account id and the order as
 // it was), so that what it took goes back.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sim/mall/DemoMallOrders.h"
+#include "sim/mall/DemoMallOrderBook.h"
 
 #include <QHash>
 #include <QString>
@@ -59,8 +59,6 @@ public:
     // "errStr"} (0 paid, -1 failed or refused, -2 cancelled) for WeChat Pay. `log` gets one line.
     QVariantMap payAlipay(const QVariantMap& request, Outcome outcome, QString* log = nullptr);
     QVariantMap payWeChat(const QVariantMap& request, Outcome outcome, QString* log = nullptr);
-
-    int issuedCount() const { return int(m_payments.size()); }
 
 private:
     struct Payment {

@@ -1,7 +1,7 @@
 #include "sim/mall/DemoMallRefunds.h"
 
 #include "platform/foundation/Clock.h"
-#include "sim/mall/DemoMallOrders.h"
+#include "sim/mall/DemoMallOrderBook.h"
 #include "sim/mall/MallApiServerSim.h"
 
 namespace DemoMallRefunds {

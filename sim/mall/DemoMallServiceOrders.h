@@ -3,7 +3,7 @@
 #include "sim/http/SimHttpServer.h"
 #include "sim/mall/DemoMall.h"
 #include "sim/mall/DemoMallAddresses.h"
-#include "sim/mall/DemoMallOrders.h"
+#include "sim/mall/DemoMallOrderBook.h"
 
 #include <QString>
 #include <optional>

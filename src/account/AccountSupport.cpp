@@ -8,7 +8,6 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/controls/ProgressHUD.h"
-#include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/ViewController.h"
 #include "platform/ui/views/Window.h"
 #include "shell/PVAppDelegate.h"
@@ -19,7 +18,6 @@
 #include "ui/UIAlertTool.h"
 
 #include <QApplication>
-#include <QMetaObject>
 #include <algorithm>
 #include <memory>
 
@@ -91,13 +89,6 @@ void addRecentVillage(const QVariantMap& village) {
     if (known) return;
     recent.append(record);
     defaults->setObject(recent, UserDefaultsKeys::UserCommonInfo);
-}
-
-void reloadPagesOfClass(ViewController* page, const char* pageClass) {
-    NavigationController* nav = page->navigationController();
-    if (!nav) return;
-    for (ViewController* other : nav->viewControllers())
-        if (other != page && other->inherits(pageClass)) QMetaObject::invokeMethod(other, "loadData");
 }
 
 void forgetBoundHouse(const QVariantMap& house) {

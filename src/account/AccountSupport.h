@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/PageOnStack.h"
+
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -54,9 +56,12 @@ QVariantMap recentVillageOf(const QVariantMap& house);
 // stored record has the same "id" (compared as text).
 void addRecentVillage(const QVariantMap& village);
 
-// Every page of the class named `pageClass` in the page's navigation stack, but the page itself,
-// runs its Q_INVOKABLE loadData(): the pages that list what the page has just changed.
-void reloadPagesOfClass(ViewController* page, const char* pageClass);
+// Every `Page` in the page's navigation stack, but the page itself, runs its loadData(): the pages
+// that list what the page has just changed.
+template <class Page> void reloadPages(ViewController* page) {
+    for (ViewController* other : PageOnStack::all<Page>(page->navigationController(), page))
+        dynamic_cast<Page*>(other)->loadData();
+}
 
 // A binding of the user's own that the server has ended: the house ("bid", or "hid" without one,
 // compared as text) leaves the stored bind list, which moves the current house off it.

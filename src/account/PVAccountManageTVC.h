@@ -54,7 +54,7 @@ public:
     static QVariantMap unbindInfoOf(const QVariantMap& house, const QVariantMap& member);
 
     // Loads and shows the list; the unbind page runs it after an unbinding.
-    Q_INVOKABLE void loadData();
+    void loadData();
     void reloadData(QAbstractButton* sender) override;
     // The unbind button of a member row: the unbind page for that member's binding.
     void unBindAction(QAbstractButton* sender);

@@ -194,7 +194,7 @@ void PVBindingVertify::getUserBindInfoWithUserId(const QString& userId) {
 }
 
 void PVBindingVertify::popView() {
-    AccountSupport::reloadPagesOfClass(this, PVVillageManagerVC::staticMetaObject.className());
+    AccountSupport::reloadPages<PVVillageManagerVC>(this);
     NavigationController* nav = navigationController();
     if (nav && nav->topViewController() == this) nav->popViewControllerAnimated(true);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "gateway/GatewaySettingsTableRole.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDataSource.h"
 #include "platform/ui/lists/TableViewDelegate.h"
@@ -26,14 +27,18 @@ struct SceneName;
 //
 // The gateway scan (PVSettingTVCScan.cpp): only on Wi-Fi (with or without internet); a UDP
 // socket, one for the whole class and new at each scan, bound to the endpoint table's scan port
-// (10002 on the phone), sends {"MT":"SCN","UI":<house key>} to the discovery address and port
-// (255.255.255.255:19763 on the phone) and takes the first datagram that comes back: its sender is
+// (10002 on the phone) by the rule of the app's own UDP ports (OwnUdpPort), sends
+// {"MT":"SCN","UI":<house key>} to the discovery address and port (255.255.255.255:19763 on the
+// phone) and takes the first datagram that comes back: its sender is
 // the gateway, `serverIP`, whose settings login page ("PVAPSetingVC" of "NewSmartHomeStoryboard",
 // given `serverIP` as its Qt property) is pushed. Nothing within 5 s: "网关异常或者还未添加智能无线网关，
 // 请检查"; an answer that comes later still opens the gateway's page while this page is there.
 //
 // Object names: "settingTableView"; the cache size label "cacheSizeLabel".
-class PVSettingTVC final : public PVBaseViewController, public TableViewDataSource, public TableViewDelegate {
+class PVSettingTVC final : public PVBaseViewController,
+                           public TableViewDataSource,
+                           public TableViewDelegate,
+                           public GatewaySettingsTableRole {
     Q_OBJECT
 public:
     static constexpr int kCacheSizeTag = 2222;

@@ -4,6 +4,7 @@
 #include "gateway/PVSHCommonMSg.h"
 #include "gateway/SmartHomeLinkScenes.h"
 #include "net/EndpointTable.h"
+#include "net/OwnUdpPort.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/controls/ActivationGuard.h"
@@ -69,12 +70,13 @@ void PVSettingTVC::UDPGetTCPIP() {
     sharedSocket() = socket;
     m_scanSocket = socket;
     connect(socket, &QUdpSocket::readyRead, this, [this, socket] { udpSocketDidReceiveData(socket); });
-    // A bind failure is ignored (the scan goes out from a port the system picks), so the socket's
-    // errors are heard only once the bind is over: a taken scan port raises one inside bind().
-    const quint16 localPort = EndpointTable::port(EndpointTable::Port::GatewayScanLocal);
-    if (!socket->bind(QHostAddress(EndpointTable::listenAddress()), localPort))
-        Log::write(
-            QStringLiteral("gateway scan: port %1 not bound: %2").arg(localPort).arg(socket->errorString()));
+    // Bound by the rule of the app's own UDP ports. A bind failure is ignored (the scan goes out
+    // from a port the system picks), so the socket's errors are heard only once the bind is over:
+    // a taken scan port raises one inside bind().
+    if (!OwnUdpPort::bind(socket, EndpointTable::Port::GatewayScanLocal))
+        Log::write(QStringLiteral("gateway scan: port %1 not bound: %2")
+                       .arg(EndpointTable::port(EndpointTable::Port::GatewayScanLocal))
+                       .arg(socket->errorString()));
     connect(socket, &QUdpSocket::errorOccurred, this, [this, socket] { udpSocketDidCloseWithError(socket); });
     const QByteArray message = scanMessage(PVSHCommonMSg::share()->getSHUserID());
     Log::write(QStringLiteral("gateway scan: %1").arg(QString::fromUtf8(message)));

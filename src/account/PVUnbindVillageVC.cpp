@@ -3,6 +3,8 @@
 #include "AccountReply.h"
 #include "AccountSupport.h"
 #include "FormParts.h"
+#include "PVAccountManageTVC.h"
+#include "PVVillageManagerVC.h"
 #include "SmsCountdown.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Timer.h"
@@ -183,7 +185,10 @@ void PVUnbindVillageVC::getUserBindInfoWithUserId(const QString& userId) {
 void PVUnbindVillageVC::popView() {
     NavigationController* nav = navigationController();
     if (!nav) return;
-    AccountSupport::reloadPagesOfClass(this,
-                                       m_vcId == kVillageManage ? kVillageManagePage : kAccountManagePage);
+    // The page that opened this one lists the bindings again.
+    if (m_vcId == kVillageManage)
+        AccountSupport::reloadPages<PVVillageManagerVC>(this);
+    else
+        AccountSupport::reloadPages<PVAccountManageTVC>(this);
     if (nav->topViewController() == this) nav->popViewControllerAnimated(true);
 }

@@ -31,9 +31,6 @@ class PVUnbindVillageVC final : public PVBaseViewController {
 public:
     static inline const QString kVillageManage = QStringLiteral("小区管理");
     static inline const QString kAccountManage = QStringLiteral("账户管理");
-    // The pages that opened this one, by opener: each runs its Q_INVOKABLE loadData() in popView().
-    static inline const char* const kVillageManagePage = "PVVillageManagerVC";
-    static inline const char* const kAccountManagePage = "PVAccountManageTVC";
 
     explicit PVUnbindVillageVC(QObject* parent = nullptr);
     ~PVUnbindVillageVC() override;

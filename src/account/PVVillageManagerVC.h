@@ -40,7 +40,7 @@ public:
     ~PVVillageManagerVC() override;
 
     // Fetches both lists; the binding and unbinding pages run it after a success.
-    Q_INVOKABLE void loadData();
+    void loadData();
     void reloadData(QAbstractButton* sender) override;
     // The bar's "添加" button.
     void bindAction();

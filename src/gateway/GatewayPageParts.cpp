@@ -1,10 +1,12 @@
 #include "GatewayPageParts.h"
 
+#include "GatewaySettingsTableRole.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/ViewController.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Layer.h"
+#include "ui/PageOnStack.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -61,13 +63,10 @@ QPushButton* addMainButton(QWidget* parent, int y, const QString& title, const Q
 void popToSettingsTable(ViewController* page) {
     NavigationController* nav = page->navigationController();
     if (!nav) return;
-    for (ViewController* below : nav->viewControllers()) {
-        if (below->inherits(kSettingsTable)) {
-            nav->popToViewController(below, true);
-            return;
-        }
-    }
-    nav->popViewControllerAnimated(true);
+    if (ViewController* table = PageOnStack::lowest<GatewaySettingsTableRole>(nav))
+        nav->popToViewController(table, true);
+    else
+        nav->popViewControllerAnimated(true);
 }
 
 } // namespace GatewayPageParts

@@ -14,9 +14,6 @@ namespace GatewayPageParts {
 
 inline const QColor kPageColor(0xF3, 0xF3, 0xF3);
 inline const int kRowHeight = 50;
-// The settings table of the account pages, found on the stack by its class name (it lives in a
-// folder above this one).
-inline constexpr const char* kSettingsTable = "PVSettingTVC";
 
 // A white row at `y`, as wide as the parent, with the title at the left and a borderless field
 // (object name `name`, the placeholder; `secret` hides what is typed) after it; returns the field.
@@ -25,8 +22,8 @@ QLineEdit* addFieldRow(QWidget* parent, int y, const QString& title, const QStri
 // The page's main button, 20 points from either side at `y`, 44 points high.
 QPushButton* addMainButton(QWidget* parent, int y, const QString& title, const QString& name);
 
-// Pops to the settings table (animated), taking every gateway settings page with it; without one
-// on the stack (the pages were reached some other way), pops this page only.
+// Pops to the settings table (GatewaySettingsTableRole, animated), taking every gateway settings page with
+// it; without one on the stack (the pages were reached some other way), pops this page only.
 void popToSettingsTable(ViewController* page);
 
 } // namespace GatewayPageParts

@@ -9,8 +9,8 @@ class QHostAddress;
 class QObject;
 class QUdpSocket;
 
-// The app's own UDP sockets (the gateway broadcast listener, the probe's local port) bind on the
-// endpoint table's listening address at their entry's port.
+// The app's own UDP sockets (the gateway broadcast listener, the probe's local port, the settings
+// page's gateway scan) bind on the endpoint table's listening address at their entry's port.
 namespace OwnUdpPort {
 
 // Binds the socket, never through a proxy; false, with the reason in the socket's errorString(), when it

@@ -28,6 +28,16 @@ ViewController* nearest(const NavigationController* navigation, const ViewContro
     return nullptr;
 }
 
+// The pages of `navigation`'s stack that are one of `Types`, `except` left out, bottom first.
+template <class... Types>
+QList<ViewController*> all(const NavigationController* navigation, const ViewController* except = nullptr) {
+    QList<ViewController*> found;
+    if (!navigation) return found;
+    for (ViewController* page : navigation->viewControllers())
+        if (page != except && isOneOf<Types...>(page)) found << page;
+    return found;
+}
+
 // The page nearest the root of `navigation`'s stack that is one of `Types`; nullptr when none.
 template <class... Types> ViewController* lowest(const NavigationController* navigation) {
     if (!navigation) return nullptr;

@@ -6,7 +6,11 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
+
+#include <algorithm>
+#include <functional>
 
 // The folders of src/ and sim/ from the bottom up. A file may include a file of its own folder or
 // of a folder with a lower rank; folders of one rank do not use each other. Feature folders use
@@ -128,14 +132,19 @@ QString resolveInclude(const QString& relative, const QString& target) {
     return {};
 }
 
+// An include of one of our files: `#include "path"`, the path captured.
+const QRegularExpression& includeLine() {
+    static const QRegularExpression include(QStringLiteral(R"re(^\s*#\s*include\s+"([^"]+)")re"),
+                                            QRegularExpression::MultilineOption);
+    return include;
+}
+
 // The includes of one file that go against the order, as "file: include (why)".
 QStringList includeOffences(const QString& relative, const QString& text) {
     const FolderRank* own = layerOf(relative);
     if (!own) return {relative + QStringLiteral(": in no layer (add its folder to the layer table)")};
-    static const QRegularExpression include(QStringLiteral(R"re(^\s*#\s*include\s+"([^"]+)")re"),
-                                            QRegularExpression::MultilineOption);
     QStringList found;
-    for (auto it = include.globalMatch(text); it.hasNext();) {
+    for (auto it = includeLine().globalMatch(text); it.hasNext();) {
         const QString target = it.next().captured(1);
         if (target.endsWith(QLatin1String(".moc"))) continue;
         const QString resolved = resolveInclude(relative, target);
@@ -149,6 +158,99 @@ QStringList includeOffences(const QString& relative, const QString& text) {
             found << QStringLiteral("%1: #include \"%2\" (%3)").arg(relative, target, why);
     }
     return found;
+}
+
+// The units of files (a header with its source: the path without ".h" or ".cpp") and the units
+// each one's includes name, for the files of `files` below `root` ("sim/").
+using UnitIncludes = QHash<QString, QSet<QString>>;
+
+QString unitOf(const QString& path) {
+    return path.section(u'.', 0, -2);
+}
+
+UnitIncludes unitIncludes(const QStringList& files, const QString& root) {
+    UnitIncludes units;
+    for (const QString& file : files) {
+        if (!file.startsWith(root)) continue;
+        QSet<QString>& named = units[unitOf(file)];
+        const QString text = readText(file);
+        for (auto it = includeLine().globalMatch(text); it.hasNext();) {
+            const QString resolved = resolveInclude(file, it.next().captured(1));
+            if (resolved.startsWith(root) && unitOf(resolved) != unitOf(file)) named.insert(unitOf(resolved));
+        }
+    }
+    return units;
+}
+
+// The include circles among the units: each group of units that reach one another through their
+// includes, as "a -> b -> a" along one circle through its first unit (by name), sorted.
+QStringList includeCircles(const UnitIncludes& units) {
+    // Tarjan's strongly connected components.
+    QHash<QString, int> index;
+    QHash<QString, int> low;
+    QStringList stack;
+    QSet<QString> onStack;
+    QList<QStringList> groups;
+    std::function<void(const QString&)> visit = [&](const QString& unit) {
+        index.insert(unit, int(index.size()));
+        low.insert(unit, index.value(unit));
+        stack << unit;
+        onStack.insert(unit);
+        for (const QString& next : units.value(unit)) {
+            if (!index.contains(next)) {
+                visit(next);
+                low[unit] = std::min(low.value(unit), low.value(next));
+            } else if (onStack.contains(next)) {
+                low[unit] = std::min(low.value(unit), index.value(next));
+            }
+        }
+        if (low.value(unit) != index.value(unit)) return;
+        QStringList group;
+        QString member;
+        do {
+            member = stack.takeLast();
+            onStack.remove(member);
+            group << member;
+        } while (member != unit);
+        if (group.size() > 1) groups << group;
+    };
+    QStringList names = units.keys();
+    names.sort();
+    for (const QString& unit : std::as_const(names))
+        if (!index.contains(unit)) visit(unit);
+    QStringList circles;
+    for (QStringList group : std::as_const(groups)) {
+        group.sort();
+        const QSet<QString> members(group.cbegin(), group.cend());
+        // The shortest way from the first unit back to it, within the group.
+        const QString first = group.first();
+        QHash<QString, QString> cameFrom;
+        QStringList queue{first};
+        QString last;
+        while (!queue.isEmpty() && last.isEmpty()) {
+            const QString unit = queue.takeFirst();
+            QStringList nexts(units.value(unit).cbegin(), units.value(unit).cend());
+            nexts.sort();
+            for (const QString& next : std::as_const(nexts)) {
+                if (!members.contains(next)) continue;
+                if (next == first) {
+                    last = unit;
+                    break;
+                }
+                if (!cameFrom.contains(next)) {
+                    cameFrom.insert(next, unit);
+                    queue << next;
+                }
+            }
+        }
+        QStringList path{first};
+        for (QString unit = last; unit != first; unit = cameFrom.value(unit))
+            path.insert(1, unit);
+        path << first;
+        circles << path.join(QStringLiteral(" -> "));
+    }
+    circles.sort();
+    return circles;
 }
 
 // The folder (relative to the project's root) of each namespace of scene names: the folder of the
@@ -217,6 +319,39 @@ private Q_SLOTS:
         for (const QString& file : files)
             all << includeOffences(file, readText(file));
         QVERIFY2(all.isEmpty(), qPrintable(QStringLiteral("\n") + all.join(u'\n')));
+    }
+
+    // No include circle among the simulators' files: a header and its source are one unit, and no
+    // unit reaches itself again through its includes.
+    void noIncludeCircleInTheSimulators() {
+        const QStringList circles = includeCircles(unitIncludes(sourceFiles(), QStringLiteral("sim/")));
+        QVERIFY2(circles.isEmpty(), qPrintable(QStringLiteral("\n") + circles.join(u'\n')));
+    }
+
+    // The circle finder itself: two units that include each other, a longer circle, two circles,
+    // and includes that only go one way.
+    void theCircleFinderNamesEachCircle_data() {
+        QTest::addColumn<QStringList>("includes"); // "unit>unit" pairs
+        QTest::addColumn<QStringList>("circles");
+        QTest::newRow("two units") << QStringList{"sim/a>sim/b", "sim/b>sim/a"}
+                                   << QStringList{"sim/a -> sim/b -> sim/a"};
+        QTest::newRow("three units, with a way out")
+            << QStringList{"sim/a>sim/b", "sim/b>sim/c", "sim/c>sim/a", "sim/c>sim/d"}
+            << QStringList{"sim/a -> sim/b -> sim/c -> sim/a"};
+        QTest::newRow("two circles") << QStringList{"sim/a>sim/b", "sim/b>sim/a", "sim/c>sim/d",
+                                                    "sim/d>sim/c"}
+                                     << QStringList{"sim/a -> sim/b -> sim/a", "sim/c -> sim/d -> sim/c"};
+        QTest::newRow("one way") << QStringList{"sim/a>sim/b", "sim/b>sim/c", "sim/a>sim/c"} << QStringList{};
+    }
+    void theCircleFinderNamesEachCircle() {
+        QFETCH(QStringList, includes);
+        QFETCH(QStringList, circles);
+        UnitIncludes units;
+        for (const QString& pair : std::as_const(includes)) {
+            units[pair.section(u'>', 0, 0)].insert(pair.section(u'>', 1));
+            units[pair.section(u'>', 1)];
+        }
+        QCOMPARE(includeCircles(units), circles);
     }
 
     // No folder names a scene by a constant of a folder above it (which it could only reach by an

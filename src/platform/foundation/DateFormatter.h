@@ -14,10 +14,6 @@ class DateFormatter final {
 public:
     explicit DateFormatter(QString pattern = {}, QTimeZone zone = QTimeZone::systemTimeZone());
 
-    void setDateFormat(const QString& pattern) { m_pattern = pattern; }
-    QString dateFormat() const { return m_pattern; }
-    void setTimeZone(const QTimeZone& zone) { m_zone = zone; }
-
     QString stringFromDate(const QDateTime& date) const;
     // An invalid QDateTime when the text does not follow the pattern in full.
     QDateTime dateFromString(const QString& text) const;

@@ -82,7 +82,6 @@ public:
     QUrl urlForPath(const QString& path) const;
 
     // Request writer.
-    RequestFormat requestFormat() const { return m_requestFormat; }
     void setRequestFormat(RequestFormat format) { m_requestFormat = format; }
     QSet<QString> methodsEncodingParametersInURI() const { return m_queryMethods; }
     void setMethodsEncodingParametersInURI(const QSet<QString>& methods) { m_queryMethods = methods; }
@@ -101,18 +100,15 @@ public:
     // The decoded JSON of a reply body (a bare value too when fragments are allowed); false, and
     // *result untouched, when the body is no JSON.
     static bool decodeBody(const QByteArray& body, bool allowFragments, QVariant* result);
-    ReplyFormat replyFormat() const { return m_replyFormat; }
     void setReplyFormat(ReplyFormat format) { m_replyFormat = format; }
 
     double timeoutInterval() const { return m_timeoutInterval; }
     void setTimeoutInterval(double seconds) { m_timeoutInterval = seconds; }
 
     // Whether GETs go out at most once too (for GETs the server acts on); other methods always do.
-    bool sendsEveryRequestOnce() const { return m_sendsEveryRequestOnce; }
     void setSendsEveryRequestOnce(bool value) { m_sendsEveryRequestOnce = value; }
     // Whether the shared cookie store gives this client's requests their cookies and takes the
     // answers' cookies (the default).
-    bool handlesCookies() const { return m_handlesCookies; }
     void setHandlesCookies(bool value) { m_handlesCookies = value; }
 
     HttpTask* GET(const QString& path, const QVariant& parameters, Completion completion);

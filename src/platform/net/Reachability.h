@@ -30,7 +30,6 @@ public:
     bool startNotifier();
     void stopNotifier();
     NetworkStatus currentReachabilityStatus() const;
-    bool isLocalWiFi() const { return m_localWiFi; }
     QString hostName() const { return m_hostName; }
 
     // The process-wide state.

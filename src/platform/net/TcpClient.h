@@ -79,8 +79,6 @@ public:
 
     bool isConnected() const;
     bool isDisconnected() const { return m_ended || !m_started; }
-    QString connectedHost() const { return m_host; }
-    quint16 connectedPort() const { return m_port; }
 
 private:
     struct Operation {

@@ -76,11 +76,6 @@ bool LocationManager::isAuthorized(AuthorizationStatus status) {
            status == LocationAuthorization::AuthorizedWhenInUse;
 }
 
-QString LocationManager::errorText(Error error) {
-    return error == Error::Denied ? QStringLiteral("location services are not allowed for this app")
-                                  : QStringLiteral("the position could not be found");
-}
-
 double LocationManager::desiredAccuracy() {
     return locationState()->desiredAccuracy;
 }

@@ -53,7 +53,6 @@ public:
 
     static AuthorizationStatus authorizationStatus();
     static bool isAuthorized(AuthorizationStatus status);
-    static QString errorText(Error error);
 
     static double desiredAccuracy();
     static void setDesiredAccuracy(double metres);

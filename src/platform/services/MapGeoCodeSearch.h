@@ -25,7 +25,6 @@ public:
     explicit MapGeoCodeSearch(QObject* parent = nullptr);
 
     void setDelegate(Delegate delegate) { m_delegate = std::move(delegate); }
-    bool hasDelegate() const { return bool(m_delegate); }
 
     bool reverseGeoCode(double latitude, double longitude);
 

@@ -1,5 +1,7 @@
 #include "CameraPages.h"
 
+#include "PVNewSHAddAnFangDeviceVC.h"
+#include "PVVNewCamraAddGetDeviceVC.h"
 #include "PairingReturn.h"
 #include "platform/ui/controls/AlertController.h"
 #include "platform/ui/navigation/NavigationController.h"
@@ -7,6 +9,7 @@
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Tag.h"
 #include "smarthome/pages/SmartHomePageSupport.h"
+#include "ui/PageOnStack.h"
 
 #include <QPushButton>
 
@@ -23,8 +26,8 @@ void push(ViewController* from, const SceneName& scene, const std::function<void
     nav->pushViewController(page, true);
 }
 
-void returnTo(ViewController* page, const char* className) {
-    if (!PairingReturn::popBackTo(page, className)) PairingReturn::backOnePage(page);
+void returnTo(ViewController* page, const QList<ViewController*>& owners) {
+    if (!PairingReturn::popBackTo(page, owners)) PairingReturn::backOnePage(page);
 }
 
 void askBeforeLeaving(ViewController* page) {
@@ -33,8 +36,10 @@ void askBeforeLeaving(ViewController* page) {
     QPointer<ViewController> self(page);
     // Without the sensor editor below, the flow is left for the page that opened its first step.
     alert->addAction(AlertAction(QStringLiteral("放弃"), AlertAction::Style::Cancel, [self] {
-        if (self && !PairingReturn::popBackTo(self, "PVNewSHAddAnFangDeviceVC") &&
-            !PairingReturn::popBelow(self, "PVVNewCamraAddGetDeviceVC"))
+        if (!self) return;
+        NavigationController* nav = self->navigationController();
+        if (!PairingReturn::popBackTo(self, PageOnStack::all<PVNewSHAddAnFangDeviceVC>(nav)) &&
+            !PairingReturn::popBelow(self, PageOnStack::lowest<PVVNewCamraAddGetDeviceVC>(nav)))
             PairingReturn::backOnePage(self);
     }));
     alert->addAction(AlertAction(QStringLiteral("继续"), AlertAction::Style::Default));

@@ -3,6 +3,7 @@
 #include "platform/ui/lists/TableViewCell.h"
 
 #include <QLabel>
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -26,9 +27,9 @@ constexpr double kPanelSlide = 0.3;
 void push(ViewController* from, const SceneName& scene,
           const std::function<void(ViewController*)>& setUp = {});
 
-// Goes back to the lowest page of that class on the stack, dropping what lies above it, or one
-// page back when there is none.
-void returnTo(ViewController* page, const char* className);
+// Goes back to the lowest of `owners` (pages of the page's stack, bottom first), dropping what
+// lies above it, or one page back when there are none.
+void returnTo(ViewController* page, const QList<ViewController*>& owners);
 
 // The add flow's back button: "添加设备尚未完成，确认放弃吗？" with "放弃" (back to the sensor
 // editor below the flow, or without one to the page below the flow's first step) and "继续" (stay).

@@ -1,8 +1,10 @@
 #include "PVNewCamraShowVC.h"
 
 #include "CameraPages.h"
+#include "PVNewAnFangDeviceListVC.h"
 #include "SmartHomeDeviceScenes.h"
 #include "platform/ui/views/Screen.h"
+#include "ui/PageOnStack.h"
 
 #include <QLabel>
 
@@ -62,5 +64,5 @@ void PVNewCamraShowVC::securityBtnListern(QPushButton* sender) {
 
 void PVNewCamraShowVC::back(QAbstractButton* sender) {
     Q_UNUSED(sender);
-    CameraPages::returnTo(this, "PVNewAnFangDeviceListVC");
+    CameraPages::returnTo(this, PageOnStack::all<PVNewAnFangDeviceListVC>(navigationController()));
 }

@@ -14,7 +14,6 @@
 #include "smarthome/pages/SmartHomePageSupport.h"
 #include "ui/StatusMessage.h"
 
-#include <QHash>
 #include <QTimer>
 
 namespace {
@@ -80,26 +79,12 @@ void PVNewSensorSetCodeSecondVC::stopTimer() {
     m_timer = nullptr;
 }
 
-QByteArray PVNewSensorSetCodeSecondVC::ownerClass() const {
-    const QString kind = m_deviceMsg ? m_deviceMsg->contrl_type() : QString();
-    if (kind == ControlType::Sensor) return "PVNewAnFangDeviceListVC";
-    if (kind == ControlType::Switch) return "PVNewSHRoomDeviceListTVC";
-    if (kind == ControlType::Curtain) return "PVCurtainVC";
-    if (kind == ControlType::CommonScene) return "PVNewSceneListTVC";
-    if (kind != ControlType::Infrared) return {};
-    static const QHash<QString, QByteArray> panels{{QStringLiteral("0"), "PVNewAirConditionVC"},
-                                                   {QStringLiteral("1"), "PVNewTVControlVC"},
-                                                   {QStringLiteral("2"), "PVNewJidingBoxVC"},
-                                                   {QStringLiteral("3"), "PVNewInfradeDeviceVC"}};
-    return panels.value(m_deviceMsg->dev_type());
-}
-
 void PVNewSensorSetCodeSecondVC::back(QAbstractButton* sender) {
     Q_UNUSED(sender);
     stopTimer();
-    const QByteArray owner = ownerClass();
     const QList<ViewController*> owners =
-        owner.isEmpty() ? QList<ViewController*>() : PairingReturn::pagesOf(this, owner.constData());
+        m_deviceMsg ? PairingReturn::ownerPages(this, m_deviceMsg->contrl_type(), m_deviceMsg->dev_type())
+                    : QList<ViewController*>();
     if (owners.isEmpty()) {
         PairingReturn::backOnePage(this);
         return;
@@ -112,5 +97,5 @@ void PVNewSensorSetCodeSecondVC::back(QAbstractButton* sender) {
         for (ViewController* panel : owners)
             if (auto* inputs = dynamic_cast<SmartHomePageInputs*>(panel)) inputs->setIsDuimaFlag(flag);
     }
-    PairingReturn::popBackTo(this, owner.constData());
+    PairingReturn::popBackTo(this, owners);
 }

@@ -50,8 +50,6 @@ protected:
 private:
     void mqttAndLocal(const Notification& notification);
     void stopTimer();
-    // The class of the page to go back to ("" for none).
-    QByteArray ownerClass() const;
 
     PVSHDevice::Ptr m_deviceMsg;
     QString m_isDuimaFlag;

@@ -227,12 +227,6 @@ void PVNewSensorSetCodeVC::back(QAbstractButton* sender) {
         PairingReturn::backOnePage(this);
         return;
     }
-    const char* owner = nullptr;
-    if (type == ControlType::Sensor)
-        owner = "PVNewAnFangDeviceListVC";
-    else if (type == ControlType::Switch)
-        owner = "PVNewSHRoomDeviceListTVC";
-    else if (type == ControlType::CommonScene)
-        owner = "PVNewSceneListTVC";
-    if (!owner || !PairingReturn::popBackTo(this, owner)) PairingReturn::backOnePage(this);
+    if (!PairingReturn::popBackTo(this, PairingReturn::ownerPages(this, type, QString())))
+        PairingReturn::backOnePage(this);
 }

@@ -1,21 +1,35 @@
 #include "PairingReturn.h"
 
+#include "PVCurtainVC.h"
+#include "PVNewAirConditionVC.h"
+#include "PVNewAnFangDeviceListVC.h"
+#include "PVNewInfradeDeviceVC.h"
+#include "PVNewJidingBoxVC.h"
+#include "PVNewTVControlVC.h"
+#include "gateway/SmartHomeTypes.h"
 #include "platform/ui/navigation/NavigationController.h"
+#include "smarthome/pages/PVNewSHRoomDeviceListTVC.h"
+#include "smarthome/pages/PVNewSceneListTVC.h"
+#include "ui/PageOnStack.h"
 
 namespace PairingReturn {
 
-QList<ViewController*> pagesOf(const ViewController* page, const char* className) {
-    NavigationController* nav = page ? page->navigationController() : nullptr;
-    QList<ViewController*> pages;
-    if (!nav) return pages;
-    for (ViewController* candidate : nav->viewControllers())
-        if (candidate->inherits(className)) pages << candidate;
-    return pages;
+QList<ViewController*> ownerPages(const ViewController* page, const QString& kind, const QString& panelType) {
+    const NavigationController* nav = page ? page->navigationController() : nullptr;
+    if (kind == ControlType::Sensor) return PageOnStack::all<PVNewAnFangDeviceListVC>(nav);
+    if (kind == ControlType::Switch) return PageOnStack::all<PVNewSHRoomDeviceListTVC>(nav);
+    if (kind == ControlType::Curtain) return PageOnStack::all<PVCurtainVC>(nav);
+    if (kind == ControlType::CommonScene) return PageOnStack::all<PVNewSceneListTVC>(nav);
+    if (kind != ControlType::Infrared) return {};
+    if (panelType == QLatin1String("0")) return PageOnStack::all<PVNewAirConditionVC>(nav);
+    if (panelType == QLatin1String("1")) return PageOnStack::all<PVNewTVControlVC>(nav);
+    if (panelType == QLatin1String("2")) return PageOnStack::all<PVNewJidingBoxVC>(nav);
+    if (panelType == QLatin1String("3")) return PageOnStack::all<PVNewInfradeDeviceVC>(nav);
+    return {};
 }
 
-bool popBackTo(ViewController* page, const char* className) {
+bool popBackTo(ViewController* page, const QList<ViewController*>& targets) {
     NavigationController* nav = page ? page->navigationController() : nullptr;
-    const QList<ViewController*> targets = pagesOf(page, className);
     if (!nav || !nav->isOnTop(page)) return !targets.isEmpty();
     // Once popped to the first, the others above it are gone: popping to them again does nothing.
     for (ViewController* target : targets)
@@ -32,11 +46,10 @@ void backOnePage(ViewController* page) {
     nav->popToViewController(stack.at(index - 1), true);
 }
 
-bool popBelow(ViewController* page, const char* className) {
+bool popBelow(ViewController* page, ViewController* lowest) {
     NavigationController* nav = page ? page->navigationController() : nullptr;
-    const QList<ViewController*> targets = pagesOf(page, className);
-    if (!nav || !nav->isOnTop(page) || targets.isEmpty()) return !targets.isEmpty();
-    const qsizetype index = nav->viewControllers().indexOf(targets.first());
+    if (!nav || !nav->isOnTop(page) || !lowest) return lowest != nullptr;
+    const qsizetype index = nav->viewControllers().indexOf(lowest);
     if (index > 0) nav->popToViewController(nav->viewControllers().at(index - 1), true);
     return true;
 }

@@ -1,6 +1,8 @@
 #include "ChangeRootNavigationController.h"
 
 #include "PVChooseRoomVC.h"
+#include "PVNewSmartHomeFirstPageVC.h"
+#include "gateway/PVMainAddAPVC.h"
 #include "gateway/SmartHomeLinkScenes.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
@@ -8,13 +10,22 @@
 #include "shell/PVAppDelegate.h"
 #include "store/NotificationNames.h"
 #include "store/UserInfoHelper.h"
+#include "ui/PageOnStack.h"
 #include "ui/SharedScenes.h"
 
 namespace {
-// A page that shows the current house as it is on each appearance (the chooser aside).
+// A page that shows the current house as it is on each appearance (the chooser aside): a page of
+// one of the scenes a fresh load puts up.
 bool isHousePage(const ViewController* page) {
-    return Storyboard::isPageOfScene(page, SharedScenes::kSmartHomeFirstPage) ||
-           Storyboard::isPageOfScene(page, SmartHomeLinkScenes::kAddGateway);
+    return PageOnStack::isOneOf<PVNewSmartHomeFirstPageVC, PVMainAddAPVC>(page);
+}
+
+// Whether the page is one that scene (one of freshPageScene()'s) makes.
+bool isPageOf(const ViewController* page, const SceneName& scene) {
+    if (scene == SharedScenes::kSmartHomeFirstPage)
+        return PageOnStack::isOneOf<PVNewSmartHomeFirstPageVC>(page);
+    if (scene == SmartHomeLinkScenes::kAddGateway) return PageOnStack::isOneOf<PVMainAddAPVC>(page);
+    return false;
 }
 } // namespace
 
@@ -97,7 +108,7 @@ void ChangeRootNavigationController::follow(Moment moment) {
     if (isHousePage(top)) {
         // A page of the scene for now that came on top for this account and house read them as it
         // appeared, and stays.
-        if (current.scene && Storyboard::isPageOfScene(top, *current.scene) && top == m_top.data() &&
+        if (current.scene && isPageOf(top, *current.scene) && top == m_top.data() &&
             m_topArrived.house.sameHouse(current.house)) {
             m_shown = current;
             return;

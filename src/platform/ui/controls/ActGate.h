@@ -55,8 +55,6 @@ public:
 
     // Whether the state is known and no re-read is due or running.
     bool isOpen() const { return m_state == State::Known; }
-    bool isReading() const { return m_state == State::Reading; }
-    int runningActs() const { return m_running; }
 
 Q_SIGNALS:
     // A re-read ended, with whether it got the state.

@@ -33,7 +33,6 @@ public:
     void setButtonTitles(const QStringList& titles) { m_buttonTitles = titles; }
     void setOnButtonTouchUpInside(ButtonHandler handler) { m_handler = std::move(handler); }
     void setUseMotionEffects(bool use) { m_useMotionEffects = use; }
-    bool useMotionEffects() const { return m_useMotionEffects; }
 
     void show();
     void close();

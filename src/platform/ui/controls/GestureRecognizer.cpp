@@ -229,10 +229,6 @@ void PanGestureRecognizer::setTranslation(QPointF translation, const QWidget*) {
     m_start = m_last - translation;
 }
 
-QPointF PanGestureRecognizer::velocityInView(const QWidget*) const {
-    return m_velocity;
-}
-
 void PanGestureRecognizer::touchBegan(QPointF globalPos) {
     m_start = m_last = globalPos;
     m_velocity = {};

@@ -42,7 +42,6 @@ public:
     QPointF locationInView(const QWidget* widget) const;
 
     // True (the default): the touches of a recognised gesture are taken from the widgets.
-    bool cancelsTouchesInView() const { return m_cancelsTouchesInView; }
     void setCancelsTouchesInView(bool cancels) { m_cancelsTouchesInView = cancels; }
 
     // Delegate questions. shouldReceiveTouch gets the widget under the finger and the position in
@@ -127,8 +126,6 @@ public:
     // Movement since the pan began, in `widget`'s coordinate scale (points; all views share it).
     QPointF translationInView(const QWidget* widget) const;
     void setTranslation(QPointF translation, const QWidget* widget);
-    // Points per second, from the last moves.
-    QPointF velocityInView(const QWidget* widget) const;
 
 protected:
     void touchBegan(QPointF globalPos) override;

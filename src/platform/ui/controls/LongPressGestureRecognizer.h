@@ -18,7 +18,6 @@ public:
 
     using GestureRecognizer::GestureRecognizer;
 
-    double minimumPressDuration() const { return m_minimumPressDuration; }
     void setMinimumPressDuration(double seconds) { m_minimumPressDuration = qMax(0.0, seconds); }
 
 protected:

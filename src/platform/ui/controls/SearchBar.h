@@ -36,7 +36,6 @@ public:
     QString placeholder() const;
     void setPlaceholder(const QString& placeholder);
 
-    bool showsCancelButton() const { return m_showsCancelButton; }
     void setShowsCancelButton(bool shows, bool animated = false);
 
     // Takes the keyboard focus (editing begins); false when the bar is not on screen or disabled.

@@ -54,7 +54,6 @@ public:
     PageControl* pageControl() const;
     void setPageControl(PageControl* pageControl);
 
-    int numberOfItems() const { return m_numberOfItems; }
     QSizeF itemSize() const { return m_itemSize; }
     // The page on which scrolling last came to rest (0 at start).
     int currentItemIndex() const { return m_currentItemIndex; }

@@ -408,21 +408,6 @@ QList<IndexPath> CollectionView::indexPathsForSelectedItems() const {
     return m_selected.isValid() ? QList<IndexPath>{m_selected} : QList<IndexPath>{};
 }
 
-void CollectionView::selectItemAtIndexPath(const IndexPath& indexPath, bool animated,
-                                           ScrollPosition scrollPosition) {
-    ensureLoaded();
-    if (!indexPath.isValid() || indexPath.section >= int(m_itemCounts.size()) ||
-        indexPath.row >= m_itemCounts[size_t(indexPath.section)]) {
-        deselectItemAtIndexPath(m_selected, animated);
-        return;
-    }
-    if (m_selected.isValid() && m_selected != indexPath)
-        if (CollectionViewCell* old = m_visibleCells.value(m_selected)) old->setSelected(false);
-    m_selected = indexPath;
-    if (CollectionViewCell* cell = m_visibleCells.value(indexPath)) cell->setSelected(true);
-    if (scrollPosition != ScrollPosition::None) scrollToItemAtIndexPath(indexPath, scrollPosition, animated);
-}
-
 void CollectionView::deselectItemAtIndexPath(const IndexPath& indexPath, bool animated) {
     (void)animated;
     if (!indexPath.isValid() || indexPath != m_selected) return;

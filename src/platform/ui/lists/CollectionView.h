@@ -84,9 +84,6 @@ public:
     bool allowsSelection() const { return m_allowsSelection; }
     void setAllowsSelection(bool allows);
     QList<IndexPath> indexPathsForSelectedItems() const;
-    // Selects without telling the delegate; an invalid path deselects.
-    void selectItemAtIndexPath(const IndexPath& indexPath, bool animated,
-                               ScrollPosition scrollPosition = ScrollPosition::None);
     void deselectItemAtIndexPath(const IndexPath& indexPath, bool animated);
     void scrollToItemAtIndexPath(const IndexPath& indexPath, ScrollPosition position, bool animated);
 

@@ -10,18 +10,6 @@ CollectionViewCell::CollectionViewCell(QWidget* parent)
 
 CollectionViewCell::~CollectionViewCell() = default;
 
-void CollectionViewCell::setBackgroundView(QWidget* view) {
-    if (view == m_backgroundView) return;
-    delete m_backgroundView;
-    m_backgroundView = view;
-    if (view) {
-        view->setParent(this);
-        view->setAttribute(Qt::WA_TransparentForMouseEvents);
-        view->show();
-    }
-    updateBackgrounds();
-}
-
 void CollectionViewCell::setSelectedBackgroundView(QWidget* view) {
     if (view == m_selectedBackgroundView) return;
     delete m_selectedBackgroundView;

@@ -15,7 +15,6 @@ public:
     QWidget* contentView() const { return m_contentView; }
     // Both sized to the cell; the cell takes ownership.
     QWidget* backgroundView() const { return m_backgroundView; }
-    void setBackgroundView(QWidget* view);
     QWidget* selectedBackgroundView() const { return m_selectedBackgroundView; }
     void setSelectedBackgroundView(QWidget* view);
 

@@ -40,11 +40,6 @@ void CollectionViewFlowLayout::setHeaderReferenceSize(const QSizeF& size) {
     invalidateLayout();
 }
 
-void CollectionViewFlowLayout::setFooterReferenceSize(const QSizeF& size) {
-    m_footerReferenceSize = size;
-    invalidateLayout();
-}
-
 void CollectionViewFlowLayout::prepareLayout() {
     m_sections.clear();
     m_contentSize = QSizeF();

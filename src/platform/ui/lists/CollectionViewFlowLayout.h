@@ -23,18 +23,12 @@ public:
 
     QSizeF itemSize() const { return m_itemSize; } // 50 x 50
     void setItemSize(const QSizeF& size);
-    qreal minimumLineSpacing() const { return m_minimumLineSpacing; } // 10
     void setMinimumLineSpacing(qreal spacing);
-    qreal minimumInteritemSpacing() const { return m_minimumInteritemSpacing; } // 10
     void setMinimumInteritemSpacing(qreal spacing);
     QMarginsF sectionInset() const { return m_sectionInset; }
     void setSectionInset(const QMarginsF& inset);
-    ScrollDirection scrollDirection() const { return m_scrollDirection; }
     void setScrollDirection(ScrollDirection direction);
-    QSizeF headerReferenceSize() const { return m_headerReferenceSize; }
     void setHeaderReferenceSize(const QSizeF& size);
-    QSizeF footerReferenceSize() const { return m_footerReferenceSize; }
-    void setFooterReferenceSize(const QSizeF& size);
 
     void prepareLayout() override;
     QSizeF collectionViewContentSize() const override;

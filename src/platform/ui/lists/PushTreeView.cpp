@@ -94,10 +94,6 @@ TableViewCell* PushTreeView::dequeueReusableCellWithIdentifier(const QString& id
     return levelAt(level)->table()->dequeueReusableCellWithIdentifier(identifier, indexPath);
 }
 
-QString PushTreeView::backTitle() const {
-    return m_backButton->text();
-}
-
 void PushTreeView::setBackTitle(const QString& title) {
     m_backButton->setText(title);
 }

@@ -42,7 +42,6 @@ public:
                                                      int level);
 
     // The title of the back bar ("‹" unless set).
-    QString backTitle() const;
     void setBackTitle(const QString& title);
 
     int currentLevel() const { return m_level; }

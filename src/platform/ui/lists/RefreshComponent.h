@@ -29,7 +29,6 @@ public:
     // The text the control shows now.
     QString stateText() const;
 
-    Callback refreshingCallback() const { return m_callback; }
     void setRefreshingCallback(Callback callback) { m_callback = std::move(callback); }
 
     virtual void beginRefreshing() = 0;

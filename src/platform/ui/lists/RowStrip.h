@@ -14,7 +14,6 @@ public:
     explicit RowStrip(QWidget* parent = nullptr);
 
     // The content's width beyond the strip's own: the width of the actions.
-    qreal actionsWidth() const { return m_actionsWidth; }
     void setActionsWidth(qreal width);
     bool isSwipeEnabled() const { return isScrollEnabled(); }
     void setSwipeEnabled(bool enabled) { setScrollEnabled(enabled); }

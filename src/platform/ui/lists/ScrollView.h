@@ -67,8 +67,6 @@ public:
     // Bounce along an axis even when the content fits (lists do vertically).
     bool alwaysBounceVertical() const { return m_alwaysBounceVertical; }
     void setAlwaysBounceVertical(bool on) { m_alwaysBounceVertical = on; }
-    bool alwaysBounceHorizontal() const { return m_alwaysBounceHorizontal; }
-    void setAlwaysBounceHorizontal(bool on) { m_alwaysBounceHorizontal = on; }
     // Paging: a drag settles on a multiple of the view's size.
     bool isPagingEnabled() const { return m_pagingEnabled; }
     void setPagingEnabled(bool enabled) { m_pagingEnabled = enabled; }

@@ -77,9 +77,7 @@ public:
 
     SeparatorStyle separatorStyle() const { return m_separatorStyle; }
     void setSeparatorStyle(SeparatorStyle style);
-    QColor separatorColor() const { return m_separatorColor; }
     void setSeparatorColor(const QColor& color);
-    QMargins separatorInset() const { return m_separatorInset; }
     void setSeparatorInset(const QMargins& inset);
 
     bool allowsSelection() const { return m_allowsSelection; }

@@ -97,17 +97,6 @@ void TableViewCell::setAccessoryType(AccessoryType type) {
     updateAccessory();
 }
 
-void TableViewCell::setAccessoryView(QWidget* view) {
-    if (view == m_accessoryView) return;
-    delete m_accessoryView;
-    m_accessoryView = view;
-    if (view) {
-        view->setParent(this);
-        view->show();
-    }
-    updateAccessory();
-}
-
 void TableViewCell::updateAccessory() {
     QFont font = m_accessoryLabel->font();
     QPalette palette = m_accessoryLabel->palette();

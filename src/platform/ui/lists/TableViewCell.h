@@ -35,7 +35,6 @@ public:
     TableViewCell(Style style, const QString& reuseIdentifier, QWidget* parent = nullptr);
     ~TableViewCell() override;
 
-    Style cellStyle() const { return m_style; }
     QString reuseIdentifier() const { return m_reuseIdentifier; }
 
     QWidget* contentView() const { return m_contentView; }
@@ -45,11 +44,7 @@ public:
     // Shows the picture set with setPixmap(); hidden while it has none.
     QLabel* imageView() const { return m_imageView; }
 
-    AccessoryType accessoryType() const { return m_accessoryType; }
     void setAccessoryType(AccessoryType type);
-    // A widget of the page's own in place of the accessory type; the cell takes ownership.
-    QWidget* accessoryView() const { return m_accessoryView; }
-    void setAccessoryView(QWidget* view);
 
     SelectionStyle selectionStyle() const { return m_selectionStyle; }
     void setSelectionStyle(SelectionStyle style);
@@ -70,7 +65,6 @@ public:
     bool isEditing() const { return m_editing; }
     // The delete button revealed by a swipe (or the editing control); nullptr while hidden.
     QPushButton* deleteConfirmationButton() const;
-    bool isShowingDeleteConfirmation() const { return m_swipeOffset < 0; }
 
     // Called when the table takes the cell from its reuse pool for another row: clears selection,
     // highlight and a revealed delete button. Subclasses reset their own state and call this.

@@ -24,11 +24,6 @@ BarButtonItem* BarButtonItem::withImage(const QPixmap& image, std::function<void
     return item;
 }
 
-BarButtonItem* BarButtonItem::withImageNamed(const QString& name, std::function<void()> action,
-                                             QObject* parent) {
-    return withImage(Image::named(name), std::move(action), parent);
-}
-
 BarButtonItem* BarButtonItem::withCustomView(QWidget* view, QObject* parent) {
     auto* item = new BarButtonItem(Kind::CustomView, parent);
     item->m_customView = view;

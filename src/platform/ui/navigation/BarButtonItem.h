@@ -20,9 +20,6 @@ public:
                                     QObject* parent = nullptr);
     static BarButtonItem* withImage(const QPixmap& image, std::function<void()> action,
                                     QObject* parent = nullptr);
-    // The picture by name (Image::named); a missing name gives an empty button.
-    static BarButtonItem* withImageNamed(const QString& name, std::function<void()> action,
-                                         QObject* parent = nullptr);
     static BarButtonItem* withCustomView(QWidget* view, QObject* parent = nullptr);
     static BarButtonItem* fixedSpace(int width, QObject* parent = nullptr);
 
@@ -40,7 +37,6 @@ public:
     void setEnabled(bool enabled);
     int tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
-    void setAction(std::function<void()> action) { m_action = std::move(action); }
 
     // Runs the action, when there is one and the item is enabled.
     void trigger();

@@ -125,12 +125,6 @@ void NavigationBar::setTitleFont(const QFont& font) {
     relayout();
 }
 
-void NavigationBar::setTitleTextAttributes(const QFont& font, const QColor& color) {
-    m_titleFont = font;
-    m_titleColor = color;
-    relayout();
-}
-
 bool NavigationBar::isTranslucent() const {
     return m_translucent.value_or(
         appearance()->translucent().value_or(NavigationBarAppearance::kDefaultTranslucent));

@@ -52,8 +52,6 @@ public:
     void setTitleColor(const QColor& color);
     QFont titleFont() const;
     void setTitleFont(const QFont& font);
-    // The title's look in one call (the phone's title text attributes).
-    void setTitleTextAttributes(const QFont& font, const QColor& color);
     bool isTranslucent() const;
     void setTranslucent(bool translucent);
     QPixmap backgroundImage() const;
@@ -67,8 +65,6 @@ public:
 
     // The items shown: `top` is the page's own, `back` the one below it (nullptr at the root).
     void setItems(NavigationItem* top, NavigationItem* back);
-    NavigationItem* topItem() const { return m_top; }
-    NavigationItem* backItem() const { return m_back; }
 
     // The strip painted above the bar.
     QWidget* statusBarStrip() const { return m_strip; }

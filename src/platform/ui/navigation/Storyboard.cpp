@@ -43,10 +43,6 @@ void Storyboard::registerScene(const QString& storyboard, const QString& identif
     if (initial) scenes.initial = identifier;
 }
 
-bool Storyboard::isPageOfScene(const ViewController* page, const SceneName& scene) {
-    return page && QLatin1String(page->metaObject()->className()) == scene.identifier;
-}
-
 bool Storyboard::hasScene(const QString& storyboard, const QString& identifier) {
     auto it = storyboardScenes().constFind(storyboard);
     return it != storyboardScenes().constEnd() && it->factories.contains(identifier);

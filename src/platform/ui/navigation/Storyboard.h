@@ -68,9 +68,6 @@ public:
     }
     static bool hasScene(const QString& storyboard, const QString& identifier);
     static bool hasScene(const SceneName& scene) { return hasScene(scene.storyboard, scene.identifier); }
-    // Whether the page is one of the scene: its class carries the scene's identifier, as a scene
-    // registered by its class is named (so a page of a folder above is known without its class).
-    static bool isPageOfScene(const ViewController* page, const SceneName& scene);
 
     // Every registered scene, by storyboard name and then identifier (for tools and tests that go
     // through all of them).

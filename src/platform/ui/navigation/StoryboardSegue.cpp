@@ -21,10 +21,6 @@ void StoryboardSegue::registerSegue(const QString& identifier, const QString& st
     segues().insert(identifier, {storyboard, destinationIdentifier});
 }
 
-bool StoryboardSegue::hasSegue(const QString& identifier) {
-    return segues().contains(identifier);
-}
-
 ViewController* StoryboardSegue::instantiateDestination(const QString& identifier) {
     const auto it = segues().constFind(identifier);
     if (it == segues().constEnd()) {

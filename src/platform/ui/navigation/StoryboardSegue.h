@@ -33,7 +33,6 @@ public:
     static void registerSegue(const QString& identifier, const SceneName& destination) {
         registerSegue(identifier, destination.storyboard, destination.identifier);
     }
-    static bool hasSegue(const QString& identifier);
 
     StoryboardSegue(const QString& identifier, ViewController* source, ViewController* destination)
         : m_identifier(identifier)
@@ -41,7 +40,6 @@ public:
         , m_destination(destination) {}
 
     QString identifier() const { return m_identifier; }
-    ViewController* sourceViewController() const { return m_source; }
     ViewController* destinationViewController() const { return m_destination; }
 
     // Makes the segue's destination from its storyboard, or nullptr (unknown segue or scene).

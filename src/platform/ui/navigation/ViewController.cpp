@@ -152,10 +152,6 @@ void ViewController::addChildViewController(ViewController* child) {
     attachChild(child);
 }
 
-void ViewController::removeFromParentViewController() {
-    if (m_parentViewController) m_parentViewController->detachChild(this);
-}
-
 void ViewController::attachChild(ViewController* child) {
     if (!child || child == this || child->m_parentViewController == this) return;
     if (child->m_parentViewController) child->m_parentViewController->detachChild(child);

@@ -131,7 +131,6 @@ public:
     QList<ViewController*> childViewControllers() const;
     // Generic containment: the child is adopted (see Ownership); placing its view is the caller's.
     void addChildViewController(ViewController* child);
-    void removeFromParentViewController();
 
     AppearanceState appearanceState() const { return m_appearance; }
     // Whether this container's pages are moving (a navigation controller's push or pop).

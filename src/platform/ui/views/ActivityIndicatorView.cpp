@@ -22,12 +22,6 @@ ActivityIndicatorView::ActivityIndicatorView(Style style, QWidget* parent)
     updateVisibility();
 }
 
-void ActivityIndicatorView::setActivityIndicatorViewStyle(Style style) {
-    m_style = style;
-    m_color = defaultColor(style);
-    update();
-}
-
 void ActivityIndicatorView::setColor(const QColor& color) {
     m_color = color;
     update();

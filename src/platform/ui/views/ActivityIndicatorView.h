@@ -18,7 +18,6 @@ public:
     explicit ActivityIndicatorView(Style style, QWidget* parent = nullptr);
 
     Style activityIndicatorViewStyle() const { return m_style; }
-    void setActivityIndicatorViewStyle(Style style);
     // The spokes' colour; by default white, or grey for the grey style.
     QColor color() const { return m_color; }
     void setColor(const QColor& color);

@@ -48,13 +48,9 @@ public:
     // rounded background); a path, when set, is kept as the shape the caller gave for it. It is a
     // graphics effect of the layer's own, like the rotation: a turned view, or one with an effect
     // of another kind, shows no shadow.
-    QColor shadowColor() const { return m_shadowColor; } // black until set, as on the phone
     void setShadowColor(const QColor& color);
-    qreal shadowOpacity() const { return m_shadowOpacity; }
     void setShadowOpacity(qreal opacity);
-    QPointF shadowOffset() const { return m_shadowOffset; }
     void setShadowOffset(QPointF offset);
-    qreal shadowRadius() const { return m_shadowRadius; }
     void setShadowRadius(qreal radius);
     QPainterPath shadowPath() const;
     void setShadowPath(const QPainterPath& path);

@@ -17,10 +17,6 @@ void Nib::registerNib(const QString& name, Factory factory) {
     nibFactories().insert(name, std::move(factory));
 }
 
-bool Nib::hasNib(const QString& name) {
-    return nibFactories().contains(name);
-}
-
 QWidget* Nib::load(const QString& name) {
     auto it = nibFactories().constFind(name);
     if (it == nibFactories().constEnd() || !*it) {

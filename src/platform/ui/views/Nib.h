@@ -15,7 +15,6 @@ public:
     using Factory = std::function<QWidget*()>;
 
     static void registerNib(const QString& name, Factory factory);
-    static bool hasNib(const QString& name);
     // The nib's first view, new, without parent (the caller owns it), or nullptr.
     static QWidget* load(const QString& name);
     template <class View> static View* load(const QString& name) {

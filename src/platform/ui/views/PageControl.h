@@ -26,15 +26,11 @@ public:
     bool hidesForSinglePage() const { return m_hidesForSinglePage; }
     void setHidesForSinglePage(bool hides);
 
-    QColor pageIndicatorTintColor() const { return m_tint; }
     void setPageIndicatorTintColor(const QColor& color);
-    QColor currentPageIndicatorTintColor() const { return m_currentTint; }
     void setCurrentPageIndicatorTintColor(const QColor& color);
 
     // The owner's switch (QWidget::setHidden/setVisible go through it).
     void setVisible(bool visible) override;
-    // The owner wants it shown (whatever the single-page rule says).
-    bool isShownByOwner() const { return m_shownByOwner; }
 
     // The size the dots of `pages` pages take.
     static QSize sizeForNumberOfPages(int pages);

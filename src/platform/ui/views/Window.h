@@ -28,7 +28,6 @@ public:
 
     // A plain widget as the root (no page): the window owns it and deletes the one it replaces.
     void setRootWidget(QWidget* root);
-    QWidget* rootWidget() const { return m_root; }
 
     // Adds `overlay` above the root and every earlier overlay, as a child of the window. It is
     // not resized: give it its frame. Deleting it removes it.
