@@ -2,6 +2,7 @@
 #include "HudRecorder.h"
 #include "account/PVAccountManageTVC.h"
 #include "account/PVUnbindVillageVC.h"
+#include "account/PVVillageManagerVC.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Timer.h"
 #include "sim/estate/BaseServerSim.h"
@@ -167,12 +168,15 @@ private Q_SLOTS:
         QCOMPARE(linkChosen.count, ownHouse ? 1 : 0);
     }
 
-    // "解绑成功！" of an own house shows its whole second: the bind list's refresh, which answers
-    // at once, takes down only its own busy indicator.
+    // "解绑成功！" of an own house shows its whole second: neither the bind list's refresh, which
+    // answers at once, nor 小区管理's read as it shows again after the pop takes it down early.
     void successShowsItsSecond() {
         base().setPayload("user/req/binds", QVariantList());
         base().setPayload("user/unbind", QVariantMap());
         Stack stack;
+        auto* manager = stack.push(new PVVillageManagerVC);
+        QTRY_COMPARE(base().requestsTo("user/req/binds").size(), 1);
+        QTRY_VERIFY(!ProgressHUD::waiting());
         UnbindPage* page = openPage(stack, UnbindPage::kVillageManage, kOwnHouse);
         codeField(page)->setText(QStringLiteral("123456"));
         // When the success went, and whether its second (less a little) had passed by then.
@@ -191,7 +195,8 @@ private Q_SLOTS:
             });
         tap(button(page->view(), "unbindBtn"));
         QTRY_VERIFY(successShown);
-        QTRY_COMPARE(base().requestsTo("user/req/binds").size(), 1);
+        QTRY_COMPARE(stack.top(), manager);
+        QTRY_COMPARE(base().requestsTo("user/req/binds").size(), 3);
         QTRY_VERIFY(secondPassed);
         disconnect(watch);
         QVERIFY2(!wentEarly, "the success went before its second");

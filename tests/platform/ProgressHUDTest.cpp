@@ -244,6 +244,71 @@ private Q_SLOTS:
         QVERIFY(!ProgressHUD::isVisible());
     }
 
+    // A busy indicator asked for while a message is in its time shows once that time is over: the
+    // message keeps its time. Held, the wait is still its owner's to take down (by owner, by its
+    // showing, by the page it was asked over going), and then never shows.
+    void aWaitComesAfterAMessage() {
+        Timer::setRate(20);
+        Window window;
+        auto* root = new ViewController;
+        auto* nav = new NavigationController(root);
+        window.setRootViewController(nav);
+        window.show();
+        QObject request;
+        QList<ProgressHUD::Kind> shown;
+        connect(ProgressHUD::shared(), &ProgressHUD::changed, this,
+                [&shown] { shown << ProgressHUD::kind(); });
+        const auto afterAMessage = [this](auto take) {
+            bool over = false;
+            QObject clock;
+            ProgressHUD::showSuccess(QStringLiteral("解绑成功！"));
+            Timer::after(0.95, &clock, [&over] { over = true; });
+            ProgressHUD::show(
+                QString(), QStringLiteral("请稍后..."), [] {}, nullptr);
+            const quint64 wait = ProgressHUD::showing();
+            QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Success);
+            QVERIFY(ProgressHUD::waiting());
+            take(wait);
+            QTRY_VERIFY(ProgressHUD::kind() != ProgressHUD::Kind::Success);
+            QVERIFY2(over, "the message went before its time");
+        };
+
+        // Nothing takes it down: the wait shows, with its 取消, and its showing takes it down.
+        afterAMessage([](quint64) {});
+        QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Busy);
+        QVERIFY(ProgressHUD::hasCancel());
+        QCOMPARE(ProgressHUD::shownOver(), root);
+        ProgressHUD::dismissShowing(ProgressHUD::showing() - 1); // an older showing: nothing
+        QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Busy);
+        QCOMPARE(shown, (QList<ProgressHUD::Kind>{ProgressHUD::Kind::Success, ProgressHUD::Kind::Hidden,
+                                                  ProgressHUD::Kind::Busy}));
+        ProgressHUD::dismiss();
+
+        // Taken down while held: it never shows, the message keeps its time.
+        const QList<std::function<void(quint64)>> takes{
+            [](quint64 wait) { ProgressHUD::dismissShowing(wait); },
+            [root](quint64) { ProgressHUD::dismiss(root); },
+            [root](quint64) { ProgressHUD::dismissShownOver(root); },
+        };
+        for (const auto& take : takes) {
+            shown.clear();
+            afterAMessage(take);
+            QVERIFY(!ProgressHUD::waiting());
+            QCOMPARE(shown,
+                     (QList<ProgressHUD::Kind>{ProgressHUD::Kind::Success, ProgressHUD::Kind::Hidden}));
+        }
+
+        // One with an owner goes by that owner only.
+        ProgressHUD::showError(QStringLiteral("网络异常，请稍后再试"));
+        ProgressHUD::show(QString(), QStringLiteral("请稍后..."), {}, &request);
+        ProgressHUD::dismiss(root);
+        QVERIFY(ProgressHUD::waiting());
+        ProgressHUD::dismiss(&request);
+        QVERIFY(!ProgressHUD::waiting());
+        QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Error);
+        ProgressHUD::dismiss();
+    }
+
     // While a cancelled wait's completion runs, no message shows (a busy indicator may).
     void noMessageForACancel() {
         QWidget view;

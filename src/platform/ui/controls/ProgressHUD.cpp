@@ -81,7 +81,16 @@ ProgressHUD::~ProgressHUD() {
 
 void ProgressHUD::show(const QString& title, const QString& status, std::function<void()> cancel,
                        const QObject* owner) {
-    shared()->present(Kind::Busy, title, status, {}, std::move(cancel), 0, owner);
+    ProgressHUD* hud = shared();
+    if (hud->m_message) {
+        // A message in its time stays; the wait shows after it.
+        ViewController* over = PageInFront::page();
+        hud->m_held = HeldWait{
+            title, status,          std::move(cancel),  const_cast<QObject*>(owner), owner != nullptr,
+            over,  over != nullptr, ++hud->m_generation};
+        return;
+    }
+    hud->present(Kind::Busy, title, status, {}, std::move(cancel), 0, owner);
 }
 
 void ProgressHUD::showSuccess(const QString& status, double seconds) {
@@ -106,11 +115,14 @@ void ProgressHUD::showImage(const QString& imageName, const QString& status, dou
 
 void ProgressHUD::dismiss(const QObject* owner) {
     ProgressHUD* hud = shared();
+    if (hud->heldOf(owner)) hud->m_held.reset();
     if (hud->busyOf(owner)) hud->hide();
 }
 
 void ProgressHUD::dismiss() {
-    shared()->hide();
+    ProgressHUD* hud = shared();
+    hud->m_held.reset();
+    hud->hide();
 }
 
 bool ProgressHUD::busyOf(const QObject* owner) const {
@@ -121,12 +133,20 @@ bool ProgressHUD::busyOf(const QObject* owner) const {
     return !m_ownerGiven || !m_owner || m_owner == owner;
 }
 
+bool ProgressHUD::heldOf(const QObject* owner) const {
+    return m_held && (!m_held->ownerGiven || !m_held->owner || m_held->owner == owner);
+}
+
 quint64 ProgressHUD::showing() {
     return shared()->m_generation;
 }
 
 void ProgressHUD::dismissShowing(quint64 showing) {
-    if (shared()->m_generation == showing) shared()->hide();
+    ProgressHUD* hud = shared();
+    if (hud->m_held && hud->m_held->generation == showing)
+        hud->m_held.reset();
+    else if (hud->m_generation == showing || (hud->m_heldShowing == showing && hud->m_kind == Kind::Busy))
+        hud->hide();
 }
 
 ViewController* ProgressHUD::shownOver() {
@@ -134,14 +154,24 @@ ViewController* ProgressHUD::shownOver() {
 }
 
 void ProgressHUD::dismissShownOver(const ViewController* page) {
-    if (kind() != Kind::Busy) return;
-    const ViewController* over = shownOver();
-    if (!over || liesIn(over, page) || liesIn(page, over)) dismiss();
+    const auto over = [page](const ViewController* shown) {
+        return !shown || liesIn(shown, page) || liesIn(page, shown);
+    };
+    ProgressHUD* hud = shared();
+    if (hud->m_held && over(hud->m_held->shownOver)) hud->m_held.reset();
+    if (hud->m_kind == Kind::Busy && over(hud->m_shownOver)) hud->hide();
 }
 
-void ProgressHUD::dismissAfter(double seconds) {
-    const quint64 now = showing();
-    Timer::after(seconds, shared(), [now] { dismissShowing(now); });
+void ProgressHUD::endMessage(quint64 message) {
+    if (m_message != message) return;
+    std::optional<HeldWait> held = std::exchange(m_held, std::nullopt);
+    hide();
+    // A held wait shows, unless what it was shown for has gone meanwhile: its owner, or the page
+    // it was asked over.
+    if (!held || (held->ownerGiven && !held->owner) || (held->overPage && !held->shownOver)) return;
+    present(Kind::Busy, held->title, held->status, {}, std::move(held->cancel), 0, held->owner);
+    m_shownOver = held->shownOver;
+    m_heldShowing = held->generation;
 }
 
 ProgressHUD::PresentationStyle ProgressHUD::presentationStyle() {
@@ -167,6 +197,9 @@ QString ProgressHUD::imageName() {
 bool ProgressHUD::hasCancel() {
     return bool(shared()->m_cancel);
 }
+bool ProgressHUD::waiting() {
+    return shared()->m_kind == Kind::Busy || shared()->m_held;
+}
 
 bool ProgressHUD::pressCancel() {
     ProgressHUD* hud = shared();
@@ -180,6 +213,8 @@ bool ProgressHUD::pressCancel() {
 void ProgressHUD::present(Kind kind, const QString& title, const QString& status, const QString& image,
                           std::function<void()> cancel, double autoDismissSeconds, const QObject* owner) {
     ++m_generation;
+    m_heldShowing = 0;
+    m_message = kind != Kind::Busy && autoDismissSeconds > 0 ? m_generation : 0;
     m_owner = const_cast<QObject*>(owner);
     m_ownerGiven = owner != nullptr;
     m_kind = kind;
@@ -192,11 +227,14 @@ void ProgressHUD::present(Kind kind, const QString& title, const QString& status
     layoutView();
     fadeIn(wasShown);
     Q_EMIT changed();
-    if (autoDismissSeconds > 0) dismissAfter(autoDismissSeconds);
+    if (m_message)
+        Timer::after(autoDismissSeconds, this, [this, message = m_message] { endMessage(message); });
 }
 
 void ProgressHUD::hide() {
     ++m_generation;
+    m_heldShowing = 0;
+    m_message = 0;
     const bool wasShown = m_kind != Kind::Hidden;
     m_kind = Kind::Hidden;
     m_title.clear();

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 class QAbstractAnimation;
 class QLabel;
@@ -24,10 +25,12 @@ class ViewController;
 // `owner`, or a showing() token kept by what showed it: dismissShowing()) goes only by that owner;
 // one shown without is the pages' (the page that waits may lie under a pop-up the wait was shown
 // over), and any page's dismiss(owner) ends it. A message (success, error, info, picture) is
-// nobody's to take down early: it goes after its time, or when something newer takes its place,
-// so that a refresh that ends meanwhile never removes another request's success or failure text
-// before it could be read. While a cancelled
-// wait's completion runs (ResidentCancel), no message shows: a person's cancel is no failure.
+// nobody's to take down early: it goes after its time, or when a newer message takes its place.
+// A busy indicator shown while a message is in its time waits until that time is over, then
+// shows (unless what showed it has taken it down meanwhile): a refresh that starts or ends
+// meanwhile never removes another request's success or failure text before it could be read.
+// While a cancelled wait's completion runs (ResidentCancel), no message shows: a person's cancel
+// is no failure.
 class ProgressHUD final : public QObject {
     Q_OBJECT
 public:
@@ -51,7 +54,6 @@ public:
     static void dismiss(const QObject* owner);
     // Takes down whatever shows, whoever put it up: for resets (tests, the platform's own).
     static void dismiss();
-    static void dismissAfter(double seconds);
     // The current showing: every show and every dismissal starts a new one. Code that put up the
     // indicator for a request of its own takes down only that showing, never a later one's.
     static quint64 showing();
@@ -61,19 +63,23 @@ public:
     // was none, or it has gone.
     static ViewController* shownOver();
     // Takes the busy indicator down when it began over `page`, over a page inside it or over the
-    // page it lies in, or over no page known; a wait over another page, and messages, stay.
+    // page it lies in, or over no page known; a wait over another page, and messages, stay. A
+    // wait still held behind a message goes the same way.
     static void dismissShownOver(const ViewController* page);
 
     static PresentationStyle presentationStyle();
     static void setPresentationStyle(PresentationStyle style);
 
-    // What is shown, for pages that ask and for tests.
+    // What is shown, for pages that ask and for tests (a wait held behind a message is not shown
+    // yet: waiting() tells of it).
     static Kind kind();
     static bool isVisible() { return kind() != Kind::Hidden; }
     static QString title();
     static QString status();
     static QString imageName();
     static bool hasCancel();
+    // A busy indicator shows, or waits behind a message to show.
+    static bool waiting();
     // Presses "取消" as a person would: the indicator goes and the cancel callback runs.
     static bool pressCancel();
 
@@ -84,6 +90,19 @@ Q_SIGNALS:
     void changed();
 
 private:
+    // A busy indicator asked for while a message was in its time, shown when that time is over.
+    struct HeldWait {
+        QString title;
+        QString status;
+        std::function<void()> cancel;
+        QPointer<QObject> owner;
+        bool ownerGiven = false;
+        QPointer<ViewController> shownOver;
+        bool overPage = false; // shownOver was a page when the wait was asked for
+        quint64 generation = 0;
+    };
+    bool heldOf(const QObject* owner) const;
+    void endMessage(quint64 message);
     void present(Kind kind, const QString& title, const QString& status, const QString& image,
                  std::function<void()> cancel, double autoDismissSeconds, const QObject* owner = nullptr);
     bool busyOf(const QObject* owner) const;
@@ -101,7 +120,10 @@ private:
     QPointer<ViewController> m_shownOver;
     QPointer<QObject> m_owner; // the owner given to show(), while it lives
     bool m_ownerGiven = false;
-    quint64 m_generation = 0;               // ends a pending auto-dismiss when something newer is shown
+    quint64 m_generation = 0; // the current showing: a held wait's once it is asked for
+    quint64 m_message = 0;    // the showing of the message in its time, while it shows
+    std::optional<HeldWait> m_held;
+    quint64 m_heldShowing = 0;              // the showing a held wait was given, once it shows
     QPointer<QAbstractAnimation> m_fadeOut; // while the box fades out
     QPointer<QWidget> m_view;
     QPointer<QLabel> m_picture;
