@@ -26,25 +26,6 @@ const QList<LeftOut> kLeftOut{
      "a web page: it loads from the web server, which this check does not hold"},
 };
 
-// Scenes whose replies still act on a page pushed over them: faults this check found in pages
-// whose busy indicators another change reworks.
-struct KnownFault {
-    const char* scene;
-    const char* reason;
-};
-const char* const kFurtherLoad =
-    "its reply starts a further load whose busy indicator replaces the covering page's and goes with it";
-const QList<KnownFault> kKnownFaults{
-    {"CommunityService/CS_containerViewController", kFurtherLoad},
-    {"CommunityService/CS_productDetViewController",
-     "its reply's failure text replaces the covering page's indicator"},
-    {"Main/Second", kFurtherLoad},
-    {"MainStoryboard/LSAwayWeakViewController", kFurtherLoad},
-    {"MainStoryboard/LSCurrentBuyViewController", kFurtherLoad},
-    {"MainStoryboard/LSHeRecommendsViewController", kFurtherLoad},
-    {"MainStoryboard/LSTop10ViewController", kFurtherLoad},
-};
-
 QString classOf(const QObject* object) {
     return object ? QString::fromLatin1(object->metaObject()->className()) : QStringLiteral("nothing");
 }
@@ -146,8 +127,6 @@ private Q_SLOTS:
         for (int turn = 0; turn < 3; ++turn)
             runQueuedWork();
         const QStringList changes = changesOver(navigation, cover, alerts, wait);
-        for (const KnownFault& fault : kKnownFaults)
-            if (scene == QLatin1String(fault.scene)) QEXPECT_FAIL("", fault.reason, Continue);
         QVERIFY2(changes.isEmpty(), qPrintable(QStringLiteral("while covered, its replies: ") +
                                                changes.join(QStringLiteral("; "))));
 

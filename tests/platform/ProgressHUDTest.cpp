@@ -1,13 +1,16 @@
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/foundation/ResidentCancel.h"
 #include "platform/foundation/Timer.h"
+#include "platform/net/HttpClient.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/controls/Toast.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/ViewController.h"
 #include "platform/ui/views/Window.h"
+#include "sim/http/SimHttpServer.h"
 #include "support/TestSupport.h"
 
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -242,6 +245,76 @@ private Q_SLOTS:
         delete gone;
         ProgressHUD::dismiss(root);
         QVERIFY(!ProgressHUD::isVisible());
+    }
+
+    // A reply that comes while the page that asked is covered shows nothing over the page in front
+    // (no wait of a further load it sets off, no failure text) and takes down nothing of its: not
+    // even a wait shown without an owner. Its failure text shows once the page is in front again.
+    // The same replies with their page in front show as ever.
+    void aCoveredPagesReplyLeavesTheFrontAlone() {
+        Timer::setRate(50);
+        SimHttpServer server;
+        QVERIFY(server.listen());
+        server.setHoldingAnswers(true);
+        for (const char* path : {"/list", "/more"})
+            server.script(QStringLiteral("GET"), QLatin1String(path), SimResponse::json(QJsonObject()));
+        Window window;
+        auto* asking = new ViewController;
+        auto* nav = new NavigationController(asking);
+        window.setRootViewController(nav);
+        window.show();
+        HttpClient client(server.origin());
+        int answered = 0;
+        // The page's load: its reply shows the wait of a further load, whose reply takes the
+        // page's wait down and tells a failure.
+        const auto load = [&] {
+            client.GET(QStringLiteral("list"), QVariant(), [&](const QVariant&, const HttpError&) {
+                ++answered;
+                ProgressHUD::show(QString(), QStringLiteral("加载中"));
+                client.GET(QStringLiteral("more"), QVariant(),
+                           [&, asking](const QVariant&, const HttpError&) {
+                               ++answered;
+                               ProgressHUD::dismiss(asking);
+                               ProgressHUD::showError(QStringLiteral("加载失败"));
+                           });
+            });
+        };
+        const auto answer = [&](int replies) {
+            QTRY_COMPARE(server.requests().size(), replies);
+            server.releaseHeld();
+            QTRY_COMPARE(answered, replies);
+        };
+
+        load();
+        QTRY_COMPARE(server.requests().size(), 1);
+        auto* cover = new ViewController;
+        nav->pushViewController(cover, false);
+        ProgressHUD::show(QString(), QStringLiteral("请稍后..."));
+        const quint64 wait = ProgressHUD::showing();
+        answer(1);
+        answer(2);
+        QCOMPARE(ProgressHUD::showing(), wait);
+        QCOMPARE(ProgressHUD::status(), QStringLiteral("请稍后..."));
+
+        // Back in front, the page tells the failure it was told while covered (its wait has gone).
+        ProgressHUD::dismiss(cover);
+        nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Error);
+        QCOMPARE(ProgressHUD::status(), QStringLiteral("加载失败"));
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        nav->pushViewController(new ViewController, false);
+        nav->popViewControllerAnimated(false);
+        QVERIFY(!ProgressHUD::isVisible()); // told once
+
+        answered = 0;
+        server.clearRequests();
+        load();
+        answer(1);
+        QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Busy);
+        QCOMPARE(ProgressHUD::status(), QStringLiteral("加载中"));
+        answer(2);
+        QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Error);
+        QCOMPARE(ProgressHUD::status(), QStringLiteral("加载失败"));
     }
 
     // While a cancelled wait's completion runs, no message shows (a busy indicator may).

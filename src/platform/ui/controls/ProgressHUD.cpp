@@ -1,5 +1,6 @@
 #include "platform/ui/controls/ProgressHUD.h"
 
+#include "platform/foundation/ReplyAsker.h"
 #include "platform/foundation/ResidentCancel.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/Timer.h"
@@ -17,6 +18,7 @@
 #include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 #include <cmath>
+#include <utility>
 
 namespace {
 // The box keeps this much of the window's width free, and its texts this much of its own each side.
@@ -110,15 +112,20 @@ void ProgressHUD::dismiss(const QObject* owner) {
 }
 
 void ProgressHUD::dismiss() {
+    shared()->m_kept = {};
     shared()->hide();
 }
 
 bool ProgressHUD::busyOf(const QObject* owner) const {
     if (m_kind != Kind::Busy) return false;
-    // (A wait whose owner has gone is anyone's to end.)
-    // A wait shown without an owner is the pages': the page that waits may be under the one it
-    // was shown over (a pop-up of its own), so any page's dismiss ends it.
-    return !m_ownerGiven || !m_owner || m_owner == owner;
+    if (m_ownerGiven && m_owner) return m_owner == owner;
+    // A wait shown without an owner (or whose owner has gone) is the pages': the page that waits
+    // may be under the one it was shown over (a pop-up of its own), so any page's dismiss ends it;
+    // but a reply that came while its page was covered ends only a wait shown over that page.
+    if (!ReplyAsker::askerCovered()) return true;
+    const auto* asker = qobject_cast<const ViewController*>(ReplyAsker::asker());
+    const ViewController* over = m_shownOver;
+    return asker && over && (liesIn(over, asker) || liesIn(asker, over));
 }
 
 quint64 ProgressHUD::showing() {
@@ -142,6 +149,13 @@ void ProgressHUD::dismissShownOver(const ViewController* page) {
 void ProgressHUD::dismissAfter(double seconds) {
     const quint64 now = showing();
     Timer::after(seconds, shared(), [now] { dismissShowing(now); });
+}
+
+void ProgressHUD::pageAppeared(const ViewController* page) {
+    ProgressHUD* hud = shared();
+    if (!page || hud->m_kept.page != page || !PageInFront::shows(page)) return;
+    const Kept kept = std::exchange(hud->m_kept, {});
+    hud->present(kept.kind, {}, kept.status, kept.image, {}, kept.seconds);
 }
 
 ProgressHUD::PresentationStyle ProgressHUD::presentationStyle() {
@@ -179,6 +193,14 @@ bool ProgressHUD::pressCancel() {
 
 void ProgressHUD::present(Kind kind, const QString& title, const QString& status, const QString& image,
                           std::function<void()> cancel, double autoDismissSeconds, const QObject* owner) {
+    // A reply that came while its page was covered shows nothing over the page in front: the page
+    // shows what it loaded when it is in front again, with the last message it was told.
+    const auto* asker = qobject_cast<const ViewController*>(ReplyAsker::asker());
+    if (ReplyAsker::askerCovered()) {
+        if (kind != Kind::Busy) m_kept = {asker, kind, status, image, autoDismissSeconds};
+        return;
+    }
+    if (asker && asker == m_kept.page) m_kept = {}; // something newer for the page
     ++m_generation;
     m_owner = const_cast<QObject*>(owner);
     m_ownerGiven = owner != nullptr;

@@ -26,7 +26,10 @@ class ViewController;
 // over), and any page's dismiss(owner) ends it. A message (success, error, info, picture) is
 // nobody's to take down early: it goes after its time, or when something newer takes its place,
 // so that a refresh that ends meanwhile never removes another request's success or failure text
-// before it could be read. While a cancelled
+// before it could be read. A reply that comes while the page that asked is covered by another
+// (ReplyAsker) shows nothing here and takes down no wait but one shown over its own page; the last
+// message it asked for is kept for that page and shows when the page appears in front again
+// (pageAppeared()), unless the page showed something newer meanwhile. While a cancelled
 // wait's completion runs (ResidentCancel), no message shows: a person's cancel is no failure.
 class ProgressHUD final : public QObject {
     Q_OBJECT
@@ -49,7 +52,8 @@ public:
     // Takes the busy indicator down when `owner` put it up: the owner given to show(), or any
     // page's for one shown without. Messages and another owner's wait stay.
     static void dismiss(const QObject* owner);
-    // Takes down whatever shows, whoever put it up: for resets (tests, the platform's own).
+    // Takes down whatever shows, whoever put it up, and what was kept for a covered page: for
+    // resets (tests, the platform's own).
     static void dismiss();
     static void dismissAfter(double seconds);
     // The current showing: every show and every dismissal starts a new one. Code that put up the
@@ -63,6 +67,10 @@ public:
     // Takes the busy indicator down when it began over `page`, over a page inside it or over the
     // page it lies in, or over no page known; a wait over another page, and messages, stay.
     static void dismissShownOver(const ViewController* page);
+
+    // Told by each page as it has appeared: shows the message a reply asked for while the page
+    // was covered, when the page is in front now.
+    static void pageAppeared(const ViewController* page);
 
     static PresentationStyle presentationStyle();
     static void setPresentationStyle(PresentationStyle style);
@@ -99,6 +107,15 @@ private:
     QString m_image;
     std::function<void()> m_cancel;
     QPointer<ViewController> m_shownOver;
+    // The last message a reply asked for while its page was covered, kept for that page.
+    struct Kept {
+        QPointer<const ViewController> page;
+        Kind kind = Kind::Hidden;
+        QString status;
+        QString image;
+        double seconds = 0;
+    };
+    Kept m_kept;
     QPointer<QObject> m_owner; // the owner given to show(), while it lives
     bool m_ownerGiven = false;
     quint64 m_generation = 0;               // ends a pending auto-dismiss when something newer is shown
