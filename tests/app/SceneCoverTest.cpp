@@ -111,12 +111,13 @@ private Q_SLOTS:
             return;
         }
 
-        // A page over it, with a wait of its own.
+        // A page over it, with a wait of its own shown as pages show theirs: without an owner, so
+        // that any page's dismiss could end it.
         QPointer<ViewController> cover = new ViewController;
         navigation->pushViewController(cover, false);
         QVERIFY2(runUntil([launched] { return pagesInPlace(launched->window()); }, kSettleMs),
                  "the covering page did not come in");
-        ProgressHUD::show(QString(), QStringLiteral("请稍后..."), {}, cover);
+        ProgressHUD::show(QString(), QStringLiteral("请稍后..."));
         const quint64 wait = ProgressHUD::showing();
         const qsizetype alerts = AlertController::visibleAlerts().size();
 

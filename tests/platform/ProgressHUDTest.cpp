@@ -41,6 +41,14 @@ int characters(const QString& text) {
         ++count;
     return count;
 }
+// The server listening, answering GETs to `paths` with an empty object, each held until released.
+bool holdingAnswersTo(SimHttpServer& server, std::initializer_list<const char*> paths) {
+    if (!server.listen()) return false;
+    server.setHoldingAnswers(true);
+    for (const char* path : paths)
+        server.script(QStringLiteral("GET"), QLatin1String(path), SimResponse::json(QJsonObject()));
+    return true;
+}
 } // namespace
 
 class ProgressHUDTest : public QObject {
@@ -254,10 +262,7 @@ private Q_SLOTS:
     void aCoveredPagesReplyLeavesTheFrontAlone() {
         Timer::setRate(50);
         SimHttpServer server;
-        QVERIFY(server.listen());
-        server.setHoldingAnswers(true);
-        for (const char* path : {"/list", "/more"})
-            server.script(QStringLiteral("GET"), QLatin1String(path), SimResponse::json(QJsonObject()));
+        QVERIFY(holdingAnswersTo(server, {"/list", "/more"}));
         Window window;
         auto* asking = new ViewController;
         auto* nav = new NavigationController(asking);
@@ -315,6 +320,40 @@ private Q_SLOTS:
         answer(2);
         QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Error);
         QCOMPARE(ProgressHUD::status(), QStringLiteral("加载失败"));
+    }
+
+    // A reply handled with its page in front that pushes a page: the page pushed asks for itself.
+    // Its load's wait is its own, and its reply takes it down (the page that pushed it is covered
+    // by then, yet asked for nothing of it).
+    void aPagePushedByAReplyWaitsForItself() {
+        Timer::setRate(50);
+        SimHttpServer server;
+        QVERIFY(holdingAnswersTo(server, {"/choice", "/list"}));
+        Window window;
+        auto* nav = new NavigationController(new ViewController);
+        window.setRootViewController(nav);
+        window.show();
+        HttpClient client(server.origin());
+        QPointer<ViewController> list;
+        bool listed = false;
+        client.GET(QStringLiteral("choice"), QVariant(), [&](const QVariant&, const HttpError&) {
+            // The choice opens its list, which loads as it comes in.
+            list = new ViewController;
+            nav->pushViewController(list, false);
+            ProgressHUD::show(QString(), QStringLiteral("加载中"));
+            client.GET(QStringLiteral("list"), QVariant(), [&](const QVariant&, const HttpError&) {
+                listed = true;
+                ProgressHUD::dismiss(list.data());
+            });
+        });
+        QTRY_COMPARE(server.requests().size(), 1);
+        server.releaseHeld();
+        QTRY_COMPARE(server.requests().size(), 2);
+        QCOMPARE(ProgressHUD::status(), QStringLiteral("加载中"));
+        QCOMPARE(ProgressHUD::shownOver(), list.data());
+        server.releaseHeld();
+        QTRY_VERIFY(listed);
+        QVERIFY(!ProgressHUD::isVisible());
     }
 
     // While a cancelled wait's completion runs, no message shows (a busy indicator may).

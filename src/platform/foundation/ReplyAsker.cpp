@@ -31,7 +31,10 @@ void setPages(std::function<QObject*()> inFront, std::function<bool(const QObjec
 }
 
 QObject* now() {
-    if (!handled().isEmpty()) return handled().constLast().asker;
+    // A reply that came while its page was covered sets off further loads for that page; any
+    // other request is the page's in front now (a page the reply being handled has just pushed
+    // asks for itself).
+    if (!handled().isEmpty() && handled().constLast().covered) return handled().constLast().asker;
     return pageInFront() ? pageInFront()() : nullptr;
 }
 

@@ -3,11 +3,11 @@
 #include <QObject>
 #include <functional>
 
-// The page a request was asked from, carried to its reply. A request started while a reply is
-// being handled is asked from that reply's page (a further load a reply sets off is its page's);
-// any other from the page in front when it starts. While a reply is handled inside a Delivery, the
-// platform knows whether its page was in front when the reply came: a reply that comes while its
-// page is covered by another shows no busy indicator and no message, and takes down no other
+// The page a request was asked from, carried to its reply. A request is asked from the page in
+// front when it starts (a page a reply has just pushed asks for itself), except one that a reply
+// sets off while that reply's page is covered by another: that further load is the covered page's.
+// While a reply is handled inside a Delivery, the platform knows whether its page was covered when
+// the reply came: such a reply shows no busy indicator and no message, and takes down no other
 // page's indicator (see ProgressHUD). What else it does (filling the page's rows for its next
 // appearance) goes on as the page decides.
 namespace ReplyAsker {
@@ -17,7 +17,8 @@ namespace ReplyAsker {
 // has a page.
 void setPages(std::function<QObject*()> pageInFront, std::function<bool(const QObject*)> covered);
 
-// The page a request started now is asked from: the handled reply's page, else the page in front.
+// The page a request started now is asked from: the page of a reply handled while it was
+// covered, else the page in front.
 QObject* now();
 
 // While it lives, a reply to a request asked from `asker` is handled. Nested deliveries are

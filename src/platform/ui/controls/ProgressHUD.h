@@ -26,11 +26,14 @@ class ViewController;
 // over), and any page's dismiss(owner) ends it. A message (success, error, info, picture) is
 // nobody's to take down early: it goes after its time, or when something newer takes its place,
 // so that a refresh that ends meanwhile never removes another request's success or failure text
-// before it could be read. A reply that comes while the page that asked is covered by another
-// (ReplyAsker) shows nothing here and takes down no wait but one shown over its own page; the last
-// message it asked for is kept for that page and shows when the page appears in front again
-// (pageAppeared()), unless the page showed something newer meanwhile. While a cancelled
-// wait's completion runs (ResidentCancel), no message shows: a person's cancel is no failure.
+// before it could be read.
+//
+// A reply that comes while the page that asked is covered by another (ReplyAsker) shows nothing
+// here, and takes down no wait but one shown over its own page or a page inside it: not even a
+// wait shown without an owner, which is any page's otherwise. The last message it asked for is
+// kept for that page and shows when the page appears in front again (pageAppeared()), unless the
+// page showed something newer meanwhile. While a cancelled wait's completion runs
+// (ResidentCancel), no message shows: a person's cancel is no failure.
 class ProgressHUD final : public QObject {
     Q_OBJECT
 public:
