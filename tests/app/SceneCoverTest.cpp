@@ -26,23 +26,18 @@ const QList<LeftOut> kLeftOut{
      "a web page: it loads from the web server, which this check does not hold"},
 };
 
-// Scenes whose replies still act on a page pushed over them: faults this check found in pages
-// whose busy indicators another change reworks.
+// Scenes that, shown again after another village was chosen, still show what they asked for the
+// old one, with the reason.
 struct KnownFault {
     const char* scene;
     const char* reason;
 };
-const char* const kFurtherLoad =
-    "its reply starts a further load whose busy indicator replaces the covering page's and goes with it";
-const QList<KnownFault> kKnownFaults{
-    {"CommunityService/CS_containerViewController", kFurtherLoad},
-    {"CommunityService/CS_productDetViewController",
-     "its reply's failure text replaces the covering page's indicator"},
-    {"Main/Second", kFurtherLoad},
-    {"MainStoryboard/LSAwayWeakViewController", kFurtherLoad},
-    {"MainStoryboard/LSCurrentBuyViewController", kFurtherLoad},
-    {"MainStoryboard/LSHeRecommendsViewController", kFurtherLoad},
-    {"MainStoryboard/LSTop10ViewController", kFurtherLoad},
+const char* const kLoadedOnce = "loaded once as it opens, for the village selected then: it asks no more on "
+                                "showing again, and keeps the old village's rows";
+const QList<KnownFault> kVillageFaults{
+    {"MainStoryboard/LSCurrentBuyViewController", kLoadedOnce},
+    {"MainStoryboard/Mall_orderListViewController", kLoadedOnce},
+    {"MainStoryboard/newSubmitOrderViewController", kLoadedOnce},
 };
 
 QString classOf(const QObject* object) {
@@ -72,13 +67,48 @@ QStringList changesOver(NavigationController* navigation, const QPointer<ViewCon
     return changes;
 }
 
+// The village the check changes to while a scene is covered: one of the estate's villages that
+// the demo account has no house in.
+const QVariantMap kOtherVillage{{QStringLiteral("vid"), QStringLiteral("102")},
+                                {QStringLiteral("des"), QStringLiteral("竹溪苑")}};
+
+// The paths of the requests from the `from`th on (per server, in the servers' order) that name
+// the village `villageId` ("vid" or "villageId", in the query or the body).
+QStringList askedForVillage(const LaunchedApp* launched, const QList<qsizetype>& from,
+                            const QString& villageId) {
+    QStringList paths;
+    for (qsizetype server = 0; server < launched->servers.size(); ++server) {
+        const QList<SimRequest> requests = launched->servers.at(server)->requests();
+        for (qsizetype index = from.value(server); index < requests.size(); ++index) {
+            const SimRequest& request = requests.at(index);
+            for (const char* field : {"vid", "villageId"})
+                if (request.queryItems.value(QLatin1String(field)).toString() == villageId ||
+                    request.formOrJsonField(field) == villageId) {
+                    paths << request.path;
+                    break;
+                }
+        }
+    }
+    return paths;
+}
+
+// Where each server's request log stands now.
+QList<qsizetype> requestMarks(const LaunchedApp* launched) {
+    QList<qsizetype> marks;
+    for (const SimHttpServer* server : launched->servers)
+        marks << server->requests().size();
+    return marks;
+}
+
 } // namespace
 
 // Every registered scene opened over the home tab as demo, the answers to its first requests held
 // back; a page pushed over it shows a busy indicator of its own; then the answers come. The
 // scene's replies change nothing on the covering page: no page pushed or presented over it, no
-// alert, its indicator still up. Back on the scene, it has what it loaded. The test classes below
-// share the scenes out so that each stays short.
+// alert, its indicator still up. Back on the scene, it has what it loaded. And once more with
+// another village chosen while the scene is covered: shown again, a scene that asked for the
+// village asks for the one chosen now. The test classes below share the scenes out so that each
+// stays short.
 class SceneCoverCheck : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -92,29 +122,124 @@ private Q_SLOTS:
     void repliesLeaveTheCoverAlone() {
         QFETCH(QString, scene);
         LaunchedApp* launched = launchedOnce();
-        QVERIFY(launched->delegate);
+        const auto done = qScopeGuard([launched] { reset(launched); });
+        QList<qsizetype> asked;
+        ViewController* page = openHeld(launched, scene, &asked);
+        if (!page) return;
+        NavigationController* navigation = page->navigationController();
+
+        // A page over it, with a wait of its own shown as pages show theirs: without an owner, so
+        // that any page's dismiss could end it.
+        QPointer<ViewController> cover = pushCover(launched, navigation);
+        QVERIFY(cover);
+        ProgressHUD::show(QString(), QStringLiteral("请稍后..."));
+        const quint64 wait = ProgressHUD::showing();
+        const qsizetype alerts = AlertController::visibleAlerts().size();
+
+        // The answers come, and what they set off.
+        letAnswersCome(launched);
+        const QStringList changes = changesOver(navigation, cover, alerts, wait);
+        QVERIFY2(changes.isEmpty(), qPrintable(QStringLiteral("while covered, its replies: ") +
+                                               changes.join(QStringLiteral("; "))));
+
+        // Back on the scene.
+        ProgressHUD::dismiss(cover);
+        navigation->popViewControllerAnimated(false);
+        QVERIFY2(launched->settle().isEmpty(), "the scene did not settle once shown again");
+        QCOMPARE(pageInFront(launched->window()), page);
+    }
+
+    // The same scenes, the resident choosing another village while a page covers the scene and
+    // its first answers are held: shown again, a scene that asked for the village asks for the
+    // village chosen now (its replies for the old one are no answer for what it shows).
+    void asksAgainForAnotherVillage() {
+        QFETCH(QString, scene);
+        LaunchedApp* launched = launchedOnce();
+        const QVariantMap selected = UserInfoHelper::share()->getSelectVillageInfo();
+        const auto done = qScopeGuard([launched, selected] {
+            UserInfoHelper::share()->saveSelectVillageDic(selected);
+            NotificationCenter::defaultCenter()->post(NotificationNames::ChangeCommunity);
+            reset(launched);
+        });
+        const QString village = UserInfoHelper::share()->getSelectVillageId();
+        QList<qsizetype> asked;
+        ViewController* page = openHeld(launched, scene, &asked);
+        if (!page) return;
+        const QStringList forTheVillage = askedForVillage(launched, asked, village);
+        if (forTheVillage.isEmpty()) {
+            qInfo("%s: asks nothing for the village as it opens", qPrintable(scene));
+            return;
+        }
+        NavigationController* navigation = page->navigationController();
+        QVERIFY(pushCover(launched, navigation));
+
+        // Another village chosen, as the village picker chooses it; then the answers for the old
+        // one come.
+        const QList<qsizetype> chosen = requestMarks(launched);
+        UserInfoHelper::share()->saveSelectVillageDic(kOtherVillage);
+        NotificationCenter::defaultCenter()->post(NotificationNames::ChangeCommunity);
+        letAnswersCome(launched);
+        navigation->popViewControllerAnimated(false);
+        QVERIFY2(launched->settle().isEmpty(), "the scene did not settle once shown again");
+        QCOMPARE(pageInFront(launched->window()), page);
+        const QString other = kOtherVillage.value(QStringLiteral("vid")).toString();
+        for (const KnownFault& fault : kVillageFaults)
+            if (scene == QLatin1String(fault.scene)) QEXPECT_FAIL("", fault.reason, Continue);
+        // Asked again: one of the paths it asked the old village for, now for the other (the home
+        // tab under it asks for the village chosen too, on paths of its own).
+        const QStringList again = askedForVillage(launched, chosen, other);
+        const bool askedAgain = std::any_of(forTheVillage.begin(), forTheVillage.end(),
+                                            [&again](const QString& path) { return again.contains(path); });
+        QVERIFY2(askedAgain,
+                 qPrintable(QStringLiteral("it asked for village %1 (%2) and, shown again in village "
+                                           "%3, asked none of it for that one")
+                                .arg(village, forTheVillage.join(QStringLiteral(", ")), other)));
+    }
+
+    void cleanupTestCase() { reset(launchedOnce()); }
+
+private:
+    static void reset(LaunchedApp* launched) { launched->reset(); }
+
+    // The scene opened over the home tab after a reset, its first answers held, once its requests
+    // reached the servers; `asked`: where the servers' request logs stood before it opened. Null
+    // (said in the log) where the check does not apply: a scene left out, one on no navigation
+    // stack, one that asks nothing as it opens; null too on a failure.
+    static ViewController* openHeld(LaunchedApp* launched, const QString& scene, QList<qsizetype>* asked) {
+        if (!launched->delegate) {
+            QTest::qFail("the app did not launch", __FILE__, __LINE__);
+            return nullptr;
+        }
         for (const LeftOut& left : kLeftOut)
             if (scene == QLatin1String(left.scene)) {
                 qInfo("%s: left out: %s", qPrintable(scene), left.reason);
-                return;
+                return nullptr;
             }
-        const auto done = qScopeGuard([launched] { reset(launched); });
         reset(launched);
-        if (const QString busy = launched->settle(); !busy.isEmpty())
-            QFAIL(qPrintable(QStringLiteral("before the scene: ") + busy + QStringLiteral(" did not end")));
+        if (const QString busy = launched->settle(); !busy.isEmpty()) {
+            QTest::qFail(
+                qPrintable(QStringLiteral("before the scene: ") + busy + QStringLiteral(" did not end")),
+                __FILE__, __LINE__);
+            return nullptr;
+        }
 
-        // The scene opens; its first answers are held.
+        *asked = requestMarks(launched);
         const qsizetype before = launched->requestCount();
         launched->holdAnswers(true);
-        QVERIFY2(LaunchedApp::open(scene), qPrintable(scene + QStringLiteral(" did not open")));
-        QVERIFY2(runUntil([launched] { return pagesInPlace(launched->window()); }, kSettleMs),
-                 "the scene did not come in");
+        if (!LaunchedApp::open(scene)) {
+            QTest::qFail(qPrintable(scene + QStringLiteral(" did not open")), __FILE__, __LINE__);
+            return nullptr;
+        }
+        if (!runUntil([launched] { return pagesInPlace(launched->window()); }, kSettleMs)) {
+            QTest::qFail("the scene did not come in", __FILE__, __LINE__);
+            return nullptr;
+        }
         runQueuedWork();
         ViewController* page = pageInFront(launched->window());
         NavigationController* navigation = page ? page->navigationController() : nullptr;
         if (!navigation || navigation->topViewController() != page) {
             qInfo("%s: on no navigation stack: nothing is pushed over it", qPrintable(scene));
-            return;
+            return nullptr;
         }
         // Its requests reach the servers (those its clients have started), or none was started.
         bool late = false;
@@ -127,41 +252,28 @@ private Q_SLOTS:
             kSettleMs);
         if (launched->requestCount() == before) {
             qInfo("%s: asks the servers nothing as it opens", qPrintable(scene));
-            return;
+            return nullptr;
         }
+        return page;
+    }
 
-        // A page over it, with a wait of its own.
+    // A blank page pushed over the scene, once in place; null when it did not come in.
+    static ViewController* pushCover(LaunchedApp* launched, NavigationController* navigation) {
         QPointer<ViewController> cover = new ViewController;
         navigation->pushViewController(cover, false);
-        QVERIFY2(runUntil([launched] { return pagesInPlace(launched->window()); }, kSettleMs),
-                 "the covering page did not come in");
-        ProgressHUD::show(QString(), QStringLiteral("请稍后..."), {}, cover);
-        const quint64 wait = ProgressHUD::showing();
-        const qsizetype alerts = AlertController::visibleAlerts().size();
+        if (!runUntil([launched] { return pagesInPlace(launched->window()); }, kSettleMs)) return nullptr;
+        return cover;
+    }
 
-        // The answers come, and what they set off.
+    // The held answers sent, and those that come later too, until no request waits and what they
+    // set off has run.
+    static void letAnswersCome(LaunchedApp* launched) {
         launched->holdAnswers(false);
         launched->releaseHeld();
         runUntil([launched] { return launched->clients->waiting().isEmpty(); }, kSettleMs);
         for (int turn = 0; turn < 3; ++turn)
             runQueuedWork();
-        const QStringList changes = changesOver(navigation, cover, alerts, wait);
-        for (const KnownFault& fault : kKnownFaults)
-            if (scene == QLatin1String(fault.scene)) QEXPECT_FAIL("", fault.reason, Continue);
-        QVERIFY2(changes.isEmpty(), qPrintable(QStringLiteral("while covered, its replies: ") +
-                                               changes.join(QStringLiteral("; "))));
-
-        // Back on the scene.
-        ProgressHUD::dismiss(cover);
-        navigation->popViewControllerAnimated(false);
-        QVERIFY2(launched->settle().isEmpty(), "the scene did not settle once shown again");
-        QCOMPARE(pageInFront(launched->window()), page);
     }
-
-    void cleanupTestCase() { reset(launchedOnce()); }
-
-private:
-    static void reset(LaunchedApp* launched) { launched->reset(); }
 };
 
 // The shell's tab bar and tab roots, the mall's catalogue and the community services.
@@ -171,6 +283,9 @@ private Q_SLOTS:
     void repliesLeaveTheCoverAlone_data() {
         addSceneRows({SharedScenes::kMain, SharedScenes::kCommunityService});
     }
+    void asksAgainForAnotherVillage_data() {
+        addSceneRows({SharedScenes::kMain, SharedScenes::kCommunityService});
+    }
 };
 
 // The scenes of "MainStoryboard": account, property, door, mall member and order pages.
@@ -178,6 +293,7 @@ class SceneCoverMainTest : public SceneCoverCheck {
     Q_OBJECT
 private Q_SLOTS:
     void repliesLeaveTheCoverAlone_data() { addSceneRows({SharedScenes::kMainStoryboard}); }
+    void asksAgainForAnotherVillage_data() { addSceneRows({SharedScenes::kMainStoryboard}); }
 };
 
 // The smart-home scenes.
@@ -185,6 +301,7 @@ class SceneCoverSmartHomeTest : public SceneCoverCheck {
     Q_OBJECT
 private Q_SLOTS:
     void repliesLeaveTheCoverAlone_data() { addSceneRows({SharedScenes::kSmartHomeStoryboard}); }
+    void asksAgainForAnotherVillage_data() { addSceneRows({SharedScenes::kSmartHomeStoryboard}); }
 };
 
 NW_TEST(SceneCoverShopTest)

@@ -5,6 +5,7 @@
 #include "HttpSession.h"
 #include "platform/foundation/ActObserver.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/ReplyAsker.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -209,7 +210,14 @@ HttpTask* HttpClient::send(const QString& method, const QString& path, const QVa
         m_replyFormat == ReplyFormat::Data ? kMaximumDataBodyBytes : kMaximumJsonBodyBytes;
     request.timeoutSeconds = m_timeoutInterval;
 
-    auto* task = new HttpTask(method, url, std::move(completion), this);
+    // The reply is handled for the page the request was asked from (ReplyAsker).
+    auto handled = [asker = QPointer<QObject>(ReplyAsker::now()),
+                    completion = std::move(completion)](const QVariant& object, const HttpError& error) {
+        if (!completion) return;
+        const ReplyAsker::Delivery delivery(asker);
+        completion(object, error);
+    };
+    auto* task = new HttpTask(method, url, std::move(handled), this);
     task->m_answer = new BoundedReply(m_session, std::move(request), task);
     m_tasks.append(task);
     connect(task->m_answer, &BoundedReply::finished, this, [this, task] { finish(task); });

@@ -1,5 +1,6 @@
 #include "platform/ui/controls/PageInFront.h"
 
+#include "platform/foundation/ReplyAsker.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/controls/AlertController.h"
 #include "platform/ui/navigation/NavigationController.h"
@@ -7,6 +8,17 @@
 #include "platform/ui/views/Window.h"
 
 #include <QPointer>
+
+namespace {
+// Requests are asked from the page in front, and a reply knows whether its page was covered.
+[[maybe_unused]] const bool g_pagesKnown = [] {
+    ReplyAsker::setPages([]() -> QObject* { return PageInFront::page(); },
+                         [](const QObject* asker) {
+                             return PageInFront::covered(qobject_cast<const ViewController*>(asker));
+                         });
+    return true;
+}();
+} // namespace
 
 namespace PageInFront {
 
@@ -35,6 +47,21 @@ bool shows(const ViewController* shown) {
     for (const ViewController* up = shown; up && front; up = up->parentViewController())
         if (up == front) return true;
     return false;
+}
+
+bool covered(const ViewController* page) {
+    Window* window = Window::keyWindow();
+    if (!page || !window || shows(page)) return false;
+    const ViewController* root = page;
+    for (;;) {
+        if (ViewController* parent = root->parentViewController())
+            root = parent;
+        else if (ViewController* presenting = root->presentingViewController())
+            root = presenting;
+        else
+            break;
+    }
+    return root == window->rootViewController();
 }
 
 void after(double seconds, ViewController* page, std::function<void()> act) {

@@ -21,6 +21,11 @@ ViewController* page();
 // a page that has gone (null).
 bool shows(const ViewController* page);
 
+// Whether `page` is among the key window's pages (on a navigation stack, in a tab, presented, a
+// child of one) yet not shown in front: another page covers it. False for a page that has gone,
+// or that has left its container.
+bool covered(const ViewController* page);
+
 // Runs `act` after `seconds` (on the timer rate) when `page` is still there and in front then;
 // otherwise the act is dropped. For a page's own delayed navigation (a pop after an answer).
 void after(double seconds, ViewController* page, std::function<void()> act);

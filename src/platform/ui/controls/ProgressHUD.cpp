@@ -1,5 +1,6 @@
 #include "platform/ui/controls/ProgressHUD.h"
 
+#include "platform/foundation/ReplyAsker.h"
 #include "platform/foundation/ResidentCancel.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/Timer.h"
@@ -17,6 +18,7 @@
 #include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 #include <cmath>
+#include <utility>
 
 namespace {
 // The box keeps this much of the window's width free, and its texts this much of its own each side.
@@ -82,7 +84,7 @@ ProgressHUD::~ProgressHUD() {
 void ProgressHUD::show(const QString& title, const QString& status, std::function<void()> cancel,
                        const QObject* owner) {
     ProgressHUD* hud = shared();
-    if (hud->m_message) {
+    if (hud->m_message && !ReplyAsker::askerCovered()) {
         // A message in its time stays; the wait shows after it.
         ViewController* over = PageInFront::page();
         hud->m_held = HeldWait{
@@ -122,19 +124,27 @@ void ProgressHUD::dismiss(const QObject* owner) {
 void ProgressHUD::dismiss() {
     ProgressHUD* hud = shared();
     hud->m_held.reset();
+    hud->m_kept = {};
     hud->hide();
 }
 
 bool ProgressHUD::busyOf(const QObject* owner) const {
-    if (m_kind != Kind::Busy) return false;
-    // (A wait whose owner has gone is anyone's to end.)
-    // A wait shown without an owner is the pages': the page that waits may be under the one it
-    // was shown over (a pop-up of its own), so any page's dismiss ends it.
-    return !m_ownerGiven || !m_owner || m_owner == owner;
+    return m_kind == Kind::Busy && endedBy(owner, m_ownerGiven, m_owner, m_shownOver);
 }
 
 bool ProgressHUD::heldOf(const QObject* owner) const {
-    return m_held && (!m_held->ownerGiven || !m_held->owner || m_held->owner == owner);
+    return m_held && endedBy(owner, m_held->ownerGiven, m_held->owner, m_held->shownOver);
+}
+
+bool ProgressHUD::endedBy(const QObject* by, bool ownerGiven, const QObject* owner,
+                          const ViewController* over) {
+    if (ownerGiven && owner) return owner == by;
+    // A wait shown without an owner (or whose owner has gone) is the pages': the page that waits
+    // may be under the one it was shown over (a pop-up of its own), so any page's dismiss ends it;
+    // but a reply that came while its page was covered ends only a wait shown over that page.
+    if (!ReplyAsker::askerCovered()) return true;
+    const auto* asker = qobject_cast<const ViewController*>(ReplyAsker::asker());
+    return asker && over && (liesIn(over, asker) || liesIn(asker, over));
 }
 
 quint64 ProgressHUD::showing() {
@@ -172,6 +182,13 @@ void ProgressHUD::endMessage(quint64 message) {
     present(Kind::Busy, held->title, held->status, {}, std::move(held->cancel), 0, held->owner);
     m_shownOver = held->shownOver;
     m_heldShowing = held->generation;
+}
+
+void ProgressHUD::pageAppeared(const ViewController* page) {
+    ProgressHUD* hud = shared();
+    if (!page || hud->m_kept.page != page || !PageInFront::shows(page)) return;
+    const Kept kept = std::exchange(hud->m_kept, {});
+    hud->present(kept.kind, {}, kept.status, kept.image, {}, kept.seconds);
 }
 
 ProgressHUD::PresentationStyle ProgressHUD::presentationStyle() {
@@ -212,6 +229,14 @@ bool ProgressHUD::pressCancel() {
 
 void ProgressHUD::present(Kind kind, const QString& title, const QString& status, const QString& image,
                           std::function<void()> cancel, double autoDismissSeconds, const QObject* owner) {
+    // A reply that came while its page was covered shows nothing over the page in front: the page
+    // shows what it loaded when it is in front again, with the last message it was told.
+    const auto* asker = qobject_cast<const ViewController*>(ReplyAsker::asker());
+    if (ReplyAsker::askerCovered()) {
+        if (kind != Kind::Busy) m_kept = {asker, kind, status, image, autoDismissSeconds};
+        return;
+    }
+    if (asker && asker == m_kept.page) m_kept = {}; // something newer for the page
     ++m_generation;
     m_heldShowing = 0;
     m_message = kind != Kind::Busy && autoDismissSeconds > 0 ? m_generation : 0;

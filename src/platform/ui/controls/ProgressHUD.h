@@ -29,8 +29,13 @@ class ViewController;
 // A busy indicator shown while a message is in its time waits until that time is over, then
 // shows (unless what showed it has taken it down meanwhile): a refresh that starts or ends
 // meanwhile never removes another request's success or failure text before it could be read.
-// While a cancelled wait's completion runs (ResidentCancel), no message shows: a person's cancel
-// is no failure.
+//
+// A reply that comes while the page that asked is covered by another (ReplyAsker) shows nothing
+// here, and takes down no wait but one shown over its own page or a page inside it: not even a
+// wait shown without an owner, which is any page's otherwise. The last message it asked for is
+// kept for that page and shows when the page appears in front again (pageAppeared()), unless the
+// page showed something newer meanwhile. While a cancelled wait's completion runs
+// (ResidentCancel), no message shows: a person's cancel is no failure.
 class ProgressHUD final : public QObject {
     Q_OBJECT
 public:
@@ -52,7 +57,8 @@ public:
     // Takes the busy indicator down when `owner` put it up: the owner given to show(), or any
     // page's for one shown without. Messages and another owner's wait stay.
     static void dismiss(const QObject* owner);
-    // Takes down whatever shows, whoever put it up: for resets (tests, the platform's own).
+    // Takes down whatever shows, whoever put it up, and what was kept for a covered page: for
+    // resets (tests, the platform's own).
     static void dismiss();
     // The current showing: every show and every dismissal starts a new one. Code that put up the
     // indicator for a request of its own takes down only that showing, never a later one's.
@@ -66,6 +72,10 @@ public:
     // page it lies in, or over no page known; a wait over another page, and messages, stay. A
     // wait still held behind a message goes the same way.
     static void dismissShownOver(const ViewController* page);
+
+    // Told by each page as it has appeared: shows the message a reply asked for while the page
+    // was covered, when the page is in front now.
+    static void pageAppeared(const ViewController* page);
 
     static PresentationStyle presentationStyle();
     static void setPresentationStyle(PresentationStyle style);
@@ -102,6 +112,8 @@ private:
         quint64 generation = 0;
     };
     bool heldOf(const QObject* owner) const;
+    // Whether `by` ends a wait shown with (or without) `owner` over `over`.
+    static bool endedBy(const QObject* by, bool ownerGiven, const QObject* owner, const ViewController* over);
     void endMessage(quint64 message);
     void present(Kind kind, const QString& title, const QString& status, const QString& image,
                  std::function<void()> cancel, double autoDismissSeconds, const QObject* owner = nullptr);
@@ -118,6 +130,15 @@ private:
     QString m_image;
     std::function<void()> m_cancel;
     QPointer<ViewController> m_shownOver;
+    // The last message a reply asked for while its page was covered, kept for that page.
+    struct Kept {
+        QPointer<const ViewController> page;
+        Kind kind = Kind::Hidden;
+        QString status;
+        QString image;
+        double seconds = 0;
+    };
+    Kept m_kept;
     QPointer<QObject> m_owner; // the owner given to show(), while it lives
     bool m_ownerGiven = false;
     quint64 m_generation = 0; // the current showing: a held wait's once it is asked for

@@ -4,6 +4,7 @@
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/controls/ActivationGuard.h"
 #include "platform/ui/controls/AlertController.h"
+#include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/NavigationItem.h"
 #include "platform/ui/navigation/Presentation.h"
@@ -201,6 +202,7 @@ void ViewController::endAppearanceTransition() {
     if (m_appearance == AppearanceState::Appearing) {
         m_appearance = AppearanceState::Appeared;
         viewDidAppear(m_appearanceAnimated);
+        if (guard && m_appearance == AppearanceState::Appeared) ProgressHUD::pageAppeared(this);
     } else if (m_appearance == AppearanceState::Disappearing) {
         ended = AppearanceState::Disappeared;
         m_appearance = AppearanceState::Disappeared;

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+// The page a request was asked from, carried to its reply. A request is asked from the page in
+// front when it starts (a page a reply has just pushed asks for itself), except one that a reply
+// sets off while that reply's page is covered by another: that further load is the covered page's.
+// While a reply is handled inside a Delivery, the platform knows whether its page was covered when
+// the reply came: such a reply shows no busy indicator and no message, and takes down no other
+// page's indicator (see ProgressHUD). What else it does (filling the page's rows for its next
+// appearance) goes on as the page decides.
+namespace ReplyAsker {
+
+// How the user interface tells the page in front, and whether a page is covered (in the key
+// window's pages, yet not in front). Set once by the user interface layer; without them no request
+// has a page.
+void setPages(std::function<QObject*()> pageInFront, std::function<bool(const QObject*)> covered);
+
+// The page a request started now is asked from: the page of a reply handled while it was
+// covered, else the page in front.
+QObject* now();
+
+// While it lives, a reply to a request asked from `asker` is handled. Nested deliveries are
+// allowed; the innermost counts.
+class Delivery final {
+public:
+    explicit Delivery(QObject* asker);
+    ~Delivery();
+    Delivery(const Delivery&) = delete;
+    Delivery& operator=(const Delivery&) = delete;
+};
+
+// The page whose reply is handled now, or null (none handled, or asked from no page).
+QObject* asker();
+// Whether the reply handled now came while its page was covered by another.
+bool askerCovered();
+
+} // namespace ReplyAsker
