@@ -23,29 +23,30 @@ constexpr double kRereadSeconds = 2.0;
 
 // The acting controls of the scenes, the ones that send a request changing what a server keeps
 // without anything typed: the first visible control of that object name (and of that text, if
-// given: rows reuse one control for several acts) on the scene's window, and the title of the
-// alert button that confirms it, if it asks. Each act's wait is cancelled, and its page must read
-// the server again.
+// given: rows reuse one control for several acts) on the scene's window, the row strip of that
+// object name around it that a finger swipes aside first (if its row hides its acts behind a
+// swipe), and the title of the alert button that confirms it, if it asks. Each act's wait is
+// cancelled, and its page must read the server again.
 struct Act {
     const char* scene;
     const char* control;
     const char* text;
+    const char* swipe;
     const char* confirm;
 };
 const QList<Act> kActs{
-    {"MainStoryboard/LSMyMessageViewController", "deleteBtn", "", "确定"},
-    {"MainStoryboard/Mall_ShopCarViewController", "addBtn", "", ""},
-    {"MainStoryboard/Mall_ShopCarViewController", "custBtn", "", ""},
-    {"MainStoryboard/Mall_orderListViewController", "onecMoreBay", "取消", "确认"},
+    {"MainStoryboard/LSMyMessageViewController", "deleteBtn", "", "", "确定"},
+    {"MainStoryboard/Mall_ShopCarViewController", "addBtn", "", "", ""},
+    {"MainStoryboard/Mall_ShopCarViewController", "custBtn", "", "", ""},
+    {"MainStoryboard/Mall_orderListViewController", "onecMoreBay", "取消", "", "确认"},
+    {"CommunityService/O2O_addressListViewController", "defaultBtn", "", "baseScrollView", ""},
+    {"CommunityService/O2O_addressListViewController", "deleteBtn", "", "baseScrollView", ""},
 };
 // Acts left out of kActs, with the reason:
 // - the service and custom orders' row buttons (btn1 取消, deleteOrderBtn, 删除订单): the order
 //   list opens on the mall's orders; those kinds come through its kind panel;
 // - the mall orders' 删除 (delBtn): the demo's first deletable order lies below the first screen,
 //   where the list has made no row yet;
-// - the addresses' 设为默认 and 删除 (O2O_addressListViewController): they sit behind a row's
-//   swipe. Known fault: neither reads the addresses again after a cancelled or lost answer (they
-//   are no ActGate users), and 设为默认 puts up no busy indicator to cancel;
 // - the form pages' submissions (feedback, repair, complaint, refund, binding): they need text
 //   typed in;
 // - door and gateway commands: they change no state the page shows, so there is nothing to read
@@ -167,6 +168,20 @@ QAbstractButton* firstVisible(QWidget* window, const char* name, const char* tex
     return nullptr;
 }
 
+// Swipes the row strip of that object name around the control aside, as a finger does, until the
+// control lies in the strip's view; false when there is no such strip or the control stays hidden.
+bool swipeOpen(QWidget* window, QWidget* control, const char* stripName) {
+    QWidget* strip = control->parentWidget();
+    while (strip && strip->objectName() != QLatin1String(stripName))
+        strip = strip->parentWidget();
+    if (!strip || !TestSupport::waitUntilStill(window)) return false;
+    const QPoint from = strip->mapTo(window, QPoint(strip->width() - 20, strip->height() / 2));
+    TestSupport::fingerDrag(window->windowHandle(), from, from - QPoint(strip->width() / 2, 0));
+    return runUntil([&] { return strip->rect().contains(control->mapTo(strip, control->rect().center())); },
+                    kSettleMs) &&
+           TestSupport::waitUntilStill(window);
+}
+
 QString listed(const QStringList& texts) {
     return QStringLiteral("\"") + texts.join(QStringLiteral("\", \"")) + QStringLiteral("\"");
 }
@@ -279,6 +294,9 @@ private Q_SLOTS:
             QAbstractButton* control =
                 acting ? firstVisible(launched->window(), act.control, act.text) : nullptr;
             QVERIFY2(control && control->isVisible(), act.control);
+            if (*act.swipe)
+                QVERIFY2(swipeOpen(launched->window(), control, act.swipe),
+                         qPrintable(QStringLiteral("%1: its row did not swipe aside").arg(act.control)));
             launched->setAnswerDelay(kSlowMs);
             ShellTest::tapInWindow(control);
             if (*act.confirm) {
