@@ -78,19 +78,6 @@ const QList<MadeDirectly> kMadeDirectly{
     {"LA_ContactTubeViewController", "Main/LSLivingViewController", "kuaiDiShortcut"},
 };
 
-// Scenes whose reload, cancelled, does not keep its rows yet: a fault this check found in pages
-// that another change reworks.
-struct KnownFault {
-    const char* scene;
-    const char* reason;
-};
-const QList<KnownFault> kKeepsNoRows{
-    {"NewSmartHomeStoryboard/PVNewSmartHomeFirstPageVC",
-     "the smart-home page's refresh, cancelled, shows its stored rooms in place of those it showed"},
-    {"Main/ChangeRootNavigationController",
-     "the smart-home tab's root: the smart-home page's refresh, cancelled, shows its stored rooms"},
-};
-
 // Every message the busy indicator shows and every toast, from start() on: the failure texts a
 // cancel must not bring.
 class MessageWatch final : public QObject {
@@ -275,8 +262,6 @@ private Q_SLOTS:
                 const QStringList told = cancelWatched(watch);
                 QVERIFY2(told.isEmpty(),
                          qPrintable(QStringLiteral("its reload, cancelled, told ") + listed(told)));
-                for (const KnownFault& fault : kKeepsNoRows)
-                    if (scene == QLatin1String(fault.scene)) QEXPECT_FAIL("", fault.reason, Continue);
                 QVERIFY2(rowsShown(page) == rows,
                          qPrintable(QStringLiteral("its reload, cancelled, left %1 of its %2 rows")
                                         .arg(rowsShown(page))
