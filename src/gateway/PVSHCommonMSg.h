@@ -184,9 +184,9 @@ public:
     // answer that comes after its page stopped listening never leaves "请稍后..." up for good.
     void setIndicatorOfNextWait(quint64 showing);
     // The busy indicator of a command the person starts next: "请稍后..." with a cancel that
-    // cancels the wait under way (setRequestTimeOut), tied to that command's wait
-    // (setIndicatorOfNextWait).
-    static void showCommandWait();
+    // cancels the wait under way (setRequestTimeOut) and then runs `cancelled`, tied to that
+    // command's wait (setIndicatorOfNextWait).
+    static void showCommandWait(std::function<void()> cancelled = {});
     // Stops the one reply timer: an answer came and the command's wait ends; or, `answered`
     // false, the wait is given up (the house chooser's new house): its command, when still
     // pending, is dropped, and its connection closed.

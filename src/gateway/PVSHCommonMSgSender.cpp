@@ -155,8 +155,11 @@ void PVSHCommonMSg::setIndicatorOfNextWait(quint64 showing) {
     m_nextIndicator = showing;
 }
 
-void PVSHCommonMSg::showCommandWait() {
-    ProgressHUD::show({}, SmartHomeNames::kWaitStatus, [] { share()->setRequestTimeOut(true); });
+void PVSHCommonMSg::showCommandWait(std::function<void()> cancelled) {
+    ProgressHUD::show({}, SmartHomeNames::kWaitStatus, [cancelled = std::move(cancelled)] {
+        share()->setRequestTimeOut(true);
+        if (cancelled) cancelled();
+    });
     share()->setIndicatorOfNextWait(ProgressHUD::showing());
 }
 

@@ -22,30 +22,33 @@ constexpr double kIndicatorSeconds = 1.0;
 constexpr double kRereadSeconds = 2.0;
 
 // The acting controls of the scenes, the ones that send a request changing what a server keeps
-// without anything typed: the first visible control of that object name (and of that text, if
-// given: rows reuse one control for several acts) on the scene's window, and the title of the
-// alert button that confirms it, if it asks. Each act's wait is cancelled, and its page must read
-// the server again.
+// without anything typed, and a person's way to each: the controls tapped first (object names,
+// comma-separated: a kind panel's title and kind), then the first visible control of that object
+// name (and of that text, if given: rows reuse one control for several acts) on the scene's
+// window, the row strip of that object name around it that a finger swipes aside first (if its row
+// hides its acts behind a swipe), and the title of the alert button that confirms it, if it asks.
+// Each act's wait is cancelled, and its page must read the server again.
 struct Act {
     const char* scene;
+    const char* reach;
     const char* control;
     const char* text;
+    const char* swipe;
     const char* confirm;
 };
 const QList<Act> kActs{
-    {"MainStoryboard/LSMyMessageViewController", "deleteBtn", "", "确定"},
-    {"MainStoryboard/Mall_ShopCarViewController", "addBtn", "", ""},
-    {"MainStoryboard/Mall_ShopCarViewController", "custBtn", "", ""},
-    {"MainStoryboard/Mall_orderListViewController", "onecMoreBay", "取消", "确认"},
+    {"MainStoryboard/LSMyMessageViewController", "", "deleteBtn", "", "", "确定"},
+    {"MainStoryboard/Mall_ShopCarViewController", "", "addBtn", "", "", ""},
+    {"MainStoryboard/Mall_ShopCarViewController", "", "custBtn", "", "", ""},
+    {"MainStoryboard/Mall_orderListViewController", "", "onecMoreBay", "取消", "", "确认"},
+    {"MainStoryboard/Mall_orderListViewController", "titleBtn,typeButton1001", "btn1", "取消", "", "确认"},
+    {"CommunityService/O2O_addressListViewController", "", "defaultBtn", "", "baseScrollView", ""},
+    {"CommunityService/O2O_addressListViewController", "", "deleteBtn", "", "baseScrollView", ""},
 };
 // Acts left out of kActs, with the reason:
-// - the service and custom orders' row buttons (btn1 取消, deleteOrderBtn, 删除订单): the order
-//   list opens on the mall's orders; those kinds come through its kind panel;
-// - the mall orders' 删除 (delBtn): the demo's first deletable order lies below the first screen,
-//   where the list has made no row yet;
-// - the addresses' 设为默认 and 删除 (O2O_addressListViewController): they sit behind a row's
-//   swipe. Known fault: neither reads the addresses again after a cancelled or lost answer (they
-//   are no ActGate users), and 设为默认 puts up no busy indicator to cancel;
+// - the mall orders' 删除 (delBtn), the service orders' 删除 (deleteOrderBtn) and the custom
+//   orders' 删除订单 (deletedBtn): a finger scrolling each list (eight drags of half its height)
+//   meets no row of the demo's orders that shows it;
 // - the form pages' submissions (feedback, repair, complaint, refund, binding): they need text
 //   typed in;
 // - door and gateway commands: they change no state the page shows, so there is nothing to read
@@ -75,19 +78,6 @@ const QList<MadeDirectly> kMadeDirectly{
     {"PVGongGaoViewController (系统消息)", "MainStoryboard/PVMyMessageViewController", "systemMsgBtn"},
     {"PVGongGaoViewController (设备报警)", "MainStoryboard/PVMyMessageViewController", "warnMsgBtn"},
     {"LA_ContactTubeViewController", "Main/LSLivingViewController", "kuaiDiShortcut"},
-};
-
-// Scenes whose reload, cancelled, does not keep its rows yet: a fault this check found in pages
-// that another change reworks.
-struct KnownFault {
-    const char* scene;
-    const char* reason;
-};
-const QList<KnownFault> kKeepsNoRows{
-    {"NewSmartHomeStoryboard/PVNewSmartHomeFirstPageVC",
-     "the smart-home page's refresh, cancelled, shows its stored rooms in place of those it showed"},
-    {"Main/ChangeRootNavigationController",
-     "the smart-home tab's root: the smart-home page's refresh, cancelled, shows its stored rooms"},
 };
 
 // Every message the busy indicator shows and every toast, from start() on: the failure texts a
@@ -165,6 +155,32 @@ QAbstractButton* firstVisible(QWidget* window, const char* name, const char* tex
         if (control->isVisible() && (!*text || control->text().trimmed() == QString::fromUtf8(text)))
             return control;
     return nullptr;
+}
+
+// Taps each control of the comma-separated object names in turn, as a person does once the page
+// has settled; false when one is not there.
+bool reach(LaunchedApp* launched, const char* controls) {
+    for (const QString& name : QString::fromUtf8(controls).split(u',', Qt::SkipEmptyParts)) {
+        QAbstractButton* control = firstVisible(launched->window(), name.toLatin1().constData(), "");
+        if (!control) return false;
+        ShellTest::tapInWindow(control);
+        if (!launched->settle().isEmpty()) return false;
+    }
+    return true;
+}
+
+// Swipes the row strip of that object name around the control aside, as a finger does, until the
+// control lies in the strip's view; false when there is no such strip or the control stays hidden.
+bool swipeOpen(QWidget* window, QWidget* control, const char* stripName) {
+    QWidget* strip = control->parentWidget();
+    while (strip && strip->objectName() != QLatin1String(stripName))
+        strip = strip->parentWidget();
+    if (!strip || !TestSupport::waitUntilStill(window)) return false;
+    const QPoint from = strip->mapTo(window, QPoint(strip->width() - 20, strip->height() / 2));
+    TestSupport::fingerDrag(window->windowHandle(), from, from - QPoint(strip->width() / 2, 0));
+    return runUntil([&] { return strip->rect().contains(control->mapTo(strip, control->rect().center())); },
+                    kSettleMs) &&
+           TestSupport::waitUntilStill(window);
 }
 
 QString listed(const QStringList& texts) {
@@ -260,8 +276,6 @@ private Q_SLOTS:
                 const QStringList told = cancelWatched(watch);
                 QVERIFY2(told.isEmpty(),
                          qPrintable(QStringLiteral("its reload, cancelled, told ") + listed(told)));
-                for (const KnownFault& fault : kKeepsNoRows)
-                    if (scene == QLatin1String(fault.scene)) QEXPECT_FAIL("", fault.reason, Continue);
                 QVERIFY2(rowsShown(page) == rows,
                          qPrintable(QStringLiteral("its reload, cancelled, left %1 of its %2 rows")
                                         .arg(rowsShown(page))
@@ -275,10 +289,14 @@ private Q_SLOTS:
             reset(launched);
             QVERIFY(open(launched, scene, 0));
             QVERIFY2(launched->settle().isEmpty(), "the scene did not load");
+            QVERIFY2(reach(launched, act.reach), act.reach);
             ViewController* acting = pageInFront(launched->window());
             QAbstractButton* control =
                 acting ? firstVisible(launched->window(), act.control, act.text) : nullptr;
             QVERIFY2(control && control->isVisible(), act.control);
+            if (*act.swipe)
+                QVERIFY2(swipeOpen(launched->window(), control, act.swipe),
+                         qPrintable(QStringLiteral("%1: its row did not swipe aside").arg(act.control)));
             launched->setAnswerDelay(kSlowMs);
             ShellTest::tapInWindow(control);
             if (*act.confirm) {

@@ -173,6 +173,23 @@ void doubleTapInWindow(QWindow* window, QPoint at, const std::function<void()>& 
     quickTaps(window, {at, at}, kDoubleTapPressesApartMs, betweenTaps);
 }
 
+void fingerDrag(QWindow* window, QPoint from, QPoint to, int steps) {
+    constexpr int kFrameMs = 16;
+    constexpr int kRestMs = 200;
+    int time = QTest::lastMouseTimestamp + QTest::mouseDoubleClickInterval;
+    const QPointer<QWindow> alive(window);
+    finger(window, from, QEvent::MouseButtonPress, time);
+    for (int i = 1; i <= steps && alive; ++i) {
+        time += kFrameMs;
+        const QPoint at = from + (to - from) * i / steps;
+        qt_handleMouseEvent(window, at, window->mapToGlobal(at), QTestPrivate::qtestMouseButtons,
+                            Qt::NoButton, QEvent::MouseMove, Qt::NoModifier, time);
+    }
+    time += kRestMs;
+    if (alive) finger(window, to, QEvent::MouseButtonRelease, time);
+    QTest::lastMouseTimestamp = time + QTest::mouseDoubleClickInterval;
+}
+
 IndicatorAsInTheApp::IndicatorAsInTheApp() {
     ProgressHUD::setPresentationStyle(ProgressHUD::PresentationStyle::Fade);
 }

@@ -93,6 +93,10 @@ inline constexpr int kDoubleTapPressesApartMs = 40;
 void doubleTap(QWidget* target, const std::function<void()>& betweenTaps = {},
                std::optional<QPoint> at = std::nullopt);
 void doubleTapInWindow(QWindow* window, QPoint at, const std::function<void()>& betweenTaps = {});
+// A person's drag through the window system (window coordinates): the finger lands at `from`,
+// moves to `to` in `steps` moves a screen frame apart, rests there and lifts, so that what it
+// dragged stops where it is (no glide). A row's sideways swipe, a list scrolled by a finger.
+void fingerDrag(QWindow* window, QPoint from, QPoint to, int steps = 6);
 
 // While it lives, the busy indicator fades in and out as in the app (it covers the window from
 // the moment it shows); plain again after, as the tests have it.

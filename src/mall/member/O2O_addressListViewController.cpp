@@ -9,6 +9,7 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/animation/Animation.h"
+#include "platform/ui/controls/ActGate.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/lists/RowStrip.h"
 #include "platform/ui/navigation/BarButtonItem.h"
@@ -24,16 +25,15 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <utility>
 
 namespace {
 const QColor kPage(0xF4, 0xF4, 0xF4);
+// How long a row call's failure text shows before the addresses are read again.
+constexpr double kFailureSeconds = 1.0;
 
 QVariantList addressesOf(const QVariant& group) {
     return group.toMap().value(DeliveryAddress::GroupData).toList();
-}
-
-void cancelForm() {
-    AppHTTPClient::sharePravo()->cancelAll();
 }
 } // namespace
 
@@ -74,6 +74,8 @@ void O2O_addressListViewController::viewDidLoad() {
     m_mTableView->setSeparatorStyle(TableView::SeparatorStyle::None);
     m_mTableView->setDataSource(this);
     m_mTableView->setDelegate(this);
+    m_gate = new ActGate(
+        this, [this](ActGate::Settled settled) { readAgain(std::move(settled)); }, kNetworkTip);
     if (m_chooseMode) {
         m_bianJiBtn = new QPushButton(kEditTitle);
         m_bianJiBtn->setObjectName(QStringLiteral("bianJiBtn"));
@@ -101,35 +103,55 @@ void O2O_addressListViewController::setAddBtnHeight(int height) {
 }
 
 void O2O_addressListViewController::loadData() {
-    m_mData.clear();
     const QString userId = UserInfoHelper::share()->getUserId();
     QVariantMap fields{{DeliveryAddress::UserId, userId}};
     if (m_chooseMode) fields.insert(DeliveryAddress::VillageId, m_villageId);
-    ProgressHUD::show(QString(), kBusy, cancelForm);
+    MallPageSupport::showFormBusy();
     const QPointer<O2O_addressListViewController> self(this);
+    const LatestRequest::Ticket ticket = m_load.next();
     AppHTTPClient::sharePravo()->postMethod(
         m_chooseMode ? kVillagePath : kAllPath, fields,
-        [self](const QVariant& reply) {
+        [self, ticket](const QVariant& reply) {
+            if (self && !self->m_load.isNewest(ticket)) return; // a later load shows the list
             ProgressHUD::dismiss(self);
             if (self) self->handleLoadReply(reply);
         },
-        [self](const QString&) {
+        [self, ticket](const QString& failure) {
+            if (self && !self->m_load.isNewest(ticket)) return;
             ProgressHUD::dismiss(self);
-            if (!self) return;
-            self->m_mTableView->reloadData();
-            self->addloadfaildViewWithYPoint(0, self->view()->width(), self->view()->height() - kAddHeight, 1,
-                                             kNetworkTip, kReload);
+            // A cancel by the resident has no failure text (a null one).
+            if (self) self->loadFailed(failure.isNull());
         },
         false);
 }
 
+void O2O_addressListViewController::readAgain(ActGate::Settled settled) {
+    m_readSettled = std::move(settled);
+    loadData();
+}
+
+void O2O_addressListViewController::endRead(bool read) {
+    if (ActGate::Settled settled = std::exchange(m_readSettled, {})) settled(read);
+}
+
+void O2O_addressListViewController::loadFailed(bool cancelled) {
+    endRead(false);
+    // A cancelled load keeps the addresses it was to replace; with none shown yet it is a failure.
+    if (cancelled && !m_mData.isEmpty()) return;
+    m_mData.clear();
+    m_mTableView->reloadData();
+    addloadfaildViewWithYPoint(0, view()->width(), view()->height() - kAddHeight, 1, kNetworkTip, kReload);
+}
+
 void O2O_addressListViewController::handleLoadReply(const QVariant& reply) {
     const int code = ReplyEnvelope::code(reply);
+    endRead(code == ReplyEnvelope::Success);
     if (code == ReplyEnvelope::LoginTakenOver) {
         UIAlertTool::showLoginOutAlertView(this, {}, {}, false);
         return;
     }
     if (code != ReplyEnvelope::Success) {
+        m_mData.clear();
         m_mTableView->reloadData();
         addloadfaildViewWithYPoint(0, view()->width(), view()->height() - kAddHeight, 0,
                                    ReplyEnvelope::message(reply), kReload);
@@ -149,9 +171,10 @@ void O2O_addressListViewController::handleLoadReply(const QVariant& reply) {
     if (LoadFailView* failure = loadFaildView()) failure->hide();
     if (m_chooseMode) {
         const QVariantMap first = list.first().toMap();
-        m_mData.append(QVariantMap{{DeliveryAddress::GroupVid, first.value(DeliveryAddress::VillageId)},
-                                   {DeliveryAddress::VillageName, first.value(DeliveryAddress::VillageName)},
-                                   {DeliveryAddress::GroupData, list}});
+        m_mData = QVariantList{
+            QVariantMap{{DeliveryAddress::GroupVid, first.value(DeliveryAddress::VillageId)},
+                        {DeliveryAddress::VillageName, first.value(DeliveryAddress::VillageName)},
+                        {DeliveryAddress::GroupData, list}}};
     } else {
         m_mData = list;
     }
@@ -159,6 +182,7 @@ void O2O_addressListViewController::handleLoadReply(const QVariant& reply) {
 }
 
 void O2O_addressListViewController::showEmpty() {
+    m_mData.clear();
     m_mTableView->reloadData();
     addloadfaildViewWithYPoint(0, view()->width(), view()->height() - kAddHeight, 0, kEmptyTip, QString());
 }
@@ -234,7 +258,6 @@ void O2O_addressListViewController::setAsDefault(const QVariantMap& address) {
 }
 
 void O2O_addressListViewController::deleteAddressWithAddressId(const QString& addressId) {
-    ProgressHUD::show(QString(), kBusy, cancelForm);
     postRowCall(AppHTTPClient::sharePravo(), kDeletePath, QVariantMap{{DeliveryAddress::Id, addressId}},
                 addressId, kDeleteDone, kDeleteFailed, &O2O_addressListViewController::removeAddress);
 }
@@ -243,27 +266,43 @@ void O2O_addressListViewController::postRowCall(AppHTTPClient* client, const QSt
                                                 const QVariantMap& fields, const QString& id,
                                                 const QString& doneText, const QString& failedText,
                                                 RowChange change) {
+    // One row call at a time, and none while the addresses are read again after one went wrong.
+    if (!m_gate || m_gate->runningActs() > 0 || !m_gate->begin()) return;
+    MallPageSupport::showBusy(client);
     const QPointer<O2O_addressListViewController> self(this);
+    const QPointer<ActGate> gate(m_gate);
+    // What the server holds after a call that was not answered as done: the page reads it.
+    const auto unsettled = [gate](double afterSeconds) {
+        if (gate) gate->unsettled(ActGate::ReadAgain::Now, afterSeconds);
+    };
     client->postMethod(
         path, fields,
-        [self, id, doneText, failedText, change](const QVariant& reply) {
+        [self, gate, id, doneText, failedText, change, unsettled](const QVariant& reply) {
             const int code = ReplyEnvelope::code(reply);
             if (code == ReplyEnvelope::LoginTakenOver) {
                 ProgressHUD::dismiss(self);
+                if (gate) gate->unsettled(ActGate::ReadAgain::AtNextAct);
                 if (self) UIAlertTool::showLoginOutAlertView(self, {}, {}, false);
                 return;
             }
             if (code != ReplyEnvelope::Success) {
-                ProgressHUD::showError(failedText);
+                ProgressHUD::showError(failedText, kFailureSeconds);
+                unsettled(kFailureSeconds);
                 return;
             }
             ProgressHUD::showSuccess(doneText);
+            if (gate) gate->accepted();
             // The rows may have moved while the call ran: the address is looked up again.
             if (!self) return;
             const IndexPath found = self->findAddress(id);
             if (found.isValid()) (self->*change)(found);
         },
-        [failedText](const QString&) { ProgressHUD::showError(failedText); }, false);
+        [failedText, unsettled](const QString& failure) {
+            // A cancel by the resident has no failure text (a null one) and shows nothing.
+            ProgressHUD::showError(failedText, kFailureSeconds);
+            unsettled(failure.isNull() ? 0 : kFailureSeconds);
+        },
+        false);
 }
 
 void O2O_addressListViewController::markDefault(const IndexPath& found) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "addressListCell.h"
+#include "platform/foundation/LatestRequest.h"
+#include "platform/ui/controls/ActGate.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDataSource.h"
 #include "platform/ui/lists/TableViewDelegate.h"
@@ -21,8 +23,12 @@ class QPushButton;
 // - choose mode ("选择收货地址", isFromOrder YES): the addresses of villageId; a tap hands the address
 //   to chooseResult and closes the page; "编辑" switches to editing, where rows swipe and a tap opens
 //   the editor. Back from an empty list hands chooseResult an empty dictionary.
+// Set-as-default and delete are the page's acts (ActGate): one at a time, each under the busy
+// indicator with 取消. A call cancelled, refused or left without an answer leaves the addresses in
+// doubt: the page reads them again and shows what the server holds, and sends no other call until
+// that read has ended. A load the resident cancelled keeps the addresses it was to replace.
 // Replies of set-as-default and delete find their address by "id" in the list as it is when they
-// come (other rows may have gone meanwhile) and change nothing when it is gone.
+// come (the rows may have been read again meanwhile) and change nothing when it is gone.
 //
 // Object names: "mTableView", "addbtn", "bianJiBtn" (choose mode's bar button).
 class O2O_addressListViewController final : public PVBaseViewController,
@@ -104,6 +110,10 @@ private:
     void setAddBtnHeight(int height);
     void showEmpty();
     void handleLoadReply(const QVariant& reply);
+    void loadFailed(bool cancelled);
+    // The act gate's read of the addresses: `settled` is told once it has ended.
+    void readAgain(ActGate::Settled settled);
+    void endRead(bool read);
     using RowChange = void (O2O_addressListViewController::*)(const IndexPath& found);
     void setAsDefault(const QVariantMap& address);
     void deleteAddressWithAddressId(const QString& addressId);
@@ -126,4 +136,7 @@ private:
     QPointer<TableView> m_mTableView;
     QPointer<QPushButton> m_addbtn;
     QPointer<QPushButton> m_bianJiBtn;
+    QPointer<ActGate> m_gate;
+    LatestRequest m_load;           // the newest load: an older one's reply is dropped
+    ActGate::Settled m_readSettled; // the gate's read, told when the newest load ends
 };

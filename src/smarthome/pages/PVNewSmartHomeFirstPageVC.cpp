@@ -14,6 +14,7 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/ResidentCancel.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Values.h"
@@ -44,6 +45,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <optional>
+#include <utility>
 
 using namespace SmartHomePageSupport;
 
@@ -259,6 +261,7 @@ void PVNewSmartHomeFirstPageVC::viewWillAppear(bool animated) {
     m_shortCutCollectionViewOutlet->setDelegate(this);
     loadTitleView();
     initTitle();
+    const Shown before = shown();
     m_roomArrMsg.clear();
     m_shortCutArr.clear();
     m_shortCutCollectionDataArr.clear();
@@ -276,7 +279,7 @@ void PVNewSmartHomeFirstPageVC::viewWillAppear(bool animated) {
     center->addObserver(this, kRemoteConnectError, [this](const Notification& n) { remoteConnectError(n); });
     center->addObserver(this, NotificationNames::CurrentHouseChanged,
                         [this](const Notification&) { followHouse(); });
-    refreshData();
+    refresh(before);
 }
 
 void PVNewSmartHomeFirstPageVC::followHouse() {
@@ -343,15 +346,43 @@ void PVNewSmartHomeFirstPageVC::remoteConnectError(const Notification& notificat
 // --- refresh and answers ---------------------------------------------------------------------------
 
 void PVNewSmartHomeFirstPageVC::refreshData() {
+    refresh(shown());
+}
+
+void PVNewSmartHomeFirstPageVC::refresh(const Shown& before) {
     if (PVAppDelegate::shared()->serverOrWifi() == PVAppDelegate::kLinkNullAP) {
         StoryboardSegue::performSegueWithIdentifier(this, kToAddGateway, this);
         return;
     }
-    // Cancelling the refresh's wait only closes the indicator.
-    ProgressHUD::show({}, kWaitStatus, [this] { ProgressHUD::dismiss(this); });
-    PVSHCommonMSg::share()->setIndicatorOfNextWait(ProgressHUD::showing());
+    m_beforeRefresh = before;
+    // 取消 ends the refresh's wait as a cancel (its late answer is dropped).
+    const QPointer<PVNewSmartHomeFirstPageVC> self(this);
+    PVSHCommonMSg::showCommandWait([self] {
+        if (self) self->refreshCancelled();
+    });
     showLinkModeState();
     PVSHCommonMSg::share()->getSmartHomeFirstPageData(QString(), QString());
+}
+
+void PVNewSmartHomeFirstPageVC::refreshCancelled() {
+    homeEndRefreshing();
+    // Before its first answer the page showed nothing: the wait's end shows the stored copy.
+    const std::optional<Shown> before = std::exchange(m_beforeRefresh, std::nullopt);
+    if (before && m_filled) show(*before);
+}
+
+PVNewSmartHomeFirstPageVC::Shown PVNewSmartHomeFirstPageVC::shown() const {
+    return {m_roomArrMsg, m_shortCutArr, m_networkStateImageName, m_networkStateLblOutlet->text()};
+}
+
+void PVNewSmartHomeFirstPageVC::show(const Shown& shown) {
+    m_roomArrMsg = shown.rooms;
+    m_shortCutArr = shown.shortCuts;
+    setLinkState(shown.linkImage, shown.linkText);
+    m_roomCollectionViewOutlet->reloadData();
+    refreshShortCut();
+    showRoomCount();
+    layoutContent();
 }
 
 void PVNewSmartHomeFirstPageVC::homeEndRefreshing() {
@@ -373,6 +404,12 @@ void PVNewSmartHomeFirstPageVC::mqttAndLocal(const Notification& notification) {
         showAnswerText(message);
     } else if (type == QLatin1String("NoAPReply")) {
         homeEndRefreshing();
+        // The end of a wait the resident cancelled is no failure: the page keeps what it shows
+        // (the stored copy when it has shown none yet), and the link's state.
+        if (ResidentCancel::delivering()) {
+            if (!m_filled) didNoAPReplyWithDic(message);
+            return;
+        }
         setLinkState(QStringLiteral("SH_netWorkError"), kOffline);
         didNoAPReplyWithDic(message);
     } else {
@@ -382,6 +419,8 @@ void PVNewSmartHomeFirstPageVC::mqttAndLocal(const Notification& notification) {
 
 void PVNewSmartHomeFirstPageVC::didConnectApWithDic(const QVariantMap& dic) {
     showAnswerText(dic);
+    m_beforeRefresh.reset();
+    m_filled = true;
     m_roomArrMsg.clear();
     const QString rs = Foundation::textOf(dic.value(QStringLiteral("RS")));
     const QVariantMap da = dic.value(QStringLiteral("DA")).toMap();
@@ -404,6 +443,8 @@ void PVNewSmartHomeFirstPageVC::didConnectApWithDic(const QVariantMap& dic) {
 
 void PVNewSmartHomeFirstPageVC::didNoAPReplyWithDic(const QVariantMap& dic) {
     Q_UNUSED(dic);
+    m_beforeRefresh.reset();
+    m_filled = true;
     fillRoomsFromStore();
     fillShortCutsFromStore();
     if (sharedRoomArr().isEmpty())

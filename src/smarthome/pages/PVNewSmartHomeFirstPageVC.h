@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QVariantList>
 #include <QVariantMap>
+#include <optional>
 
 #include <QLabel>
 
@@ -28,7 +29,10 @@ struct SceneName;
 //
 // Each time it comes on screen with a known gateway ("isAPExist" "1") it sends CNT and, with the
 // gateway's answer, stores and shows the rooms and shortcuts; with "600" or no answer in time
-// ("NoAPReply", the link then shows "离线") it shows the stored copy. A shortcut tap switches a
+// ("NoAPReply", the link then shows "离线") it shows the stored copy. 取消 on a refresh's wait is no
+// failure: the refresh's late answer is dropped and the page shows again the rooms, shortcuts and
+// link state it showed before that refresh (the stored copy when it had shown none yet); the next
+// appearance reads the gateway again. A shortcut tap switches a
 // device (HDD), runs a scene (HDS/HDT/HAL) or a house-wide action (OKA/OKU/ALO/ALN) or opens a
 // device panel; device-state messages (DSC) update the shortcuts. Without a known gateway it goes to
 // the add-gateway page and sends nothing. It listens to the gateway only while it is on screen.
@@ -121,6 +125,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // What the page shows of the gateway's house: the rooms, the shortcuts and the link's state.
+    struct Shown {
+        PVSHRoom::List rooms;
+        QVariantList shortCuts;
+        QString linkImage;
+        QString linkText;
+    };
+    Shown shown() const;
+    void show(const Shown& shown);
+    // Starts a refresh; `before`: what the page showed before it, shown again when the resident
+    // cancels its wait.
+    void refresh(const Shown& before);
+    void refreshCancelled();
     void loadTitleView();
     void setLinkState(const QString& imageName, const QString& text);
     void showLinkModeState();
@@ -153,6 +170,8 @@ private:
     QVariantList m_shortCutArr;
     PVSHDevice::List m_shortCutCollectionDataArr;
     QString m_houseTitleText;
+    std::optional<Shown> m_beforeRefresh; // while a refresh waits for its answer
+    bool m_filled = false;                // the grids were filled once, from an answer or the store
     bool m_isCanScroll = false;
     // The navigation controller's drag-back while this page covers it (the page's own left-edge
     // drag opens the drawer instead).

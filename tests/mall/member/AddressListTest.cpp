@@ -4,14 +4,19 @@
 #include "mall/member/O2O_editAddressViewController.h"
 #include "mall/member/addressListCell.h"
 #include "net/EndpointTable.h"
+#include "platform/Gestures.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/lists/RowStrip.h"
 #include "platform/ui/navigation/Storyboard.h"
+#include "sim/mall/DemoMallAddresses.h"
 #include "sim/mall/MallApiServerSim.h"
 #include "support/RoleSimFixture.h"
+#include "support/SimFixture.h"
 #include "support/TestSupport.h"
 #include "ui/SharedScenes.h"
+
+#include <QPushButton>
 
 using namespace AccountTest;
 using AddressList = O2O_addressListViewController;
@@ -42,7 +47,8 @@ QVariantList twoVillages() {
 } // namespace
 
 // The delivery address list in both modes: the outcomes of a load, the swipe, set as default and
-// delete (by "id", whatever happened to the rows meanwhile), a tap and back.
+// delete (one at a time; by "id", whatever happened to the rows meanwhile; read again when their
+// outcome is unknown), a tap and back.
 class AddressListTest final : public QObject {
     Q_OBJECT
 
@@ -75,6 +81,33 @@ class AddressListTest final : public QObject {
 
     static addressListCell* cell(AddressList* page, int row, int section = 0) {
         return qobject_cast<addressListCell*>(page->mTableView()->cellForRowAtIndexPath({section, row}));
+    }
+    // The ids of the addresses the list shows, by section, and which of them it marks as default.
+    static QStringList shownIds(AddressList* page) {
+        QStringList ids;
+        for (int section = 0; section < page->mTableView()->numberOfSections(); ++section)
+            for (int row = 0; row < page->mTableView()->numberOfRowsInSection(section); ++row)
+                ids << page->mData()
+                               .at(section)
+                               .toMap()
+                               .value("data")
+                               .toList()
+                               .at(row)
+                               .toMap()
+                               .value("id")
+                               .toString() +
+                           (cell(page, row, section)->smbleLable()->isVisible() ? "*" : "");
+        return ids;
+    }
+    // Serves the demo account's addresses with the server's rules (5001 the default and 5002 in
+    // 栖木花园, 5003 in 竹溪苑) and opens the list in manage mode.
+    AddressList* openDemoBook() {
+        if (!DemoMallAddresses::serve(&server())) return nullptr;
+        return open(false);
+    }
+    static QPushButton* action(AddressList* page, int row, bool setDefault) {
+        return cell(page, row)->actionButton(setDefault ? addressListCell::kDefaultTag
+                                                        : addressListCell::kDeleteTag);
     }
     static QString failureTip(AddressList* page) {
         LoadFailView* view = page->loadFaildView();
@@ -202,17 +235,19 @@ private Q_SLOTS:
         }
     }
 
-    // Setting a default rewrites the marks of that village's section only.
+    // Setting a default rewrites the marks of that village's section only; it waits under the busy
+    // indicator. A refusal shows its failure, and the list is read again.
     void defaultMarksOneSection() {
         serve(AddressList::kAllPath, ok(twoVillages()));
         serve(AddressList::kUpdatePath, ok(QVariant()));
         HudRecorder hud;
         AddressList* page = open(false);
         QVERIFY(page);
+        hud.shown.clear();
         hud.statuses.clear();
         tap(cell(page, 1)->actionButton(addressListCell::kDefaultTag));
         QTRY_VERIFY(hud.statuses.contains(AddressList::kDefaultDone));
-        QCOMPARE(hud.statuses, QStringList{AddressList::kDefaultDone}); // no busy indicator while it ran
+        QCOMPARE(hud.statuses, QStringList({AddressList::kBusy, AddressList::kDefaultDone}));
         const QVariantMap sent = requests(AddressList::kUpdatePath).first().json.toMap();
         QCOMPARE(sent,
                  QVariantMap({{"isDefault", "1"}, {"id", "a2"}, {"userId", kUser}, {"villageId", "101"}}));
@@ -225,16 +260,21 @@ private Q_SLOTS:
         QCOMPARE(
             page->mData().at(1).toMap().value("data").toList().first().toMap().value("isDefault").toString(),
             QStringLiteral("1"));
+        QCOMPARE(requests(AddressList::kAllPath).size(), 1);
 
         serve(AddressList::kUpdatePath, SimResponse::json(server().messageEnvelope(300, "x")));
         tap(cell(page, 0)->actionButton(addressListCell::kDefaultTag));
         QTRY_VERIFY(hud.statuses.contains(AddressList::kDefaultFailed));
-        QVERIFY(cell(page, 1)->smbleLable()->isVisible());
+        // The server's marks, as it lists them (a1 the default).
+        QTRY_COMPARE(requests(AddressList::kAllPath).size(), 2);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QCOMPARE(shownIds(page), QStringList({"a1*", "a2", "b1*"}));
     }
 
-    // A set-as-default reply that comes after a delete moved the rows marks the address it was
-    // sent for; a delete reply for a row that is gone changes nothing.
-    void repliesFindTheirAddressById() {
+    // One row call at a time: a tap on another row's action while one runs sends nothing. A reply
+    // that comes after the rows were read again (an address added meanwhile) marks the address it
+    // was sent for, where the list holds it then.
+    void oneCallAtATimeFoundById() {
         serve(AddressList::kAllPath, ok(twoVillages()));
         serve(AddressList::kUpdatePath,
               ok(QVariant()).withDelay(100)); // within the 15 s time-out on the timer rate
@@ -243,15 +283,96 @@ private Q_SLOTS:
         AddressList* page = open(false);
         QVERIFY(page);
         tap(cell(page, 1)->actionButton(addressListCell::kDefaultTag)); // a2, reply late
-        tap(cell(page, 0)->actionButton(addressListCell::kDeleteTag));  // a1, at once
-        QTRY_VERIFY(hud.statuses.contains(AddressList::kDeleteDone));
-        QCOMPARE(requests(AddressList::kDeletePath).first().form.value("id").toString(),
-                 QStringLiteral("a1"));
-        QCOMPARE(page->mTableView()->numberOfRowsInSection(0), 1);
+        tap(cell(page, 0)->actionButton(addressListCell::kDeleteTag));  // a1: not while a2's runs
+        QVERIFY(sendMarker(server()));
+        QVERIFY(requests(AddressList::kDeletePath).isEmpty());
+        serve(AddressList::kAllPath,
+              ok(QVariantList{group({listedAddress("a0", "101", "-1"), listedAddress("a1", "101", "1"),
+                                     listedAddress("a2", "101", "-1")})}));
+        page->loadData();
+        QTRY_COMPARE(page->mTableView()->numberOfRowsInSection(0), 3);
         QTRY_VERIFY2(hud.statuses.contains(AddressList::kDefaultDone), qPrintable(hud.statuses.join(u',')));
-        QCOMPARE(page->mTableView()->numberOfRowsInSection(0), 1);
-        QCOMPARE(cell(page, 0)->addressLable()->text(), QStringLiteral("门牌a2"));
-        QVERIFY(cell(page, 0)->smbleLable()->isVisible());
+        QCOMPARE(shownIds(page), QStringList({"a0", "a1", "a2*"}));
+    }
+
+    // 取消 on the wait of a row call: no failure shows, and the list is read again and shows what
+    // the server did (the address gone, or the new default). Until that read ends no other call
+    // goes.
+    void cancelledCallReadsAgain_data() {
+        QTest::addColumn<bool>("setDefault");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("删除") << false << QStringList({"5001*", "5003"});
+        QTest::newRow("设为默认") << true << QStringList({"5001", "5002*", "5003"});
+    }
+    void cancelledCallReadsAgain() {
+        QFETCH(bool, setDefault);
+        QFETCH(QStringList, shown);
+        AddressList* page = openDemoBook();
+        QVERIFY(page);
+        QCOMPARE(shownIds(page), QStringList({"5001*", "5002", "5003"}));
+        const QString path = setDefault ? AddressList::kUpdatePath : AddressList::kDeletePath;
+        server().setAfterHandling(server().fullPath(path), SimResponse::Mode::Held, 0, 1);
+        server().setAfterHandling(server().fullPath(AddressList::kAllPath), SimResponse::Mode::Held, 0, 1);
+        HudRecorder hud;
+        tap(action(page, 1, setDefault));
+        QTRY_VERIFY(ProgressHUD::hasCancel());
+        QCOMPARE(ProgressHUD::status(), AddressList::kBusy);
+        QTRY_COMPARE(requests(path).size(), 1);
+        QVERIFY(ProgressHUD::pressCancel());
+        // The read goes (its answer held): no other call meanwhile.
+        QTRY_COMPARE(requests(AddressList::kAllPath).size(), 2);
+        tap(action(page, 0, !setDefault));
+        QVERIFY(sendMarker(server()));
+        QCOMPARE(requests(AddressList::kUpdatePath).size() + requests(AddressList::kDeletePath).size(), 1);
+        QVERIFY(server().releaseHeld() > 0);
+        QTRY_COMPARE(shownIds(page), shown);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        for (const HudRecorder::Shown& told : hud.shown)
+            QVERIFY2(told.kind == ProgressHUD::Kind::Busy, qPrintable(told.status));
+        // Read again, the list takes calls again.
+        tap(action(page, 0, false));
+        QTRY_COMPARE(requests(AddressList::kDeletePath).size(), setDefault ? 1 : 2);
+    }
+
+    // A row call whose answer is lost (the server did it): its failure shows, then the list is read
+    // again and shows the server's default.
+    void lostDefaultReadsAgain() {
+        AddressList* page = openDemoBook();
+        QVERIFY(page);
+        server().setAfterHandling(server().fullPath(AddressList::kUpdatePath), SimResponse::Mode::Drop, 0, 1);
+        HudRecorder hud;
+        tap(action(page, 1, true));
+        QTRY_VERIFY(hud.statuses.contains(AddressList::kDefaultFailed));
+        QTRY_COMPARE(requests(AddressList::kAllPath).size(), 2);
+        QTRY_COMPARE(shownIds(page), QStringList({"5001", "5002*", "5003"}));
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QCOMPARE(requests(AddressList::kUpdatePath).size(), 1);
+    }
+
+    // A person's double tap, 40 ms apart, on a swiped row's action sends one call.
+    void doubleTapSendsOnce_data() {
+        QTest::addColumn<bool>("setDefault");
+        QTest::newRow("删除") << false;
+        QTest::newRow("设为默认") << true;
+    }
+    void doubleTapSendsOnce() {
+        QFETCH(bool, setDefault);
+        AddressList* page = openDemoBook();
+        QVERIFY(page);
+        RowStrip* strip = cell(page, 1)->baseScrollView();
+        Gestures::drag(strip, QPoint(300, 30), QPoint(150, 30));
+        QTRY_VERIFY(strip->isOpen());
+        QVERIFY(TestSupport::waitUntilStill(strip));
+        server().setHoldingAnswers(true);
+        TestSupport::doubleTap(action(page, 1, setDefault));
+        QVERIFY(sendMarker(server()));
+        const QString path = setDefault ? AddressList::kUpdatePath : AddressList::kDeletePath;
+        QCOMPARE(requests(path).size(), 1);
+        server().setHoldingAnswers(false);
+        server().releaseHeld();
+        QTRY_COMPARE(shownIds(page),
+                     setDefault ? QStringList({"5001", "5002*", "5003"}) : QStringList({"5001*", "5003"}));
+        QCOMPARE(requests(path).size(), 1);
     }
 
     // An address without an id: delete sends nothing, set as default leaves "id" out.

@@ -258,6 +258,38 @@ private Q_SLOTS:
         QTRY_VERIFY(f->hud.statuses.contains(QStringLiteral("已打开")));
     }
 
+    // Shown again, the page refreshes; the gateway stays silent and the resident cancels the wait:
+    // no failure, and the rooms, the shortcuts and the link's text it showed stay, also once the
+    // command's reply time has run out. Its rooms changed at the gateway meanwhile, the next
+    // appearance shows them.
+    void cancelledRefreshKeepsWhatItShowed() {
+        f->gateway.script().setAnswer("CNT", cntAnswer(rooms(3), switches(2)));
+        PVNewSmartHomeFirstPageVC* page = f->pushHome();
+        QTRY_COMPARE(page->roomArrMsg().size(), 3);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        f->hud.shown.clear();
+        f->hud.statuses.clear();
+        f->gateway.script().setAnswer("CNT", GatewayAnswer::silent());
+        f->nav->pushViewController(new ViewController, false);
+        f->nav->popViewControllerAnimated(false);
+        QTRY_VERIFY(ProgressHUD::hasCancel());
+        QVERIFY(ProgressHUD::pressCancel());
+        QCOMPARE(page->roomArrMsg().size(), 3);
+        QCOMPARE(page->roomCollectionViewOutlet()->numberOfItemsInSection(0), 4);
+        QCOMPARE(page->shortCutArr().size(), 2);
+        QVERIFY(TestSupport::waitForTimers(PVSHCommonMSg::share()));
+        QCOMPARE(page->roomArrMsg().size(), 3);
+        QCOMPARE(page->shortCutArr().size(), 2);
+        QCOMPARE(page->networkStateLblOutlet()->text(), PVNewSmartHomeFirstPageVC::kLanOnline);
+        QCOMPARE(f->hud.statuses, QStringList{SmartHomeNames::kWaitStatus});
+
+        f->gateway.script().setAnswer("CNT", cntAnswer(rooms(5), switches(1)));
+        f->nav->pushViewController(new ViewController, false);
+        f->nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(page->roomArrMsg().size(), 5);
+        QCOMPARE(page->shortCutArr().size(), 1);
+    }
+
     // The house changes while the gateway answers (the bind list stored without it): that answer
     // is the house before's, and neither fills the page nor is stored for the house now; the
     // next refresh asks for the house now and is heard.
