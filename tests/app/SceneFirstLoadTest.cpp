@@ -252,6 +252,8 @@ private Q_SLOTS:
         silent->backToHome();
         if (const QString busy = silent->settle(); !busy.isEmpty())
             QFAIL(qPrintable(QStringLiteral("before the scene: ") + busy + QStringLiteral(" did not end")));
+        // A message the scene before left in its time would hold this scene's wait behind it.
+        ProgressHUD::dismiss();
 
         // What the indicator does from now on, and the messages it shows once a request has ended.
         QList<ProgressHUD::Kind> kinds;

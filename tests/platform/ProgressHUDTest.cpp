@@ -319,126 +319,135 @@ private Q_SLOTS:
         QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Error);
         ProgressHUD::dismiss();
 
-        // A reply that comes while the page that asked is covered shows nothing over the page in front
-        // (no wait of a further load it sets off, no failure text) and takes down nothing of its: not
-        // even a wait shown without an owner. Its failure text shows once the page is in front again.
-        // The same replies with their page in front show as ever.
-        void aCoveredPagesReplyLeavesTheFrontAlone() {
-            Timer::setRate(50);
-            SimHttpServer server;
-            QVERIFY(holdingAnswersTo(server, {"/list", "/more"}));
-            Window window;
-            auto* asking = new ViewController;
-            auto* nav = new NavigationController(asking);
-            window.setRootViewController(nav);
-            window.show();
-            HttpClient client(server.origin());
-            int answered = 0;
-            // The page's load: its reply shows the wait of a further load, whose reply takes the
-            // page's wait down and tells a failure.
-            const auto load = [&] {
-                client.GET(QStringLiteral("list"), QVariant(), [&](const QVariant&, const HttpError&) {
-                    ++answered;
-                    ProgressHUD::show(QString(), QStringLiteral("加载中"));
-                    client.GET(QStringLiteral("more"), QVariant(),
-                               [&, asking](const QVariant&, const HttpError&) {
-                                   ++answered;
-                                   ProgressHUD::dismiss(asking);
-                                   ProgressHUD::showError(QStringLiteral("加载失败"));
-                               });
-                });
-            };
-            const auto answer = [&](int replies) {
-                QTRY_COMPARE(server.requests().size(), replies);
-                server.releaseHeld();
-                QTRY_COMPARE(answered, replies);
-            };
+        // A newer message takes the held wait's place, as it would of a wait that shows: a request
+        // that ends in its failure text in place of its wait leaves no wait to come after it.
+        ProgressHUD::showSuccess(QStringLiteral("解绑成功！"));
+        ProgressHUD::show(QString(), QStringLiteral("请稍后..."));
+        ProgressHUD::showError(QStringLiteral("网络异常，请稍后再试"));
+        QVERIFY(!ProgressHUD::waiting());
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+    }
 
-            load();
-            QTRY_COMPARE(server.requests().size(), 1);
-            auto* cover = new ViewController;
-            nav->pushViewController(cover, false);
-            ProgressHUD::show(QString(), QStringLiteral("请稍后..."));
-            const quint64 wait = ProgressHUD::showing();
-            answer(1);
-            answer(2);
-            QCOMPARE(ProgressHUD::showing(), wait);
-            QCOMPARE(ProgressHUD::status(), QStringLiteral("请稍后..."));
-
-            // Back in front, the page tells the failure it was told while covered (its wait has gone).
-            ProgressHUD::dismiss(cover);
-            nav->popViewControllerAnimated(false);
-            QTRY_COMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Error);
-            QCOMPARE(ProgressHUD::status(), QStringLiteral("加载失败"));
-            QTRY_VERIFY(!ProgressHUD::isVisible());
-            nav->pushViewController(new ViewController, false);
-            nav->popViewControllerAnimated(false);
-            QVERIFY(!ProgressHUD::isVisible()); // told once
-
-            answered = 0;
-            server.clearRequests();
-            load();
-            answer(1);
-            QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Busy);
-            QCOMPARE(ProgressHUD::status(), QStringLiteral("加载中"));
-            answer(2);
-            QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Error);
-            QCOMPARE(ProgressHUD::status(), QStringLiteral("加载失败"));
-        }
-
-        // A reply handled with its page in front that pushes a page: the page pushed asks for itself.
-        // Its load's wait is its own, and its reply takes it down (the page that pushed it is covered
-        // by then, yet asked for nothing of it).
-        void aPagePushedByAReplyWaitsForItself() {
-            Timer::setRate(50);
-            SimHttpServer server;
-            QVERIFY(holdingAnswersTo(server, {"/choice", "/list"}));
-            Window window;
-            auto* nav = new NavigationController(new ViewController);
-            window.setRootViewController(nav);
-            window.show();
-            HttpClient client(server.origin());
-            QPointer<ViewController> list;
-            bool listed = false;
-            client.GET(QStringLiteral("choice"), QVariant(), [&](const QVariant&, const HttpError&) {
-                // The choice opens its list, which loads as it comes in.
-                list = new ViewController;
-                nav->pushViewController(list, false);
+    // A reply that comes while the page that asked is covered shows nothing over the page in front
+    // (no wait of a further load it sets off, no failure text) and takes down nothing of its: not
+    // even a wait shown without an owner. Its failure text shows once the page is in front again.
+    // The same replies with their page in front show as ever.
+    void aCoveredPagesReplyLeavesTheFrontAlone() {
+        Timer::setRate(50);
+        SimHttpServer server;
+        QVERIFY(holdingAnswersTo(server, {"/list", "/more"}));
+        Window window;
+        auto* asking = new ViewController;
+        auto* nav = new NavigationController(asking);
+        window.setRootViewController(nav);
+        window.show();
+        HttpClient client(server.origin());
+        int answered = 0;
+        // The page's load: its reply shows the wait of a further load, whose reply takes the
+        // page's wait down and tells a failure.
+        const auto load = [&] {
+            client.GET(QStringLiteral("list"), QVariant(), [&](const QVariant&, const HttpError&) {
+                ++answered;
                 ProgressHUD::show(QString(), QStringLiteral("加载中"));
-                client.GET(QStringLiteral("list"), QVariant(), [&](const QVariant&, const HttpError&) {
-                    listed = true;
-                    ProgressHUD::dismiss(list.data());
-                });
+                client.GET(QStringLiteral("more"), QVariant(),
+                           [&, asking](const QVariant&, const HttpError&) {
+                               ++answered;
+                               ProgressHUD::dismiss(asking);
+                               ProgressHUD::showError(QStringLiteral("加载失败"));
+                           });
             });
-            QTRY_COMPARE(server.requests().size(), 1);
+        };
+        const auto answer = [&](int replies) {
+            QTRY_COMPARE(server.requests().size(), replies);
             server.releaseHeld();
-            QTRY_COMPARE(server.requests().size(), 2);
-            QCOMPARE(ProgressHUD::status(), QStringLiteral("加载中"));
-            QCOMPARE(ProgressHUD::shownOver(), list.data());
-            server.releaseHeld();
-            QTRY_VERIFY(listed);
-            QVERIFY(!ProgressHUD::isVisible());
-        }
+            QTRY_COMPARE(answered, replies);
+        };
 
-        // While a cancelled wait's completion runs, no message shows (a busy indicator may).
-        void noMessageForACancel() {
-            QWidget view;
-            {
-                const ResidentCancel::Delivery cancelled;
-                ProgressHUD::showError(QStringLiteral("网络异常，请稍后再试"));
-                ProgressHUD::showSuccess(QStringLiteral("成功"));
-                ProgressHUD::showInfo(QStringLiteral("提示"));
-                ProgressHUD::showImage(QStringLiteral("public_showInfo"), QStringLiteral("业务更新中"));
-                Toast::show(&view, QStringLiteral("加入购物车失败"), 1.0);
-                QVERIFY(!ProgressHUD::isVisible());
-                QVERIFY(Toast::visibleTexts().isEmpty());
-                ProgressHUD::show(QString(), QStringLiteral("请稍后..."));
-                QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Busy);
-            }
+        load();
+        QTRY_COMPARE(server.requests().size(), 1);
+        auto* cover = new ViewController;
+        nav->pushViewController(cover, false);
+        ProgressHUD::show(QString(), QStringLiteral("请稍后..."));
+        const quint64 wait = ProgressHUD::showing();
+        answer(1);
+        answer(2);
+        QCOMPARE(ProgressHUD::showing(), wait);
+        QCOMPARE(ProgressHUD::status(), QStringLiteral("请稍后..."));
+
+        // Back in front, the page tells the failure it was told while covered (its wait has gone).
+        ProgressHUD::dismiss(cover);
+        nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Error);
+        QCOMPARE(ProgressHUD::status(), QStringLiteral("加载失败"));
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        nav->pushViewController(new ViewController, false);
+        nav->popViewControllerAnimated(false);
+        QVERIFY(!ProgressHUD::isVisible()); // told once
+
+        answered = 0;
+        server.clearRequests();
+        load();
+        answer(1);
+        QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Busy);
+        QCOMPARE(ProgressHUD::status(), QStringLiteral("加载中"));
+        answer(2);
+        QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Error);
+        QCOMPARE(ProgressHUD::status(), QStringLiteral("加载失败"));
+    }
+
+    // A reply handled with its page in front that pushes a page: the page pushed asks for itself.
+    // Its load's wait is its own, and its reply takes it down (the page that pushed it is covered
+    // by then, yet asked for nothing of it).
+    void aPagePushedByAReplyWaitsForItself() {
+        Timer::setRate(50);
+        SimHttpServer server;
+        QVERIFY(holdingAnswersTo(server, {"/choice", "/list"}));
+        Window window;
+        auto* nav = new NavigationController(new ViewController);
+        window.setRootViewController(nav);
+        window.show();
+        HttpClient client(server.origin());
+        QPointer<ViewController> list;
+        bool listed = false;
+        client.GET(QStringLiteral("choice"), QVariant(), [&](const QVariant&, const HttpError&) {
+            // The choice opens its list, which loads as it comes in.
+            list = new ViewController;
+            nav->pushViewController(list, false);
+            ProgressHUD::show(QString(), QStringLiteral("加载中"));
+            client.GET(QStringLiteral("list"), QVariant(), [&](const QVariant&, const HttpError&) {
+                listed = true;
+                ProgressHUD::dismiss(list.data());
+            });
+        });
+        QTRY_COMPARE(server.requests().size(), 1);
+        server.releaseHeld();
+        QTRY_COMPARE(server.requests().size(), 2);
+        QCOMPARE(ProgressHUD::status(), QStringLiteral("加载中"));
+        QCOMPARE(ProgressHUD::shownOver(), list.data());
+        server.releaseHeld();
+        QTRY_VERIFY(listed);
+        QVERIFY(!ProgressHUD::isVisible());
+    }
+
+    // While a cancelled wait's completion runs, no message shows (a busy indicator may).
+    void noMessageForACancel() {
+        QWidget view;
+        {
+            const ResidentCancel::Delivery cancelled;
             ProgressHUD::showError(QStringLiteral("网络异常，请稍后再试"));
-            QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Error);
+            ProgressHUD::showSuccess(QStringLiteral("成功"));
+            ProgressHUD::showInfo(QStringLiteral("提示"));
+            ProgressHUD::showImage(QStringLiteral("public_showInfo"), QStringLiteral("业务更新中"));
+            Toast::show(&view, QStringLiteral("加入购物车失败"), 1.0);
+            QVERIFY(!ProgressHUD::isVisible());
+            QVERIFY(Toast::visibleTexts().isEmpty());
+            ProgressHUD::show(QString(), QStringLiteral("请稍后..."));
+            QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Busy);
         }
-    };
+        ProgressHUD::showError(QStringLiteral("网络异常，请稍后再试"));
+        QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Error);
+    }
+};
 
-    NW_TEST(ProgressHUDTest)
+NW_TEST(ProgressHUDTest)
 #include "ProgressHUDTest.moc"

@@ -149,9 +149,9 @@ private Q_SLOTS:
         report("DSC", "200");
         answer("DIC", "200", QStringLiteral("别的回答"));
         QVERIFY(TestSupport::waitForTimers(panel));
-        QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Busy);
+        QVERIFY(ProgressHUD::waiting()); // (behind the error's second)
         answer("NoAPReply", "");
-        QVERIFY(!ProgressHUD::isVisible());
+        QVERIFY(!ProgressHUD::waiting());
     }
 };
 

@@ -209,12 +209,12 @@ private Q_SLOTS:
         QCOMPARE(f->hud.find(QStringLiteral("清码成功")).kind, ProgressHUD::Kind::Success);
         SmartHomePageSupport::showCommandWait();
         report("DSC", "200");
-        QVERIFY(!ProgressHUD::isVisible());
+        QVERIFY(!ProgressHUD::waiting());
         auto* cover = new ViewController;
         f->nav->pushViewController(cover, false);
         SmartHomePageSupport::showCommandWait();
         report("DSC", "200");
-        QVERIFY(ProgressHUD::isVisible());
+        QVERIFY(ProgressHUD::waiting());
         f->nav->popViewControllerAnimated(false);
         QCOMPARE(f->nav->topViewController(), panel);
     }

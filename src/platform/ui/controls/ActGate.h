@@ -55,6 +55,8 @@ public:
 
     // Whether the state is known and no re-read is due or running.
     bool isOpen() const { return m_state == State::Known; }
+    // The acts begun and not yet ended.
+    int runningActs() const { return m_running; }
 
 Q_SIGNALS:
     // A re-read ended, with whether it got the state.

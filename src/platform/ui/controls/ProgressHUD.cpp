@@ -237,6 +237,8 @@ void ProgressHUD::present(Kind kind, const QString& title, const QString& status
         return;
     }
     if (asker && asker == m_kept.page) m_kept = {}; // something newer for the page
+    // A message takes the place of a wait held behind the one before, as of a wait that shows.
+    if (kind != Kind::Busy) m_held.reset();
     ++m_generation;
     m_heldShowing = 0;
     m_message = kind != Kind::Busy && autoDismissSeconds > 0 ? m_generation : 0;

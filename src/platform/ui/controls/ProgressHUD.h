@@ -27,8 +27,9 @@ class ViewController;
 // over), and any page's dismiss(owner) ends it. A message (success, error, info, picture) is
 // nobody's to take down early: it goes after its time, or when a newer message takes its place.
 // A busy indicator shown while a message is in its time waits until that time is over, then
-// shows (unless what showed it has taken it down meanwhile): a refresh that starts or ends
-// meanwhile never removes another request's success or failure text before it could be read.
+// shows (unless what showed it has taken it down meanwhile, or a newer message took its place as
+// it would of a wait that shows): a refresh that starts or ends meanwhile never removes another
+// request's success or failure text before it could be read.
 //
 // A reply that comes while the page that asked is covered by another (ReplyAsker) shows nothing
 // here, and takes down no wait but one shown over its own page or a page inside it: not even a
