@@ -269,7 +269,8 @@ private Q_SLOTS:
         QList<ProgressHUD::Kind> shown;
         connect(ProgressHUD::shared(), &ProgressHUD::changed, this,
                 [&shown] { shown << ProgressHUD::kind(); });
-        const auto afterAMessage = [this](auto take) {
+        quint64 shownWait = 0;
+        const auto afterAMessage = [this, &shownWait](auto take) {
             bool over = false;
             QObject clock;
             ProgressHUD::showSuccess(QStringLiteral("解绑成功！"));
@@ -282,6 +283,7 @@ private Q_SLOTS:
             take(wait);
             QTRY_VERIFY(ProgressHUD::kind() != ProgressHUD::Kind::Success);
             QVERIFY2(over, "the message went before its time");
+            shownWait = wait;
         };
 
         // Nothing takes it down: the wait shows, with its 取消, and its showing takes it down.
@@ -293,7 +295,9 @@ private Q_SLOTS:
         QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Busy);
         QCOMPARE(shown, (QList<ProgressHUD::Kind>{ProgressHUD::Kind::Success, ProgressHUD::Kind::Hidden,
                                                   ProgressHUD::Kind::Busy}));
-        ProgressHUD::dismiss();
+        QCOMPARE(ProgressHUD::showing(), shownWait); // the showing it was given when asked for
+        ProgressHUD::dismissShowing(shownWait);
+        QVERIFY(!ProgressHUD::isVisible());
 
         // Taken down while held: it never shows, the message keeps its time.
         const QList<std::function<void(quint64)>> takes{

@@ -148,14 +148,16 @@ bool ProgressHUD::endedBy(const QObject* by, bool ownerGiven, const QObject* own
 }
 
 quint64 ProgressHUD::showing() {
-    return shared()->m_generation;
+    // A held wait that has come to show keeps the showing it was given when asked for.
+    ProgressHUD* hud = shared();
+    return hud->m_heldShowing ? hud->m_heldShowing : hud->m_generation;
 }
 
 void ProgressHUD::dismissShowing(quint64 showing) {
     ProgressHUD* hud = shared();
     if (hud->m_held && hud->m_held->generation == showing)
         hud->m_held.reset();
-    else if (hud->m_generation == showing || (hud->m_heldShowing == showing && hud->m_kind == Kind::Busy))
+    else if (ProgressHUD::showing() == showing)
         hud->hide();
 }
 
