@@ -26,20 +26,6 @@ const QList<LeftOut> kLeftOut{
      "a web page: it loads from the web server, which this check does not hold"},
 };
 
-// Scenes that, shown again after another village was chosen, still show what they asked for the
-// old one, with the reason.
-struct KnownFault {
-    const char* scene;
-    const char* reason;
-};
-const char* const kLoadedOnce = "loaded once as it opens, for the village selected then: it asks no more on "
-                                "showing again, and keeps the old village's rows";
-const QList<KnownFault> kVillageFaults{
-    {"MainStoryboard/LSCurrentBuyViewController", kLoadedOnce},
-    {"MainStoryboard/Mall_orderListViewController", kLoadedOnce},
-    {"MainStoryboard/newSubmitOrderViewController", kLoadedOnce},
-};
-
 QString classOf(const QObject* object) {
     return object ? QString::fromLatin1(object->metaObject()->className()) : QStringLiteral("nothing");
 }
@@ -183,8 +169,6 @@ private Q_SLOTS:
         QVERIFY2(launched->settle().isEmpty(), "the scene did not settle once shown again");
         QCOMPARE(pageInFront(launched->window()), page);
         const QString other = kOtherVillage.value(QStringLiteral("vid")).toString();
-        for (const KnownFault& fault : kVillageFaults)
-            if (scene == QLatin1String(fault.scene)) QEXPECT_FAIL("", fault.reason, Continue);
         // Asked again: one of the paths it asked the old village for, now for the other (the home
         // tab under it asks for the village chosen too, on paths of its own).
         const QStringList again = askedForVillage(launched, chosen, other);

@@ -14,6 +14,7 @@
 #include "mall/member/O2O_editAddressViewController.h"
 #include "net/AppHTTPClient.h"
 #include "net/ReplyEnvelope.h"
+#include "net/VillageReads.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/TextUnits.h"
 #include "platform/ui/controls/KeyboardManager.h"
@@ -64,8 +65,7 @@ void LSCurrentBuyViewController::viewDidLoad() {
     LSBaseViewController::viewDidLoad();
     m_addressMessDic.clear();
     m_allDressArr.clear();
-    getAddressList();
-    getFreightInfo();
+    readForVillage();
     setTitle(kTitle);
     m_selectCardRow = 0;
     m_tableView->setTableFooterView(new QWidget);
@@ -90,6 +90,24 @@ void LSCurrentBuyViewController::viewWillAppear(bool animated) {
     KeyboardManager::shared()->setEnabled(true);
     // The lines are the page's own copies (a QVariantList is a value): nothing the opener keeps
     // changes them, and the line refresh changes only these.
+    if (m_reads.changed()) {
+        // Another village was chosen while the page was covered: nothing read for the old one
+        // stays (its address, fee and coupons would go out with an order of the new one).
+        m_addressMessDic.clear();
+        m_allDressArr.clear();
+        m_freightDic.clear();
+        m_feeKnown = false;
+        m_feeAskedAgain = false;
+        m_stampsList.clear();
+        m_walletDic.clear();
+        m_selectCardRow = 0;
+        m_couponBeforeReload.reset();
+        m_refusedCoupon = QVariant();
+        m_addressRunning = m_freightRunning = m_couponRunning = false;
+        readForVillage();
+        getShiFuPrice();
+        m_tableView->reloadData();
+    }
 }
 
 void LSCurrentBuyViewController::viewDidDisappear(bool animated) {
@@ -107,17 +125,24 @@ void LSCurrentBuyViewController::closeLoadIndicatorWhenIdle() {
         ProgressHUD::dismiss(this);
 }
 
+void LSCurrentBuyViewController::readForVillage() {
+    m_reads.start();
+    getAddressList();
+    getFreightInfo();
+}
+
 void LSCurrentBuyViewController::getAddressList() {
     MallPageSupport::showFormBusy();
     m_addressRunning = true;
     const QPointer<LSCurrentBuyViewController> self(this);
+    const VillageReads::Ticket ticket = m_reads.ticket();
     AppHTTPClient::sharePravo()->postMethod(
         kAddressPath, userAndVillage(),
-        [self](const QVariant& reply) {
-            if (self) self->handleAddresses(reply);
+        [self, ticket](const QVariant& reply) {
+            if (self && self->m_reads.counts(ticket)) self->handleAddresses(reply);
         },
-        [self](const QString&) {
-            if (!self) return;
+        [self, ticket](const QString&) {
+            if (!self || !self->m_reads.counts(ticket)) return;
             self->m_addressRunning = false;
             ProgressHUD::showError(kNetworkError);
         },
@@ -151,14 +176,15 @@ void LSCurrentBuyViewController::getFreightInfo() {
     if (m_freightRunning) return;
     m_freightRunning = true;
     const QPointer<LSCurrentBuyViewController> self(this);
+    const VillageReads::Ticket ticket = m_reads.ticket();
     AppHTTPClient::sharePravo()->postMethod(
         kFreightPath,
         QVariantMap{{QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId()}},
-        [self](const QVariant& reply) {
-            if (self) self->feeAnswered(reply, false);
+        [self, ticket](const QVariant& reply) {
+            if (self && self->m_reads.counts(ticket)) self->feeAnswered(reply, false);
         },
-        [self](const QString&) {
-            if (self) self->feeAnswered(QVariant(), true);
+        [self, ticket](const QString&) {
+            if (self && self->m_reads.counts(ticket)) self->feeAnswered(QVariant(), true);
         },
         false);
 }
@@ -193,8 +219,12 @@ void LSCurrentBuyViewController::getStampAndWallet() {
     // The coupons offered depend on the total, fee included.
     if (!m_feeKnown) return;
     MallPageSupport::showFormBusy();
+    const VillageReads::Ticket ticket = m_reads.ticket();
     askCoupons([this](const QVariant& reply) { handleCoupons(reply); },
-               [] { ProgressHUD::showError(kNetworkError); });
+               [this, ticket] {
+                   // A read for the old village ends without a word: the new village's is under way.
+                   if (m_reads.counts(ticket)) ProgressHUD::showError(kNetworkError);
+               });
 }
 
 void LSCurrentBuyViewController::reloadCouponsAfterSubmission(const QVariant& refused,
@@ -229,16 +259,22 @@ void LSCurrentBuyViewController::askCoupons(std::function<void(const QVariant& r
     m_couponRunning = true;
     QVariantMap fields = userAndVillage();
     fields.insert(QStringLiteral("totalPrice"), couponTotalPrice());
-    // The callbacks run only while the page lives.
+    // The callbacks run only while the page lives. A reply for a village no longer selected is no
+    // answer: the read ends as failed, and the running flag is left to the new village's reads.
     const QPointer<LSCurrentBuyViewController> self(this);
+    const VillageReads::Ticket ticket = m_reads.ticket();
     AppHTTPClient::sharePravo()->postMethod(
         kCouponPath, fields,
-        [self, answered = std::move(answered)](const QVariant& reply) {
-            if (self) answered(reply);
-        },
-        [self, failed = std::move(failed)](const QString&) {
+        [self, ticket, answered, failed](const QVariant& reply) {
             if (!self) return;
-            self->m_couponRunning = false;
+            if (self->m_reads.counts(ticket))
+                answered(reply);
+            else
+                failed();
+        },
+        [self, ticket, failed](const QString&) {
+            if (!self) return;
+            if (self->m_reads.counts(ticket)) self->m_couponRunning = false;
             failed();
         },
         false);

@@ -2,6 +2,7 @@
 
 #include "SingleSubmission.h"
 #include "mall/member/CheckoutCoupon.h"
+#include "net/VillageReads.h"
 #include "platform/ui/controls/ActGate.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDataSource.h"
@@ -33,6 +34,9 @@
 // A fee that is not known (its rule not loaded yet, or its call failed) is never shown as none:
 // the fee, the totals and the payable amount say "未知", the coupons (whose offer depends on the
 // total) are not asked, and "提交订单" or the coupon line asks for the fee again rather than go on.
+//
+// Shown again after another village was chosen, it drops what it read for the old one (address,
+// fee, coupons, and replies still due for them) and reads the new village's.
 //
 // Object names for tests: "tableView", "shiFuLable", "normalPayBtn".
 class LSCurrentBuyViewController final : public LSBaseViewController,
@@ -176,12 +180,16 @@ protected:
     void viewDidDisappear(bool animated) override;
 
 private:
+    // The addresses and the fee rule of the selected village (the coupons follow the fee); the
+    // replies of earlier reads no longer count.
+    void readForVillage();
     void handleAddresses(const QVariant& reply);
     // The fee call's outcome: a rule (the coupons follow), or none (the fee stays unknown).
     void feeAnswered(const QVariant& reply, bool failed);
     void handleCoupons(const QVariant& reply);
     // Asks the server's coupons for the order's total: the reply to `answered`, a failed request
-    // (m_couponRunning cleared) to `failed`; neither once the page has gone.
+    // (m_couponRunning cleared) to `failed`, and so a reply for a village no longer selected (the
+    // flag left to the new village's reads); neither once the page has gone.
     void askCoupons(std::function<void(const QVariant& reply)> answered, std::function<void()> failed);
     void closeLoadIndicatorWhenIdle();
     void openAddressPage();
@@ -224,6 +232,9 @@ private:
     bool m_addressRunning = false;
     bool m_freightRunning = false;
     bool m_couponRunning = false;
+    // The reads of the selected village's address, fee and coupons: the village they were for,
+    // and the ticket their replies count under.
+    VillageReads m_reads;
     SingleSubmission m_submission;
     QPointer<ActGate> m_gate;
     QPointer<TableView> m_tableView;

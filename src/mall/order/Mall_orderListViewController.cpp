@@ -11,6 +11,7 @@
 #include "net/AppHTTPClient.h"
 #include "net/MallRequest.h"
 #include "net/ReplyEnvelope.h"
+#include "net/VillageReads.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Timer.h"
@@ -112,6 +113,14 @@ void Mall_orderListViewController::viewDidLoad() {
 void Mall_orderListViewController::viewWillAppear(bool animated) {
     PVBaseViewController::viewWillAppear(animated);
     placeUnderline();
+    if (m_reads.changed()) {
+        // Another village was chosen while the page was covered: its orders are read anew, and
+        // the old village's leave the list at once.
+        m_rereadWhenShown = false;
+        m_orderList.clear();
+        m_tableView->reloadData();
+        reloadData(nullptr);
+    }
 }
 
 void Mall_orderListViewController::viewDidAppear(bool animated) {
@@ -345,7 +354,7 @@ void Mall_orderListViewController::loadPage(bool further) {
     const int held = further ? int(m_orderList.size()) : 0;
     if (further) m_currPage = request.kind == Product ? m_currPage + 1 : held / kPageSize + 1;
     request.page = m_currPage;
-    const int serial = ++m_requestSerial;
+    const VillageReads::Ticket ticket = m_reads.start();
     AppHTTPClient* client = clientOfKind(request.kind);
     MallPageSupport::showBusy(client);
     const QString userId = UserInfoHelper::share()->getUserId();
@@ -372,11 +381,11 @@ void Mall_orderListViewController::loadPage(bool further) {
     }
     const QPointer<Mall_orderListViewController> self(this);
     MallRequest::send(client, QStringLiteral("POST"), path, fields,
-                      [self, serial, request](const QVariant& reply, const FailedRequest& failure) {
-                          // Only the newest request's answer is shown: an older one may be of another kind or
-                          // filter.
+                      [self, ticket, request](const QVariant& reply, const FailedRequest& failure) {
+                          // Only the newest request's answer is shown: an older one may be of another kind,
+                          // filter or village.
                           if (!self) return;
-                          if (serial != self->m_requestSerial) {
+                          if (!self->m_reads.counts(ticket)) {
                               self->endRefreshing();
                               return;
                           }

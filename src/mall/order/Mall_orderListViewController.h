@@ -4,6 +4,7 @@
 #include "OrderRereader.h"
 #include "ServiceOrderLinks.h"
 #include "account/VillagePickerReturnPage.h"
+#include "net/VillageReads.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDataSource.h"
 #include "platform/ui/lists/TableViewDelegate.h"
@@ -26,7 +27,8 @@ class QPushButton;
 // (`currType` = tag − 5). Pages of ten; pull down for page 1 (the control ends 1.5 s after the
 // pull), pull up for the next (the service kinds stop at "totalPage"). A list that cannot be shown
 // gives way to the no-data view "该分类暂无订单" or the network view with "重新加载". "LoginOk"
-// reloads page 1; the back button returns to the root page.
+// reloads page 1; so does showing again after another village was chosen (the old village's
+// orders leave the list, and a reply for it is dropped). The back button returns to the root page.
 //
 // The list follows what its rows, the pages it opens and the order notifications report without
 // loading again (only a payment reloads page 1): a cancelled, confirmed or deleted order changes
@@ -192,7 +194,8 @@ private:
     int m_currType = 0;
     int m_currPage = 1;
     int m_allPage = 0;
-    int m_requestSerial = 0;
+    // The list's reads: only the newest one's reply counts, and only for the village it asked for.
+    VillageReads m_reads;
     // A re-read under way: the page it reads up to (0: none); and one waiting for the page to show.
     int m_rereadPages = 0;
     bool m_rereadWhenShown = false;

@@ -85,6 +85,14 @@ void newSubmitOrderViewController::viewDidLoad() {
 void newSubmitOrderViewController::viewWillAppear(bool animated) {
     PVBaseViewController::viewWillAppear(animated);
     KeyboardManager::shared()->setEnabled(true);
+    if (m_addressReads.changed()) {
+        // Another village was chosen while the page was covered: no address of the old one stays
+        // on the order; the new village's are read.
+        m_addressMessDic.clear();
+        m_allDressArr.clear();
+        m_mTableView->reloadData();
+        getAddressList();
+    }
 }
 
 void newSubmitOrderViewController::viewDidDisappear(bool animated) {
@@ -98,15 +106,17 @@ void newSubmitOrderViewController::getAddressList() {
     MallPageSupport::showBusy(AppHTTPClient::sharePravo());
     UserInfoHelper* user = UserInfoHelper::share();
     const QPointer<newSubmitOrderViewController> self(this);
+    const VillageReads::Ticket ticket = m_addressReads.start();
+    // Only the newest read's reply counts, and only while its village is the one selected.
     AppHTTPClient::sharePravo()->postMethod(
         kAddressPath,
         QVariantMap{{QStringLiteral("userId"), user->getUserId()},
                     {QStringLiteral("villageId"), user->getSelectVillageId()}},
-        [self](const QVariant& reply) {
-            if (self) self->handleAddresses(reply);
+        [self, ticket](const QVariant& reply) {
+            if (self && self->m_addressReads.counts(ticket)) self->handleAddresses(reply);
         },
-        [self](const QString&) {
-            if (self) ProgressHUD::showError(kNetworkError);
+        [self, ticket](const QString&) {
+            if (self && self->m_addressReads.counts(ticket)) ProgressHUD::showError(kNetworkError);
         },
         false);
 }

@@ -2,6 +2,7 @@
 
 #include "GoodsModel.h"
 #include "SingleSubmission.h"
+#include "net/VillageReads.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDataSource.h"
 #include "platform/ui/lists/TableViewDelegate.h"
@@ -20,7 +21,8 @@
 // the merchant, the goods, a remark and the amount. "提交订单" asks whether the merchant is open
 // ("merchant/agent", order type 2), checks the remark and the address, creates the order
 // ("ci/order/standard/add") and opens the pay sheet, or the service order list when nothing is to
-// be paid.
+// be paid. Shown again after another village was chosen, it drops the old village's address
+// (and a reply still due for it) and reads the new village's.
 //
 // Submitting runs once from the tap to the final reply, across the hours check and its alert;
 // once an order was created the page sends nothing more. An order call whose outcome is unknown
@@ -133,6 +135,8 @@ private:
     QVariantMap m_addressMessDic;
     QVariantList m_allDressArr;
     QString m_remark;
+    // The address reads: the village they were for, and the newest one's ticket.
+    VillageReads m_addressReads;
     SingleSubmission m_submission;
     QPointer<TableView> m_mTableView;
     QPointer<QLabel> m_shiFuLable;

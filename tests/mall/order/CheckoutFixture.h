@@ -6,6 +6,7 @@
 #include "mall/order/shopDesCell.h"
 #include "platform/foundation/Timer.h"
 #include "sim/mall/MallApiServerSim.h"
+#include "store/NotificationNames.h"
 #include "support/SimFixture.h"
 
 #include <memory>
@@ -26,6 +27,17 @@ inline QVariantMap address(const QString& id, const QString& isDefault, const QS
             {"consignee", consignee},
             {"phone", "13800000001"},
             {"isDefault", isDefault}};
+}
+
+// Another village, 竹溪苑 (102), chosen as the village picker chooses it; its one address (6001,
+// the default) is what the server lists at `addressPath` from now on.
+inline void chooseOtherVillage(MallApiServerSim& server, const QString& addressPath) {
+    selectVillage(QStringLiteral("102"), QStringLiteral("竹溪苑"));
+    NotificationCenter::defaultCenter()->post(NotificationNames::ChangeCommunity);
+    QVariantMap other = address("6001", "1", "周宁");
+    other.insert("villageId", "102");
+    other.insert("villageName", "竹溪苑");
+    server.setPayload(addressPath, QVariantList{other});
 }
 
 inline QVariantMap coupon(const QVariant& id, int typeId, const QVariant& discount,

@@ -1,4 +1,5 @@
 #include "CheckoutFixture.h"
+#include "mall/MallRequestsSettled.h"
 #include "mall/member/Mall_chooseCardViewController.h"
 #include "mall/member/O2O_addressListViewController.h"
 #include "mall/member/O2O_editAddressViewController.h"
@@ -66,6 +67,48 @@ private Q_SLOTS:
         QVERIFY(KeyboardManager::shared()->isEnabled());
         checkout.stack->nav->popViewControllerAnimated(false);
         QTRY_VERIFY(!KeyboardManager::shared()->isEnabled());
+    }
+
+    // Another village chosen while a page covers the confirmation, before the old village's fee
+    // rule came: that answer is dropped (no coupon is asked for the old village), and shown again
+    // the page reads the new village's address, fee and coupons; nothing of the old one stays.
+    void villageChangedWhileCovered() {
+        Checkout checkout;
+        const QString feePath = LSCurrentBuyViewController::kFreightPath;
+        const QString addressPath = LSCurrentBuyViewController::kAddressPath;
+        const QString couponPath = LSCurrentBuyViewController::kCouponPath;
+        checkout.server().setAfterHandling(checkout.server().fullPath(feePath), SimResponse::Mode::Held, 0,
+                                           1);
+        auto* page = new LSCurrentBuyViewController;
+        page->setProducts({line("p1", 2, 1000)});
+        page->setOrderPrice(2000);
+        checkout.stack->push(page);
+        QTRY_COMPARE(checkout.requests(feePath), 1);
+        QTRY_COMPARE(page->addressMessDic().value("id").toString(), QStringLiteral("5001"));
+        checkout.stack->push(new ViewController);
+        chooseOtherVillage(checkout.server(), addressPath);
+        checkout.setFreight(800, 5000);
+        checkout.setCoupons({coupon(8201, 1, 9, 0)});
+        QCOMPARE(checkout.server().releaseHeld(), 1);
+        QVERIFY(mallRequestsSettled());
+        QVERIFY(!page->feeKnown());
+        QCOMPARE(checkout.requests(couponPath), 0);
+
+        checkout.stack->nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(checkout.requests(couponPath), 1);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        for (const QString& path : {addressPath, feePath, couponPath}) {
+            const QList<SimRequest> asked = checkout.server().requestsTo(path);
+            QCOMPARE(asked.last().form.value("villageId").toString(), QStringLiteral("102"));
+        }
+        QCOMPARE(checkout.requests(addressPath), 2);
+        QCOMPARE(checkout.requests(feePath), 2);
+        QCOMPARE(page->addressMessDic().value("id").toString(), QStringLiteral("6001"));
+        QCOMPARE(page->allDressArr().size(), 1);
+        QVERIFY(page->feeKnown());
+        QCOMPARE(page->freightDic().value("freight").toInt(), 800);
+        QCOMPARE(page->stampsList().size(), 1);
+        QCOMPARE(page->stampsList().first().couponId().toInt(), 8201);
     }
 
     // A fee call that fails leaves the fee unknown: no amount shows as if there were none, no

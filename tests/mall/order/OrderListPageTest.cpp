@@ -106,6 +106,31 @@ private Q_SLOTS:
         m_mall.reset();
     }
 
+    // Another village chosen while a page covers the list, before the old village's orders came:
+    // that answer is dropped, and shown again the list reads the new village's orders.
+    void villageChangedWhileCovered() {
+        const QString path = kOrderListPaths.at(0);
+        serve(0, 4);
+        server().setAfterHandling(server().fullPath(path), SimResponse::Mode::Held, 0, 1);
+        Mall_orderListViewController* page = open(0);
+        QTRY_COMPARE(requestCount(0), 1);
+        m_stack->push(new ViewController);
+        selectVillage(QStringLiteral("102"), QStringLiteral("竹溪苑"));
+        NotificationCenter::defaultCenter()->post(NotificationNames::ChangeCommunity);
+        QCOMPARE(server().releaseHeld(), 1);
+        QVERIFY(mallRequestsSettled());
+        QVERIFY(page->orderList().isEmpty());
+
+        m_stack->nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(requestCount(0), 2);
+        QCOMPARE(server().requestsTo(path).last().json.toMap().value("villageId").toString(),
+                 QStringLiteral("102"));
+        QTRY_COMPARE(page->orderList().size(), 4);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QVERIFY(mallRequestsSettled());
+        QCOMPARE(requestCount(0), 2);
+    }
+
     // The first request follows 进行中; each filter button asks again with its own field.
     void requestFields_data() {
         QTest::addColumn<int>("kind");

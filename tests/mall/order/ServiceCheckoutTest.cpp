@@ -1,5 +1,6 @@
 #include "CheckoutFixture.h"
 #include "account/HudRecorder.h"
+#include "mall/MallRequestsSettled.h"
 #include "mall/member/DeliveryAddress.h"
 #include "mall/member/O2O_addressListViewController.h"
 #include "mall/member/O2O_editAddressViewController.h"
@@ -74,13 +75,17 @@ struct ServiceCheckout {
         return sent.isEmpty() ? QVariantMap() : sent.last().json.toMap();
     }
 
-    // Pushes the page with 衬衫干洗 ×2 and 羽绒服清洗 ×1 of 洁衣坊洗衣 and waits for the address load.
-    ServiceCheckoutPage* open() {
+    // Pushes the page with 衬衫干洗 ×2 and 羽绒服清洗 ×1 of 洁衣坊洗衣.
+    ServiceCheckoutPage* push() {
         auto* page = new ServiceCheckoutPage;
         page->setOrderArray({service("1011", "衬衫干洗", 1500, 2), service("1012", "羽绒服清洗", 4500, 1)});
         page->setStoreDic({{"storeId", "m101"}, {"storeName", "洁衣坊洗衣"}});
         page->setOrderPrice(7500);
-        stack->push(page);
+        return stack->push(page);
+    }
+    // The same, once the address load has ended.
+    ServiceCheckoutPage* open() {
+        ServiceCheckoutPage* page = push();
         const bool loaded = QTest::qWaitFor(
             [&] { return requests(kServiceAddressPath) >= 1 && !ProgressHUD::isVisible(); }, 5000);
         if (!loaded) QTest::qFail("the address load did not end", __FILE__, __LINE__);
@@ -212,6 +217,30 @@ private Q_SLOTS:
         QVERIFY(list);
         QVERIFY(list->isFromOrder());
         QCOMPARE(list->villageId(), QStringLiteral("101"));
+    }
+
+    // Another village chosen while a page covers the checkout, before the old village's addresses
+    // came: that answer is dropped, and shown again the page reads the new village's addresses, so
+    // no address of the old village goes out with an order of the new one.
+    void villageChangedWhileCovered() {
+        ServiceCheckout checkout;
+        checkout.server().setAfterHandling(checkout.server().fullPath(kServiceAddressPath),
+                                           SimResponse::Mode::Held, 0, 1);
+        ServiceCheckoutPage* page = checkout.push();
+        QTRY_COMPARE(checkout.requests(kServiceAddressPath), 1);
+        checkout.stack->push(new ViewController);
+        chooseOtherVillage(checkout.server(), kServiceAddressPath);
+        QCOMPARE(checkout.server().releaseHeld(), 1);
+        QVERIFY(mallRequestsSettled());
+        QVERIFY(page->addressMessDic().isEmpty());
+
+        checkout.stack->nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(checkout.requests(kServiceAddressPath), 2);
+        QCOMPARE(checkout.server().requestsTo(kServiceAddressPath).last().form.value("villageId").toString(),
+                 QStringLiteral("102"));
+        QTRY_COMPARE(page->addressMessDic().value("id").toString(), QStringLiteral("6001"));
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QCOMPARE(page->allDressArr().size(), 1);
     }
 
     // Typing stops at 50 units; a paste may pass them and is refused at submission; deleting
