@@ -50,13 +50,6 @@ const QList<LeftOut> kLeftOut{
     {"MainStoryboard/PVMyMessageViewController", "the unread counts load quietly into the badges"},
 };
 
-// Scenes whose first load shows no wait yet: a fault this check found, left to a change of the page.
-const QList<LeftOut> kKnownFaults{
-    {"Main/LSReceiptController",
-     "the invoice categories load without the busy indicator, and a load without reply leaves the form "
-     "without categories and says nothing"},
-};
-
 // Scenes that tell a first load that got no reply otherwise than by a message or a failure view:
 // in a label of the page (its object name and text), or through the page that holds it (no label).
 struct ToldOtherwise {
@@ -286,11 +279,6 @@ private Q_SLOTS:
         for (const LeftOut& left : kLeftOut)
             if (scene == QLatin1String(left.scene)) {
                 qInfo("%s: left out: %s", qPrintable(scene), left.reason);
-                return;
-            }
-        for (const LeftOut& fault : kKnownFaults)
-            if (scene == QLatin1String(fault.scene)) {
-                qInfo("%s: known fault: %s", qPrintable(scene), fault.reason);
                 return;
             }
         QVERIFY2(ProgressHUD::kind() == ProgressHUD::Kind::Busy,

@@ -1,11 +1,15 @@
 #include "LSReceiptController.h"
 
+#include "mall/member/MallPageSupport.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/LatestRequest.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/TextUnits.h"
 #include "platform/foundation/Values.h"
+#include "platform/net/HttpClient.h"
 #include "platform/ui/controls/AlertController.h"
 #include "platform/ui/controls/GestureRecognizer.h"
+#include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/controls/TextFieldNotifications.h"
 #include "platform/ui/controls/TextInputMode.h"
 #include "platform/ui/lists/ScrollView.h"
@@ -177,14 +181,34 @@ void LSReceiptController::viewDidDisappear(bool animated) {
 
 void LSReceiptController::requestCategories() {
     const QPointer<LSReceiptController> self(this);
-    LSClassIfication::getReceiptType(kPath, [self](const QVariant& reply, const FailedRequest&) {
-        if (!self) return;
-        const QVariantMap envelope = reply.toMap();
-        // Anything but a success (a refusal, a failed request) leaves the list as it is.
-        if (Foundation::describe(envelope.value(QStringLiteral("statusCode"))) != kSuccessCode) return;
-        self->m_dataArray = Values::list(envelope, "data");
-        self->buildCategoryList();
-    });
+    const LatestRequest::Ticket ticket = m_categoriesLoad.next();
+    const QPointer<HttpClient> client = LSClassIfication::getReceiptType(
+        kPath, [self, ticket](const QVariant& reply, const FailedRequest& failed) {
+            // A reply to a load that a later appearance's took over is dropped.
+            if (!self || !self->m_categoriesLoad.isNewest(ticket)) return;
+            ProgressHUD::dismiss(self);
+            // Anything but a success (a refusal, a failed request) leaves the list as it is and is
+            // told; a resident's cancel tells nothing (RequestOutcome).
+            if (failed.isFailure()) {
+                ProgressHUD::showError(MallPageSupport::kNetworkError, MallPageSupport::kErrorSeconds);
+                return;
+            }
+            const QVariantMap envelope = reply.toMap();
+            if (Foundation::describe(envelope.value(QStringLiteral("statusCode"))) != kSuccessCode) {
+                const QString message = Values::textOrEmpty(envelope, "statusMsg");
+                ProgressHUD::showError(message.isEmpty() ? MallPageSupport::kDataError : message,
+                                       MallPageSupport::kErrorSeconds);
+                return;
+            }
+            self->m_dataArray = Values::list(envelope, "data");
+            self->buildCategoryList();
+        });
+    ProgressHUD::show(
+        QString(), MallPageSupport::kBusy,
+        [client] {
+            if (client) client->cancelAll();
+        },
+        this);
 }
 
 void LSReceiptController::buildCategoryList() {

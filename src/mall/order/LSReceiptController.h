@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/LatestRequest.h"
 #include "platform/ui/lists/ScrollView.h"
 #include "shell/LSBaseViewController.h"
 #include "ui/LSTextField.h"
@@ -11,11 +12,13 @@
 #include <QVariantMap>
 #include <functional>
 
-// "发票信息": the buyer chooses one of the invoice categories the mall REST server offers
-// ("invoiceCategories", asked each time the form is shown) and writes the invoice title. Submitting
-// checks both; a complete invoice {"invoiceType", "invoiceName", "invoiceHead"} and its text
-// "invoiceName\ninvoiceHead" go to receiptResult, then the form pops. "取消" asks whether to save
-// first. Nothing is sent to a server.
+// "发票信息": the buyer chooses one of the invoice categories the mall REST server offers and
+// writes the invoice title. The categories ("invoiceCategories") are asked each time the form is
+// shown, under the busy indicator with 取消; a reply of an earlier showing is dropped; a refusal
+// or a failed request leaves the list as it was and is told, a cancel leaves it silently.
+// Submitting checks both entries; a complete invoice {"invoiceType", "invoiceName", "invoiceHead"}
+// and its text "invoiceName\ninvoiceHead" go to receiptResult, then the form pops. "取消" asks
+// whether to save first. Nothing is sent to a server but the categories' request.
 //
 // Object names for tests: "scrollView", "typeView", "titleView", "receiptTitle", "remarkLabel",
 // "submitBtn", "cancelBtn"; the category buttons carry the tags 12400 + i.
@@ -85,4 +88,5 @@ private:
     QPointer<QPushButton> m_submitBtn;
     QPointer<QPushButton> m_cancelBtn;
     QList<QPointer<QWidget>> m_categoryViews;
+    LatestRequest m_categoriesLoad;
 };

@@ -1,4 +1,6 @@
 #include "OrderFixture.h"
+#include "account/HudRecorder.h"
+#include "mall/member/MallPageSupport.h"
 #include "mall/order/LSReceiptController.h"
 #include "mall/order/MallOrderScenes.h"
 #include "net/EndpointTable.h"
@@ -193,6 +195,58 @@ private Q_SLOTS:
         QVERIFY(alert()->pressButton("否"));
         QTRY_VERIFY(m_stack->top() != page);
         QCOMPARE(m_results, 0);
+    }
+
+    // The categories load under the busy indicator with 取消; a refusal tells the server's
+    // message, a failed request the network's, and both leave the list as it was.
+    void loadIsShownAndTold_data() {
+        QTest::addColumn<QString>("reply"); // "ok", "refused", "dropped"
+        QTest::addColumn<QString>("told");  // the error shown after the wait; none: ""
+        QTest::newRow("answered") << "ok"
+                                  << "";
+        QTest::newRow("refused") << "refused"
+                                 << "系统繁忙";
+        QTest::newRow("failed") << "dropped" << MallPageSupport::kNetworkError;
+    }
+    void loadIsShownAndTold() {
+        QFETCH(QString, reply);
+        QFETCH(QString, told);
+        if (reply == "refused")
+            m_rest->server().setMessage(kGet, kInvoiceCategoriesPath, "100001", "系统繁忙");
+        if (reply == "dropped") m_rest->server().setReply(kGet, kInvoiceCategoriesPath, SimResponse::drop());
+        const HudRecorder hud;
+        LSReceiptController* page = open();
+        QTRY_VERIFY(!hud.shown.isEmpty());
+        QCOMPARE(hud.shown.first().kind, ProgressHUD::Kind::Busy);
+        QCOMPARE(hud.shown.first().status, MallPageSupport::kBusy);
+        QVERIFY(ProgressHUD::hasCancel());
+        if (told.isEmpty()) {
+            QTRY_VERIFY(category(page, 2));
+            QTRY_VERIFY(!ProgressHUD::isVisible());
+            QCOMPARE(hud.shown.size(), 1);
+        } else {
+            QTRY_COMPARE(hud.shown.last().status, told);
+            QCOMPARE(hud.shown.last().kind, ProgressHUD::Kind::Error);
+            QVERIFY(!category(page, 0));
+        }
+    }
+
+    // 取消 on the wait of a later appearance keeps the categories shown and tells nothing.
+    void cancelledLoadKeepsTheList() {
+        LSReceiptController* page = open();
+        QTRY_VERIFY(category(page, 2));
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        m_rest->server().setHoldingAnswers(true);
+        m_stack->push(rootPage(QStringLiteral("上一页")));
+        m_stack->nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(requests(), 2);
+        QTRY_COMPARE(ProgressHUD::status(), MallPageSupport::kBusy);
+        const HudRecorder hud;
+        QVERIFY(ProgressHUD::pressCancel());
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QVERIFY2(hud.shown.isEmpty(), qPrintable(hud.statuses.join(", ")));
+        QVERIFY(category(page, 2));
+        QCOMPARE(page->dataArray().size(), 3);
     }
 
     // Each appearance asks again.
