@@ -7,9 +7,12 @@
 #include "mall/order/MallOrderScenes.h"
 #include "mall/order/Mall_ShopCarViewController.h"
 #include "platform/foundation/Timer.h"
+#include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/NavigationBar.h"
 #include "shell/LSRequestObj.h"
+#include "sim/mall/MallRestServerSim.h"
 #include "support/DemoMallFixture.h"
+#include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 #include "support/WayBack.h"
 
@@ -125,9 +128,16 @@ private Q_SLOTS:
     // The invoice form shows "取消" for its way back, which asks whether to keep what was typed:
     // dragged away, it asks the same and stays until the answer.
     void invoiceFormAsksOnTheDrag() {
+        // The mall REST server offers the demo mall's invoice categories.
+        RoleSimFixture<MallRestServerSim> rest(EndpointTable::Server::MallRest);
+        rest.server().setPayload(QStringLiteral("GET"), LSReceiptController::kPath,
+                                 m_demo->mall().mall().invoiceCategories());
         auto* form = qobject_cast<LSReceiptController*>(Storyboard::instantiate(MallOrderScenes::kReceipt));
         QVERIFY(form);
         m_stack->push(form);
+        // Its categories came in and the wait over them went.
+        QTRY_VERIFY(!form->dataArray().isEmpty());
+        QTRY_VERIFY(!ProgressHUD::isVisible());
         QVERIFY(TestSupport::waitUntilStill(form->view()));
         TestSupport::dragBack(m_stack->nav);
         QTRY_COMPARE(AlertController::visibleAlerts().size(), 1);
