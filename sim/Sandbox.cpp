@@ -77,8 +77,8 @@ Sandbox::Sandbox() = default;
 Sandbox::~Sandbox() = default;
 
 bool Sandbox::start() {
-    // The app runs in a process of its own and learns its listening ports from the file too.
-    LoopbackEndpoints::apply(LoopbackEndpoints::OwnPorts::ChosenNow);
+    LoopbackEndpoints::apply(m_appInAnotherProcess ? LoopbackEndpoints::OwnPorts::ChosenNow
+                                                   : LoopbackEndpoints::OwnPorts::PickedAtBind);
     if (m_scanPortTaken && !takeScanPort()) return false;
     QString error;
     const std::optional<QList<DemoGateway>> gateways = DemoGateway::load(DemoEstate::kResourcePath, &error);
@@ -176,6 +176,11 @@ bool Sandbox::start() {
 }
 
 bool Sandbox::takeScanPort() {
+    if (!m_appInAnotherProcess) {
+        Log::write(
+            QStringLiteral("gateway scan port: only an app in another process has one chosen beforehand"));
+        return false;
+    }
     m_scanPortHolder = std::make_unique<QUdpSocket>();
     const quint16 port = EndpointTable::port(EndpointTable::Port::GatewayScanLocal);
     if (m_scanPortHolder->bind(QHostAddress(EndpointTable::listenAddress()), port,

@@ -57,8 +57,16 @@ public:
     // A silent door module: in reach (it accepts the connection and reads every frame) but it
     // never answers (before start(), with setDoorModule()).
     void setSilentDoorModule(bool silent) { m_silentDoorModule = silent; }
+    // The app runs in another process (before start()): it learns its own listening ports (the
+    // gateway broadcast listener, the probe's and the scan's local ports) from the endpoint file,
+    // so they are chosen now. By default the app runs in this process: those entries stay 0, the
+    // system picks each port as the app binds it, and the gateways broadcast to the listener's.
+    // A port chosen and let go can be chosen by a process side by side as well, and of two
+    // listeners that share a port the one bound last gets the datagrams.
+    void setAppInAnotherProcess(bool elsewhere) { m_appInAnotherProcess = elsewhere; }
     // The settings page's gateway scan port taken by another program: the sandbox holds the app's
-    // scan port itself (before start()), so the app's bind of it fails.
+    // scan port itself (before start(), with the app in another process), so the app's bind of it
+    // fails.
     void setScanPortTaken(bool taken) { m_scanPortTaken = taken; }
     // How the payment service ends the payments it accepts (before start()); paid by default.
     void setPayOutcome(DemoMallPayments::Outcome outcome) { m_payOutcome = outcome; }
@@ -126,6 +134,7 @@ private:
     bool m_silentGateway = false;
     bool m_silentDoorModule = false;
     bool m_scanPortTaken = false;
+    bool m_appInAnotherProcess = false;
     std::unique_ptr<QUdpSocket> m_scanPortHolder;
     std::unique_ptr<DoorModuleSim> m_doorModule;
     std::unique_ptr<GatewayCommandSim> m_gatewayCommands;

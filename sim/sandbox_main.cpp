@@ -97,6 +97,7 @@ int main(int argc, char* argv[]) {
     }
 
     Sandbox sandbox;
+    sandbox.setAppInAnotherProcess(true);
     if (parser.isSet(doorModule)) {
         bool ok = false;
         const uint door = parser.value(doorModule).toUInt(&ok);

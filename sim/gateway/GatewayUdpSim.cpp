@@ -1,5 +1,6 @@
 #include "sim/gateway/GatewayUdpSim.h"
 
+#include "net/OwnUdpPort.h"
 #include "platform/foundation/Log.h"
 #include "sim/SimWait.h"
 #include "sim/gateway/GatewayScript.h"
@@ -48,8 +49,10 @@ bool GatewayUdpSim::waitForDiscoveries(int count, int timeoutMs) {
 
 bool GatewayUdpSim::broadcast(const QByteArray& datagram) {
     if (m_logging) Log::write(QStringLiteral("gateway: broadcast %1").arg(QString::fromUtf8(datagram)));
-    return m_broadcastPort != 0 && m_sender->writeDatagram(datagram, QHostAddress(QHostAddress::LocalHost),
-                                                           m_broadcastPort) == datagram.size();
+    const quint16 port =
+        m_broadcastPort != 0 ? m_broadcastPort : OwnUdpPort::boundPort(EndpointTable::Port::GatewayBroadcast);
+    return port != 0 &&
+           m_sender->writeDatagram(datagram, QHostAddress(QHostAddress::LocalHost), port) == datagram.size();
 }
 
 QByteArray GatewayUdpSim::message(const QString& type, const QString& rs, const QVariant& text,

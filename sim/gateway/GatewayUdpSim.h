@@ -56,7 +56,9 @@ public:
     // Runs a local event loop until `count` discovery datagrams arrived or the time (real ms) is up.
     bool waitForDiscoveries(int count, int timeoutMs = 5000);
 
-    // Where the broadcasts go: the app's listener port on 127.0.0.1.
+    // Where the broadcasts go: the app's listener port on 127.0.0.1. With 0 (the default) they go
+    // to the port the listener of an app in this process holds as they are sent (the app's bind
+    // picked it: OwnUdpPort::boundPort), and nowhere while it holds none.
     void setBroadcastPort(quint16 port) { m_broadcastPort = port; }
     // Sends one broadcast datagram as it is; false when it could not go out.
     bool broadcast(const QByteArray& datagram);

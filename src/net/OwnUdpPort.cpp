@@ -1,8 +1,18 @@
 #include "OwnUdpPort.h"
 
 #include <QHostAddress>
+#include <QMap>
 #include <QNetworkProxy>
+#include <QPointer>
 #include <QUdpSocket>
+
+namespace {
+// The socket bound last for each entry.
+QMap<EndpointTable::Port, QPointer<QUdpSocket>>& lastBound() {
+    static QMap<EndpointTable::Port, QPointer<QUdpSocket>> sockets;
+    return sockets;
+}
+} // namespace
 
 bool OwnUdpPort::bind(QUdpSocket* socket, EndpointTable::Port port) {
     const quint16 number = EndpointTable::port(port);
@@ -11,7 +21,14 @@ bool OwnUdpPort::bind(QUdpSocket* socket, EndpointTable::Port port) {
     // The home network's datagrams never go through a proxy; without this, binding asks the
     // system's proxy settings first and waits for the answer (a blocking look-up at launch).
     socket->setProxy(QNetworkProxy::NoProxy);
-    return socket->bind(QHostAddress(EndpointTable::listenAddress()), number, mode);
+    if (!socket->bind(QHostAddress(EndpointTable::listenAddress()), number, mode)) return false;
+    lastBound().insert(port, socket);
+    return true;
+}
+
+quint16 OwnUdpPort::boundPort(EndpointTable::Port port) {
+    const QUdpSocket* socket = lastBound().value(port);
+    return socket && socket->state() == QAbstractSocket::BoundState ? socket->localPort() : 0;
 }
 
 void OwnUdpPort::receive(

@@ -19,6 +19,10 @@ namespace OwnUdpPort {
 // socket's alone, so it is never handed to another socket as well.
 bool bind(QUdpSocket* socket, EndpointTable::Port port);
 
+// The port the socket bound last for the entry holds, while it is still bound; 0 when there is
+// none. Where the entry says 0 this is the only way to know which port the system picked.
+quint16 boundPort(EndpointTable::Port port);
+
 // Hands every datagram that arrives on the socket, with its sender, to `receive`, in arrival order
 // on the socket's thread, while `context` lives; it stops when the socket is closed.
 void receive(QUdpSocket* socket, QObject* context,

@@ -76,15 +76,6 @@ inline AppDelegate* launchAsDemo(Sandbox& sandbox, QString* error) {
     if (!sandbox.seedLoggedInUser(QStringLiteral("13800000001"), QStringLiteral("123456"), error))
         return nullptr;
     qputenv(PaymentService::EnvironmentVariable, sandbox.paymentService()->address().toUtf8());
-    // The app's own UDP listeners (the gateway broadcast listener, the probe's and the scan's local
-    // ports) on ports the system picks as they bind, each this app's alone. The sandbox chose them
-    // beforehand, for an app in another process: a port chosen and let go again can be chosen by a
-    // test side by side too, and of two listeners that share a port the one bound last gets the
-    // datagrams (the gateway's demo alarm, its device states, the probe's answer).
-    for (EndpointTable::Port port :
-         {EndpointTable::Port::GatewayBroadcast, EndpointTable::Port::GatewayProbeLocal,
-          EndpointTable::Port::GatewayScanLocal})
-        EndpointTable::setPort(port, 0);
     // The version whose launch logs a user stored by an earlier one in again.
     LaunchTest::setAppVersion(QStringLiteral("3.0.2"));
     constexpr int kLaunchMs = 15000;
@@ -99,7 +90,6 @@ inline AppDelegate* launchAsDemo(Sandbox& sandbox, QString* error) {
             *error = QStringLiteral("the gateway broadcast listener is not bound");
             return nullptr;
         }
-        sandbox.gatewayUdp()->setBroadcastPort(delegate->udpSocket()->localPort());
         if (!LaunchTest::waitForRoot(delegate)) {
             *error = QStringLiteral("the root tab bar never came into the window");
             return nullptr;

@@ -2,6 +2,7 @@
 #include "DemoEstateClient.h"
 #include "SimTestSupport.h"
 #include "net/EndpointTable.h"
+#include "net/OwnUdpPort.h"
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Timer.h"
 #include "platform/net/HttpClient.h"
@@ -27,6 +28,7 @@ private Q_SLOTS:
 
     void endpointFilePointsTheAppAtLoopback() {
         Sandbox sandbox;
+        sandbox.setAppInAnotherProcess(true);
         QVERIFY(sandbox.start());
         const QString file = TestSupport::dataRoot() + QStringLiteral("/endpoints.json");
         QVERIFY(sandbox.writeEndpoints(file));
@@ -150,9 +152,10 @@ private Q_SLOTS:
         cloud.POST(QStringLiteral("/query"), QVariantMap{{"method", "query_ap"}, {"house_id", key}},
                    [&ret](const QVariant& reply, const HttpError&) { ret = reply.toMap().value("ret"); });
         QTRY_COMPARE(ret, QVariant("200"));
+        // The app's listener, in this process: on a port the system picks, which the gateways find.
         QUdpSocket listener;
-        QVERIFY(listener.bind(QHostAddress(QHostAddress::LocalHost),
-                              EndpointTable::port(EndpointTable::Port::GatewayBroadcast)));
+        QVERIFY(OwnUdpPort::bind(&listener, EndpointTable::Port::GatewayBroadcast));
+        QVERIFY(listener.localPort() != 0);
         QUdpSocket probe;
         QVERIFY(probe.bind(QHostAddress(QHostAddress::LocalHost), 0));
         auto discover = [&](const QString& houseKey) {
@@ -300,6 +303,7 @@ private Q_SLOTS:
     void scanPortTaken() {
         QFETCH(bool, taken);
         Sandbox sandbox;
+        sandbox.setAppInAnotherProcess(true);
         sandbox.setScanPortTaken(taken);
         QVERIFY(sandbox.start());
         QUdpSocket app;
@@ -307,6 +311,19 @@ private Q_SLOTS:
                           EndpointTable::port(EndpointTable::Port::GatewayScanLocal)),
                  !taken);
         if (taken) QCOMPARE(app.error(), QAbstractSocket::AddressInUseError);
+    }
+
+    // With the app in this process its own listening ports are left to its binds (0): none is
+    // chosen and let go, where a test side by side could be handed it too.
+    void appInThisProcessPicksItsOwnPorts() {
+        Sandbox sandbox;
+        QVERIFY(sandbox.start());
+        for (EndpointTable::Port port :
+             {EndpointTable::Port::GatewayBroadcast, EndpointTable::Port::GatewayScanLocal,
+              EndpointTable::Port::GatewayProbeLocal})
+            QCOMPARE(EndpointTable::port(port), quint16(0));
+        // Nothing listens yet: a broadcast goes nowhere.
+        QVERIFY(!sandbox.gatewayUdp()->broadcast("{}"));
     }
 
     void seedingAWrongPasswordStoresNothing() {

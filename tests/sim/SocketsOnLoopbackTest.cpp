@@ -71,9 +71,10 @@ private Q_SLOTS:
     }
 
     void sandboxAndTestServers() {
+        // As for ./run: the gateways broadcast to a listener port chosen now.
         Sandbox sandbox;
+        sandbox.setAppInAnotherProcess(true);
         QVERIFY(sandbox.start());
-        // The gateways' sender only gets its socket with its first datagram.
         QVERIFY(sandbox.gatewayUdp()->broadcast("{}"));
 
         SimHttpServer http;
