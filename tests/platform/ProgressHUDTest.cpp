@@ -347,15 +347,18 @@ private Q_SLOTS:
         window.show();
         HttpClient client(server.origin());
         int answered = 0;
+        quint64 furtherWait = 0;
         // The page's load: its reply shows the wait of a further load, whose reply takes the
-        // page's wait down and tells a failure.
+        // page's wait down (by the page and by the showing it was given) and tells a failure.
         const auto load = [&] {
             client.GET(QStringLiteral("list"), QVariant(), [&](const QVariant&, const HttpError&) {
                 ++answered;
                 ProgressHUD::show(QString(), QStringLiteral("加载中"));
+                furtherWait = ProgressHUD::showing();
                 client.GET(QStringLiteral("more"), QVariant(),
                            [&, asking](const QVariant&, const HttpError&) {
                                ++answered;
+                               ProgressHUD::dismissShowing(furtherWait);
                                ProgressHUD::dismiss(asking);
                                ProgressHUD::showError(QStringLiteral("加载失败"));
                            });

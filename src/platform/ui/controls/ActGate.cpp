@@ -86,7 +86,7 @@ void ActGate::read() {
         // The busy indicator of a waiting tap goes, unless something else shows by now (the
         // page's own message of a failed read).
         const quint64 busy = std::exchange(self->m_busyShowing, 0);
-        if (busy && ProgressHUD::showing() == busy) {
+        if (busy && ProgressHUD::stillShows(busy)) {
             if (read || self->m_readFailure.isEmpty())
                 ProgressHUD::dismissShowing(busy);
             else
@@ -97,7 +97,7 @@ void ActGate::read() {
 }
 
 void ActGate::waitVisibly() {
-    if (m_busyShowing && ProgressHUD::showing() == m_busyShowing) return;
+    if (m_busyShowing && ProgressHUD::stillShows(m_busyShowing)) return;
     ProgressHUD::show(QString(), QString(), {}, this);
     m_busyShowing = ProgressHUD::showing();
 }

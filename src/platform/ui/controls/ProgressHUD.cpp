@@ -148,16 +148,29 @@ bool ProgressHUD::endedBy(const QObject* by, bool ownerGiven, const QObject* own
 }
 
 quint64 ProgressHUD::showing() {
+    // A reply that came while its page was covered showed nothing: no showing is its own, and the
+    // one in front is another's, which it must not end.
+    if (ReplyAsker::askerCovered()) return 0;
+    return shared()->currentShowing();
+}
+
+quint64 ProgressHUD::currentShowing() const {
     // A held wait that has come to show keeps the showing it was given when asked for.
-    ProgressHUD* hud = shared();
-    return hud->m_heldShowing ? hud->m_heldShowing : hud->m_generation;
+    return m_heldShowing ? m_heldShowing : m_generation;
+}
+
+bool ProgressHUD::stillShows(quint64 showing) {
+    const ProgressHUD* hud = shared();
+    return showing != 0 &&
+           ((hud->m_held && hud->m_held->generation == showing) || hud->currentShowing() == showing);
 }
 
 void ProgressHUD::dismissShowing(quint64 showing) {
+    if (!stillShows(showing)) return;
     ProgressHUD* hud = shared();
     if (hud->m_held && hud->m_held->generation == showing)
         hud->m_held.reset();
-    else if (ProgressHUD::showing() == showing)
+    else
         hud->hide();
 }
 

@@ -62,8 +62,13 @@ public:
     // resets (tests, the platform's own).
     static void dismiss();
     // The current showing: every show and every dismissal starts a new one. Code that put up the
-    // indicator for a request of its own takes down only that showing, never a later one's.
+    // indicator for a request of its own takes down only that showing, never a later one's. 0 for
+    // a reply handled while its page is covered (what it showed was not shown); dismissShowing(0)
+    // takes nothing down.
     static quint64 showing();
+    // Whether that showing is still the current one (or a held wait's): what dismissShowing()
+    // would take down.
+    static bool stillShows(quint64 showing);
     static void dismissShowing(quint64 showing);
     // The page in front of the key window when the current showing began: the top of its presented
     // pages (an alert aside), of their tab bars and of their navigation stacks; null when there
@@ -120,6 +125,7 @@ private:
                  std::function<void()> cancel, double autoDismissSeconds, const QObject* owner = nullptr);
     bool busyOf(const QObject* owner) const;
     void hide();
+    quint64 currentShowing() const;
     void layoutView();
     void fadeIn(bool wasShown);
     void removeView();
