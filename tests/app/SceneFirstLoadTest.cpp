@@ -126,13 +126,14 @@ private:
     QList<QPair<QPointer<QTimer>, int>> m_held; // with its interval (ms)
 };
 
-// The requests those clients are running now.
-QList<QPointer<HttpTask>> runningRequests(const QList<QPointer<HttpClient>>& clients) {
+// The requests to the silent servers running now (not the pictures the home tab's banner asks
+// for, from the picture server that answers).
+QList<QPointer<HttpTask>> runningRequests(const ServerClients& clients) {
     QList<QPointer<HttpTask>> requests;
-    for (const QPointer<HttpClient>& client : clients)
+    for (const QPointer<HttpClient>& client : clients.waiting())
         if (client)
             for (HttpTask* task : client->tasks())
-                requests << task;
+                if (clients.isOfServers(task->url())) requests << task;
     return requests;
 }
 
@@ -273,7 +274,7 @@ private Q_SLOTS:
         Timer::after(kIndicatorSeconds, &deadline, [&late] { late = true; });
         runUntil([&late] { return late; }, kSettleMs);
         runQueuedWork();
-        waiting = runningRequests(silent->clients->waiting());
+        waiting = runningRequests(*silent->clients);
         if (waiting.isEmpty()) return; // it sends nothing as it opens
         const QString waitedFor = urlsOf(waiting);
         for (const LeftOut& left : kLeftOut)

@@ -48,6 +48,14 @@ public:
         return clients;
     }
 
+    // Whether the address is on one of the servers (a client without a base address, which asks
+    // for full addresses, may ask others too: the picture server's).
+    bool isOfServers(const QUrl& url) const {
+        const QString address = url.toString();
+        return std::any_of(m_origins.cbegin(), m_origins.cend(),
+                           [&address](const QString& origin) { return address.startsWith(origin); });
+    }
+
     // Every request they are running, cancelled (its completion runs as a person's cancel).
     void cancelAll() const {
         for (const QPointer<HttpClient>& client : waiting())
