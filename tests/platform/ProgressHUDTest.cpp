@@ -332,6 +332,44 @@ private Q_SLOTS:
         QTRY_VERIFY(!ProgressHUD::isVisible());
     }
 
+    // A reply to a request sent while no page showed (as the app starts) takes down only a wait
+    // shown over no page: not the wait of a page that came meanwhile, shown without an owner.
+    void aReplyAskedFromNoPageLeavesAPagesWait() {
+        Timer::setRate(50);
+        SimHttpServer server;
+        QVERIFY(holdingAnswersTo(server, {"/doors"}));
+        Window window;
+        window.show();
+        HttpClient client(server.origin());
+        QObject quiet; // the sender of the request, which ends "its" wait as its reply comes
+        int answered = 0;
+        const auto askAndAnswer = [&](const std::function<void()>& meanwhile) {
+            answered = 0;
+            server.clearRequests();
+            client.GET(QStringLiteral("doors"), QVariant(), [&](const QVariant&, const HttpError&) {
+                ++answered;
+                ProgressHUD::dismiss(&quiet);
+            });
+            QTRY_COMPARE(server.requests().size(), 1);
+            meanwhile();
+            server.releaseHeld();
+            QTRY_COMPARE(answered, 1);
+        };
+
+        askAndAnswer([] { ProgressHUD::show(QString(), QStringLiteral("加载中")); });
+        QVERIFY(!ProgressHUD::isVisible());
+
+        auto* page = new ViewController;
+        askAndAnswer([&] {
+            window.setRootViewController(new NavigationController(page));
+            ProgressHUD::show(QString(), QStringLiteral("请稍后..."));
+        });
+        QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Busy);
+        QCOMPARE(ProgressHUD::status(), QStringLiteral("请稍后..."));
+        ProgressHUD::dismiss(page);
+        QVERIFY(!ProgressHUD::isVisible());
+    }
+
     // A reply that comes while the page that asked is covered shows nothing over the page in front
     // (no wait of a further load it sets off, no failure text) and takes down nothing of its: not
     // even a wait shown without an owner. Its failure text shows once the page is in front again.

@@ -46,6 +46,10 @@ Delivery::~Delivery() {
     handled().removeLast();
 }
 
+bool handling() {
+    return !handled().isEmpty();
+}
+
 QObject* asker() {
     return handled().isEmpty() ? nullptr : handled().constLast().asker.data();
 }

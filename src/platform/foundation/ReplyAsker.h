@@ -31,7 +31,10 @@ public:
     Delivery& operator=(const Delivery&) = delete;
 };
 
-// The page whose reply is handled now, or null (none handled, or asked from no page).
+// Whether a reply is handled now (inside a Delivery).
+bool handling();
+// The page whose reply is handled now, or null (none handled, or asked from no page, or from a
+// page since gone).
 QObject* asker();
 // Whether the reply handled now came while its page was covered by another.
 bool askerCovered();

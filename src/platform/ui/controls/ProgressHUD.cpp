@@ -141,7 +141,10 @@ bool ProgressHUD::endedBy(const QObject* by, bool ownerGiven, const QObject* own
     if (ownerGiven && owner) return owner == by;
     // A wait shown without an owner (or whose owner has gone) is the pages': the page that waits
     // may be under the one it was shown over (a pop-up of its own), so any page's dismiss ends it;
-    // but a reply that came while its page was covered ends only a wait shown over that page.
+    // but a reply that came while its page was covered ends only a wait shown over that page, and
+    // a reply asked from no page (sent as the app started, before a page showed; or its page has
+    // gone) only a wait shown over no page.
+    if (ReplyAsker::handling() && !ReplyAsker::asker()) return !over;
     if (!ReplyAsker::askerCovered()) return true;
     const auto* asker = qobject_cast<const ViewController*>(ReplyAsker::asker());
     return asker && over && (liesIn(over, asker) || liesIn(asker, over));
