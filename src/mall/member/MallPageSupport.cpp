@@ -1,6 +1,7 @@
 #include "MallPageSupport.h"
 
 #include "net/AppHTTPClient.h"
+#include "platform/foundation/Foundation.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
@@ -18,6 +19,14 @@ void showBusy(AppHTTPClient* client) {
 
 void showFormBusy() {
     ProgressHUD::show(QString(), kBusy, [] { AppHTTPClient::sharePravo()->cancelAll(); });
+}
+
+QString refusalText(const QVariantMap& envelope) {
+    for (const char* key : {"statusMsg", "msg"}) {
+        const QString text = Foundation::textOf(envelope.value(QLatin1String(key)));
+        if (!text.isEmpty()) return text;
+    }
+    return kDataError;
 }
 
 QString money(qint64 fen) {

@@ -51,6 +51,9 @@ void showBusy(AppHTTPClient* client);
 // when it comes.
 void showFormBusy();
 
+// The text of a refused reply of the mall's servers: "statusMsg", else "msg", else kDataError.
+QString refusalText(const QVariantMap& envelope);
+
 // An amount in fen as "￥" and yuan with two decimals ("￥%.2f").
 QString money(qint64 fen);
 

@@ -195,8 +195,7 @@ void LSReceiptController::requestCategories() {
             }
             const QVariantMap envelope = reply.toMap();
             if (Foundation::describe(envelope.value(QStringLiteral("statusCode"))) != kSuccessCode) {
-                const QString message = Values::textOrEmpty(envelope, "statusMsg");
-                ProgressHUD::showError(message.isEmpty() ? MallPageSupport::kDataError : message,
+                ProgressHUD::showError(MallPageSupport::refusalText(envelope),
                                        MallPageSupport::kErrorSeconds);
                 return;
             }

@@ -47,15 +47,6 @@ const QString kPriceImageUnselected = QStringLiteral("sort_down_unselect");
 double widthFactor() {
     return Screen::width() > 375 ? Screen::width() / 375.0 : 1.0;
 }
-
-// The text of a refused reply: "statusMsg", else "msg", else "数据异常".
-QString refusalText(const QVariantMap& envelope) {
-    for (const char* key : {"statusMsg", "msg"}) {
-        const QString text = Foundation::textOf(envelope.value(QLatin1String(key)));
-        if (!text.isEmpty()) return text;
-    }
-    return MallPageSupport::kDataError;
-}
 } // namespace
 
 LSSecondViewController::LSSecondViewController(QObject* parent)
@@ -367,7 +358,7 @@ void LSSecondViewController::categoryReply(const QVariant& reply, const FailedRe
         endRefreshing();
         if (m_pageIndex > 0) {
             --m_pageIndex;
-            ProgressHUD::showError(refusalText(envelope), MallPageSupport::kErrorSeconds);
+            ProgressHUD::showError(MallPageSupport::refusalText(envelope), MallPageSupport::kErrorSeconds);
         } else {
             addloadfaildViewWithYPoint(0, width, pageHeight, 0, MallPageSupport::kDataError);
         }
@@ -424,7 +415,7 @@ void LSSecondViewController::searchReply(const QVariant& reply, const FailedRequ
         UIAlertTool::showLoginOutAlertView(this, {}, {}, false);
         return;
     }
-    ProgressHUD::showError(refusalText(envelope), MallPageSupport::kErrorSeconds);
+    ProgressHUD::showError(MallPageSupport::refusalText(envelope), MallPageSupport::kErrorSeconds);
     endRefreshing();
     stepBack();
 }
