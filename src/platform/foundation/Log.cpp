@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QNetworkCookie>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
 #include <cstdlib>
@@ -62,8 +63,8 @@ const QLoggingCategory& Log::push() {
     return category;
 }
 
-void Log::write(const QString& text, std::source_location where) {
-    write(areaOf(where.file_name()), text);
+void Log::write(const QString& text, const char* file) {
+    write(areaOf(file), text);
 }
 
 void Log::write(const QLoggingCategory& area, const QString& text) {
@@ -196,6 +197,27 @@ bool Log::isSecretKey(QStringView key) {
 
 QString Log::describe(const QVariant& value) {
     return Foundation::describe(masked(value));
+}
+
+QString Log::text(const QString& message) {
+    // A member's name (a JSON string), its colon, then its value: a string with its escapes, or a
+    // run up to the next delimiter (a number, true, false, null). An object or a list is no value
+    // here: the members inside it are read on their own.
+    static const QRegularExpression member(
+        QStringLiteral(R"re("((?:[^"\\]|\\.)*)"(\s*:\s*)("(?:[^"\\]|\\.)*"?|[^,{}\[\]\s"]*))re"));
+    QString shown;
+    qsizetype from = 0;
+    QRegularExpressionMatchIterator it = member.globalMatch(message);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        if (!isSecretKey(match.capturedView(1))) continue;
+        shown += message.mid(from, match.capturedStart(3) - from);
+        shown +=
+            match.capturedView(3).startsWith(u'"') ? QStringLiteral("\"%1\"").arg(kMask) : QString(kMask);
+        from = match.capturedEnd(3);
+    }
+    shown += message.mid(from);
+    return shown;
 }
 
 QString Log::cookie(const QNetworkCookie& cookie) {

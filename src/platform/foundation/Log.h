@@ -5,7 +5,6 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
-#include <source_location>
 
 class QNetworkCookie;
 class QUrl;
@@ -26,8 +25,9 @@ class QUrl;
 // it did not make itself (a reply, a request's fields, a cookie, a stored record, a URL) renders
 // it with describe(), cookie() or url() below, which write every secret as kMask.
 namespace Log {
-// The line under the area of the file that calls.
-void write(const QString& text, std::source_location where = std::source_location::current());
+// The line under the area of the file that calls (`file` is the caller's, as the compiler names
+// it: the builtin behind std::source_location, which clang gives only from version 15 on).
+void write(const QString& text, const char* file = __builtin_FILE());
 // The line under `area`.
 void write(const QLoggingCategory& area, const QString& text);
 
@@ -67,6 +67,12 @@ void addSecretNames(const QStringList& names);
 // dictionary, at any depth and inside lists, written as kMask. A secret member whose value is
 // null stays null: there is no secret in it, and the reader learns that none came.
 QString describe(const QVariant& value);
+
+// A message's text as it came, with the value of every member of a secret name written as kMask:
+// each "name": value pair in it (a JSON string, number or literal; the text need not be whole
+// JSON, a message cut short or wrapped in other text is masked the same). For raw payloads (a
+// gateway message, an MQTT publish) that the log shows as text.
+QString text(const QString& message);
 
 // A cookie in its raw form ("name=***; domain=...; path=/"): a cookie's value is always written
 // as kMask, whatever its name, since cookies carry sessions and tokens.
