@@ -1,5 +1,6 @@
 #include "Sandbox.h"
 #include "net/EndpointTable.h"
+#include "net/SecretMembers.h"
 #include "platform/foundation/DataRoot.h"
 #include "platform/foundation/Log.h"
 #include "sim/door/DoorModuleSim.h"
@@ -45,6 +46,7 @@ int main(int argc, char* argv[]) {
     // The demo mall's pictures are drawn from SVG with text, which needs the GUI's fonts; the
     // sandbox shows no window, so it runs on the offscreen platform whatever the display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    SecretMembers::registerWithLog();
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("nestwick-sandbox"));
     QCommandLineParser parser;

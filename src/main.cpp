@@ -1,6 +1,7 @@
 #include "app/AppDelegate.h"
 #include "app/AppScenes.h"
 #include "app/LaunchOptions.h"
+#include "net/SecretMembers.h"
 #include "platform/app/UIApplicationMain.h"
 #include "shell/AppInfo.h"
 
@@ -14,6 +15,7 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         std::fprintf(stderr, "nestwick: no display found, running offscreen\n");
     }
+    SecretMembers::registerWithLog();
     QApplication::setApplicationName(QStringLiteral("nestwick"));
     QApplication::setOrganizationName(QStringLiteral("nestwick"));
 

@@ -143,7 +143,7 @@ bool MqttBrokerSim::handle(QTcpSocket* socket, const MqttPacket& packet) {
     case MqttPacket::Type::Publish: {
         m_published.append({session.clientId, packet.topic, packet.qos, packet.retain, packet.payload});
         log(QStringLiteral("mqtt broker: PUBLISH from %1 on %2: %3")
-                .arg(session.clientId, packet.topic, QString::fromUtf8(packet.payload)));
+                .arg(session.clientId, packet.topic, Log::text(QString::fromUtf8(packet.payload))));
         if (packet.qos == 1) {
             MqttPacket ack = MqttPacket::of(MqttPacket::Type::Puback);
             ack.packetId = packet.packetId;

@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QTcpSocket>
 #include <algorithm>
 
@@ -86,12 +85,9 @@ void GatewayCommandSim::record(QTcpSocket* socket) {
     const QByteArray text = m_pending.value(socket);
     m_commands.append(text);
     if (m_logging) {
-        // The administration messages carry the gateway's passwords ("PW", "NP") and the Wi-Fi's
-        // ("KY"): the log shows them masked.
-        static const QRegularExpression secret(QStringLiteral(R"re("(PW|NP|KY)":"(?:[^"\\]|\\.)*")re"));
-        QString shown = QString::fromUtf8(text);
-        shown.replace(secret, QStringLiteral("\"\\1\":\"%1\"").arg(Log::kMask));
-        Log::write(QStringLiteral("gateway: command %1").arg(shown));
+        // The administration messages carry the gateway's passwords and the Wi-Fi's key: the log
+        // shows them masked.
+        Log::write(QStringLiteral("gateway: command %1").arg(Log::text(QString::fromUtf8(text))));
     }
     Q_EMIT commandReceived(text);
 }

@@ -48,7 +48,8 @@ bool GatewayUdpSim::waitForDiscoveries(int count, int timeoutMs) {
 }
 
 bool GatewayUdpSim::broadcast(const QByteArray& datagram) {
-    if (m_logging) Log::write(QStringLiteral("gateway: broadcast %1").arg(QString::fromUtf8(datagram)));
+    if (m_logging)
+        Log::write(QStringLiteral("gateway: broadcast %1").arg(Log::text(QString::fromUtf8(datagram))));
     const quint16 port =
         m_broadcastPort != 0 ? m_broadcastPort : OwnUdpPort::boundPort(EndpointTable::Port::GatewayBroadcast);
     return port != 0 &&
@@ -122,7 +123,7 @@ void GatewayUdpSim::answer(const QByteArray& datagram, const QHostAddress& sende
 void GatewayUdpSim::send(const Held& answer) {
     if (m_logging)
         Log::write(QStringLiteral("gateway: discovery for %1 answered: %2")
-                       .arg(answer.houseKey, QString::fromUtf8(answer.reply)));
+                       .arg(answer.houseKey, Log::text(QString::fromUtf8(answer.reply))));
     m_responder->writeDatagram(answer.reply, answer.sender, answer.senderPort);
     Q_EMIT discoveryAnswered(answer.houseKey);
 }

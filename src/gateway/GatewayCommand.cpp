@@ -7,18 +7,6 @@
 #include <QJsonObject>
 #include <QStringList>
 
-namespace {
-// Registered before main(), before any gateway message can reach the log.
-[[maybe_unused]] const bool kGatewaySecretsMasked = [] {
-    Log::addSecretNames(GatewayCommand::secretMembers());
-    return true;
-}();
-} // namespace
-
-QStringList GatewayCommand::secretMembers() {
-    return {QStringLiteral("PW"), QStringLiteral("NP"), QStringLiteral("KY")};
-}
-
 GatewayCommand::GatewayCommand(const QString& messageType) {
     text(QStringLiteral("MT"), messageType);
 }

@@ -7,14 +7,10 @@
 // between the tokens: {"MT":"<type>","K1":"v1",...}. A text value is written as a JSON string
 // (a quote, a backslash or a control character in a typed name or password is escaped, so it
 // can neither break the message nor add members); a raw value is written as the JSON text it is
-// (an empty one as "").
+// (an empty one as ""). The members that hold a secret are listed in SecretMembers (src/net), which
+// the log masks.
 class GatewayCommand final {
 public:
-    // The members of the gateway's messages that hold a secret: its login password "PW", a new
-    // password "NP" and a Wi-Fi key "KY". The log masks them (Log::addSecretNames) from the start
-    // of every program that links the gateway's messages.
-    static QStringList secretMembers();
-
     explicit GatewayCommand(const QString& messageType);
     // An object without "MT" (an item of a list inside a command).
     static GatewayCommand object() { return GatewayCommand(); }

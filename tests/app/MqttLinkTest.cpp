@@ -10,6 +10,7 @@
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/views/Window.h"
 #include "shell/LogoutCleanUp.h"
+#include "sim/Sandbox.h"
 #include "sim/broker/MqttBrokerSim.h"
 #include "sim/estate/BaseServerSim.h"
 #include "smarthome/pages/SmartHomePageSupport.h"
@@ -21,6 +22,7 @@
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -226,6 +228,33 @@ private Q_SLOTS:
     // A message the old house's client brings after the house has changed (read, or still
     // queued, before the client is replaced) is no answer for the new house: the pages do not
     // hear it.
+    // The sandbox logs every message the app publishes to its broker: the gateway's passwords and
+    // Wi-Fi key in the cloud link's administration commands (a first login's CNT, GAC, MSD) show
+    // masked, in every line of its log.
+    void sandboxLogMasksTheGatewaySecrets() {
+        const QString secret = QStringLiteral("Qz7-gateway-secret");
+        LogCapture log;
+        m_broker.reset();
+        Sandbox sandbox;
+        QVERIFY(sandbox.start());
+        // The app's client goes before the sandbox's broker does.
+        const auto appFirst = qScopeGuard([] { SingletonRegistry::resetAll(); });
+        AppDelegate* delegate = launch();
+        QTRY_VERIFY(delegate->bConnected());
+        PVSHCommonMSg::share()->getSmartHomeFirstPageData(QStringLiteral("127.0.0.1"), secret);
+        PVSHCommonMSg::share()->getSmartHomeUserMsg(QStringLiteral("admin"), secret);
+        PVSHCommonMSg::share()->updateSmartHomeUserMsg(secret);
+        QVERIFY(sandbox.mqttBroker()->waitForPublished(3));
+        QStringList published;
+        for (const MqttBrokerSim::Published& p : sandbox.mqttBroker()->published())
+            published << QString::fromUtf8(p.payload);
+        // What went over the broker held the secret; the log shows where it stood, masked.
+        QCOMPARE(published.filter(secret).size(), 3);
+        const QStringList lines = log.lines().filter(QStringLiteral("PUBLISH"));
+        QCOMPARE(lines.filter(QStringLiteral(R"("PW":"***")")).size(), 3);
+        QVERIFY2(!log.text().contains(secret), qPrintable(log.lines().filter(secret).join(u'\n')));
+    }
+
     void messageForTheHouseBeforeIsDropped() {
         AppDelegate* delegate = launch();
         QTRY_VERIFY(delegate->bConnected());

@@ -48,10 +48,10 @@ private Q_SLOTS:
             << R"({"code":"123456","compass":"h","deviceType":"d","did":"f","passport":"c",)"
                R"("possession":"a","sidebar":"g","tokenizer":"b","userId":"e"})";
         // Short names registered by the layer whose messages hold them (ZQ below), as whole names;
-        // the platform itself knows none of them (the gateway's PW is the gateway's to register).
+        // the platform itself knows none of them (a short name nobody registered, QW, stays readable).
         QTest::newRow("registered names")
-            << json(R"({"MT":"MRC","ZQ":"a","WF":[{"ZQ":"c","SD":"home"}],"ZQX":"e","zq":"f","PW":"g"})")
-            << R"({"MT":"MRC","PW":"g","WF":[{"SD":"home","ZQ":"***"}],"ZQ":"***","ZQX":"e","zq":"f"})";
+            << json(R"({"MT":"MRC","ZQ":"a","WF":[{"ZQ":"c","SD":"home"}],"ZQX":"e","zq":"f","QW":"g"})")
+            << R"({"MT":"MRC","QW":"g","WF":[{"SD":"home","ZQ":"***"}],"ZQ":"***","ZQX":"e","zq":"f"})";
         QTest::newRow("plain text") << QVariant(QStringLiteral("token")) << "token";
         QTest::newRow("number") << QVariant(42) << "42";
         QTest::newRow("null") << Foundation::null() << "<null>";
@@ -62,6 +62,38 @@ private Q_SLOTS:
         QFETCH(QString, logged);
         Log::addSecretNames({QStringLiteral("ZQ")});
         QCOMPARE(Log::describe(value), logged);
+    }
+
+    // A message's raw text keeps its shape, every member of a secret name masked wherever it
+    // stands, whether the text is whole JSON or not.
+    void textMasksSecretMembers_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("gateway command")
+            << QStringLiteral("{\"MT\":\"CNT\",\"UI\":\"0001\",\"PW\":\"se\\\"cr,et\",\"ID\":\"10002\"}")
+            << R"({"MT":"CNT","UI":"0001","PW":"***","ID":"10002"})";
+        QTest::newRow("nested, spaced, several")
+            << R"({"MT":"MRC", "DA" : {"ZQ" : "a", "KEEP":"b"}, "WF":[{"ZQ":"c"}]})"
+            << R"({"MT":"MRC", "DA" : {"ZQ" : "***", "KEEP":"b"}, "WF":[{"ZQ":"***"}]})";
+        QTest::newRow("number and literal values") << R"({"token":12345,"password":null,"n":1})"
+                                                   << R"({"token":***,"password":***,"n":1})";
+        // (Written without raw strings: Qt's moc misreads a raw string with an odd count of quotes.)
+        QTest::newRow("cut short") << QStringLiteral("{\"MT\":\"GAC\",\"ZQ\":\"abc")
+                                   << QStringLiteral("{\"MT\":\"GAC\",\"ZQ\":\"***\"");
+        QTest::newRow("inside other text") << R"(line: {"ZQ":"x"} end)"
+                                           << R"(line: {"ZQ":"***"} end)";
+        QTest::newRow("a secret name as a value is no member") << R"({"MT":"ZQ","ZQX":"y"})"
+                                                               << R"({"MT":"ZQ","ZQX":"y"})";
+        QTest::newRow("no JSON") << "plain line"
+                                 << "plain line";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void textMasksSecretMembers() {
+        QFETCH(QString, message);
+        QFETCH(QString, logged);
+        Log::addSecretNames({QStringLiteral("ZQ")});
+        QCOMPARE(Log::text(message), logged);
     }
 
     // A cookie's value is never shown, whatever the cookie's name.

@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "net/SecretMembers.h"
 #include "platform/app/Application.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ void TestSupport::registerChild(const char* name, ChildBody body) {
 // With no class name every class runs in turn; "--list" prints the class names.
 int main(int argc, char* argv[]) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    SecretMembers::registerWithLog();
     Application app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("nestwick-tests"));
 
