@@ -18,6 +18,7 @@
 #include <QVariantMap>
 #include <optional>
 
+class HttpTask;
 class NavigationController;
 struct FailedRequest;
 
@@ -140,7 +141,8 @@ public:
     void handleTimer();
     void dealWithHaoTuanOnTimer();
     void dealWithEightOnTimer();
-    void requestDataFormNet();
+    // Loads the promotion shown; returns the request, for the wait the panel's reload shows.
+    HttpTask* requestDataFormNet();
     // The reply to a load of the promotion `asked` (the page's own requests answer through it, and
     // so does the fuzz target of these replies).
     void handleReply(unsigned asked, const QVariant& reply, const FailedRequest& failure);
