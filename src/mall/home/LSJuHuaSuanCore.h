@@ -24,7 +24,7 @@ struct FailedRequest;
 
 // What the group-buy page and the home tab's panel do differently; everything else is the core's.
 struct JuHuaSuanPolicy {
-    // Loads show "请稍后..." whose cancel refreshes the page and cancels the form client (page);
+    // Loads show "请稍后..." whose cancel cancels the load, which then ends as a failed one (page);
     // the panel loads quietly and shows the busy indicator only for its reload button.
     bool busyOnLoad = true;
     // Each load pauses the countdown, and only a load that brings products resumes it (panel).
