@@ -63,11 +63,6 @@ LSTabbarButton* doorButtonOf(ViewController* father) {
     auto* tabs = qobject_cast<LSTabBarViewController*>(father);
     return tabs && tabs->tabbarView() ? tabs->tabbarView()->buttonCard() : nullptr;
 }
-
-// The busy indicator for an opening; its cancel only closes it.
-void showBusy() {
-    ProgressHUD::show(QString(), kBusyText, [] {});
-}
 } // namespace
 
 DoorListViewController::DoorListViewController(QObject* parent)
@@ -425,7 +420,6 @@ void DoorListViewController::openFirstPageDoor(const QString& doorId) {
             Timer::answerTimer(kWifiOpenTimeout, false, this, [this] { wifiOpneDoorSendTime(); });
         return;
     }
-    showBusy();
     openOverNetwork(doorId);
 }
 

@@ -209,9 +209,9 @@ void PVMainAddAPVC::searchAp(QPushButton* sender) {
         StatusMessage::show(HouseTitle::kBindVillageFirst);
         return;
     }
-    // Cancelling stops the cloud query; a probe under way goes on.
-    ProgressHUD::show({}, SmartHomeNames::kWaitStatus,
-                      [] { AppHTTPClient::shareSmartHomeBindAP()->cancelAll(); });
+    // Cancelling ends the wait; a probe under way goes on. The cloud query shows its own wait, whose
+    // cancel stops it.
+    ProgressHUD::show({}, SmartHomeNames::kWaitStatus, [] {});
     PVAppDelegate* app = PVAppDelegate::shared();
     app->setServerOrWifi(PVAppDelegate::kLinkServer);
     const QString net = codec->GetCurrntNet();
@@ -237,7 +237,7 @@ void PVMainAddAPVC::queryCloud(bool onWifi) {
     const QVariantMap body{{QStringLiteral("method"), QStringLiteral("query_ap")},
                            {QStringLiteral("house_id"), PVSHCommonMSg::share()->getSHUserID()}};
     const QPointer<PVMainAddAPVC> self(this);
-    AppHTTPClient::shareSmartHomeBindAP()->postMethod(
+    HttpTask* request = AppHTTPClient::shareSmartHomeBindAP()->postMethod(
         kCloudQueryPath, body,
         [self, onWifi](const QVariant& reply) {
             if (!self) return;
@@ -269,6 +269,7 @@ void PVMainAddAPVC::queryCloud(bool onWifi) {
             }
         },
         false);
+    ProgressHUD::showWaitFor({request}, SmartHomeNames::kWaitStatus);
 }
 
 void PVMainAddAPVC::scanAP() {

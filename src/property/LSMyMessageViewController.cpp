@@ -39,10 +39,6 @@ QVariantMap userFields() {
     return {{QStringLiteral("userId"), helper->getUserId()},
             {QStringLiteral("phone"), helper->getPhoneNum()}};
 }
-
-void cancelMallRequests() {
-    AppHTTPClient::sharePravo()->cancelAll();
-}
 } // namespace
 
 LSMyMessageViewController::LSMyMessageViewController(QObject* parent)
@@ -126,14 +122,13 @@ void LSMyMessageViewController::loadMore() {
 }
 
 void LSMyMessageViewController::getNeedView() {
-    ProgressHUD::show(QString(), kBusy, cancelMallRequests);
     QVariantMap fields = userFields();
     fields.insert(QStringLiteral("start"), m_pageStart);
     fields.insert(QStringLiteral("count"), QString::number(kWindow));
     const QPointer<LSMyMessageViewController> self(this);
     const int start = m_pageStart;
     const LatestRequest::Ticket ticket = m_listRequest.next();
-    AppHTTPClient::sharePravo()->postMethod(
+    HttpTask* request = AppHTTPClient::sharePravo()->postMethod(
         kListPath, fields,
         [self, start, ticket](const QVariant& result) {
             // The counter and the message list file are the app's: they follow a reply that
@@ -146,6 +141,7 @@ void LSMyMessageViewController::getNeedView() {
             if (self && self->m_listRequest.isNewest(ticket)) self->listFailed();
         },
         false);
+    ProgressHUD::showWaitFor({request}, kBusy);
 }
 
 void LSMyMessageViewController::readAgain(ActGate::Settled settled) {
@@ -212,16 +208,12 @@ void LSMyMessageViewController::clearAll() {
     if (m_gate && !m_gate->begin()) return; // the list is read again first
     m_deleteBtn->setEnabled(false);
     const QPointer<QPushButton> button(m_deleteBtn);
-    ProgressHUD::show(QString(), kBusy, [button] {
-        if (button) button->setEnabled(true);
-        cancelMallRequests();
-    });
     const QPointer<LSMyMessageViewController> self(this);
     // What the server holds after a clear that was not answered as done: the page reads it.
     const auto unsettled = [self](double afterSeconds) {
         if (self && self->m_gate) self->m_gate->unsettled(ActGate::ReadAgain::Now, afterSeconds);
     };
-    AppHTTPClient::sharePravo()->postMethod(
+    HttpTask* request = AppHTTPClient::sharePravo()->postMethod(
         kClearPath, userFields(),
         [self, button, unsettled](const QVariant& result) {
             if (button) button->setEnabled(true);
@@ -250,6 +242,7 @@ void LSMyMessageViewController::clearAll() {
             unsettled(failure.isNull() ? 0 : 1.0);
         },
         false);
+    ProgressHUD::showWaitFor({request}, kBusy);
 }
 
 int LSMyMessageViewController::numberOfRowsInSection(TableView*, int) {

@@ -29,16 +29,17 @@ struct Tile {
 };
 } // namespace
 
-void LSClassIfication::getCategory(const QString& path, const QVariantMap& parameter, Callback response) {
-    MallRequest::send(AppHTTPClient::sharePravoCookie(), HttpClient::kPost, path, parameter, response);
+HttpTask* LSClassIfication::getCategory(const QString& path, const QVariantMap& parameter,
+                                        Callback response) {
+    return MallRequest::send(AppHTTPClient::sharePravoCookie(), HttpClient::kPost, path, parameter, response);
 }
 
-AppHTTPClient* LSClassIfication::getAllActivityWithTypeId(const QString& typeId, Callback response) {
+HttpTask* LSClassIfication::getAllActivityWithTypeId(const QString& typeId, Callback response) {
     AppHTTPClient* client = AppHTTPClient::sharePravo();
     const QVariantMap fields{{QStringLiteral("productTypeParentsCode"), MallRequest::text(typeId)},
                              {QStringLiteral("typeSort"), QStringLiteral("asc")}};
-    MallRequest::send(client, HttpClient::kPost, QStringLiteral("product/categories"), fields, response);
-    return client;
+    return MallRequest::send(client, HttpClient::kPost, QStringLiteral("product/categories"), fields,
+                             response);
 }
 
 void LSClassIfication::getAllActivity(const QString& path, Callback response) {
@@ -57,11 +58,10 @@ void LSClassIfication::getProductListByProductPrice(const QString& path, Callbac
     ruledGet(path, response);
 }
 
-AppHTTPClient* LSClassIfication::getSportsDescription(const QString& path, const QVariantMap& para,
-                                                      Callback response) {
+HttpTask* LSClassIfication::getSportsDescription(const QString& path, const QVariantMap& para,
+                                                 Callback response) {
     AppHTTPClient* client = AppHTTPClient::sharePravo();
-    MallRequest::send(client, HttpClient::kPost, path, para, response);
-    return client;
+    return MallRequest::send(client, HttpClient::kPost, path, para, response);
 }
 
 QString LSClassIfication::getShopMore(int tile, int page) {
@@ -87,12 +87,11 @@ QPointer<HttpClient> LSClassIfication::getReceiptType(const QString& path, Callb
     return restGet(path, reponse);
 }
 
-AppHTTPClient* LSClassIfication::getOnSaleProductsCount(const QVariantMap& parameter, Response response,
-                                                        RequestFailure orFailed) {
+HttpTask* LSClassIfication::getOnSaleProductsCount(const QVariantMap& parameter, Response response,
+                                                   RequestFailure orFailed) {
     AppHTTPClient* client = AppHTTPClient::sharePravoCookie();
-    MallRequest::send(client, HttpClient::kPost, QStringLiteral("activities/quota"), parameter,
-                      MallRequest::split(response, orFailed));
-    return client;
+    return MallRequest::send(client, HttpClient::kPost, QStringLiteral("activities/quota"), parameter,
+                             MallRequest::split(response, orFailed));
 }
 
 QPointer<HttpClient> LSClassIfication::getBuyedProdcuts(const QString& path, Response responseSuccess,
@@ -100,14 +99,13 @@ QPointer<HttpClient> LSClassIfication::getBuyedProdcuts(const QString& path, Res
     return restGet(path, MallRequest::split(responseSuccess, respFailed));
 }
 
-AppHTTPClient* LSClassIfication::getSkuOptions(const QString& productId, const QString& activitiesId,
-                                               const QString& skuCode, Response responseSuccess,
-                                               RequestFailure respFailed) {
+HttpTask* LSClassIfication::getSkuOptions(const QString& productId, const QString& activitiesId,
+                                          const QString& skuCode, Response responseSuccess,
+                                          RequestFailure respFailed) {
     AppHTTPClient* client = AppHTTPClient::sharePravo();
     const QVariantMap fields{{QStringLiteral("productId"), MallRequest::text(productId)},
                              {QStringLiteral("activitiesId"), MallRequest::text(activitiesId)},
                              {QStringLiteral("skuCode"), MallRequest::text(skuCode)}};
-    MallRequest::send(client, HttpClient::kPost, QStringLiteral("products/id/specifications"), fields,
-                      MallRequest::split(responseSuccess, respFailed));
-    return client;
+    return MallRequest::send(client, HttpClient::kPost, QStringLiteral("products/id/specifications"), fields,
+                             MallRequest::split(responseSuccess, respFailed));
 }

@@ -2,11 +2,10 @@
 
 #include "net/AppHTTPClient.h"
 
-AppHTTPClient* LSGetHotClass::getAllActivity(const std::optional<QVariantMap>& parameter,
-                                             MallRequest::Completion response) {
+HttpTask* LSGetHotClass::getAllActivity(const std::optional<QVariantMap>& parameter,
+                                        MallRequest::Completion response) {
     if (!parameter) return nullptr;
     AppHTTPClient* client = AppHTTPClient::sharePravo();
-    MallRequest::send(client, QStringLiteral("POST"), QStringLiteral("products/recommendation"), *parameter,
-                      std::move(response));
-    return client;
+    return MallRequest::send(client, QStringLiteral("POST"), QStringLiteral("products/recommendation"),
+                             *parameter, std::move(response));
 }

@@ -13,7 +13,8 @@ class LSGetHotClass : public LSDefaultHTTPHelper {
 public:
     // Form client, POST "products/recommendation" with the caller's fields ("villageId",
     // "recommendType", "productType"); the callback gets the decoded reply or the failed request.
-    // Without fields nothing is sent, the callback is never called and the result is null.
-    static AppHTTPClient* getAllActivity(const std::optional<QVariantMap>& parameter,
-                                         MallRequest::Completion response);
+    // Returns the request under way. Without fields nothing is sent, the callback is never called
+    // and the result is null.
+    static HttpTask* getAllActivity(const std::optional<QVariantMap>& parameter,
+                                    MallRequest::Completion response);
 };

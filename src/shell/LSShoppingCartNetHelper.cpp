@@ -45,11 +45,9 @@ QPointer<HttpClient> LSShoppingCartNetHelper::addProdcutTotal(const QVariantMap&
                                          parameter, MallRequest::split(responseSuccess, respFailed));
 }
 
-AppHTTPClient* LSShoppingCartNetHelper::addProdcutIncrement(const QVariantMap& parameter,
-                                                            Response responseSuccess,
-                                                            RequestFailure respFailed) {
+HttpTask* LSShoppingCartNetHelper::addProdcutIncrement(const QVariantMap& parameter, Response responseSuccess,
+                                                       RequestFailure respFailed) {
     AppHTTPClient* client = AppHTTPClient::sharePravoCookie();
-    MallRequest::send(client, HttpClient::kPost, QStringLiteral("shoppingCarts/increment"), parameter,
-                      MallRequest::split(responseSuccess, respFailed));
-    return client;
+    return MallRequest::send(client, HttpClient::kPost, QStringLiteral("shoppingCarts/increment"), parameter,
+                             MallRequest::split(responseSuccess, respFailed));
 }

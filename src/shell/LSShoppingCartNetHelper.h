@@ -8,6 +8,7 @@
 
 class AppHTTPClient;
 class HttpClient;
+class HttpTask;
 
 // The cart's requests: the mall REST server through a request manager of their own (the decoded
 // reply as it came goes to the success callback), and the increment through the mall API
@@ -35,7 +36,7 @@ public:
     // REST POST "shoppingCarts/total", form fields.
     static QPointer<HttpClient> addProdcutTotal(const QVariantMap& parameter, Response responseSuccess,
                                                 RequestFailure respFailed);
-    // JSON client, POST "shoppingCarts/increment".
-    static AppHTTPClient* addProdcutIncrement(const QVariantMap& parameter, Response responseSuccess,
-                                              RequestFailure respFailed);
+    // JSON client, POST "shoppingCarts/increment"; returns the request under way.
+    static HttpTask* addProdcutIncrement(const QVariantMap& parameter, Response responseSuccess,
+                                         RequestFailure respFailed);
 };

@@ -4,7 +4,9 @@
 #include "platform/ui/controls/ProgressHUD.h"
 
 void RequestIndicator::show(const QPointer<RequestManager>& request) {
-    ProgressHUD::show(QString(), kBusyStatus, [request] {
-        if (request) request->cancelAll();
-    });
+    QList<Cancellable*> waited;
+    if (request)
+        for (HttpTask* task : request->tasks())
+            waited.append(task);
+    ProgressHUD::showWaitFor(waited, kBusyStatus);
 }

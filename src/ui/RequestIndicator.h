@@ -5,8 +5,9 @@
 
 class RequestManager;
 
-// The busy indicator of a base-server request the resident waits for: "请稍后..." without a title
-// and with a cancel button that cancels the request (its callback then gets the cancellation
+// The busy indicator of a base-server request the resident waits for (a UserAPI operation's
+// manager): the platform's wait for that request (ProgressHUD::showWaitFor), "请稍后..." without a
+// title, whose cancel button cancels that request alone (its callback then gets the cancellation
 // error), in place of whatever the indicator showed. It stays until the page that started the
 // request takes it down. Requests that run in the background (the door list, the unread counts,
 // the nearby villages) show none.

@@ -1,4 +1,5 @@
 #include "platform/ui/controls/ProgressHUD.h"
+#include "platform/foundation/Cancellable.h"
 #include "platform/foundation/ResidentCancel.h"
 #include "platform/foundation/Timer.h"
 #include "platform/net/HttpClient.h"
@@ -330,6 +331,56 @@ private Q_SLOTS:
         ProgressHUD::showError(QStringLiteral("网络异常，请稍后再试"));
         QVERIFY(!ProgressHUD::waiting());
         QTRY_VERIFY(!ProgressHUD::isVisible());
+    }
+
+    // A wait for requests: its "取消" cancels those it waits for, each completing as cancelled,
+    // and no other request of the same client, which is answered as ever. A wait for none only
+    // closes.
+    void aWaitsCancelEndsOnlyItsRequests_data() {
+        QTest::addColumn<QList<int>>("waited"); // of the client's three requests
+        QTest::newRow("one of three") << QList<int>{1};
+        QTest::newRow("two of three") << QList<int>{0, 2};
+        QTest::newRow("none of three") << QList<int>{};
+    }
+    void aWaitsCancelEndsOnlyItsRequests() {
+        QFETCH(QList<int>, waited);
+        SimHttpServer server;
+        QVERIFY(holdingAnswersTo(server, {"/a", "/b", "/c"}));
+        Window window;
+        window.show();
+        HttpClient client(server.origin());
+        QList<int> calls(3, 0);
+        QList<HttpError> errors(3);
+        QList<QPointer<HttpTask>> requests;
+        for (int i = 0; i < 3; ++i)
+            requests << client.GET(QString(QChar(u'a' + i)), QVariant(),
+                                   [&calls, &errors, i](const QVariant&, const HttpError& error) {
+                                       ++calls[i];
+                                       errors[i] = error;
+                                   });
+        QList<Cancellable*> forTheWait;
+        for (int i : waited)
+            forTheWait << requests.at(i).data();
+        ProgressHUD::showWaitFor(forTheWait, QStringLiteral("请稍后..."));
+        QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Busy);
+        QCOMPARE(ProgressHUD::status(), QStringLiteral("请稍后..."));
+        QVERIFY(ProgressHUD::hasCancel());
+        QVERIFY(server.waitForRequests(3));
+
+        QVERIFY(ProgressHUD::pressCancel());
+        QVERIFY(!ProgressHUD::isVisible());
+        for (int i : waited) {
+            QTRY_COMPARE(calls.at(i), 1);
+            QVERIFY(errors.at(i).isCancelled());
+        }
+        server.releaseHeld();
+        for (int i = 0; i < 3; ++i) {
+            if (waited.contains(i)) continue;
+            QTRY_COMPARE(calls.at(i), 1);
+            QVERIFY2(!errors.at(i), qPrintable(errors.at(i).description()));
+        }
+        QTRY_VERIFY(client.isSettled());
+        QCOMPARE(calls, QList<int>(3, 1));
     }
 
     // A reply to a request sent while no page showed (as the app starts) takes down only a wait

@@ -272,8 +272,11 @@ private Q_SLOTS:
     void recommendationWithoutFieldsSendsNothing() {
         MallRestRecorder recorder;
         QVERIFY(!LSGetHotClass::getAllActivity(std::nullopt, recorder.single()));
-        QCOMPARE(LSGetHotClass::getAllActivity(QVariantMap{{"recommendType", "new"}}, recorder.single()),
-                 AppHTTPClient::sharePravo());
+        // The request under way on the form client.
+        HttpTask* sent =
+            LSGetHotClass::getAllActivity(QVariantMap{{"recommendType", "new"}}, recorder.single());
+        QVERIFY(sent);
+        QCOMPARE(AppHTTPClient::sharePravo()->tasks(), QList<HttpTask*>{sent});
         QVERIFY(recorder.wait());
         QCOMPARE(m_apiFixture->server().requests().size(), 1);
     }

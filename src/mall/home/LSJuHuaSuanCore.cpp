@@ -323,34 +323,32 @@ void LSJuHuaSuanCore::changeCurrentState(unsigned state) {
 // --- loading ---
 
 void LSJuHuaSuanCore::reloadData(QAbstractButton*) {
+    HttpTask* request = requestDataFormNet();
     if (!m_policy.busyOnLoad) {
         // The panel's reload button shows the busy indicator its quiet loads do not.
-        MallPageSupport::showFormBusy();
+        ProgressHUD::showWaitFor({request}, kBusy);
         m_loadBusy = true;
     }
-    requestDataFormNet();
 }
 
-void LSJuHuaSuanCore::requestDataFormNet() {
+HttpTask* LSJuHuaSuanCore::requestDataFormNet() {
     const unsigned asked = m_currentState;
     QVariantMap fields{
         {QStringLiteral("villageId"), MallRequest::text(UserInfoHelper::share()->getSelectVillageId())}};
     if (asked == kEight) fields.insert(QStringLiteral("activitiesType"), kEightType);
     if (m_policy.timerRunsOnlyAfterGoodLoad && m_timer) Timer::pauseTimer(m_timer);
+    QPointer<LSJuHuaSuanCore> self(this);
+    HttpTask* request = MallRequest::send(AppHTTPClient::sharePravo(), QStringLiteral("POST"),
+                                          asked == kEight ? kEightPMPath : kGoodGroupPath, fields,
+                                          [self, asked](const QVariant& reply, const FailedRequest& failure) {
+                                              if (self) self->handleReply(asked, reply, failure);
+                                          });
+    // A cancelled load ends as a failed one does: the lists and the failure view shown again.
     if (m_policy.busyOnLoad) {
-        QPointer<LSJuHuaSuanCore> self(this);
-        ProgressHUD::show(QString(), kBusy, [self] {
-            if (self) self->refreshView();
-            AppHTTPClient::sharePravo()->cancelAll();
-        });
+        ProgressHUD::showWaitFor({request}, kBusy);
         m_loadBusy = true;
     }
-    QPointer<LSJuHuaSuanCore> self(this);
-    MallRequest::send(AppHTTPClient::sharePravo(), QStringLiteral("POST"),
-                      asked == kEight ? kEightPMPath : kGoodGroupPath, fields,
-                      [self, asked](const QVariant& reply, const FailedRequest& failure) {
-                          if (self) self->handleReply(asked, reply, failure);
-                      });
+    return request;
 }
 
 void LSJuHuaSuanCore::handleReply(unsigned asked, const QVariant& reply, const FailedRequest& failure) {

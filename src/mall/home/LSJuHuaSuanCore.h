@@ -18,12 +18,13 @@
 #include <QVariantMap>
 #include <optional>
 
+class HttpTask;
 class NavigationController;
 struct FailedRequest;
 
 // What the group-buy page and the home tab's panel do differently; everything else is the core's.
 struct JuHuaSuanPolicy {
-    // Loads show "请稍后..." whose cancel refreshes the page and cancels the form client (page);
+    // Loads show "请稍后..." whose cancel cancels the load, which then ends as a failed one (page);
     // the panel loads quietly and shows the busy indicator only for its reload button.
     bool busyOnLoad = true;
     // Each load pauses the countdown, and only a load that brings products resumes it (panel).
@@ -140,7 +141,8 @@ public:
     void handleTimer();
     void dealWithHaoTuanOnTimer();
     void dealWithEightOnTimer();
-    void requestDataFormNet();
+    // Loads the promotion shown; returns the request, for the wait the panel's reload shows.
+    HttpTask* requestDataFormNet();
     // The reply to a load of the promotion `asked` (the page's own requests answer through it, and
     // so does the fuzz target of these replies).
     void handleReply(unsigned asked, const QVariant& reply, const FailedRequest& failure);

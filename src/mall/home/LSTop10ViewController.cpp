@@ -131,14 +131,13 @@ TableView* LSTop10ViewController::pageTable(int index) const {
 // --- the types ---
 
 void LSTop10ViewController::getCare() {
-    AppHTTPClient* client = AppHTTPClient::sharePravo();
-    MallPageSupport::showBusy(client);
     const QPointer<LSTop10ViewController> self(this);
-    LSClassIfication::getAllActivityWithTypeId(kAllTypes,
-                                               [self](const QVariant& reply, const FailedRequest& failure) {
-                                                   ProgressHUD::dismiss(self);
-                                                   if (self) self->typesReply(reply, failure);
-                                               });
+    HttpTask* request = LSClassIfication::getAllActivityWithTypeId(
+        kAllTypes, [self](const QVariant& reply, const FailedRequest& failure) {
+            ProgressHUD::dismiss(self);
+            if (self) self->typesReply(reply, failure);
+        });
+    ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
 }
 
 void LSTop10ViewController::typesReply(const QVariant& reply, const FailedRequest& failure) {

@@ -28,7 +28,7 @@ void PromotionCartAdd::add(const QVariantMap& fields, QAbstractButton* button, c
     if (!gate->begin()) return;
     QPointer<PromotionCartAdd> self(this);
     QPointer<QAbstractButton> tapped(button);
-    AppHTTPClient* client = LSShoppingCartNetHelper::addProdcutIncrement(
+    HttpTask* request = LSShoppingCartNetHelper::addProdcutIncrement(
         fields,
         [self, gate, tapped, event](const QVariant& reply) {
             const int code = ReplyEnvelope::code(reply);
@@ -50,7 +50,7 @@ void PromotionCartAdd::add(const QVariantMap& fields, QAbstractButton* button, c
             ProgressHUD::dismiss(self);
             if (!failure.error.isCancelled()) self->toast(kAddFailed);
         });
-    if (m_host->addShowsBusy()) ProgressHUD::show(QString(), QString(), [client] { client->cancelAll(); });
+    if (m_host->addShowsBusy()) ProgressHUD::showWaitFor({request});
 }
 
 void PromotionCartAdd::takeReply(const QVariant& reply, QAbstractButton* button, const TouchEvent& event) {

@@ -75,14 +75,13 @@ QVariantMap PromotionListPage::recommendationFields(const QString& recommendType
 void PromotionListPage::requestList(
     const QVariantMap& fields,
     std::function<void(const QVariant& reply, const FailedRequest& failure)> done) {
-    AppHTTPClient* client = AppHTTPClient::sharePravo();
-    MallPageSupport::showBusy(client);
     const QPointer<PromotionListPage> self(this);
-    LSGetHotClass::getAllActivity(
+    HttpTask* request = LSGetHotClass::getAllActivity(
         fields, [self, done = std::move(done)](const QVariant& reply, const FailedRequest& failure) {
             if (!self) return ProgressHUD::dismiss(self); // the page went meanwhile
             done(reply, failure);
         });
+    ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
 }
 
 void PromotionListPage::showFailure(const QRect& frame, int status, const QString& tips) {

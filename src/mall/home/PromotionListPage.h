@@ -91,8 +91,8 @@ protected:
     // The village's fields of a recommendation list: "villageId" ("" without a selected village)
     // and "recommendType".
     static QVariantMap recommendationFields(const QString& recommendType);
-    // Shows the busy indicator (cancelling it cancels the form client's requests) and sends the
-    // list request; `done` runs only while the page lives (a late reply closes the indicator).
+    // Sends the list request and shows the busy indicator (cancelling it cancels that request);
+    // `done` runs only while the page lives (a late reply closes the indicator).
     void requestList(const QVariantMap& fields,
                      std::function<void(const QVariant& reply, const FailedRequest& failure)> done);
     // A list reply on the page: a failed request shows the no-connection view in `failedFrame`; a

@@ -110,9 +110,8 @@ void CS_newAddressTreeViewController::getVillageInfoWithPid(const QString& count
 }
 
 void CS_newAddressTreeViewController::request(const QString& path, const QVariantMap& fields, int level) {
-    MallPageSupport::showFormBusy();
     const QPointer<CS_newAddressTreeViewController> self(this);
-    AppHTTPClient::sharePravo()->postMethod(
+    HttpTask* request = AppHTTPClient::sharePravo()->postMethod(
         path, fields,
         [self, level](const QVariant& reply) {
             ProgressHUD::dismiss(self);
@@ -134,6 +133,7 @@ void CS_newAddressTreeViewController::request(const QString& path, const QVarian
             ProgressHUD::showError(kFailed);
         },
         false);
+    ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
 }
 
 QString CS_newAddressTreeViewController::userFromSectionAndLevel(int row, int level) const {

@@ -182,27 +182,24 @@ void LSEvaluateController::requestDataFromNetIfGetNew(bool fresh) {
     const int start = fresh ? 0 : int(m_rows.value(tag).size());
     AppHTTPClient* client = AppHTTPClient::sharePravoCookie();
     const QPointer<LSEvaluateController> self(this);
-    const QPointer<AppHTTPClient> weakClient(client);
-    ProgressHUD::show(QString(), kBusy, [self, weakClient] {
-        if (self) self->endRefreshing();
-        if (weakClient) weakClient->cancelAll();
-    });
     const QVariantMap body{{QStringLiteral("productId"), m_productID},
                            {QStringLiteral("appraisalStatus"), statusKey(tag)},
                            {QStringLiteral("start"), start},
                            {QStringLiteral("count"), kCount}};
-    client->POST(kPath, body, [self, tag, fresh](const QVariant& reply, const HttpError& error) {
-        if (!self) {
-            ProgressHUD::dismiss(self);
-            return;
-        }
-        if (error.isError())
-            self->handleFailure(fresh);
-        else
-            self->handleReply(reply, tag, fresh);
-        self->setfooerRefresh(tag);
-        self->endRefreshing();
-    });
+    HttpTask* request =
+        client->POST(kPath, body, [self, tag, fresh](const QVariant& reply, const HttpError& error) {
+            if (!self) {
+                ProgressHUD::dismiss(self);
+                return;
+            }
+            if (error.isError())
+                self->handleFailure(fresh);
+            else
+                self->handleReply(reply, tag, fresh);
+            self->setfooerRefresh(tag);
+            self->endRefreshing();
+        });
+    ProgressHUD::showWaitFor({request}, kBusy);
 }
 
 void LSEvaluateController::handleReply(const QVariant& reply, int tag, bool fresh) {

@@ -225,13 +225,9 @@ void LSEvaluateDetailControllor::requestForEvaluateWithIndexPath(const IndexPath
         if (!Foundation::isNil(value)) body.insert(QLatin1String(key), value);
     }
     AppHTTPClient* client = AppHTTPClient::sharePravoCookie();
-    const QPointer<AppHTTPClient> weakClient(client);
-    ProgressHUD::show(QString(), kBusy, [weakClient] {
-        if (weakClient) weakClient->cancelAll();
-    });
     m_sending.insert(row);
     const QPointer<LSEvaluateDetailControllor> self(this);
-    client->POST(kPath, body, [self, row](const QVariant& reply, const HttpError& error) {
+    HttpTask* request = client->POST(kPath, body, [self, row](const QVariant& reply, const HttpError& error) {
         if (!self) {
             ProgressHUD::dismiss(self);
             return;
@@ -244,6 +240,7 @@ void LSEvaluateDetailControllor::requestForEvaluateWithIndexPath(const IndexPath
         }
         self->handleReply(reply, row);
     });
+    ProgressHUD::showWaitFor({request}, kBusy);
 }
 
 void LSEvaluateDetailControllor::handleReply(const QVariant& reply, int row) {

@@ -1,8 +1,6 @@
 #include "MallPageSupport.h"
 
-#include "net/AppHTTPClient.h"
 #include "platform/foundation/Foundation.h"
-#include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
 
@@ -12,14 +10,6 @@
 #include <QPushButton>
 
 namespace MallPageSupport {
-
-void showBusy(AppHTTPClient* client) {
-    ProgressHUD::show(QString(), kBusy, [client] { client->cancelAll(); });
-}
-
-void showFormBusy() {
-    ProgressHUD::show(QString(), kBusy, [] { AppHTTPClient::sharePravo()->cancelAll(); });
-}
 
 QString refusalText(const QVariantMap& envelope) {
     for (const char* key : {"statusMsg", "msg"}) {

@@ -5,15 +5,14 @@
 #include <QVariant>
 #include <QVariantMap>
 
-class AppHTTPClient;
 class QLabel;
 class QPushButton;
 class QWidget;
 
 // What the pages and rows of every mall folder share (this is the lowest mall folder): the texts
-// they show around requests to the mall API server, the flag value of its records, the accent
-// colour, the busy indicator, and small helpers for reply values, child widgets, labels and
-// buttons.
+// they show around requests to the mall API server (kBusy on the wait for a request,
+// ProgressHUD::showWaitFor), the flag value of its records, the accent colour, and small helpers
+// for reply values, child widgets, labels and buttons.
 namespace MallPageSupport {
 
 // The busy indicator's text while a request runs.
@@ -44,12 +43,6 @@ inline bool isMap(const QVariant& value) {
 inline bool isList(const QVariant& value) {
     return value.typeId() == QMetaType::QVariantList;
 }
-
-// Shows the busy indicator with kBusy; its cancel cancels every running request of the client.
-void showBusy(AppHTTPClient* client);
-// The same for the mall API's form client, AppHTTPClient::sharePravo(), which the cancel asks for
-// when it comes.
-void showFormBusy();
 
 // The text of a refused reply of the mall's servers: "statusMsg", else "msg", else kDataError.
 QString refusalText(const QVariantMap& envelope);

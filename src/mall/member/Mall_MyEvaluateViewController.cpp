@@ -163,28 +163,26 @@ void Mall_MyEvaluateViewController::reloadData(QAbstractButton*) {
 
 void Mall_MyEvaluateViewController::requestDataFromNetIfNew(bool fresh) {
     AppHTTPClient* client = AppHTTPClient::sharePravo();
-    const QPointer<AppHTTPClient> weakClient(client);
-    ProgressHUD::show(QString(), kBusy, [weakClient] {
-        if (weakClient) weakClient->cancelAll();
-    });
     const QVariantMap fields{{QStringLiteral("userId"), UserInfoHelper::share()->getUserId()},
                              {QStringLiteral("pageNo"), m_currPage},
                              {QStringLiteral("pageSize"), kPageSize}};
     const quint64 generation = ++m_generation;
     const QPointer<Mall_MyEvaluateViewController> self(this);
-    client->POST(m_isShangPin ? kProductPath : kServicePath, fields,
-                 [self, fresh, generation](const QVariant& reply, const HttpError& error) {
-                     if (!self) {
-                         ProgressHUD::dismiss(self);
-                         return;
-                     }
-                     // A reply to a request that a newer one (another tab, a pull) replaced.
-                     if (generation != self->m_generation) return;
-                     if (error.isError())
-                         self->handleFailure(fresh);
-                     else
-                         self->handleReply(reply, fresh);
-                 });
+    HttpTask* request =
+        client->POST(m_isShangPin ? kProductPath : kServicePath, fields,
+                     [self, fresh, generation](const QVariant& reply, const HttpError& error) {
+                         if (!self) {
+                             ProgressHUD::dismiss(self);
+                             return;
+                         }
+                         // A reply to a request that a newer one (another tab, a pull) replaced.
+                         if (generation != self->m_generation) return;
+                         if (error.isError())
+                             self->handleFailure(fresh);
+                         else
+                             self->handleReply(reply, fresh);
+                     });
+    ProgressHUD::showWaitFor({request}, kBusy);
 }
 
 void Mall_MyEvaluateViewController::handleReply(const QVariant& reply, bool fresh) {

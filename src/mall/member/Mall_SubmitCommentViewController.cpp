@@ -159,15 +159,11 @@ void Mall_SubmitCommentViewController::submitAction() {
 void Mall_SubmitCommentViewController::submitCommentWithOrderId(const QVariant& orderId, int star,
                                                                 const QString& commentMsg, const QImage&) {
     AppHTTPClient* client = AppHTTPClient::sharePravoCookie();
-    const QPointer<AppHTTPClient> weakClient(client);
-    ProgressHUD::show(QString(), kBusy, [weakClient] {
-        if (weakClient) weakClient->cancelAll();
-    });
     // The id goes as the record holds it (number or text); a missing one is left out.
     QVariantMap body{{QStringLiteral("commentStar"), star}, {QStringLiteral("commentMsg"), commentMsg}};
     if (!Foundation::isNil(orderId)) body.insert(QStringLiteral("orderId"), orderId);
     const QPointer<Mall_SubmitCommentViewController> self(this);
-    client->POST(kPath, body, [self](const QVariant& reply, const HttpError& error) {
+    HttpTask* request = client->POST(kPath, body, [self](const QVariant& reply, const HttpError& error) {
         if (!self) {
             ProgressHUD::dismiss(self);
             return;
@@ -179,6 +175,7 @@ void Mall_SubmitCommentViewController::submitCommentWithOrderId(const QVariant& 
         }
         self->handleReply(reply);
     });
+    ProgressHUD::showWaitFor({request}, kBusy);
 }
 
 void Mall_SubmitCommentViewController::handleReply(const QVariant& reply) {

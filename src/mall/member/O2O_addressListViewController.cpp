@@ -106,10 +106,9 @@ void O2O_addressListViewController::loadData() {
     const QString userId = UserInfoHelper::share()->getUserId();
     QVariantMap fields{{DeliveryAddress::UserId, userId}};
     if (m_chooseMode) fields.insert(DeliveryAddress::VillageId, m_villageId);
-    MallPageSupport::showFormBusy();
     const QPointer<O2O_addressListViewController> self(this);
     const LatestRequest::Ticket ticket = m_load.next();
-    AppHTTPClient::sharePravo()->postMethod(
+    HttpTask* request = AppHTTPClient::sharePravo()->postMethod(
         m_chooseMode ? kVillagePath : kAllPath, fields,
         [self, ticket](const QVariant& reply) {
             if (self && !self->m_load.isNewest(ticket)) return; // a later load shows the list
@@ -123,6 +122,7 @@ void O2O_addressListViewController::loadData() {
             if (self) self->loadFailed(failure.isNull());
         },
         false);
+    ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
 }
 
 void O2O_addressListViewController::readAgain(ActGate::Settled settled) {
@@ -268,14 +268,13 @@ void O2O_addressListViewController::postRowCall(AppHTTPClient* client, const QSt
                                                 RowChange change) {
     // One row call at a time, and none while the addresses are read again after one went wrong.
     if (!m_gate || m_gate->runningActs() > 0 || !m_gate->begin()) return;
-    MallPageSupport::showBusy(client);
     const QPointer<O2O_addressListViewController> self(this);
     const QPointer<ActGate> gate(m_gate);
     // What the server holds after a call that was not answered as done: the page reads it.
     const auto unsettled = [gate](double afterSeconds) {
         if (gate) gate->unsettled(ActGate::ReadAgain::Now, afterSeconds);
     };
-    client->postMethod(
+    HttpTask* request = client->postMethod(
         path, fields,
         [self, gate, id, doneText, failedText, change, unsettled](const QVariant& reply) {
             const int code = ReplyEnvelope::code(reply);
@@ -303,6 +302,7 @@ void O2O_addressListViewController::postRowCall(AppHTTPClient* client, const QSt
             unsettled(failure.isNull() ? 0 : kFailureSeconds);
         },
         false);
+    ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
 }
 
 void O2O_addressListViewController::markDefault(const IndexPath& found) {

@@ -228,9 +228,8 @@ void O2O_editAddressViewController::saveAddressAction(QAbstractButton*) {
     }
     const QVariantMap fields = collectFields();
     m_saveButton->setEnabled(false);
-    ProgressHUD::show(QString(), kBusy, [] { AppHTTPClient::sharePravoCookie()->cancelAll(); });
     const QPointer<O2O_editAddressViewController> self(this);
-    AppHTTPClient::sharePravoCookie()->postMethod(
+    HttpTask* request = AppHTTPClient::sharePravoCookie()->postMethod(
         m_addNewAddress ? kAddPath : kUpdatePath, fields,
         [self, fields](const QVariant& reply) {
             if (self) self->m_saveButton->setEnabled(true);
@@ -254,4 +253,5 @@ void O2O_editAddressViewController::saveAddressAction(QAbstractButton*) {
             ProgressHUD::showError(kSaveFailed);
         },
         false);
+    ProgressHUD::showWaitFor({request}, kBusy);
 }

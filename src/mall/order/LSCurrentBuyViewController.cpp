@@ -127,16 +127,14 @@ void LSCurrentBuyViewController::closeLoadIndicatorWhenIdle() {
 
 void LSCurrentBuyViewController::readForVillage() {
     m_reads.start();
-    getAddressList();
-    getFreightInfo();
+    ProgressHUD::showWaitFor({getAddressList(), getFreightInfo()}, MallPageSupport::kBusy);
 }
 
-void LSCurrentBuyViewController::getAddressList() {
-    MallPageSupport::showFormBusy();
+HttpTask* LSCurrentBuyViewController::getAddressList() {
     m_addressRunning = true;
     const QPointer<LSCurrentBuyViewController> self(this);
     const VillageReads::Ticket ticket = m_reads.ticket();
-    AppHTTPClient::sharePravo()->postMethod(
+    return AppHTTPClient::sharePravo()->postMethod(
         kAddressPath, userAndVillage(),
         [self, ticket](const QVariant& reply) {
             if (self && self->m_reads.counts(ticket)) self->handleAddresses(reply);
@@ -172,12 +170,12 @@ void LSCurrentBuyViewController::handleAddresses(const QVariant& reply) {
     }
 }
 
-void LSCurrentBuyViewController::getFreightInfo() {
-    if (m_freightRunning) return;
+HttpTask* LSCurrentBuyViewController::getFreightInfo() {
+    if (m_freightRunning) return nullptr;
     m_freightRunning = true;
     const QPointer<LSCurrentBuyViewController> self(this);
     const VillageReads::Ticket ticket = m_reads.ticket();
-    AppHTTPClient::sharePravo()->postMethod(
+    return AppHTTPClient::sharePravo()->postMethod(
         kFreightPath,
         QVariantMap{{QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId()}},
         [self, ticket](const QVariant& reply) {
@@ -190,9 +188,8 @@ void LSCurrentBuyViewController::getFreightInfo() {
 }
 
 void LSCurrentBuyViewController::askFeeAgain() {
-    MallPageSupport::showFormBusy();
     m_feeAskedAgain = true;
-    getFreightInfo();
+    ProgressHUD::showWaitFor({getFreightInfo()}, MallPageSupport::kBusy);
 }
 
 void LSCurrentBuyViewController::feeAnswered(const QVariant& reply, bool failed) {
@@ -218,13 +215,14 @@ void LSCurrentBuyViewController::feeAnswered(const QVariant& reply, bool failed)
 void LSCurrentBuyViewController::getStampAndWallet() {
     // The coupons offered depend on the total, fee included.
     if (!m_feeKnown) return;
-    MallPageSupport::showFormBusy();
     const VillageReads::Ticket ticket = m_reads.ticket();
-    askCoupons([this](const QVariant& reply) { handleCoupons(reply); },
-               [this, ticket] {
-                   // A read for the old village ends without a word: the new village's is under way.
-                   if (m_reads.counts(ticket)) ProgressHUD::showError(kNetworkError);
-               });
+    HttpTask* request = askCoupons([this](const QVariant& reply) { handleCoupons(reply); },
+                                   [this, ticket] {
+                                       // A read for the old village ends without a word: the new
+                                       // village's is under way.
+                                       if (m_reads.counts(ticket)) ProgressHUD::showError(kNetworkError);
+                                   });
+    ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
 }
 
 void LSCurrentBuyViewController::reloadCouponsAfterSubmission(const QVariant& refused,
@@ -254,8 +252,8 @@ void LSCurrentBuyViewController::rereadAfterSubmission(ActGate::Settled settled)
     reloadCouponsAfterSubmission(QVariant(), std::move(settled));
 }
 
-void LSCurrentBuyViewController::askCoupons(std::function<void(const QVariant& reply)> answered,
-                                            std::function<void()> failed) {
+HttpTask* LSCurrentBuyViewController::askCoupons(std::function<void(const QVariant& reply)> answered,
+                                                 std::function<void()> failed) {
     m_couponRunning = true;
     QVariantMap fields = userAndVillage();
     fields.insert(QStringLiteral("totalPrice"), couponTotalPrice());
@@ -263,7 +261,7 @@ void LSCurrentBuyViewController::askCoupons(std::function<void(const QVariant& r
     // answer: the read ends as failed, and the running flag is left to the new village's reads.
     const QPointer<LSCurrentBuyViewController> self(this);
     const VillageReads::Ticket ticket = m_reads.ticket();
-    AppHTTPClient::sharePravo()->postMethod(
+    return AppHTTPClient::sharePravo()->postMethod(
         kCouponPath, fields,
         [self, ticket, answered, failed](const QVariant& reply) {
             if (!self) return;
@@ -346,7 +344,7 @@ void LSCurrentBuyViewController::openAddressPage() {
             self->m_tableView->reloadRowsAtIndexPaths({IndexPath{0, 0}}, TableView::RowAnimation::None);
         },
         [self] {
-            if (self) self->getAddressList();
+            if (self) ProgressHUD::showWaitFor({self->getAddressList()}, MallPageSupport::kBusy);
         });
 }
 

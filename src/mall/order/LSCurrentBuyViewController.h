@@ -39,6 +39,7 @@
 // fee, coupons, and replies still due for them) and reads the new village's.
 //
 // Object names for tests: "tableView", "shiFuLable", "normalPayBtn".
+class HttpTask;
 class LSCurrentBuyViewController final : public LSBaseViewController,
                                          public TableViewDataSource,
                                          public TableViewDelegate {
@@ -150,8 +151,10 @@ public:
     void refreshDatas(const QVariant& records);
     void exchangeProductData(const QVariantMap& record, bool activity);
 
-    void getAddressList();
-    void getFreightInfo();
+    // The reads of the addresses and of the fee rule; each returns its request, for the wait the
+    // page shows for it (none for a fee read while one runs).
+    HttpTask* getAddressList();
+    HttpTask* getFreightInfo();
     // The fee asked again for the resident (busy indicator; a failure said as an error); the
     // coupons follow it.
     void askFeeAgain();
@@ -190,7 +193,7 @@ private:
     // Asks the server's coupons for the order's total: the reply to `answered`, a failed request
     // (m_couponRunning cleared) to `failed`, and so a reply for a village no longer selected (the
     // flag left to the new village's reads); neither once the page has gone.
-    void askCoupons(std::function<void(const QVariant& reply)> answered, std::function<void()> failed);
+    HttpTask* askCoupons(std::function<void(const QVariant& reply)> answered, std::function<void()> failed);
     void closeLoadIndicatorWhenIdle();
     void openAddressPage();
     void fillSummary(TableViewCell* cell);

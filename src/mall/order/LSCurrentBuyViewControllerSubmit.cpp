@@ -58,9 +58,8 @@ void LSCurrentBuyViewController::endSubmission(const QString& error) {
 }
 
 void LSCurrentBuyViewController::serviceTime() {
-    MallPageSupport::showFormBusy();
     const QPointer<LSCurrentBuyViewController> self(this);
-    AppHTTPClient::sharePravo()->postMethod(
+    HttpTask* request = AppHTTPClient::sharePravo()->postMethod(
         kHoursPath,
         QVariantMap{{QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId()},
                     {QStringLiteral("orderType"), QStringLiteral("1")}},
@@ -71,6 +70,7 @@ void LSCurrentBuyViewController::serviceTime() {
             if (self) self->endSubmission(kNetworkError);
         },
         false);
+    ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
 }
 
 void LSCurrentBuyViewController::handleHours(const QVariant& reply) {
@@ -138,9 +138,8 @@ QVariantMap LSCurrentBuyViewController::submitBody() const {
 
 void LSCurrentBuyViewController::submitOrder() {
     AppHTTPClient* client = AppHTTPClient::sharePravoCookie();
-    MallPageSupport::showBusy(client);
     const QPointer<LSCurrentBuyViewController> self(this);
-    client->postMethod(
+    HttpTask* request = client->postMethod(
         kSubmitPath, submitBody(),
         [self](const QVariant& reply) {
             if (self) self->handleSubmit(reply);
@@ -155,6 +154,7 @@ void LSCurrentBuyViewController::submitOrder() {
             if (self->m_gate) self->m_gate->unsettled(ActGate::ReadAgain::Now, failure.isNull() ? 0 : 1.0);
         },
         false);
+    ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
 }
 
 void LSCurrentBuyViewController::handleSubmit(const QVariant& reply) {

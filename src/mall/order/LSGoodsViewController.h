@@ -36,6 +36,7 @@ struct Notification;
 // "phoneNumText", "dressImage", "addDressImg", "addDressLable", "addressArea", "sendBtn",
 // "mScrollView", "addPictureBtn", "photoThumbnail" (every thumbnail), "photoDelete" (every
 // delete button).
+class HttpTask;
 class LSGoodsViewController final : public LSBaseViewController, public ImagePickerControllerDelegate {
     Q_OBJECT
 public:
@@ -95,10 +96,11 @@ public:
     // client: the fields "merchantId", "villageId", "userId", "deliveryAddressId" and "extraMsg",
     // then one file part "extraImg" ("image.jpg", "image/jpeg", quality 1.0) per photo in order
     // (none without photos). The reply goes to `block` (reply, whether the request failed).
-    void submitCustomInfoWithUserId(const QString& userId, const QString& merchantId,
-                                    const QString& villageId, const QString& addressId,
-                                    const QString& extraMsg, const QList<QImage>& image,
-                                    std::function<void(const QVariant& reply, bool failed)> block);
+    // Returns the request, for the page's wait.
+    HttpTask* submitCustomInfoWithUserId(const QString& userId, const QString& merchantId,
+                                         const QString& villageId, const QString& addressId,
+                                         const QString& extraMsg, const QList<QImage>& image,
+                                         std::function<void(const QVariant& reply, bool failed)> block);
 
     // A picked picture as the page keeps it: scaled to the screen's width when wider (the height
     // in proportion), then through JPEG at quality 0.5.

@@ -51,9 +51,8 @@ void LSGoodsViewController::send() {
 }
 
 void LSGoodsViewController::serviceTime() {
-    MallPageSupport::showFormBusy();
     const QPointer<LSGoodsViewController> self(this);
-    AppHTTPClient::sharePravo()->postMethod(
+    HttpTask* request = AppHTTPClient::sharePravo()->postMethod(
         kHoursPath,
         QVariantMap{{QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId()},
                     {QStringLiteral("orderType"), QStringLiteral("2")},
@@ -65,6 +64,7 @@ void LSGoodsViewController::serviceTime() {
             if (self) self->m_submission.end(QStringLiteral("网络不给力"));
         },
         false);
+    ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
 }
 
 void LSGoodsViewController::handleHours(const QVariant& reply) {
@@ -111,19 +111,18 @@ void LSGoodsViewController::handleHours(const QVariant& reply) {
 }
 
 void LSGoodsViewController::submit() {
-    MallPageSupport::showFormBusy();
     const QPointer<LSGoodsViewController> self(this);
-    submitCustomInfoWithUserId(m_uid, m_merchantId, m_vid, DeliveryAddress::idOf(m_addressDic),
-                               m_textView->toPlainText(), m_imagesArray,
-                               [self](const QVariant& reply, bool failed) {
-                                   if (self) self->handleSubmit(reply, failed);
-                               });
+    HttpTask* request = submitCustomInfoWithUserId(
+        m_uid, m_merchantId, m_vid, DeliveryAddress::idOf(m_addressDic), m_textView->toPlainText(),
+        m_imagesArray, [self](const QVariant& reply, bool failed) {
+            if (self) self->handleSubmit(reply, failed);
+        });
+    ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
 }
 
-void LSGoodsViewController::submitCustomInfoWithUserId(const QString& userId, const QString& merchantId,
-                                                       const QString& villageId, const QString& addressId,
-                                                       const QString& extraMsg, const QList<QImage>& image,
-                                                       std::function<void(const QVariant&, bool)> block) {
+HttpTask* LSGoodsViewController::submitCustomInfoWithUserId(
+    const QString& userId, const QString& merchantId, const QString& villageId, const QString& addressId,
+    const QString& extraMsg, const QList<QImage>& image, std::function<void(const QVariant&, bool)> block) {
     const QVariantMap fields{{QStringLiteral("merchantId"), merchantId},
                              {QStringLiteral("villageId"), villageId},
                              {QStringLiteral("userId"), userId},
@@ -134,10 +133,10 @@ void LSGoodsViewController::submitCustomInfoWithUserId(const QString& userId, co
         if (auto part =
                 UploadImage::jpegPart(photo, 1.0, QStringLiteral("extraImg"), QStringLiteral("image.jpg")))
             files.append(*part);
-    AppHTTPClient::sharePravo()->POST(kSubmitPath, fields, files,
-                                      [block](const QVariant& reply, const HttpError& error) {
-                                          if (block) block(reply, error.isError());
-                                      });
+    return AppHTTPClient::sharePravo()->POST(kSubmitPath, fields, files,
+                                             [block](const QVariant& reply, const HttpError& error) {
+                                                 if (block) block(reply, error.isError());
+                                             });
 }
 
 void LSGoodsViewController::handleSubmit(const QVariant& reply, bool failed) {

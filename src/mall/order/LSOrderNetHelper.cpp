@@ -59,13 +59,11 @@ QPointer<HttpClient> LSOrderNetHelper::addCommoditiesOrderWithParam(const QVaria
     return manager;
 }
 
-AppHTTPClient* LSOrderNetHelper::getProductOrderWithId(const QString& orderId, Response reponseSuccess,
-                                                       RequestFailure failure) {
-    AppHTTPClient* client = AppHTTPClient::sharePravo();
-    MallRequest::send(client, kPost, kProductOrderPath,
-                      QVariantMap{{OrderFields::kOrderId, MallRequest::text(orderId)}},
-                      MallRequest::split(reponseSuccess, failure));
-    return client;
+HttpTask* LSOrderNetHelper::getProductOrderWithId(const QString& orderId, Response reponseSuccess,
+                                                  RequestFailure failure) {
+    return MallRequest::send(AppHTTPClient::sharePravo(), kPost, kProductOrderPath,
+                             QVariantMap{{OrderFields::kOrderId, MallRequest::text(orderId)}},
+                             MallRequest::split(reponseSuccess, failure));
 }
 
 QPointer<HttpClient> LSOrderNetHelper::updateOrderInfo(const QVariantMap& param, Response reponseSuccess,

@@ -8,6 +8,7 @@
 
 class AppHTTPClient;
 class HttpClient;
+class HttpTask;
 
 // The product orders' requests: eight on the mall REST server ("%@/%@" on its base address) and
 // the order detail on the mall API server's form client. Each starts its request at once and
@@ -36,9 +37,9 @@ public:
     static QPointer<HttpClient> addCommoditiesOrderWithParam(const QVariantMap& param,
                                                              Response reponseSuccess, RequestFailure failure);
     // POST "productOrders/id" {"orderId"} on the mall API server's form client (with its login
-    // cookie), which it returns; the reply {"code", "data" | "msg"} as it came.
-    static AppHTTPClient* getProductOrderWithId(const QString& orderId, Response reponseSuccess,
-                                                RequestFailure failure);
+    // cookie); returns the request under way; the reply {"code", "data" | "msg"} as it came.
+    static HttpTask* getProductOrderWithId(const QString& orderId, Response reponseSuccess,
+                                           RequestFailure failure);
     // PATCH "orders" with the fields, form-encoded.
     static QPointer<HttpClient> updateOrderInfo(const QVariantMap& param, Response reponseSuccess,
                                                 RequestFailure failure);

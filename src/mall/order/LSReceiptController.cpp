@@ -202,12 +202,9 @@ void LSReceiptController::requestCategories() {
             self->m_dataArray = Values::list(envelope, "data");
             self->buildCategoryList();
         });
-    ProgressHUD::show(
-        QString(), MallPageSupport::kBusy,
-        [client] {
-            if (client) client->cancelAll();
-        },
-        this);
+    // The manager made for the read runs that one request.
+    ProgressHUD::showWaitFor({client ? client->tasks().value(0) : nullptr}, MallPageSupport::kBusy, QString(),
+                             this);
 }
 
 void LSReceiptController::buildCategoryList() {

@@ -313,7 +313,7 @@ void LSShoppingOrderController::getProductOrder() {
         return;
     }
     const QPointer<LSShoppingOrderController> self(this);
-    const QPointer<AppHTTPClient> client = LSOrderNetHelper::getProductOrderWithId(
+    HttpTask* request = LSOrderNetHelper::getProductOrderWithId(
         m_orderId,
         [self](const QVariant& reply) {
             if (!self) return;
@@ -326,9 +326,7 @@ void LSShoppingOrderController::getProductOrder() {
             // A cancelled load was ended by the resident: nothing is shown of it (RequestOutcome).
             ProgressHUD::showError(kLoadFailed, kErrorSeconds);
         });
-    ProgressHUD::show(QString(), MallPageSupport::kBusy, [client] {
-        if (client) client->cancelAll();
-    });
+    ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
 }
 
 void LSShoppingOrderController::rereadOrders() {

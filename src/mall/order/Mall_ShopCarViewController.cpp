@@ -180,10 +180,9 @@ void Mall_ShopCarViewController::resyncCart() {
 
 void Mall_ShopCarViewController::requestCart(Busy busy, const CartChangeGate::Settled& settled) {
     AppHTTPClient* client = AppHTTPClient::sharePravoCookie();
-    if (busy == Busy::Shown) MallPageSupport::showBusy(client);
     UserInfoHelper* user = UserInfoHelper::share();
     const QPointer<Mall_ShopCarViewController> self(this);
-    client->postMethod(
+    HttpTask* request = client->postMethod(
         QStringLiteral("shoppingCarts"),
         QVariantMap{{QStringLiteral("userId"), user->getUserId()},
                     {QStringLiteral("villageId"), user->getSelectVillageId()}},
@@ -201,6 +200,7 @@ void Mall_ShopCarViewController::requestCart(Busy busy, const CartChangeGate::Se
             settled(false);
         },
         false);
+    if (busy == Busy::Shown) ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
 }
 
 void Mall_ShopCarViewController::getFreightWithVillageId(const QString& villageId) {

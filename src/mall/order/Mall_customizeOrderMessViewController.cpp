@@ -212,38 +212,39 @@ void Mall_customizeOrderMessViewController::rereadOrders() {
 }
 
 void Mall_customizeOrderMessViewController::readOrderPage(int type, int page, quint64 read) {
-    MallPageSupport::showFormBusy();
     const QVariantMap fields{{QStringLiteral("userId"), UserInfoHelper::share()->getUserId()},
                              {QStringLiteral("type"), type},
                              {QStringLiteral("pageNo"), page},
                              {QStringLiteral("pageSize"), kReadPageSize}};
     const QPointer<Mall_customizeOrderMessViewController> self(this);
-    MallRequest::send(AppHTTPClient::sharePravo(), HttpClient::kPost, kCustomOrdersPath, fields,
-                      [self, type, page, read](const QVariant& reply, const FailedRequest& failed) {
-                          if (!self || read != self->m_read) return;
-                          const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
-                          if (failed.isFailure() || ReplyEnvelope::code(reply) != ReplyEnvelope::Success ||
-                              data.typeId() != QMetaType::QVariantMap) {
-                              // The order stays as it was shown; the next tap reads again.
-                              ProgressHUD::showError(MallPageSupport::kNetworkError);
-                              self->rereadEnded(false);
-                              return;
-                          }
-                          const QString id = Values::textOrEmpty(self->m_orderDic, "id");
-                          for (const QVariant& row : Values::list(data.toMap(), "result"))
-                              if (Values::textOrEmpty(row.toMap(), "id") == id) {
-                                  self->orderRead(row.toMap());
-                                  return;
-                              }
-                          const int totalPage = Numbers::clampToInt(
-                              Numbers::saturatedInteger(data.toMap().value(QStringLiteral("totalPage"))));
-                          if (page < totalPage)
-                              self->readOrderPage(type, page + 1, read);
-                          else if (type == 1)
-                              self->readOrderPage(2, 1, read);
-                          else
-                              self->orderGone();
-                      });
+    HttpTask* request = MallRequest::send(
+        AppHTTPClient::sharePravo(), HttpClient::kPost, kCustomOrdersPath, fields,
+        [self, type, page, read](const QVariant& reply, const FailedRequest& failed) {
+            if (!self || read != self->m_read) return;
+            const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
+            if (failed.isFailure() || ReplyEnvelope::code(reply) != ReplyEnvelope::Success ||
+                data.typeId() != QMetaType::QVariantMap) {
+                // The order stays as it was shown; the next tap reads again.
+                ProgressHUD::showError(MallPageSupport::kNetworkError);
+                self->rereadEnded(false);
+                return;
+            }
+            const QString id = Values::textOrEmpty(self->m_orderDic, "id");
+            for (const QVariant& row : Values::list(data.toMap(), "result"))
+                if (Values::textOrEmpty(row.toMap(), "id") == id) {
+                    self->orderRead(row.toMap());
+                    return;
+                }
+            const int totalPage = Numbers::clampToInt(
+                Numbers::saturatedInteger(data.toMap().value(QStringLiteral("totalPage"))));
+            if (page < totalPage)
+                self->readOrderPage(type, page + 1, read);
+            else if (type == 1)
+                self->readOrderPage(2, 1, read);
+            else
+                self->orderGone();
+        });
+    ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
 }
 
 void Mall_customizeOrderMessViewController::orderRead(const QVariantMap& order) {

@@ -356,7 +356,6 @@ void Mall_orderListViewController::loadPage(bool further) {
     request.page = m_currPage;
     const VillageReads::Ticket ticket = m_reads.start();
     AppHTTPClient* client = clientOfKind(request.kind);
-    MallPageSupport::showBusy(client);
     const QString userId = UserInfoHelper::share()->getUserId();
     QString path;
     QVariantMap fields;
@@ -380,23 +379,25 @@ void Mall_orderListViewController::loadPage(bool further) {
             {QStringLiteral("pageSize"), kPageSize}};
     }
     const QPointer<Mall_orderListViewController> self(this);
-    MallRequest::send(client, QStringLiteral("POST"), path, fields,
-                      [self, ticket, request](const QVariant& reply, const FailedRequest& failure) {
-                          // Only the newest request's answer is shown: an older one may be of another kind,
-                          // filter or village.
-                          if (!self) return;
-                          if (!self->m_reads.counts(ticket)) {
-                              self->endRefreshing();
-                              return;
-                          }
-                          if (failure.error.isCancelled())
-                              self->loadCancelled(request);
-                          else
-                              self->handleReply(request, reply, failure.isFailure());
-                          if (self)
-                              self->rereadEnded(!failure.isFailure() &&
-                                                ReplyEnvelope::code(reply) == ReplyEnvelope::Success);
-                      });
+    HttpTask* read =
+        MallRequest::send(client, QStringLiteral("POST"), path, fields,
+                          [self, ticket, request](const QVariant& reply, const FailedRequest& failure) {
+                              // Only the newest request's answer is shown: an older one may be of another
+                              // kind, filter or village.
+                              if (!self) return;
+                              if (!self->m_reads.counts(ticket)) {
+                                  self->endRefreshing();
+                                  return;
+                              }
+                              if (failure.error.isCancelled())
+                                  self->loadCancelled(request);
+                              else
+                                  self->handleReply(request, reply, failure.isFailure());
+                              if (self)
+                                  self->rereadEnded(!failure.isFailure() &&
+                                                    ReplyEnvelope::code(reply) == ReplyEnvelope::Success);
+                          });
+    ProgressHUD::showWaitFor({read}, MallPageSupport::kBusy);
 }
 
 void Mall_orderListViewController::loadCancelled(const PageRequest& request) {

@@ -209,9 +209,8 @@ void Mall_orderMessViewController::layoutContent() {
 // --- loading ---
 
 void Mall_orderMessViewController::loadOrderData() {
-    MallPageSupport::showFormBusy();
     const QPointer<Mall_orderMessViewController> self(this);
-    AppHTTPClient::sharePravo()->postMethod(
+    HttpTask* request = AppHTTPClient::sharePravo()->postMethod(
         kViewPath, QVariantMap{{QStringLiteral("orderId"), m_orderId}},
         [self](const QVariant& reply) {
             if (self) self->handleLoad(reply);
@@ -230,6 +229,7 @@ void Mall_orderMessViewController::loadOrderData() {
             ProgressHUD::dismiss(self);
         },
         false);
+    ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
 }
 
 void Mall_orderMessViewController::rereadOrders() {

@@ -90,9 +90,8 @@ void Mall_refoundReasonViewController::serviceRefundWithReason(const QString& re
 
 void Mall_refoundReasonViewController::send(const QString& path, const QVariantMap& fields) {
     AppHTTPClient* client = AppHTTPClient::sharePravo();
-    MallPageSupport::showBusy(client);
     const QPointer<Mall_refoundReasonViewController> self(this);
-    client->postMethod(
+    HttpTask* request = client->postMethod(
         path, fields,
         [self](const QVariant& reply) {
             if (!self) return;
@@ -117,37 +116,39 @@ void Mall_refoundReasonViewController::send(const QString& path, const QVariantM
                 self->m_gate->unsettled(ActGate::ReadAgain::Now, failure.isNull() ? 0 : 1.0);
         },
         false);
+    ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
 }
 
 void Mall_refoundReasonViewController::readRefund(ActGate::Settled settled) {
     AppHTTPClient* client = AppHTTPClient::sharePravo();
-    MallPageSupport::showBusy(client);
     const QPointer<Mall_refoundReasonViewController> self(this);
     const bool product = m_isFromMall;
-    MallRequest::send(client, HttpClient::kPost, product ? kProductRefundPath : kServiceRefundPath,
-                      QVariantMap{{QStringLiteral("orderId"), m_orderId}},
-                      [self, product, settled](const QVariant& reply, const FailedRequest& failed) {
-                          const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
-                          const int code = ReplyEnvelope::code(reply);
-                          if (failed.isFailure() || code == ReplyEnvelope::LoginTakenOver) {
-                              if (self) ProgressHUD::showError(MallPageSupport::kNetworkError);
-                              settled(false);
-                              return;
-                          }
-                          // A product order's refunds come as a list, a service order's as its record (none:
-                          // a refusal).
-                          const bool held = code == ReplyEnvelope::Success &&
-                                            (product ? !Values::list(data).isEmpty()
-                                                     : data.typeId() == QMetaType::QVariantMap);
-                          settled(true);
-                          if (!self) return;
-                          if (!held) {
-                              ProgressHUD::dismiss(self);
-                              return;
-                          }
-                          self->m_accepted = true;
-                          self->accepted();
-                      });
+    HttpTask* request =
+        MallRequest::send(client, HttpClient::kPost, product ? kProductRefundPath : kServiceRefundPath,
+                          QVariantMap{{QStringLiteral("orderId"), m_orderId}},
+                          [self, product, settled](const QVariant& reply, const FailedRequest& failed) {
+                              const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
+                              const int code = ReplyEnvelope::code(reply);
+                              if (failed.isFailure() || code == ReplyEnvelope::LoginTakenOver) {
+                                  if (self) ProgressHUD::showError(MallPageSupport::kNetworkError);
+                                  settled(false);
+                                  return;
+                              }
+                              // A product order's refunds come as a list, a service order's as its record
+                              // (none: a refusal).
+                              const bool held = code == ReplyEnvelope::Success &&
+                                                (product ? !Values::list(data).isEmpty()
+                                                         : data.typeId() == QMetaType::QVariantMap);
+                              settled(true);
+                              if (!self) return;
+                              if (!held) {
+                                  ProgressHUD::dismiss(self);
+                                  return;
+                              }
+                              self->m_accepted = true;
+                              self->accepted();
+                          });
+    ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
 }
 
 void Mall_refoundReasonViewController::accepted() {

@@ -231,9 +231,8 @@ void Mall_refundStatusViewController::serviceRefundStatusInfoWithOrderId(const Q
 
 void Mall_refundStatusViewController::load(const QString& path) {
     AppHTTPClient* client = AppHTTPClient::sharePravo();
-    MallPageSupport::showBusy(client);
     const QPointer<Mall_refundStatusViewController> self(this);
-    client->postMethod(
+    HttpTask* request = client->postMethod(
         path, QVariantMap{{QStringLiteral("orderId"), m_orderId}},
         [self](const QVariant& reply) {
             if (!self) return;
@@ -249,6 +248,7 @@ void Mall_refundStatusViewController::load(const QString& path) {
             }
         },
         [](const QString&) { ProgressHUD::showError(MallPageSupport::kNetworkError); }, false);
+    ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
 }
 
 void Mall_refundStatusViewController::loaded(const QVariant& data) {

@@ -110,9 +110,8 @@ void postOrderCall(const QString& path, const QString& orderId, const QString& s
                    QPointer<ViewController> page, QObject* context, std::function<void()> success) {
     const QPointer<ActGate> gate = OrderRereader::gateOf(page);
     if (gate && !gate->begin()) return; // the orders are read again first
-    MallPageSupport::showFormBusy();
     const QPointer<QObject> guard(context);
-    MallRequest::send(
+    HttpTask* request = MallRequest::send(
         AppHTTPClient::sharePravo(), HttpClient::kPost, path,
         QVariantMap{{QStringLiteral("orderId"), orderId}},
         [guard, gate, page, successText, success](const QVariant& reply, const FailedRequest& failed) {
@@ -143,6 +142,7 @@ void postOrderCall(const QString& path, const QString& orderId, const QString& s
             ProgressHUD::showError(ReplyEnvelope::message(reply), kErrorSeconds);
             if (gate) gate->unsettled(ActGate::ReadAgain::Now, kErrorSeconds);
         });
+    ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
 }
 
 void confirm(ViewController* page, const QString& message, const QString& confirmTitle,

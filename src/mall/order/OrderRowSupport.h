@@ -57,8 +57,8 @@ void loadPicture(QLabel* view, const QUrl& url, const QString& placeholder,
                  bool lowPriorityRevalidated = false);
 
 // A form POST of {"orderId"} on the mall API's form client for an order shown on `page` (the
-// list for a row, the detail itself): the busy indicator "请稍后..." first (its cancel cancels
-// every request of that client); code 200 closes it (with `successText` as the success text when
+// list for a row, the detail itself): the busy indicator "请稍后..." (its cancel cancels
+// that request); code 200 closes it (with `successText` as the success text when
 // given) and runs `success`; 400 closes it and shows the shared re-login alert over `page`;
 // another code closes it with the reply's "msg" as an error; a failed request with
 // "网络异常，请稍后再试". A cancel by the resident is no failure: nothing more is shown. After a

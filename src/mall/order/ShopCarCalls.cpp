@@ -11,9 +11,8 @@ namespace ShopCarCalls {
 void post(AppHTTPClient* client, const QString& path, const QVariantMap& fields, const QString& busyText,
           QObject* context, std::function<void(const QVariant& reply)> replied,
           std::function<void()> failed) {
-    ProgressHUD::show(QString(), busyText, [client] { client->cancelAll(); });
     const QPointer<QObject> guard(context);
-    client->postMethod(
+    HttpTask* request = client->postMethod(
         path, fields,
         [guard, replied](const QVariant& reply) {
             if (guard) replied(reply);
@@ -22,6 +21,7 @@ void post(AppHTTPClient* client, const QString& path, const QVariantMap& fields,
             if (guard) failed();
         },
         false);
+    ProgressHUD::showWaitFor({request}, busyText);
 }
 
 bool postChange(CartChangeGate* gate, AppHTTPClient* client, const QString& path, const QVariantMap& fields,

@@ -35,8 +35,8 @@ inline const QString kSaveFailed = QStringLiteral("保存失败");
 
 using ChangeResult = std::function<void(const QVariantMap& change)>;
 
-// A POST of `path` with `fields` on the client; the busy indicator is shown first (with `busyText`,
-// which may be empty) and its cancel cancels every request of that client. `replied` gets the
+// A POST of `path` with `fields` on the client, waited for with the busy indicator (with
+// `busyText`, which may be empty), whose cancel cancels that request. `replied` gets the
 // decoded reply, `failed` a failed request; neither runs once `context` is gone.
 void post(AppHTTPClient* client, const QString& path, const QVariantMap& fields, const QString& busyText,
           QObject* context, std::function<void(const QVariant& reply)> replied, std::function<void()> failed);

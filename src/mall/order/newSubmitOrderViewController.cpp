@@ -103,12 +103,11 @@ void newSubmitOrderViewController::viewDidDisappear(bool animated) {
 // --- the address ---
 
 void newSubmitOrderViewController::getAddressList() {
-    MallPageSupport::showBusy(AppHTTPClient::sharePravo());
     UserInfoHelper* user = UserInfoHelper::share();
     const QPointer<newSubmitOrderViewController> self(this);
     const VillageReads::Ticket ticket = m_addressReads.start();
     // Only the newest read's reply counts, and only while its village is the one selected.
-    AppHTTPClient::sharePravo()->postMethod(
+    HttpTask* request = AppHTTPClient::sharePravo()->postMethod(
         kAddressPath,
         QVariantMap{{QStringLiteral("userId"), user->getUserId()},
                     {QStringLiteral("villageId"), user->getSelectVillageId()}},
@@ -119,6 +118,7 @@ void newSubmitOrderViewController::getAddressList() {
             if (self && self->m_addressReads.counts(ticket)) ProgressHUD::showError(kNetworkError);
         },
         false);
+    ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
 }
 
 void newSubmitOrderViewController::handleAddresses(const QVariant& reply) {
@@ -183,9 +183,8 @@ void newSubmitOrderViewController::submitAction() {
     if (!m_submission.mayStart()) return;
     m_submission.start();
     chooseFaPiao();
-    MallPageSupport::showBusy(AppHTTPClient::sharePravo());
     const QPointer<newSubmitOrderViewController> self(this);
-    AppHTTPClient::sharePravo()->postMethod(
+    HttpTask* request = AppHTTPClient::sharePravo()->postMethod(
         kHoursPath,
         QVariantMap{
             {QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId()},
@@ -198,6 +197,7 @@ void newSubmitOrderViewController::submitAction() {
             if (self) self->m_submission.end(kNetworkError);
         },
         false);
+    ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
 }
 
 newSubmitOrderViewController::HoursStep newSubmitOrderViewController::hoursStep(const QVariant& reply) {
@@ -267,7 +267,6 @@ void newSubmitOrderViewController::handleHours(const QVariant& reply) {
 }
 
 void newSubmitOrderViewController::goOnWithOrder() {
-    MallPageSupport::showBusy(AppHTTPClient::sharePravoCookie());
     if (m_remark.size() > kRemarkLength) {
         m_submission.stop();
         showStatus(kRemarkTooLong);
@@ -291,7 +290,7 @@ void newSubmitOrderViewController::submitOrder() {
         {QStringLiteral("extraMsg"), m_remark.isNull() ? QStringLiteral("") : m_remark},
         {QStringLiteral("deliveryAddressId"), DeliveryAddress::idOf(m_addressMessDic)}};
     const QPointer<newSubmitOrderViewController> self(this);
-    AppHTTPClient::sharePravoCookie()->postMethod(
+    HttpTask* request = AppHTTPClient::sharePravoCookie()->postMethod(
         kSubmitPath, body,
         [self](const QVariant& reply) {
             if (self) self->handleSubmit(reply);
@@ -306,6 +305,7 @@ void newSubmitOrderViewController::submitOrder() {
             self->showServiceOrders();
         },
         false);
+    ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
 }
 
 void newSubmitOrderViewController::showServiceOrders() {

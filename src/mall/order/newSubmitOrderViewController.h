@@ -121,8 +121,8 @@ private:
     void openAddressPage();
     void remarkEdited(const QString& text);
     void handleHours(const QVariant& reply);
-    // Shows the busy indicator whose cancel cancels the JSON client's requests, then the checks
-    // and the order.
+    // The checks, then the order, waited for with the busy indicator (its cancel cancels the
+    // order's request).
     void goOnWithOrder();
     // Opens the service order list (type 1), which reads the orders from the server.
     void showServiceOrders();

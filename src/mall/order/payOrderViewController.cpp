@@ -173,9 +173,8 @@ void payOrderViewController::postSigning(const QString& path, const QVariantMap&
                                          std::function<void(const QVariant& data)> signed_) {
     m_paying = true;
     AppHTTPClient* client = AppHTTPClient::sharePravo();
-    MallPageSupport::showBusy(client);
     const QPointer<payOrderViewController> self(this);
-    client->postMethod(
+    HttpTask* request = client->postMethod(
         path, fields,
         [self, signed_ = std::move(signed_)](const QVariant& reply) {
             if (!self || self->m_closed) {
@@ -202,6 +201,7 @@ void payOrderViewController::postSigning(const QString& path, const QVariantMap&
                 ProgressHUD::dismiss(self);
         },
         false);
+    ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
 }
 
 void payOrderViewController::signingEnded(const QString& error) {

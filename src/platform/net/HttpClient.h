@@ -124,7 +124,9 @@ public:
     // No request runs and every answer has reached its completion (answers are handed over at
     // the loop's next turn after they arrive).
     bool isSettled() const { return m_tasks.isEmpty() && m_pendingDeliveries == 0; }
-    // Cancels every running request of this client; each completes with a cancellation error.
+    // Cancels every running request of this client; each completes with a cancellation error. Not
+    // for a wait: a busy indicator's 取消 cancels only the requests it waits for
+    // (ProgressHUD::showWaitFor), never another of a shared client.
     void cancelAll();
 
     // A client made for one request: it deletes itself once a request has completed and no other

@@ -3,7 +3,7 @@
 #include "BoundedReply.h"
 
 HttpTask::HttpTask(const QString& method, const QUrl& url, Completion completion, QObject* parent)
-    : QObject(parent)
+    : Cancellable(parent)
     , m_method(method)
     , m_url(url)
     , m_completion(std::move(completion)) {}

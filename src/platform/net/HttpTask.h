@@ -1,8 +1,8 @@
 #pragma once
 
 #include "HttpError.h"
+#include "platform/foundation/Cancellable.h"
 
-#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
@@ -12,8 +12,9 @@
 class BoundedReply;
 
 // One request of an HttpClient, from the moment it is sent until its completion has run. The
-// client owns it and deletes it after the completion; hold it through a QPointer.
-class HttpTask final : public QObject {
+// client owns it and deletes it after the completion; hold it through a QPointer. A busy indicator
+// that waits for it (ProgressHUD::showWaitFor) cancels it, and no other request, on its "取消".
+class HttpTask final : public Cancellable {
     Q_OBJECT
 public:
     using Completion = std::function<void(const QVariant& responseObject, const HttpError& error)>;
@@ -23,7 +24,7 @@ public:
     // Until the answer (or the failure) arrived; the completion runs just after.
     bool isRunning() const { return m_running; }
     // Stops a running request; its completion still runs, with a cancellation error.
-    void cancel();
+    void cancel() override;
 
 private:
     friend class HttpClient;

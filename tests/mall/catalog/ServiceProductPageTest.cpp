@@ -4,6 +4,7 @@
 #include "mall/catalog/merchant/CS_productDetViewController.h"
 #include "mall/catalog/merchant/CS_shangImgViewCell.h"
 #include "mall/catalog/merchant/CS_shopNumTableViewCell.h"
+#include "mall/order/LSCartCount.h"
 #include "mall/order/LSGoodsViewController.h"
 #include "mall/order/Mall_ShopCarViewController.h"
 #include "mall/order/newSubmitOrderViewController.h"
@@ -639,6 +640,31 @@ private Q_SLOTS:
         QCOMPARE(p.m.requests(kServiceCart), 3);
         QCOMPARE(p.page->totalOrders(), qint64(4));
         QCOMPARE(p.page->totalPrice(), 11000.0);
+    }
+
+    // The page's 取消 while its details load cancels that request alone: the cart count, asked
+    // meanwhile on the same form client of the mall, is answered and written. No failure shows.
+    void cancelEndsOnlyTheDetail() {
+        Product p;
+        p.server().setReply(kProductDetail, SimResponse::silent());
+        p.server().setPayload(LSCartCount::kQueryPath, QVariantMap{{"result", 5}});
+        p.server().setAfterHandling(p.server().fullPath(LSCartCount::kQueryPath), SimResponse::Mode::Held, 0,
+                                    1);
+        int read = -1;
+        LSCartCount::query(QStringLiteral("10001"), QStringLiteral("101"),
+                           [&read](bool written) { read = written; });
+        QTRY_COMPARE(p.m.requests(LSCartCount::kQueryPath), 1);
+        p.open(goodsLine("102", 0, false), {}, 0, 0, "OPEN", QString(), false);
+        QTRY_COMPARE(p.m.requests(kProductDetail), 1);
+        QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Busy);
+        QVERIFY(ProgressHUD::pressCancel());
+        p.server().releaseHeld();
+        QTRY_COMPARE(read, 1);
+        QCOMPARE(LSCartCount::stored(), 5LL);
+        QTRY_VERIFY(mallRequestsSettled()); // the details' request ended too
+        QVERIFY(!ProgressHUD::isVisible());
+        QVERIFY(!p.m.hud->statuses.contains(QStringLiteral("网络异常")));
+        QCOMPARE(p.rows(), 2);
     }
 
     // The cart's lines as the page shows: a null "data" is an empty basket; a refusal, a lost

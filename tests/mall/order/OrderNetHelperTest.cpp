@@ -49,7 +49,13 @@ class OrderNetHelperTest final : public QObject {
         if (name == "getConfirmOrderInfo") return LSOrderNetHelper::getConfirmOrderInfo("o7", ok, failed);
         if (name == "addCommoditiesOrderWithParam")
             return LSOrderNetHelper::addCommoditiesOrderWithParam(fields, ok, failed);
-        if (name == "getProductOrderWithId") return LSOrderNetHelper::getProductOrderWithId("o7", ok, failed);
+        if (name == "getProductOrderWithId") {
+            // The request goes on the shared form client, which carries it.
+            HttpTask* request = LSOrderNetHelper::getProductOrderWithId("o7", ok, failed);
+            return request && AppHTTPClient::sharePravo()->tasks().contains(request)
+                       ? AppHTTPClient::sharePravo()
+                       : nullptr;
+        }
         if (name == "updateOrderInfo") return LSOrderNetHelper::updateOrderInfo(fields, ok, failed);
         if (name == "getUserReceiptSuccess") return LSOrderNetHelper::getUserReceiptSuccess(ok, failed);
         if (name == "getOrderOnSaleStatus") return LSOrderNetHelper::getOrderOnSaleStatus("o7", ok, failed);
@@ -179,19 +185,19 @@ private Q_SLOTS:
         if (!errorForm) QVERIFY(out.failed.url.isValid());
     }
 
-    // The order detail's request cancelled through the client it was handed: the failure
+    // The order detail's request cancelled through the request it was handed: the failure
     // callback's request says so.
     void cancelledProductOrder() {
         m_api->server().setFallback([](const SimRequest&) { return SimResponse::silent(); });
         Outcome out;
-        AppHTTPClient* client = LSOrderNetHelper::getProductOrderWithId(
+        HttpTask* request = LSOrderNetHelper::getProductOrderWithId(
             "o7", [&out](const QVariant&) { ++out.successes; },
             [&out](const FailedRequest& failed) {
                 ++out.failures;
                 out.failed = failed;
             });
         QVERIFY(m_api->server().waitForRequests(1));
-        client->cancelAll();
+        request->cancel();
         QTRY_COMPARE(out.failures, 1);
         QVERIFY(out.failed.error.isCancelled());
         QCOMPARE(out.failed.method, QStringLiteral("POST"));

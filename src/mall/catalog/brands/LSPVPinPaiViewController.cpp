@@ -88,14 +88,10 @@ void LSPVPinPaiViewController::getImageWithArray() {
         endRefreshing();
         return;
     }
-    const QPointer<AppHTTPClient> client(AppHTTPClient::sharePravo());
-    ProgressHUD::show(QString(), MallPageSupport::kBusy, [client] {
-        if (client) client->cancelAll();
-    });
     const QPointer<LSPVPinPaiViewController> self(this);
     const qint64 page = m_pageNum;
     const LatestRequest::Ticket ticket = m_listRequest.next();
-    LSClassIfication::getSportsDescription(
+    HttpTask* request = LSClassIfication::getSportsDescription(
         kPath,
         {{QStringLiteral("vid"), villageId},
          {QStringLiteral("pageNo"), QString::number(page)},
@@ -104,6 +100,7 @@ void LSPVPinPaiViewController::getImageWithArray() {
             // A reply of a request that a later one (a reload) superseded is dropped.
             if (self && self->m_listRequest.isNewest(ticket)) self->reply(page, answer, failure);
         });
+    ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
 }
 
 void LSPVPinPaiViewController::reply(qint64 pageNo, const QVariant& answer, const FailedRequest& failure) {

@@ -212,14 +212,13 @@ void CS_containerViewController::readBasket(bool withProducts) {
 // With the products, the page's load (busy indicator, then page 1 of the products); without
 // them, the quiet re-read after a change that went wrong, whose lines set the rows' counts.
 void CS_containerViewController::loadShopCart(bool withProducts, const CartChangeGate::Settled& settled) {
-    if (withProducts) ProgressHUD::show(QString(), MallPageSupport::kBusy, [] {});
     UserInfoHelper* user = UserInfoHelper::share();
     const QVariantMap body{{QStringLiteral("villageId"), user->getSelectVillageId()},
                            {QStringLiteral("selectedType"), QStringLiteral("-1")},
                            {QStringLiteral("userId"), user->getUserId()},
                            {QStringLiteral("merchantId"), storeIdText()}};
     const QPointer<CS_containerViewController> self(this);
-    AppHTTPClient::sharePravoCookie()->postMethod(
+    HttpTask* request = AppHTTPClient::sharePravoCookie()->postMethod(
         kCartPath, body,
         [self, withProducts, settled](const QVariant& reply) {
             if (self) self->cartReply(reply, withProducts, settled);
@@ -231,6 +230,7 @@ void CS_containerViewController::loadShopCart(bool withProducts, const CartChang
             settled(false);
         },
         false);
+    if (withProducts) ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
 }
 
 void CS_containerViewController::cartReply(const QVariant& reply, bool withProducts,
@@ -324,7 +324,6 @@ void CS_containerViewController::reloadData(QAbstractButton* sender) {
 void CS_containerViewController::loadProducts(const QString& page, bool afterCartRead) {
     if (page == QLatin1String("1")) m_pageNum = 1;
     AppHTTPClient* client = AppHTTPClient::sharePravoCookie();
-    MallPageSupport::showBusy(client);
     const QVariantMap body{{QStringLiteral("merchantId"), storeIdText()},
                            {QStringLiteral("categoryId"), m_categoryId},
                            {QStringLiteral("pageNo"), page},
@@ -333,7 +332,7 @@ void CS_containerViewController::loadProducts(const QString& page, bool afterCar
     const QPointer<CS_containerViewController> self(this);
     const LatestRequest::Ticket ticket = m_productsRequest.next();
     // A reply of a request that a later one (another page, a reload) superseded is dropped.
-    client->postMethod(
+    HttpTask* request = client->postMethod(
         kProductsPath, body,
         [self, afterCartRead, ticket](const QVariant& reply) {
             if (self && self->m_productsRequest.isNewest(ticket)) self->productsReply(reply, afterCartRead);
@@ -342,6 +341,7 @@ void CS_containerViewController::loadProducts(const QString& page, bool afterCar
             if (self && self->m_productsRequest.isNewest(ticket)) self->productsFailed();
         },
         false);
+    ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
 }
 
 void CS_containerViewController::productsReply(const QVariant& reply, bool afterCartRead) {

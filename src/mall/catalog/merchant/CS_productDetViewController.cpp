@@ -323,27 +323,24 @@ void CS_productDetViewController::goBack() {
 // --- the details ---
 
 void CS_productDetViewController::loadDetail() {
-    const QPointer<AppHTTPClient> client(AppHTTPClient::sharePravo());
-    ProgressHUD::show(QString(), MallPageSupport::kBusy, [client] {
-        if (client) client->cancelAll();
-    });
     const QPointer<CS_productDetViewController> self(this);
-    LSClassIfication::getSportsDescription(kDetailPath,
-                                           {{QStringLiteral("pid"), m_pidStr},
-                                            {QStringLiteral("pName"), m_pNameStr},
-                                            {QStringLiteral("mName"), m_mNameStr}},
-                                           [self](const QVariant& reply, const FailedRequest& failure) {
-                                               if (!self) return;
-                                               if (!failure.isFailure()) {
-                                                   self->detailReply(reply);
-                                               } else if (failure.error.isCancelled()) {
-                                                   // The resident gave up waiting: the page stays.
-                                                   ProgressHUD::dismiss(self);
-                                               } else {
-                                                   ProgressHUD::showError(kDetailFailed,
-                                                                          MallPageSupport::kErrorSeconds);
-                                               }
-                                           });
+    HttpTask* request = LSClassIfication::getSportsDescription(
+        kDetailPath,
+        {{QStringLiteral("pid"), m_pidStr},
+         {QStringLiteral("pName"), m_pNameStr},
+         {QStringLiteral("mName"), m_mNameStr}},
+        [self](const QVariant& reply, const FailedRequest& failure) {
+            if (!self) return;
+            if (!failure.isFailure()) {
+                self->detailReply(reply);
+            } else if (failure.error.isCancelled()) {
+                // The resident gave up waiting: the page stays.
+                ProgressHUD::dismiss(self);
+            } else {
+                ProgressHUD::showError(kDetailFailed, MallPageSupport::kErrorSeconds);
+            }
+        });
+    ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
 }
 
 void CS_productDetViewController::detailReply(const QVariant& reply) {

@@ -162,9 +162,8 @@ void CS_storeDetailViewController::loadData() {
 void CS_storeDetailViewController::getStoreDetailWithId(const QString& storeId) {
     Q_UNUSED(storeId);
     AppHTTPClient* client = AppHTTPClient::sharePravo();
-    MallPageSupport::showBusy(client);
     const QPointer<CS_storeDetailViewController> self(this);
-    client->postMethod(
+    HttpTask* request = client->postMethod(
         kPath, QVariantMap{{QStringLiteral("merchantId"), m_storeId}},
         [self](const QVariant& reply) {
             if (self) self->reply(reply);
@@ -173,6 +172,7 @@ void CS_storeDetailViewController::getStoreDetailWithId(const QString& storeId) 
             if (self) self->failed();
         },
         false);
+    ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
 }
 
 void CS_storeDetailViewController::failed() {

@@ -300,7 +300,6 @@ void LSSearchController::getDataFromNetWithKeyWord(const QString& keyword) {
         return;
     }
     AppHTTPClient* client = AppHTTPClient::sharePravoCookie();
-    MallPageSupport::showBusy(client);
     const QVariantMap fields{{QStringLiteral("userId"), UserInfoHelper::share()->getUserId()},
                              {QStringLiteral("villageId"), villageId},
                              {QStringLiteral("keyword"), keyword},
@@ -309,12 +308,12 @@ void LSSearchController::getDataFromNetWithKeyWord(const QString& keyword) {
                              {QStringLiteral("start"), 0},
                              {QStringLiteral("count"), 10}};
     const QPointer<LSSearchController> self(this);
-    MallRequest::send(client, QStringLiteral("POST"), kProbePath, fields,
-                      [self, keyword](const QVariant& reply, const FailedRequest& failure) {
-                          if (self)
-                              self->probeReply(keyword, reply, failure.isFailure(),
-                                               failure.error.isCancelled());
-                      });
+    HttpTask* request = MallRequest::send(
+        client, QStringLiteral("POST"), kProbePath, fields,
+        [self, keyword](const QVariant& reply, const FailedRequest& failure) {
+            if (self) self->probeReply(keyword, reply, failure.isFailure(), failure.error.isCancelled());
+        });
+    ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
 }
 
 void LSSearchController::probeReply(const QString& keyword, const QVariant& reply, bool failed,

@@ -250,15 +250,6 @@ void LSSecondViewController::sendRequest() {
     const bool category = !m_isSearchResult;
     const QPointer<LSSecondViewController> self(this);
     AppHTTPClient* client = AppHTTPClient::sharePravoCookie();
-    ProgressHUD::show(QString(), MallPageSupport::kBusy, [self, client, category] {
-        if (self && category && self->m_tableView) {
-            RefreshComponent* running =
-                self->m_pageIndex == 0 ? static_cast<RefreshComponent*>(self->m_tableView->refreshHeader())
-                                       : self->m_tableView->refreshFooter();
-            if (running) running->endRefreshing();
-        }
-        client->cancelAll();
-    });
     auto done = [self, serial, category](const QVariant& reply, const FailedRequest& failure) {
         // Only the newest request's answer is shown: an older one may be of another order or page.
         if (!self || serial != self->m_requestSerial) return;
@@ -267,10 +258,11 @@ void LSSecondViewController::sendRequest() {
         else
             self->searchReply(reply, failure);
     };
-    if (category)
-        LSClassIfication::getCategory(kCategoryPath, m_muDic, done);
-    else
-        MallRequest::send(client, QStringLiteral("POST"), kSearchPath, m_muDic, done);
+    // A cancelled load ends its refresh control as a failed one does.
+    HttpTask* request = category
+                            ? LSClassIfication::getCategory(kCategoryPath, m_muDic, done)
+                            : MallRequest::send(client, QStringLiteral("POST"), kSearchPath, m_muDic, done);
+    ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
 }
 
 void LSSecondViewController::reloadData(QAbstractButton* sender) {

@@ -673,7 +673,7 @@ void LSSelectTypeView::clickAddCart() {
         Choice::addCartFields(m_data, m_selectedSp, quantityText, page ? page->cartId() : QString());
     const QPointer<LSSelectTypeView> self(this);
     ++m_pendingReplies;
-    AppHTTPClient* client = LSShoppingCartNetHelper::addProdcutIncrement(
+    HttpTask* request = LSShoppingCartNetHelper::addProdcutIncrement(
         fields,
         [self, count, gate](const QVariant& reply) {
             // An accepted add that no sheet is left to hand on is not known to the page either.
@@ -722,10 +722,7 @@ void LSSelectTypeView::clickAddCart() {
             if (!failure.error.isCancelled()) ProgressHUD::showError(kNetworkError, kErrorSeconds);
             self->replyArrived();
         });
-    const QPointer<AppHTTPClient> sender(client);
-    ProgressHUD::show(QString(), QString(), [sender] {
-        if (sender) sender->cancelAll();
-    });
+    ProgressHUD::showWaitFor({request});
 }
 
 void LSSelectTypeView::clickBuy() {
@@ -793,7 +790,7 @@ void LSSelectTypeView::modifyProductQuantity(qint64 quantity, const QPointer<Car
             if (!failure.error.isCancelled()) ProgressHUD::showError(kNetworkError, kErrorSeconds);
             self->replyArrived();
         });
-    ProgressHUD::show(QStringLiteral("请稍等"), QStringLiteral("修改中.."), [manager] {
-        if (manager) manager->cancelAll();
-    });
+    // The manager made for the change runs that one request.
+    ProgressHUD::showWaitFor({manager ? manager->tasks().value(0) : nullptr}, QStringLiteral("修改中.."),
+                             QStringLiteral("请稍等"));
 }

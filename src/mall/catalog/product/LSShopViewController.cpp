@@ -167,14 +167,11 @@ void LSShopViewController::getSportsDescription() {
     const int serial = ++m_loadSerial;
     if (m_loading) m_loading->cancel();
     const QPointer<LSShopViewController> self(this);
-    ProgressHUD::show(QString(), MallPageSupport::kBusy, [self] {
-        if (self && self->m_loading) self->m_loading->cancel();
-    });
-    AppHTTPClient* client = LSClassIfication::getSportsDescription(
+    m_loading = LSClassIfication::getSportsDescription(
         kProductPath, fields, [self, serial](const QVariant& reply, const FailedRequest& failure) {
             if (self && serial == self->m_loadSerial) self->productReply(reply, failure);
         });
-    m_loading = client->tasks().isEmpty() ? nullptr : client->tasks().constLast();
+    ProgressHUD::showWaitFor({m_loading}, MallPageSupport::kBusy);
 }
 
 void LSShopViewController::loadFailed(const QString& message) {

@@ -63,11 +63,6 @@ CartChangeGate::Outcome addOutcome(const QVariant& reply, bool relogin) {
     return code == ReplyEnvelope::LoginTakenOver && relogin ? CartChangeGate::Outcome::LoginLost
                                                             : CartChangeGate::Outcome::Unsettled;
 }
-
-// The request the client sent last (the one just started), to cancel it alone.
-QPointer<HttpTask> lastTask(AppHTTPClient* client) {
-    return client && !client->tasks().isEmpty() ? client->tasks().constLast() : nullptr;
-}
 } // namespace
 
 void LSShopViewController::toast(const QString& message) {
@@ -123,7 +118,7 @@ void LSShopViewController::addSingleDirectly() {
     const QString price = QString::number(ShopDetailOrderLines::unitPrice(m_dataDic, {}, m_isSingle));
     const QString productId = Values::text(m_dataDic, "productId");
     const QPointer<LSShopViewController> self(this);
-    AppHTTPClient* client = LSShoppingCartNetHelper::addProdcutIncrement(
+    HttpTask* request = LSShoppingCartNetHelper::addProdcutIncrement(
         fields,
         [self, gate, price, productId](const QVariant& reply) {
             CartChangeGate::end(gate, addOutcome(reply, true));
@@ -138,10 +133,7 @@ void LSShopViewController::addSingleDirectly() {
             // A cancelled add says so too.
             ProgressHUD::showError(kNetworkError, MallPageSupport::kErrorSeconds);
         });
-    const QPointer<AppHTTPClient> sender(client);
-    ProgressHUD::show(QString(), QString(), [sender] {
-        if (sender) sender->cancelAll();
-    });
+    ProgressHUD::showWaitFor({request});
 }
 
 // --- add to cart ---
@@ -180,7 +172,7 @@ void LSShopViewController::addToCart(QAbstractButton*) {
     const QVariant price = SpecificationChoice::unitPrice(m_dataDic, entry);
     const qint64 added = Numbers::saturatedInteger(count);
     const QPointer<LSShopViewController> self(this);
-    AppHTTPClient* client = LSShoppingCartNetHelper::addProdcutIncrement(
+    HttpTask* request = LSShoppingCartNetHelper::addProdcutIncrement(
         fields,
         [self, gate, productId, price, added](const QVariant& reply) {
             // Here 400 is a refusal like any other.
@@ -196,10 +188,7 @@ void LSShopViewController::addToCart(QAbstractButton*) {
             if (!failure.error.isCancelled())
                 ProgressHUD::showError(kNetworkError, MallPageSupport::kErrorSeconds);
         });
-    const QPointer<HttpTask> task = lastTask(client);
-    ProgressHUD::show(QString(), MallPageSupport::kBusy, [task] {
-        if (task) task->cancel();
-    });
+    ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
 }
 
 void LSShopViewController::addActivityProduct() {
@@ -216,7 +205,7 @@ void LSShopViewController::addActivityProduct() {
                              {QStringLiteral("shoppingCartId"), QString()},
                              {QStringLiteral("activitiesId"), Values::text(product, "activitiesId")}};
     const QPointer<LSShopViewController> self(this);
-    AppHTTPClient* client = LSShoppingCartNetHelper::addProdcutIncrement(
+    HttpTask* request = LSShoppingCartNetHelper::addProdcutIncrement(
         fields,
         [self, gate](const QVariant& reply) {
             CartChangeGate::end(gate, addOutcome(reply, true));
@@ -228,10 +217,7 @@ void LSShopViewController::addActivityProduct() {
             if (!failure.error.isCancelled())
                 ProgressHUD::showError(kNetworkError, MallPageSupport::kErrorSeconds);
         });
-    const QPointer<HttpTask> task = lastTask(client);
-    ProgressHUD::show(QString(), QString(), [task] {
-        if (task) task->cancel();
-    });
+    ProgressHUD::showWaitFor({request});
 }
 
 // --- buy now ---

@@ -271,9 +271,8 @@ void ListCartBar::takeCartList(const QVariantList& cartlist) {
 
 void ListCartBar::getMallShopCarData(std::function<void()> listLoader) {
     AppHTTPClient* client = AppHTTPClient::sharePravoCookie();
-    MallPageSupport::showBusy(client);
     const QPointer<ListCartBar> self(this);
-    MallRequest::send(
+    HttpTask* request = MallRequest::send(
         client, QStringLiteral("POST"), kCartPath, cartFields(),
         [self, listLoader](const QVariant& reply, const FailedRequest& failure) {
             if (!self || !self->m_page) return ProgressHUD::dismiss(self); // the page went meanwhile
@@ -307,6 +306,7 @@ void ListCartBar::getMallShopCarData(std::function<void()> listLoader) {
             self->m_cartLoaded = true;
             if (listLoader) listLoader();
         });
+    ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
 }
 
 void ListCartBar::start(std::function<void()> listLoader) {
@@ -514,7 +514,7 @@ void ListCartBar::chickOneShopCall(QPushButton* button, bool addShopCallFlag) {
         {QStringLiteral("specificationsCode"), QString()},
         {kCartId, QString()}};
     const QPointer<ListCartBar> self(this);
-    AppHTTPClient* client = LSShoppingCartNetHelper::addProdcutIncrement(
+    HttpTask* request = LSShoppingCartNetHelper::addProdcutIncrement(
         fields,
         [self, row, delta](const QVariant& reply) {
             if (!self || !self->m_page) return ProgressHUD::dismiss(self); // the page went meanwhile
@@ -532,7 +532,7 @@ void ListCartBar::chickOneShopCall(QPushButton* button, bool addShopCallFlag) {
             changeFailed(failure);
             self->m_changeGate->unsettled();
         });
-    ProgressHUD::show(QString(), QString(), [client] { client->cancelAll(); });
+    ProgressHUD::showWaitFor({request});
 }
 
 void ListCartBar::changeUnsettled(const QVariant& reply) {
@@ -612,33 +612,34 @@ void ListCartBar::deleteProduct(const QVariantMap& row) {
     }
     AppHTTPClient* client = AppHTTPClient::sharePravo();
     const QPointer<ListCartBar> self(this);
-    MallRequest::send(client, QStringLiteral("POST"), kDeletePath, QVariantMap{{kCartId, cartId}},
-                      [self, row, cartId](const QVariant& reply, const FailedRequest& failure) {
-                          if (!self || !self->m_page) {
-                              if (failure.isFailure()) LSCartCount::resync(); // it may have been made
-                              return ProgressHUD::dismiss(self);              // the page went
-                          }
-                          if (failure.isFailure()) {
-                              changeFailed(failure);
-                              return self->m_changeGate->unsettled();
-                          }
-                          if (!changeAccepted(self->m_page, reply)) return self->changeUnsettled(reply);
-                          QVariantList& lines = self->m_cartLines;
-                          for (qsizetype i = 0; i < lines.size(); ++i) {
-                              if (Values::text(lines.at(i).toMap(), kCartId) != cartId) continue;
-                              lines.removeAt(i);
-                              break;
-                          }
-                          self->changeRow(Values::text(row, kProductId), [](QVariantMap& current) {
-                              current.insert(kMallNum, QStringLiteral("0"));
-                              current.insert(kCartId, QStringLiteral("0"));
+    HttpTask* request =
+        MallRequest::send(client, QStringLiteral("POST"), kDeletePath, QVariantMap{{kCartId, cartId}},
+                          [self, row, cartId](const QVariant& reply, const FailedRequest& failure) {
+                              if (!self || !self->m_page) {
+                                  if (failure.isFailure()) LSCartCount::resync(); // it may have been made
+                                  return ProgressHUD::dismiss(self);              // the page went
+                              }
+                              if (failure.isFailure()) {
+                                  changeFailed(failure);
+                                  return self->m_changeGate->unsettled();
+                              }
+                              if (!changeAccepted(self->m_page, reply)) return self->changeUnsettled(reply);
+                              QVariantList& lines = self->m_cartLines;
+                              for (qsizetype i = 0; i < lines.size(); ++i) {
+                                  if (Values::text(lines.at(i).toMap(), kCartId) != cartId) continue;
+                                  lines.removeAt(i);
+                                  break;
+                              }
+                              self->changeRow(Values::text(row, kProductId), [](QVariantMap& current) {
+                                  current.insert(kMallNum, QStringLiteral("0"));
+                                  current.insert(kCartId, QStringLiteral("0"));
+                              });
+                              self->m_allPrice = self->mirrorTotal();
+                              self->calculateFreight(self->m_allPrice);
+                              updateShoppingCartNum(-1, false);
+                              self->m_changeGate->accepted();
                           });
-                          self->m_allPrice = self->mirrorTotal();
-                          self->calculateFreight(self->m_allPrice);
-                          updateShoppingCartNum(-1, false);
-                          self->m_changeGate->accepted();
-                      });
-    ProgressHUD::show(QString(), QString(), [client] { client->cancelAll(); });
+    ProgressHUD::showWaitFor({request});
 }
 
 // --- the specification sheet ---
@@ -655,7 +656,7 @@ void ListCartBar::getSpecificationData(const QVariantMap& row) {
     const QPointer<ListCartBar> self(this);
     // A row priced by its activity sells its kinds in it; any other row at their own prices.
     const bool inActivity = m_rules.rowsShowActivityPrice && RecommendPrices::activityPrice(row).has_value();
-    AppHTTPClient* client = LSClassIfication::getSkuOptions(
+    m_manager = LSClassIfication::getSkuOptions(
         Values::text(row, kProductId), inActivity ? Values::text(row, "activitiesId") : QString(),
         inActivity ? Values::text(row, "skuCode") : QString(),
         [self, row](const QVariant& reply) {
@@ -690,7 +691,6 @@ void ListCartBar::getSpecificationData(const QVariantMap& row) {
             StatusMessage::show(MallPageSupport::kDataError);
         },
         {});
-    m_manager = client->tasks().isEmpty() ? nullptr : client->tasks().constLast();
 }
 
 void ListCartBar::sheetAdded(const QVariantMap& row, qint64 cartCount, const QVariantMap& result) {

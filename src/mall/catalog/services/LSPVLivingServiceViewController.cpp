@@ -26,19 +26,17 @@ const QString kBadData = QStringLiteral("数据异常");
 const QString kReload = QStringLiteral("重新加载");
 
 // Posts the fields to the path on the mall's JSON client with the busy indicator up; its "取消"
-// cancels every running request of that client. `done` gets the reply, or failed = true.
+// cancels that request. `done` gets the reply, or failed = true.
 void post(QObject* context, const QString& path, const QVariant& fields,
           std::function<void(const QVariant& reply, bool failed)> done) {
     AppHTTPClient* client = AppHTTPClient::sharePravoCookie();
-    const QPointer<AppHTTPClient> weakClient(client);
-    ProgressHUD::show(QString(), MallPageSupport::kBusy, [weakClient] {
-        if (weakClient) weakClient->cancelAll();
-    });
     const QPointer<QObject> guard(context);
-    client->POST(path, fields, [guard, done](const QVariant& reply, const HttpError& error) {
-        ProgressHUD::dismiss(guard);
-        if (guard) done(reply, error.isError());
-    });
+    HttpTask* request =
+        client->POST(path, fields, [guard, done](const QVariant& reply, const HttpError& error) {
+            ProgressHUD::dismiss(guard);
+            if (guard) done(reply, error.isError());
+        });
+    ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
 }
 } // namespace
 

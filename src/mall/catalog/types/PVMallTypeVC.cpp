@@ -18,16 +18,6 @@
 #include "shell/LSClassIfication.h"
 #include "shell/LSRequestObj.h"
 
-namespace {
-// Shows the busy indicator; its "取消" cancels every running request of the mall's form client.
-void showBusy() {
-    const QPointer<AppHTTPClient> client(AppHTTPClient::sharePravo());
-    ProgressHUD::show(QString(), MallPageSupport::kBusy, [client] {
-        if (client) client->cancelAll();
-    });
-}
-} // namespace
-
 PVMallTypeVC::PVMallTypeVC(QObject* parent)
     : PVBaseViewController(parent) {}
 
@@ -112,11 +102,11 @@ void PVMallTypeVC::reloadData(QAbstractButton* sender) {
 
 void PVMallTypeVC::getFirstLevelType() {
     const QPointer<PVMallTypeVC> self(this);
-    LSClassIfication::getAllActivityWithTypeId(kFirstLevelCode,
-                                               [self](const QVariant& reply, const FailedRequest& failure) {
-                                                   if (self) self->firstLevelReply(reply, failure);
-                                               });
-    showBusy();
+    HttpTask* read = LSClassIfication::getAllActivityWithTypeId(
+        kFirstLevelCode, [self](const QVariant& reply, const FailedRequest& failure) {
+            if (self) self->firstLevelReply(reply, failure);
+        });
+    ProgressHUD::showWaitFor({read}, MallPageSupport::kBusy);
 }
 
 void PVMallTypeVC::firstLevelReply(const QVariant& reply, const FailedRequest& failure) {
@@ -144,13 +134,13 @@ void PVMallTypeVC::firstLevelReply(const QVariant& reply, const FailedRequest& f
 }
 
 void PVMallTypeVC::getOtherLevelTypeWithTypeCode(const QString& typeCode) {
-    showBusy();
     const QPointer<PVMallTypeVC> self(this);
-    LSClassIfication::getSportsDescription(
+    HttpTask* read = LSClassIfication::getSportsDescription(
         kChildPath, {{QStringLiteral("productTypeParentsCode"), MallRequest::text(typeCode)}},
         [self](const QVariant& reply, const FailedRequest& failure) {
             if (self) self->childReply(reply, failure);
         });
+    ProgressHUD::showWaitFor({read}, MallPageSupport::kBusy);
 }
 
 void PVMallTypeVC::childReply(const QVariant& reply, const FailedRequest& failure) {

@@ -1,5 +1,6 @@
 #include "platform/ui/controls/ProgressHUD.h"
 
+#include "platform/foundation/Cancellable.h"
 #include "platform/foundation/ReplyAsker.h"
 #include "platform/foundation/ResidentCancel.h"
 #include "platform/foundation/Singleton.h"
@@ -93,6 +94,20 @@ void ProgressHUD::show(const QString& title, const QString& status, std::functio
         return;
     }
     hud->present(Kind::Busy, title, status, {}, std::move(cancel), 0, owner);
+}
+
+void ProgressHUD::showWaitFor(const QList<Cancellable*>& requests, const QString& status,
+                              const QString& title, const QObject* owner) {
+    QList<QPointer<Cancellable>> waited;
+    for (Cancellable* request : requests)
+        if (request) waited.append(request);
+    show(
+        title, status,
+        [waited] {
+            for (const QPointer<Cancellable>& request : waited)
+                if (request) request->cancel();
+        },
+        owner);
 }
 
 void ProgressHUD::showSuccess(const QString& status, double seconds) {

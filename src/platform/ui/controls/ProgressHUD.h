@@ -1,18 +1,22 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <functional>
 #include <optional>
 
+class Cancellable;
 class QAbstractAnimation;
 class QLabel;
 class QPushButton;
 class ViewController;
 
 // The busy indicator: a box in the middle of the key window with an optional picture, a title, a
-// status text and, while busy, an optional "取消" button that runs a cancel callback. There is one;
+// status text and, while busy, an optional "取消" button that runs a cancel callback. A wait for
+// requests (showWaitFor) is the one way to show a request's wait: its "取消" cancels exactly the
+// requests it waits for, never another of the same client. There is one;
 // every call replaces what it showed. Success, error, info and picture messages go away by
 // themselves after their time (1 s unless given), counted on the platform's timer rate. While it
 // is up it covers the window and takes its touches.
@@ -50,6 +54,11 @@ public:
     // takes it down (dismiss(owner)); none: the page it is shown over.
     static void show(const QString& title = {}, const QString& status = {}, std::function<void()> cancel = {},
                      const QObject* owner = nullptr);
+    // Busy while `requests` run (the one a page sends, or the several it waits for at once; null
+    // ones are left out): its "取消" cancels those still running, each ending as cancelled, and
+    // nothing else; other requests, of the same client too, go on. Otherwise as show().
+    static void showWaitFor(const QList<Cancellable*>& requests, const QString& status = {},
+                            const QString& title = {}, const QObject* owner = nullptr);
     static void showSuccess(const QString& status, double seconds = 1.0);
     static void showError(const QString& status, double seconds = 1.0);
     static void showInfo(const QString& status, double seconds = 1.0);
