@@ -152,7 +152,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!houses->state(houseKey, QStringLiteral("45")).isEmpty());
         if (cancelled) QVERIFY(ProgressHUD::pressCancel());
         editor->addBtnOutlet()->click();
-        auto* pairing = top<PVNewSensorSetCodeVC>();
+        PVNewSensorSetCodeVC* pairing = nullptr;
+        QTRY_VERIFY((pairing = qobject_cast<PVNewSensorSetCodeVC*>(f->nav->topViewController())));
         QCOMPARE(pairing->deviceMsg()->dev_id(), QStringLiteral("45"));
         QCOMPARE(pairing->deviceMsg()->dev_name(), QStringLiteral("后窗"));
         int adds = 0;

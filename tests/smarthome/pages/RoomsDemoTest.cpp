@@ -165,7 +165,7 @@ private Q_SLOTS:
         QTRY_COMPARE(f->commands().size(), before + 1);
         if (cancelled) QVERIFY(ProgressHUD::pressCancel());
         editor->addRoomBtnOutlet()->click();
-        QCOMPARE(top<PVSmartHomeRoomListVC>(), list);
+        QTRY_COMPARE(f->nav->topViewController(), static_cast<ViewController*>(list));
         QTRY_COMPARE(listedRoomNames(list).count(QStringLiteral("书房2")), 1);
         int adds = 0;
         for (const QVariantMap& command : f->commands())
