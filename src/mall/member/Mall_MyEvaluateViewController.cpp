@@ -391,6 +391,16 @@ void Mall_MyEvaluateViewController::goToEvaluate(int section) {
         writer->setEvaluteALL([self](const QString& orderId) {
             if (self) self->commitSuccessWithOrderId(orderId);
         });
+        // Each item the server holds reviewed: the next writer of this order starts from it.
+        const QString orderId = Values::text(order, "orderId");
+        writer->setItemReviewed([self, orderId](const QString& itemId) {
+            if (!self || !self->m_isShangPin) return;
+            const int at = self->sectionOfOrder(QStringLiteral("orderId"), orderId);
+            if (at < 0) return;
+            self->m_dataArray[at] =
+                LSEvaluateDetailControllor::withItemReviewed(self->m_dataArray.at(at).toMap(), itemId);
+            self->m_tableView->reloadSections({at});
+        });
         nav->pushViewController(writer, true);
         return;
     }

@@ -223,6 +223,42 @@ private Q_SLOTS:
         QCOMPARE(requests(ReviewsPage::kProductPath).size(), 1);
     }
 
+    // One of two items reviewed in the writer: back on the list, "发表评价" opens a writer in which
+    // that item is reviewed (inert), not offered again.
+    void aReviewedItemIsNotOfferedAgain() {
+        server().setPayload(LSEvaluateDetailControllor::kPath, QVariant());
+        m_replies[ReviewsPage::kProductPath] = {
+            QVariantList{reviewedOrder("A1", {productItem("a", false), productItem("b", false)})}};
+        ReviewsPage* page = open();
+        QVERIFY(page);
+        tap(evaluateButton(page, 0));
+        LSEvaluateDetailControllor* writer = nullptr;
+        QTRY_VERIFY((writer = qobject_cast<LSEvaluateDetailControllor*>(m_stack->top())));
+        QTRY_VERIFY(writer->tableView()->cellForRowAtIndexPath({0, 0}));
+        writer->changeSelectedIndex({0, 0});
+        LSEvaluateDetailCell* cell = nullptr;
+        QTRY_COMPARE(
+            (cell = static_cast<LSEvaluateDetailCell*>(writer->tableView()->cellForRowAtIndexPath({0, 0})))
+                ->evaluateBtn()
+                ->text(),
+            LSEvaluateDetailCell::kOpenTitle);
+        tap(cell->evaluateBtn());
+        QTRY_COMPARE(writer->dataArr().first().toMap().value("productAppraisalStatus").toString(),
+                     QStringLiteral("Y"));
+        m_stack->nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(m_stack->top(), static_cast<ViewController*>(page));
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QCOMPARE(stateOf(page, 0), QStringLiteral("待评价"));
+        tap(evaluateButton(page, 0));
+        LSEvaluateDetailControllor* again = nullptr;
+        QTRY_VERIFY((again = qobject_cast<LSEvaluateDetailControllor*>(m_stack->top())));
+        QCOMPARE(again->dataArr().first().toMap().value("productAppraisalStatus").toString(),
+                 QStringLiteral("Y"));
+        QCOMPARE(again->dataArr().at(1).toMap().value("productAppraisalStatus").toString(),
+                 QStringLiteral("N"));
+        QCOMPARE(requests(LSEvaluateDetailControllor::kPath).size(), 1);
+    }
+
     // A service order waiting (5) opens the comment page with its "orderId"; the record with
     // "orderStatus" 6 comes back and the order shows "已评价", without a reload.
     void serviceCommentComesBack() {
