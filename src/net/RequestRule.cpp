@@ -46,19 +46,14 @@ void checkAct(const Row* row, const QString& what) {
 
 const QStringList& gatedElsewhere() {
     static const QStringList pages{
-        QStringLiteral("PVFeedbackViewController"),      // gated on another branch
-        QStringLiteral("PVInviteBindVC"),                // gated on another branch
-        QStringLiteral("PVBindingVertify"),              // gated on another branch
-        QStringLiteral("PVBindingHouseVC"),              // gated on another branch
-        QStringLiteral("PVUnbindVillageVC"),             // gated on another branch
-        QStringLiteral("PVAccountManageTVC"),            // gated on another branch (family unbinding)
-        QStringLiteral("PVAdviceVC"),                    // gated on another branch
-        QStringLiteral("PVSendBindingHouseVC"),          // gated on another branch (owner verification)
-        QStringLiteral("PVNewSmartHomeAddRoomVC"),       // gated on another branch
-        QStringLiteral("PVNewSHAddAnFangDeviceVC"),      // gated on another branch
-        QStringLiteral("Mall_MyEvaluateViewController"), // gated on another branch
-        QStringLiteral("LSEvaluateDetailControllor"),    // gated on another branch
-        QStringLiteral("CardDetailPage"),                // gated on another branch
+        QStringLiteral("PVFeedbackViewController"), // gated on another branch
+        QStringLiteral("PVInviteBindVC"),           // gated on another branch
+        QStringLiteral("PVBindingVertify"),         // gated on another branch
+        QStringLiteral("PVBindingHouseVC"),         // gated on another branch
+        QStringLiteral("PVUnbindVillageVC"),        // gated on another branch
+        QStringLiteral("PVAccountManageTVC"),       // gated on another branch (family unbinding)
+        QStringLiteral("PVAdviceVC"),               // gated on another branch
+        QStringLiteral("PVSendBindingHouseVC"),     // gated on another branch (owner verification)
     };
     return pages;
 }
