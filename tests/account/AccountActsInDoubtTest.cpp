@@ -1,5 +1,7 @@
 #include "AccountFixture.h"
 #include "ActInDoubt.h"
+#include "BindFixture.h"
+#include "account/PVBindingHouseVC.h"
 #include "account/PVBindingVertify.h"
 #include "account/PVInviteBindVC.h"
 #include "account/PVUnbindVillageVC.h"
@@ -26,6 +28,7 @@ constexpr qint64 kGuest = 10002;
 constexpr qint64 kFamily = 10003;
 constexpr qint64 kHouse101 = 6001;   // 栖木花园 101室: demo's, with the family member
 constexpr qint64 kWaiting201 = 6031; // 竹溪苑 201室: demo waits to bind it
+constexpr qint64 kFirstRoom = 6025;  // 竹溪苑 1幢1单元1层101室, the first room of its structure
 
 QStringList storedHouses() {
     return DemoEstateClient::houseIds(UserInfoHelper::share()->getBindInfo());
@@ -130,6 +133,31 @@ private Q_SLOTS:
         QVERIFY(server().estate().isBound(kDemo, kWaiting201));
         QTRY_COMPARE(alertMessage(), QStringLiteral("恭喜你已成功绑定该房间"));
         QTRY_VERIFY(storedHouses().contains(QStringLiteral("6031")));
+        QVERIFY(!ActInDoubt::toldFailure(hud));
+        alert()->pressButton(QStringLiteral("确定"));
+        QTRY_COMPARE(stack.top(), stack.nav->viewControllers().first());
+        QCOMPARE(server().requestsTo(path).size(), 1);
+    }
+
+    // Binding a room picked through the village's structure: bound by the server, the page says
+    // so and the stored houses hold it; no second binding goes.
+    void houseBinding() {
+        logIn(kDemoPhone);
+        Stack stack;
+        auto* page = openBindPage<PVBindingHouseVC>(stack, server(), "102", QStringLiteral("竹溪苑"));
+        chooseRoom(page);
+        field(page->view(), "phoneNumTf")->setText(kDemoPhone);
+        tap(button(page->view(), "sendMsgBtn"));
+        QTRY_VERIFY(!page->sessionId().isEmpty());
+        field(page->view(), "vertifyCodeTf")->setText(kDemoSmsCode);
+        const QString path = QStringLiteral("user/bind");
+        ActInDoubt::hold(server(), path, true);
+        HudRecorder hud;
+        tap(button(page->view(), "bindBtn"));
+        ActInDoubt::cancel(server(), path, 1);
+        QVERIFY(server().estate().isBound(kDemo, kFirstRoom));
+        QTRY_COMPARE(alertMessage(), QStringLiteral("恭喜你已成功绑定该房间"));
+        QTRY_VERIFY(storedHouses().contains(QStringLiteral("6025")));
         QVERIFY(!ActInDoubt::toldFailure(hud));
         alert()->pressButton(QStringLiteral("确定"));
         QTRY_COMPARE(stack.top(), stack.nav->viewControllers().first());
