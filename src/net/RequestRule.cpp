@@ -38,25 +38,11 @@ void checkAct(const Row* row, const QString& what) {
     if (!row || row->kind != Kind::Act) return;
     const QObject* page = ReplyAsker::now();
     const QString name = page ? QString::fromLatin1(page->metaObject()->className()) : QString();
-    if (gatedElsewhere().contains(name) || notYetGated().contains(name)) return;
+    if (notYetGated().contains(name)) return;
     ActRule::check(page, what);
 }
 
 } // namespace
-
-const QStringList& gatedElsewhere() {
-    static const QStringList pages{
-        QStringLiteral("PVFeedbackViewController"), // gated on another branch
-        QStringLiteral("PVInviteBindVC"),           // gated on another branch
-        QStringLiteral("PVBindingVertify"),         // gated on another branch
-        QStringLiteral("PVBindingHouseVC"),         // gated on another branch
-        QStringLiteral("PVUnbindVillageVC"),        // gated on another branch
-        QStringLiteral("PVAccountManageTVC"),       // gated on another branch (family unbinding)
-        QStringLiteral("PVAdviceVC"),               // gated on another branch
-        QStringLiteral("PVSendBindingHouseVC"),     // gated on another branch (owner verification)
-    };
-    return pages;
-}
 
 const QStringList& notYetGated() {
     static const QStringList pages{

@@ -28,8 +28,6 @@ using Completion = HttpTask::Completion;
 // The completion of an HTTP request going out now to `url`, wrapped by the rule.
 Completion outgoing(const QString& method, const QUrl& url, Completion completion);
 
-// The pages whose acts are gated on another branch, each by its class name.
-const QStringList& gatedElsewhere();
 // The pages whose acts still go out without their gate, each by its class name: each is to get its
 // gate (its re-read: what its act changes), and then leaves this list.
 const QStringList& notYetGated();

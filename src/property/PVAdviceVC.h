@@ -2,6 +2,7 @@
 
 #include "platform/foundation/LatestRequest.h"
 #include "platform/net/HttpError.h"
+#include "platform/ui/controls/ActGate.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDataSource.h"
 #include "platform/ui/lists/TableViewDelegate.h"
@@ -22,6 +23,11 @@ class QAbstractButton;
 // ended poll, or one the resident voted in, shows each option's count, percentage and bar. Every
 // reply of code 200 clears the poll unread counter and the poll entries of the message list
 // (PVUnreadService::Polls). Every answer to a vote but a success lets the resident vote again.
+//
+// A vote is the page's act (ActGate). When it is not answered as counted (its wait cancelled, its
+// answer lost, refused), the polls are read again from the first page and show what the server
+// holds: a vote that was counted shows its poll's results, the choices in a poll still open stay
+// as they were. No second vote goes until that read has ended.
 //
 // Object names: "adviceTableVivew".
 class PVAdviceVC final : public PVBaseViewController, public TableViewDataSource, public TableViewDelegate {
@@ -74,6 +80,9 @@ protected:
 
 private:
     void loadMore();
+    // The gate's read: the first page again, the choices in open polls kept.
+    void readAgain(ActGate::Settled settled);
+    void endRead(bool read);
     void handleReply(int page, const QVariant& reply, const HttpError& error);
     void showFailure(int status, const QString& tip, const QString& buttonTitle, int height);
     void choose(const IndexPath& indexPath);
@@ -88,4 +97,8 @@ private:
     bool m_hasNextPage = false;
     QMap<QString, QMap<QString, bool>> m_voteResultMutableDic;
     QMap<QString, QMap<QString, QPointer<QAbstractButton>>> m_currnetVoteResultMutableDic;
+    QPointer<ActGate> m_gate;
+    ActGate::Settled m_readSettled; // the gate's read, told when the newest load ends
+    // During the gate's read: the choices of each poll by its "id", to keep in polls still open.
+    QMap<QString, QMap<QString, bool>> m_keptChoices;
 };

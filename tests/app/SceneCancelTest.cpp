@@ -69,11 +69,6 @@ const QList<Act> kActs{
     {"MainStoryboard/PVAddCompaintViewController", "", "mTextView=楼下夜里太吵，已经连续一周了", "submitBtn",
      "", "", "", "advice/load"},
 };
-// Acts whose page is gated on branch actsap, which is not merged here yet: their check of the read
-// again is expected to fail until it is (then the mark goes).
-const QStringList kGatedOnActsap{
-    QStringLiteral("MainStoryboard/PVFeedbackViewController"),
-};
 // Acts whose page reads nothing again after a cancel yet (no ActGate): their check of the read
 // again is expected to fail until it does (then the mark goes).
 const QStringList kNotGatedYet{
@@ -442,8 +437,6 @@ private Q_SLOTS:
                 cancelWatched(watch, kRereadSeconds, [&] { return afterCancel.has(reread); });
             QVERIFY2(told.isEmpty(),
                      qPrintable(QStringLiteral("%1, cancelled, told %2").arg(act.control, listed(told))));
-            if (kGatedOnActsap.contains(scene))
-                QEXPECT_FAIL("", "gated on branch actsap, not merged here yet", Continue);
             if (kNotGatedYet.contains(scene)) QEXPECT_FAIL("", "not gated yet", Continue);
             QVERIFY2(afterCancel.has(reread),
                      qPrintable(QStringLiteral("%1, cancelled: the page did not read %2 again (it sent %3)")
