@@ -92,12 +92,12 @@ void PVAdviceVC::viewDidLoad() {
 }
 
 void PVAdviceVC::loadMore() {
-    if (!m_hasNextPage) {
+    if (!m_pager.hasNext()) {
         m_adviceTableVivew->refreshFooter()->endRefreshing();
         ProgressHUD::showError(kNoMore, 1.0);
         return;
     }
-    ++m_pageNum;
+    m_pageNum = m_pager.nextPage();
     loadData();
 }
 
@@ -162,7 +162,7 @@ void PVAdviceVC::handleReply(int page, const QVariant& reply, const HttpError& e
     }
     const QVariantMap result = reply.toMap().value(ReplyEnvelope::Result).toMap();
     const qint64 pageNo = Numbers::saturatedInteger(result.value(QStringLiteral("pageNo")));
-    m_hasNextPage = pageNo < Numbers::saturatedInteger(result.value(QStringLiteral("totalPage")));
+    m_pager.showed(page, pageNo < Numbers::saturatedInteger(result.value(QStringLiteral("totalPage"))));
     const QVariant list = result.value(ReplyEnvelope::Result);
     if (page == 1 && Foundation::isNil(list)) {
         showFailure(0, kEmptyTip, BasePageSupport::kDefaultReloadTitle, pageHeight);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/LatestRequest.h"
+#include "platform/foundation/Pager.h"
 #include "platform/net/HttpError.h"
 #include "platform/ui/controls/ActGate.h"
 #include "platform/ui/lists/TableView.h"
@@ -48,7 +49,7 @@ public:
     ~PVAdviceVC() override;
 
     int pageNum() const { return m_pageNum; }
-    bool hasNextPage() const { return m_hasNextPage; }
+    bool hasNextPage() const { return m_pager.hasNext(); }
     QVariantList arryData() const { return m_arryData; }
     TableView* adviceTableVivew() const { return m_adviceTableVivew; }
     // The selection state: by section, then row, as decimal texts.
@@ -92,9 +93,9 @@ private:
 
     QPointer<TableView> m_adviceTableVivew;
     QVariantList m_arryData;
-    int m_pageNum = 1;
+    int m_pageNum = 1;           // the page the next request asks for
+    Pager m_pager;               // the pages shown: a load-more asks for the one after the last
     LatestRequest m_listRequest; // the newest page request: older replies are dropped
-    bool m_hasNextPage = false;
     QMap<QString, QMap<QString, bool>> m_voteResultMutableDic;
     QMap<QString, QMap<QString, QPointer<QAbstractButton>>> m_currnetVoteResultMutableDic;
     QPointer<ActGate> m_gate;

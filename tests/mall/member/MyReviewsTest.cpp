@@ -335,6 +335,49 @@ private Q_SLOTS:
                  page->biaozhunBtn()->geometry().center().x());
     }
 
+    // 服务评价 tapped while the server is slow, then 取消: none of the product orders stays under
+    // the service tab (their buttons would open nothing); the tab's pull-down then loads it.
+    void tabSwitchCancelledShowsNoOldOrders() {
+        m_replies[ReviewsPage::kProductPath] = {productOrders(2)};
+        // The first is handled but never answered.
+        m_replies[ReviewsPage::kServicePath] = {QVariantList{serviceOrder("S1", 5)},
+                                                QVariantList{serviceOrder("S1", 5)}};
+        ReviewsPage* page = open();
+        QVERIFY(page);
+        QCOMPARE(page->tableView()->numberOfSections(), 2);
+        server().setAfterHandling(server().fullPath(ReviewsPage::kServicePath), SimResponse::Mode::Silent, 0,
+                                  1);
+        tap(page->biaozhunBtn());
+        QTRY_COMPARE(requests(ReviewsPage::kServicePath).size(), 1);
+        QVERIFY(ProgressHUD::pressCancel());
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QVERIFY(!page->isShangPin());
+        QCOMPARE(page->dataArray().size(), 0);
+        QCOMPARE(page->tableView()->numberOfSections(), 0);
+        QVERIFY(load([&] { page->tableView()->refreshHeader()->beginRefreshing(); }));
+        QTRY_COMPARE(page->tableView()->numberOfSections(), 1);
+        QCOMPARE(stateOf(page, 0), QStringLiteral("待评价"));
+    }
+
+    // A load-more cancelled on its wait asks for the same page the next time.
+    void cancelledLoadMoreAsksTheSamePage() {
+        m_replies[ReviewsPage::kProductPath] = {productOrders(10), productOrders(10, 10)};
+        ReviewsPage* page = open();
+        QVERIFY(page);
+        server().setAfterHandling(server().fullPath(ReviewsPage::kProductPath), SimResponse::Mode::Silent, 0,
+                                  1);
+        page->tableView()->refreshFooter()->beginRefreshing();
+        QTRY_COMPARE(requests(ReviewsPage::kProductPath).size(), 2);
+        QVERIFY(ProgressHUD::pressCancel());
+        QTRY_VERIFY(!page->tableView()->refreshFooter()->isRefreshing());
+        QVERIFY(load([&] { page->tableView()->refreshFooter()->beginRefreshing(); }));
+        const QList<SimRequest> asked = requests(ReviewsPage::kProductPath);
+        QCOMPARE(asked.size(), 3);
+        QCOMPARE(asked.at(1).form.value("pageNo").toString(), QStringLiteral("2"));
+        QCOMPARE(asked.at(2).form.value("pageNo").toString(), QStringLiteral("2"));
+        QCOMPARE(page->currPage(), 2);
+    }
+
     // A first load's outcomes: the text and where it shows.
     void firstLoadOutcomes_data() {
         QTest::addColumn<QVariant>("reply"); // a bare list is the "resultList"; "drop" drops
