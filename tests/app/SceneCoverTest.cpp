@@ -88,13 +88,12 @@ QList<qsizetype> requestMarks(const LaunchedApp* launched) {
 
 } // namespace
 
-// Every registered scene opened over the home tab as demo, the answers to its first requests held
-// back; a page pushed over it shows a busy indicator of its own; then the answers come. The
-// scene's replies change nothing on the covering page: no page pushed or presented over it, no
-// alert, its indicator still up. Back on the scene, it has what it loaded. And once more with
-// another village chosen while the scene is covered: shown again, a scene that asked for the
-// village asks for the one chosen now. The test classes below share the scenes out so that each
-// stays short.
+// Every scene (registered, or a page made directly, through its opener) opened over the home tab as demo, the
+// answers to its first requests held back; a page pushed over it shows a busy indicator of its own; then the
+// answers come. The scene's replies change nothing on the covering page: no page pushed or presented over it,
+// no alert, its indicator still up. Back on the scene, it has what it loaded. And once more with another
+// village chosen while the scene is covered: shown again, a scene that asked for the village asks for the one
+// chosen now. The test classes below share the scenes out so that each stays short.
 class SceneCoverCheck : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -207,10 +206,14 @@ private:
             return nullptr;
         }
 
-        *asked = requestMarks(launched);
-        const qsizetype before = launched->requestCount();
-        launched->holdAnswers(true);
-        if (!LaunchedApp::open(scene)) {
+        // From the page's own opening (after its opener, for a page made directly).
+        qsizetype before = 0;
+        const bool opened = launched->open(scene, [launched, asked, &before] {
+            *asked = requestMarks(launched);
+            before = launched->requestCount();
+            launched->holdAnswers(true);
+        });
+        if (!opened) {
             QTest::qFail(qPrintable(scene + QStringLiteral(" did not open")), __FILE__, __LINE__);
             return nullptr;
         }
@@ -260,37 +263,31 @@ private:
     }
 };
 
-// The shell's tab bar and tab roots, the mall's catalogue and the community services.
-class SceneCoverShopTest : public SceneCoverCheck {
+// The scenes in three shares.
+class SceneCoverFirstTest : public SceneCoverCheck {
     Q_OBJECT
 private Q_SLOTS:
-    void repliesLeaveTheCoverAlone_data() {
-        addSceneRows({SharedScenes::kMain, SharedScenes::kCommunityService});
-    }
-    void asksAgainForAnotherVillage_data() {
-        addSceneRows({SharedScenes::kMain, SharedScenes::kCommunityService});
-    }
+    void repliesLeaveTheCoverAlone_data() { DemoScenes::addSceneRows(0, 3); }
+    void asksAgainForAnotherVillage_data() { DemoScenes::addSceneRows(0, 3); }
 };
 
-// The scenes of "MainStoryboard": account, property, door, mall member and order pages.
-class SceneCoverMainTest : public SceneCoverCheck {
+class SceneCoverSecondTest : public SceneCoverCheck {
     Q_OBJECT
 private Q_SLOTS:
-    void repliesLeaveTheCoverAlone_data() { addSceneRows({SharedScenes::kMainStoryboard}); }
-    void asksAgainForAnotherVillage_data() { addSceneRows({SharedScenes::kMainStoryboard}); }
+    void repliesLeaveTheCoverAlone_data() { DemoScenes::addSceneRows(1, 3); }
+    void asksAgainForAnotherVillage_data() { DemoScenes::addSceneRows(1, 3); }
 };
 
-// The smart-home scenes.
-class SceneCoverSmartHomeTest : public SceneCoverCheck {
+class SceneCoverThirdTest : public SceneCoverCheck {
     Q_OBJECT
 private Q_SLOTS:
-    void repliesLeaveTheCoverAlone_data() { addSceneRows({SharedScenes::kSmartHomeStoryboard}); }
-    void asksAgainForAnotherVillage_data() { addSceneRows({SharedScenes::kSmartHomeStoryboard}); }
+    void repliesLeaveTheCoverAlone_data() { DemoScenes::addSceneRows(2, 3); }
+    void asksAgainForAnotherVillage_data() { DemoScenes::addSceneRows(2, 3); }
 };
 
-NW_TEST(SceneCoverShopTest)
-NW_TEST(SceneCoverMainTest)
-NW_TEST(SceneCoverSmartHomeTest)
+NW_TEST(SceneCoverFirstTest)
+NW_TEST(SceneCoverSecondTest)
+NW_TEST(SceneCoverThirdTest)
 
 } // namespace SceneCover
 

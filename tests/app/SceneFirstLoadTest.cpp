@@ -67,17 +67,6 @@ const QList<ToldOtherwise> kToldOtherwise{
      "opens"},
 };
 
-// Pages made directly (no scene), opened the way a person gets there: the scene of their opener,
-// then a tap on its control of that object name.
-struct MadeDirectly {
-    const char* name;
-    const char* opener;
-    const char* control;
-};
-const QList<MadeDirectly> kMadeDirectly{
-    {"LA_ContactTubeViewController", "Main/LSLivingViewController", "kuaiDiShortcut"},
-};
-
 // From start() on, the time-out of every request the app starts stands still (held as soon as its
 // deadline is set: the timer of the reply's BoundedReply); release() lets each run its whole time
 // from then. However slowly the machine opens a page, the page's requests do not time out before
@@ -191,10 +180,13 @@ bool showsMessage() {
 struct SilentApp : LaunchedApp {
     bool launch() {
         if (!LaunchedApp::launch()) return false;
-        for (SimHttpServer* server : servers)
-            server->setSilent(true);
+        setSilent(true);
         Timer::setAnswerRate(kAnswerRate);
         return true;
+    }
+    void setSilent(bool silent) {
+        for (SimHttpServer* server : servers)
+            server->setSilent(silent);
     }
 };
 
@@ -209,7 +201,7 @@ SilentApp* app() {
 
 } // namespace
 
-// Every registered scene (and the pages made directly that its table names) opened over the home
+// Every scene (registered, or a page made directly, through its opener) opened over the home
 // tab as the app opens it, logged in as demo, with every server silent: a scene that sends a
 // request as it opens shows its busy indicator within a second of coming in, and the indicator
 // stays until the request's time-out, after which the page tells it (a message, or its failure
@@ -218,19 +210,8 @@ SilentApp* app() {
 class SceneFirstLoadCheck : public QObject {
     Q_OBJECT
 protected:
-    // The registered scenes of `storyboards` as rows: the `part`th of `parts` equal shares of
-    // them, in the registry's order; with `madeDirectly` also the pages of kMadeDirectly.
-    static void addSceneRows(const QStringList& storyboards, int part = 0, int parts = 1,
-                             bool madeDirectly = false) {
-        QTest::addColumn<QString>("scene");
-        for (const SceneName& scene : registeredScenesOf(storyboards, part, parts)) {
-            const QString name = SceneOpener::name(scene.storyboard, scene.identifier);
-            QTest::newRow(qPrintable(name)) << name;
-        }
-        if (madeDirectly)
-            for (const MadeDirectly& page : kMadeDirectly)
-                QTest::newRow(page.name) << QString::fromLatin1(page.name);
-    }
+    // Its share of the scenes.
+    static void addSceneRows(int part, int parts) { DemoScenes::addSceneRows(part, parts); }
 
 private Q_SLOTS:
     void initTestCase() {
@@ -315,51 +296,40 @@ private Q_SLOTS:
 
 private:
     // Opens the scene over the home tab, as --open does, or a page made directly through its
-    // opener, with the time-outs of what the scene's page sends held from its opening on.
+    // opener, answered in time (its rows come from the servers), with every server silent and the
+    // time-outs of what the scene's page sends held from its opening on.
     bool open(const QString& scene, DeadlineHold& hold) {
-        for (const MadeDirectly& page : kMadeDirectly)
-            if (scene == QLatin1String(page.name)) {
-                if (!LaunchedApp::open(QString::fromLatin1(page.opener))) return false;
-                if (!runUntil([] { return pagesInPlace(app()->window()); }, kSettleMs)) return false;
-                if (!app()->settle().isEmpty()) return false;
-                auto* control = app()->window()->findChild<QAbstractButton*>(QLatin1String(page.control));
-                if (!control || !control->isVisible()) return false;
-                hold.start();
-                ShellTest::tapInWindow(control);
-                return true;
-            }
-        hold.start();
-        return LaunchedApp::open(scene);
+        SilentApp* silent = app();
+        silent->setSilent(false);
+        return silent->open(scene, [silent, &hold] {
+            silent->setSilent(true);
+            hold.start();
+        });
     }
 };
 
-// The shell's tab bar and tab roots, the mall's catalogue and the community services, and the
-// pages made directly.
-class SceneFirstLoadShopTest : public SceneFirstLoadCheck {
+// The scenes in three shares.
+class SceneFirstLoadFirstTest : public SceneFirstLoadCheck {
     Q_OBJECT
 private Q_SLOTS:
-    void firstLoadShowsItsWait_data() {
-        addSceneRows({SharedScenes::kMain, SharedScenes::kCommunityService}, 0, 1, true);
-    }
+    void firstLoadShowsItsWait_data() { addSceneRows(0, 3); }
 };
 
-// The scenes of "MainStoryboard": account, property, door, mall member and order pages.
-class SceneFirstLoadMainTest : public SceneFirstLoadCheck {
+class SceneFirstLoadSecondTest : public SceneFirstLoadCheck {
     Q_OBJECT
 private Q_SLOTS:
-    void firstLoadShowsItsWait_data() { addSceneRows({SharedScenes::kMainStoryboard}); }
+    void firstLoadShowsItsWait_data() { addSceneRows(1, 3); }
 };
 
-// The smart-home scenes.
-class SceneFirstLoadSmartHomeTest : public SceneFirstLoadCheck {
+class SceneFirstLoadThirdTest : public SceneFirstLoadCheck {
     Q_OBJECT
 private Q_SLOTS:
-    void firstLoadShowsItsWait_data() { addSceneRows({SharedScenes::kSmartHomeStoryboard}); }
+    void firstLoadShowsItsWait_data() { addSceneRows(2, 3); }
 };
 
-NW_TEST(SceneFirstLoadShopTest)
-NW_TEST(SceneFirstLoadMainTest)
-NW_TEST(SceneFirstLoadSmartHomeTest)
+NW_TEST(SceneFirstLoadFirstTest)
+NW_TEST(SceneFirstLoadSecondTest)
+NW_TEST(SceneFirstLoadThirdTest)
 
 } // namespace SceneFirstLoad
 #include "SceneFirstLoadTest.moc"
