@@ -351,10 +351,10 @@ inline const QList<OpenedThrough>& openedThrough() {
          {"#titleBtn", "#typeButton1001 \"标准服务类\"", "#filterButton7 \"已完成\"",
           "#btn2 \"  退款状态  \""},
          "Mall_refundStatusViewController"},
-        // A merchant's basket bought at once.
+        // A merchant's customised service, asked for.
         {"CommunityService/LSGoodsViewController",
          "CommunityService/CS_containerViewController",
-         {"#payButton \"立即购买\""},
+         {"#dingZhiButton \"定制服务\""},
          "LSGoodsViewController"},
         // The home tab's house rent and sale page.
         {"Main/PVWebViewVC", "Main/LSViewController", {"Rbtn#entryButton1007"}, "PVWebViewVC"},
@@ -430,7 +430,7 @@ inline const QList<OpenedThrough>& openedThrough() {
 
 inline const OpenedThrough* openerOf(const QString& scene) {
     for (const OpenedThrough& entry : openedThrough())
-        if (scene == QLatin1String(entry.scene)) return &entry;
+        if (scene == QString::fromUtf8(entry.scene)) return &entry;
     return nullptr;
 }
 

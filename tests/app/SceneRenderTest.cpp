@@ -28,7 +28,7 @@ namespace {
 constexpr double kMinimumContrast = 1.5;
 
 // Texts and marks over pictures whose colours are given as they are, faint on purpose or out of
-// sight: (scene, widget, why).
+// sight: (scene, or "" for every scene, widget, why).
 struct GivenLook {
     const char* scene;
     const char* widget; // the end of the finding's widget path
@@ -51,11 +51,20 @@ const QList<GivenLook> kGivenLooks = {
     {"Main/LA_ContactTubeViewController", "QLabel#phoneImgView", "the phone icon, beside the number"},
     {"MainStoryboard/Mall_chooseCardViewController", "QLabel#cardHeaderImageView",
      "the merchant's logo on the card, not a mark"},
+    {"", "QPushButton#villageButton > QLabel#addressImageView",
+     "the village button's pin, beside the village's name, on the bar's picture"},
+    {"Main/LSViewController", "QLabel#imageView", "an entry's icon on its tile, named below it"},
+    {"Main/TableBar", "QLabel#imageView", "an entry's icon on its tile, named below it"},
+    {"MainStoryboard/PVSXiaoTableController", "QLabel#logoImgOutlet",
+     "an expired card's merchant logo, faded with the whole card"},
+    {"MainStoryboard/PVSXiaoTableController", "QLabel#headImage",
+     "an expired card's merchant logo, faded with the whole card"},
 };
 
 bool isGivenLook(const QString& scene, const ScreenChecks::Finding& finding) {
     for (const GivenLook& look : kGivenLooks)
-        if (scene == QLatin1String(look.scene) && finding.widget.endsWith(QLatin1String(look.widget)))
+        if ((!*look.scene || scene == QLatin1String(look.scene)) &&
+            finding.widget.endsWith(QLatin1String(look.widget)))
             return true;
     return false;
 }
@@ -165,9 +174,10 @@ AppDelegate* launchedApp(bool withVillage = false) {
     return delegate;
 }
 
-// The rows of one of the test classes below: the scenes drawn against the demo world, or the others.
-void addSceneRows(bool demo) {
-    DemoScenes::addSceneRows(0, 1, [demo](const QString& scene) { return seenAsDemo(scene) == demo; });
+// The rows of one of the test classes below: the scenes drawn against the demo world (the
+// `part`th of `parts` shares of them), or the others.
+void addSceneRows(bool demo, int part = 0, int parts = 1) {
+    DemoScenes::addSceneRows(part, parts, [demo](const QString& scene) { return seenAsDemo(scene) == demo; });
 }
 } // namespace
 
@@ -367,13 +377,27 @@ private Q_SLOTS:
     }
 };
 
-// The scenes drawn as demo sees them, against the demo world.
+// The scenes drawn as demo sees them, against the demo world, in three shares.
 class SceneRenderDemoTest : public SceneRenderCheck {
     Q_OBJECT
 private Q_SLOTS:
-    void everySceneRenders_data() { addSceneRows(true); }
+    void everySceneRenders_data() { addSceneRows(true, 0, 3); }
+};
+
+class SceneRenderDemoSecondTest : public SceneRenderCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void everySceneRenders_data() { addSceneRows(true, 1, 3); }
+};
+
+class SceneRenderDemoThirdTest : public SceneRenderCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void everySceneRenders_data() { addSceneRows(true, 2, 3); }
 };
 
 NW_TEST(SceneRenderTest)
 NW_TEST(SceneRenderDemoTest)
+NW_TEST(SceneRenderDemoSecondTest)
+NW_TEST(SceneRenderDemoThirdTest)
 #include "SceneRenderTest.moc"
