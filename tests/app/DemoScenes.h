@@ -36,7 +36,9 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <optional>
 
 // The checks that go over every registered scene against the demo world share these: the app
 // launched logged in as demo, a scene opened the way a person gets there (through the page that
@@ -46,21 +48,6 @@ namespace DemoScenes {
 
 inline QString sceneName(const SceneName& scene) {
     return SceneOpener::name(scene.storyboard, scene.identifier);
-}
-
-// The registered scenes of `storyboards` as test rows (columns "storyboard" and "identifier"): the
-// `part`th of `parts` equal shares of them, in the registry's order, so that a check over every
-// scene can be split into test classes that CTest runs side by side.
-inline void addSceneRows(const QStringList& storyboards, int part = 0, int parts = 1) {
-    QTest::addColumn<QString>("storyboard");
-    QTest::addColumn<QString>("identifier");
-    ShellTest::registerScenes();
-    QList<SceneName> scenes;
-    for (const SceneName& scene : Storyboard::registeredScenes())
-        if (storyboards.contains(scene.storyboard)) scenes << scene;
-    const qsizetype share = (scenes.size() + parts - 1) / parts;
-    for (const SceneName& scene : scenes.mid(part * share, share))
-        QTest::newRow(qPrintable(sceneName(scene))) << scene.storyboard << scene.identifier;
 }
 
 // ---- The app against the demo world ----
@@ -198,12 +185,21 @@ inline QList<Control> controlsOn(QWidget* window, const QWidget* leftOut) {
     return controls;
 }
 
+// The first control on the window that `wanted` names: the end of its description, or of its
+// description with where it lies (" at 315,228"), for one of several alike.
+inline std::optional<Control> controlNamed(QWidget* window, const QString& wanted) {
+    for (const Control& control : controlsOn(window, nullptr))
+        if (control.label.endsWith(wanted) || control.key.endsWith(wanted)) return control;
+    return std::nullopt;
+}
+
 // ---- Opening a scene ----
 
 // Scenes that show little without what their opener gives them (the record a detail page shows,
-// the product, the room), opened the way a person gets there: their opener scene (opened the same
-// way when it is listed too), then one tap on each control named, in turn (the end of its
-// description, as controlsOn() gives it).
+// the product, the room), and the pages that no storyboard makes, opened the way a person gets
+// there: their opener scene (opened the same way when it is listed too), then one tap on each
+// control named, in turn (controlNamed()). This is the one table of the pages reached through
+// their opener: every check over every scene walks its pages made directly (checkedScenes()).
 struct OpenedThrough {
     const char* scene;
     const char* opener;
@@ -267,6 +263,136 @@ inline const QList<OpenedThrough>& openedThrough() {
          "Main/LSLivingViewController",
          {"#kuaiDiShortcut"},
          "LA_ContactTubeViewController"},
+        // The message centre's lists, which no storyboard makes: notices, system messages, alarms.
+        {"MainStoryboard/PVGongGaoViewController",
+         "MainStoryboard/PVMyMessageViewController",
+         {"#gongGaoBtn \"小区公告\""},
+         "PVGongGaoViewController"},
+        {"MainStoryboard/PVGongGaoViewController (系统消息)",
+         "MainStoryboard/PVMyMessageViewController",
+         {"#systemMsgBtn \"系统消息\""},
+         "PVGongGaoViewController"},
+        {"MainStoryboard/PVGongGaoViewController (设备报警)",
+         "MainStoryboard/PVMyMessageViewController",
+         {"#warnMsgBtn \"设备报警\""},
+         "PVGongGaoViewController"},
+        // The user agreement, from the registration form.
+        {"MainStoryboard/PVUserProtocolVC",
+         "MainStoryboard/PVRegPhoneVC",
+         {"#protocolBtn \"《用户协议》\""},
+         "PVUserProtocolVC"},
+        // The mall tab's entries: the categories, the group buy, the 8 pm sale, the lucky draw,
+        // the search.
+        {"Main/PVMallTypeVC",
+         "Main/LSShopGoodsViewController",
+         {"#entryButton12600 \"全部分类\""},
+         "PVMallTypeVC"},
+        {"Main/LSJuHuaSuanController",
+         "Main/LSShopGoodsViewController",
+         {"#entryButton12601 \"团购\""},
+         "LSJuHuaSuanController"},
+        {"Main/LSJuHuaSuanController (晚八点)",
+         "Main/LSShopGoodsViewController",
+         {"#entryButton12602 \"晚八点\""},
+         "LSJuHuaSuanController"},
+        {"Main/LSPVTryViewController",
+         "Main/LSShopGoodsViewController",
+         {"#entryButton12603 \"试试手气\""},
+         "LSPVTryViewController"},
+        {"Main/LSSearchController",
+         "Main/LSShopGoodsViewController",
+         {"QPushButton#rightButton"},
+         "LSSearchController"},
+        // The life-services tab's: the brands, the services of a kind, the life payments.
+        {"Main/LSPVPinPaiViewController",
+         "Main/LSLivingViewController",
+         {"#moreButton \"更多>>\" at 314,187"},
+         "LSPVPinPaiViewController"},
+        {"Main/LSPVLivingServiceViewController",
+         "Main/LSLivingViewController",
+         {"Rbtn#feiLeiTile"},
+         "LSPVLivingServiceViewController"},
+        {"Main/PVKQWebViewController",
+         "Main/LSLivingViewController",
+         {"#lifePayShortcut"},
+         "PVKQWebViewController"},
+        // A product's pictures and reviews, and the card chooser of buying it now.
+        {"MainStoryboard/LSProductDetailController",
+         "MainStoryboard/LSShopViewController",
+         {"#detailRow"},
+         "LSProductDetailController"},
+        {"MainStoryboard/LSEvaluateController",
+         "MainStoryboard/LSShopViewController",
+         {"#commentRow"},
+         "LSEvaluateController"},
+        {"MainStoryboard/Mall_chooseCardViewController",
+         "MainStoryboard/LSShopViewController",
+         {"#buyButton", "#chooseCardBtn"},
+         "Mall_chooseCardViewController"},
+        // The orders: a product order, its pay sheet, a standard and a customised service order.
+        {"MainStoryboard/LSShoppingOrderController",
+         "MainStoryboard/Mall_orderListViewController",
+         {"TableView#mTableView row 0.0"},
+         "LSShoppingOrderController"},
+        {"MainStoryboard/payOrderViewController",
+         "MainStoryboard/Mall_orderListViewController",
+         {"#productBtn \"付款\""},
+         "payOrderViewController"},
+        {"MainStoryboard/Mall_orderMessViewController",
+         "MainStoryboard/Mall_orderListViewController",
+         {"#titleBtn", "#typeButton1001 \"标准服务类\"", "TableView#mTableView row 0.0"},
+         "Mall_orderMessViewController"},
+        {"MainStoryboard/Mall_customizeOrderMessViewController",
+         "MainStoryboard/Mall_orderListViewController",
+         {"#titleBtn", "#typeButton1002 \"定制服务类\"", "TableView#mTableView row 0.0"},
+         "Mall_customizeOrderMessViewController"},
+        {"MainStoryboard/Mall_refundStatusViewController",
+         "MainStoryboard/Mall_orderListViewController",
+         {"#titleBtn", "#typeButton1001 \"标准服务类\"", "#filterButton7 \"已完成\"",
+          "#btn2 \"  退款状态  \""},
+         "Mall_refundStatusViewController"},
+        // A merchant's customised service, asked for.
+        {"CommunityService/LSGoodsViewController",
+         "CommunityService/CS_containerViewController",
+         {"#dingZhiButton \"定制服务\""},
+         "LSGoodsViewController"},
+        // The home tab's house rent and sale page.
+        {"Main/PVWebViewVC", "Main/LSViewController", {"Rbtn#entryButton1007"}, "PVWebViewVC"},
+        // The gateway's login password, from its settings.
+        {"NewSmartHomeStoryboard/PVNewChangeAPLoginPassWdVC",
+         "NewSmartHomeStoryboard/PVNewAPSetHomePageVC",
+         {"TableView#tableViewOutlet row 0.0"},
+         "PVNewChangeAPLoginPassWdVC"},
+        // The cards: a gift card's detail and its merchant, a card's detail, the expired cards and
+        // one's detail, the merchants.
+        {"MainStoryboard/PVLKSXViewController",
+         "MainStoryboard/PVKatableViewController",
+         {"#xiangBtn \"详情\" at 315,143"},
+         "PVLKSXViewController"},
+        {"MainStoryboard/PVKaXiangViewController",
+         "MainStoryboard/PVKatableViewController",
+         {"#xiangBtn \"详情\" at 315,398"},
+         "PVKaXiangViewController"},
+        {"MainStoryboard/PVSJXiangViewController",
+         "MainStoryboard/PVLKSXViewController",
+         {"QPushButton#commpanyBtn \"           麦香烘焙\""},
+         "PVSJXiangViewController"},
+        {"MainStoryboard/PVSJJieShaoViewController",
+         "MainStoryboard/PVLKSXViewController",
+         {"#introductionBtn \"商家介绍\""},
+         "PVSJJieShaoViewController"},
+        {"MainStoryboard/PVSXiaoTableController",
+         "MainStoryboard/PVKatableViewController",
+         {"#SXbutton \"已失效\""},
+         "PVSXiaoTableController"},
+        {"MainStoryboard/PVKashixiaoViewController",
+         "MainStoryboard/PVSXiaoTableController",
+         {"#xiangBtn \"详情\""},
+         "PVKashixiaoViewController"},
+        {"MainStoryboard/PVKShangjiaViewController",
+         "MainStoryboard/PVKatableViewController",
+         {"#titlebutton \"全部商家\""},
+         "PVKShangjiaViewController"},
         // The review writer of an order waiting for its review, which no storyboard makes: its rows
         // open in place.
         {"MainStoryboard/LSEvaluateDetailControllor",
@@ -304,8 +430,49 @@ inline const QList<OpenedThrough>& openedThrough() {
 
 inline const OpenedThrough* openerOf(const QString& scene) {
     for (const OpenedThrough& entry : openedThrough())
-        if (scene == QLatin1String(entry.scene)) return &entry;
+        if (scene == QString::fromUtf8(entry.scene)) return &entry;
     return nullptr;
+}
+
+// ---- The scenes the checks walk ----
+
+// Every scene the checks over every scene walk, by name ("STORYBOARD/SCENE"), in name order: each
+// registered scene, of whatever storyboard registers it, and each page that no storyboard makes,
+// by its name in the opener table (a page reached only through its opener stands there and nowhere
+// else).
+inline QStringList checkedScenes() {
+    ShellTest::registerScenes();
+    QStringList names;
+    for (const SceneName& scene : Storyboard::registeredScenes())
+        names << sceneName(scene);
+    for (const OpenedThrough& through : openedThrough())
+        if (through.page) names << QString::fromUtf8(through.scene);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The `part`th (from 0) of `parts` shares of the scenes, as even as they can be: the shares of
+// one check's test classes, which CTest runs side by side, hold every scene once between them.
+inline QStringList shareOf(const QStringList& scenes, int part, int parts) {
+    const qsizetype from = scenes.size() * part / parts;
+    const qsizetype to = scenes.size() * (part + 1) / parts;
+    return scenes.mid(from, to - from);
+}
+
+// The rows of a check over every scene (column "scene"): its `part`th share of `parts`, of the
+// scenes `keep` takes (all without it).
+inline void addSceneRows(int part = 0, int parts = 1, const std::function<bool(const QString&)>& keep = {}) {
+    QTest::addColumn<QString>("scene");
+    QStringList scenes = checkedScenes();
+    if (keep) scenes.removeIf([&keep](const QString& scene) { return !keep(scene); });
+    for (const QString& scene : shareOf(scenes, part, parts))
+        QTest::newRow(qPrintable(scene)) << scene;
+}
+
+// The storyboard and the identifier of a scene's name.
+inline SceneName sceneOf(const QString& name) {
+    const qsizetype slash = name.indexOf(u'/');
+    return {name.left(slash), name.mid(slash + 1)};
 }
 
 // The class of the scene's page: as its storyboard makes it, or as the opener table names it for
@@ -379,11 +546,8 @@ private:
             return problem;
         for (const char* tap : through->taps) {
             const QString wanted = QString::fromUtf8(tap);
-            const QList<Control> controls = controlsOn(window(), nullptr);
-            const auto control = std::find_if(controls.begin(), controls.end(), [&wanted](const Control& c) {
-                return c.label.endsWith(wanted);
-            });
-            if (control == controls.end()) return QStringLiteral("nothing to tap for %1").arg(wanted);
+            const std::optional<Control> control = controlNamed(window(), wanted);
+            if (!control) return QStringLiteral("nothing to tap for %1").arg(wanted);
             QTest::mouseClick(window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, control->at);
             if (const QString busy = settle(true); !busy.isEmpty())
                 return busy + QStringLiteral(" did not end");

@@ -22,17 +22,6 @@
 // The app launched as the program launches it, and the states a launch starts from.
 namespace LaunchTest {
 
-// The registered scenes of `storyboards` in the registry's order: the `part`th of `parts` equal
-// shares of them, for checks over every scene that share them out between test classes.
-inline QList<SceneName> registeredScenesOf(const QStringList& storyboards, int part = 0, int parts = 1) {
-    ShellTest::registerScenes();
-    QList<SceneName> scenes;
-    for (const SceneName& scene : Storyboard::registeredScenes())
-        if (storyboards.contains(scene.storyboard)) scenes << scene;
-    const qsizetype share = (scenes.size() + parts - 1) / parts;
-    return scenes.mid(part * share, share);
-}
-
 // A stored setting as text.
 inline QString defaultsText(const QString& key) {
     return UserDefaults::standardUserDefaults()->stringForKey(key);

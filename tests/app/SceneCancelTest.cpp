@@ -98,20 +98,6 @@ const QList<LeftOut> kLeftOut{
      "a web page: it loads from the web server, which this check keeps in time"},
 };
 
-// Pages made directly (no scene), opened the way a person gets there: the scene of their opener,
-// then a tap on its control of that object name.
-struct MadeDirectly {
-    const char* name;
-    const char* opener;
-    const char* control;
-};
-const QList<MadeDirectly> kMadeDirectly{
-    {"PVGongGaoViewController (小区公告)", "MainStoryboard/PVMyMessageViewController", "gongGaoBtn"},
-    {"PVGongGaoViewController (系统消息)", "MainStoryboard/PVMyMessageViewController", "systemMsgBtn"},
-    {"PVGongGaoViewController (设备报警)", "MainStoryboard/PVMyMessageViewController", "warnMsgBtn"},
-    {"LA_ContactTubeViewController", "Main/LSLivingViewController", "kuaiDiShortcut"},
-};
-
 // Every message the busy indicator shows and every toast, from start() on: the failure texts a
 // cancel must not bring.
 class MessageWatch final : public QObject {
@@ -319,31 +305,14 @@ private:
 class SceneCancelCheck : public QObject {
     Q_OBJECT
 protected:
-    // The registered scenes of `storyboards` as rows; with `madeDirectly` also the pages of
-    // kMadeDirectly.
-    static void addSceneRows(const QStringList& storyboards, bool madeDirectly = false) {
-        SceneWalk::addSceneRows(storyboards);
-        if (madeDirectly)
-            for (const MadeDirectly& page : kMadeDirectly)
-                QTest::newRow(page.name) << QString::fromUtf8(page.name);
-    }
+    // Its share of the scenes.
+    static void addSceneRows(int part, int parts) { DemoScenes::addSceneRows(part, parts); }
 
     // Opens the scene over the home tab, as --open does, or a page made directly through its
     // opener (loaded in time); its own loads answer `delayMs` late.
     static bool open(LaunchedApp* launched, const QString& scene, int delayMs) {
-        for (const MadeDirectly& page : kMadeDirectly) {
-            if (scene != QString::fromUtf8(page.name)) continue;
-            launched->setAnswerDelay(0);
-            if (!LaunchedApp::open(QString::fromLatin1(page.opener)) || !launched->settle().isEmpty())
-                return false;
-            auto* control = launched->window()->findChild<QAbstractButton*>(QLatin1String(page.control));
-            if (!control || !control->isVisible()) return false;
-            launched->setAnswerDelay(delayMs);
-            ShellTest::tapInWindow(control);
-            return true;
-        }
-        launched->setAnswerDelay(delayMs);
-        return LaunchedApp::open(scene);
+        launched->setAnswerDelay(0);
+        return launched->open(scene, [launched, delayMs] { launched->setAnswerDelay(delayMs); });
     }
 
 private Q_SLOTS:
@@ -451,33 +420,28 @@ private:
     static void reset(LaunchedApp* launched) { launched->reset(); }
 };
 
-// The shell's tab bar and tab roots, the mall's catalogue and the community services, and the
-// pages made directly.
-class SceneCancelShopTest : public SceneCancelCheck {
+// The scenes in three shares.
+class SceneCancelFirstTest : public SceneCancelCheck {
     Q_OBJECT
 private Q_SLOTS:
-    void cancelTellsNoFailure_data() {
-        addSceneRows({SharedScenes::kMain, SharedScenes::kCommunityService}, true);
-    }
+    void cancelTellsNoFailure_data() { addSceneRows(0, 3); }
 };
 
-// The scenes of "MainStoryboard": account, property, door, mall member and order pages.
-class SceneCancelMainTest : public SceneCancelCheck {
+class SceneCancelSecondTest : public SceneCancelCheck {
     Q_OBJECT
 private Q_SLOTS:
-    void cancelTellsNoFailure_data() { addSceneRows({SharedScenes::kMainStoryboard}); }
+    void cancelTellsNoFailure_data() { addSceneRows(1, 3); }
 };
 
-// The smart-home scenes.
-class SceneCancelSmartHomeTest : public SceneCancelCheck {
+class SceneCancelThirdTest : public SceneCancelCheck {
     Q_OBJECT
 private Q_SLOTS:
-    void cancelTellsNoFailure_data() { addSceneRows({SharedScenes::kSmartHomeStoryboard}); }
+    void cancelTellsNoFailure_data() { addSceneRows(2, 3); }
 };
 
-NW_TEST(SceneCancelShopTest)
-NW_TEST(SceneCancelMainTest)
-NW_TEST(SceneCancelSmartHomeTest)
+NW_TEST(SceneCancelFirstTest)
+NW_TEST(SceneCancelSecondTest)
+NW_TEST(SceneCancelThirdTest)
 
 } // namespace SceneCancel
 

@@ -677,10 +677,10 @@ private:
         return {};
     }
 
-    // The first control on screen whose description ends with `wanted`.
+    // The first control on screen that `wanted` names (as DemoScenes::controlNamed() finds it).
     std::optional<Control> shownControl(const QString& wanted) const {
         for (const Control& control : controlsOn(window(), nullptr))
-            if (control.label.endsWith(wanted)) return control;
+            if (control.label.endsWith(wanted) || control.key.endsWith(wanted)) return control;
         return std::nullopt;
     }
 
@@ -871,24 +871,8 @@ private:
 class SceneDoubleTapCheck : public QObject {
     Q_OBJECT
 protected:
-    // The registered scenes of `storyboards` as rows: the `part`th of `parts` equal shares of
-    // them, in the registry's order.
-    static void addSceneRows(const QStringList& storyboards, int part = 0, int parts = 1) {
-        QTest::addColumn<QString>("storyboard");
-        QTest::addColumn<QString>("identifier");
-        QList<SceneName> scenes = registeredScenesOf(storyboards);
-        // The pages that no storyboard makes, opened through their openers.
-        for (const OpenedThrough& through : DemoScenes::openedThrough())
-            if (through.page) {
-                const QString name = QString::fromUtf8(through.scene);
-                const int slash = int(name.indexOf(u'/'));
-                if (storyboards.contains(name.left(slash)))
-                    scenes << SceneName{name.left(slash), name.mid(slash + 1)};
-            }
-        const qsizetype share = (scenes.size() + parts - 1) / parts;
-        for (const SceneName& scene : scenes.mid(part * share, share))
-            QTest::newRow(qPrintable(sceneName(scene))) << scene.storyboard << scene.identifier;
-    }
+    // Its share of the scenes.
+    static void addSceneRows(int part, int parts) { DemoScenes::addSceneRows(part, parts); }
 
 private Q_SLOTS:
     void init() {
@@ -899,134 +883,128 @@ private Q_SLOTS:
     // Demo logged in as the app's login leaves him, in 101室 with its gateway at home; the scene
     // opened and each of its controls double-tapped.
     void doubleTapDoesOneThing() {
-        QFETCH(QString, storyboard);
-        QFETCH(QString, identifier);
-        const SceneName scene{storyboard, identifier};
+        QFETCH(QString, scene);
 
         Sandbox sandbox;
         QString error;
         AppDelegate* delegate = DemoScenes::launchAsDemo(sandbox, &error);
         QVERIFY2(delegate, qPrintable(error));
 
-        SceneCheck check(scene, sandbox, delegate);
+        SceneCheck check(DemoScenes::sceneOf(scene), sandbox, delegate);
         const QStringList findings = check.run();
         for (const QString& skipped : check.skipped())
-            qInfo("%s: left alone: %s", qPrintable(sceneName(scene)), qPrintable(skipped));
+            qInfo("%s: left alone: %s", qPrintable(scene), qPrintable(skipped));
         // One line each as well: QtTest cuts a long failure message short.
         for (const QString& finding : findings)
-            qWarning("%s: %s", qPrintable(sceneName(scene)), qPrintable(finding));
+            qWarning("%s: %s", qPrintable(scene), qPrintable(finding));
         QVERIFY2(findings.isEmpty(),
                  qPrintable(QStringLiteral("\n  ") + findings.join(QStringLiteral("\n  "))));
     }
 };
 
-// The shell's tab bar and tab roots, the mall's catalogue and the community services, in six
-// shares: on two loaded cores a share of four ran up to 120 s.
-class SceneDoubleTapShopFirstTest : public SceneDoubleTapCheck {
+// The scenes in seventeen shares: on two loaded cores a share of ten scenes ran up to 120 s.
+class SceneDoubleTapFirstTest : public SceneDoubleTapCheck {
     Q_OBJECT
 private Q_SLOTS:
-    void doubleTapDoesOneThing_data() {
-        addSceneRows({SharedScenes::kMain, SharedScenes::kCommunityService}, 0, 6);
-    }
-};
-class SceneDoubleTapShopSecondTest : public SceneDoubleTapCheck {
-    Q_OBJECT
-private Q_SLOTS:
-    void doubleTapDoesOneThing_data() {
-        addSceneRows({SharedScenes::kMain, SharedScenes::kCommunityService}, 1, 6);
-    }
-};
-class SceneDoubleTapShopThirdTest : public SceneDoubleTapCheck {
-    Q_OBJECT
-private Q_SLOTS:
-    void doubleTapDoesOneThing_data() {
-        addSceneRows({SharedScenes::kMain, SharedScenes::kCommunityService}, 2, 6);
-    }
-};
-class SceneDoubleTapShopFourthTest : public SceneDoubleTapCheck {
-    Q_OBJECT
-private Q_SLOTS:
-    void doubleTapDoesOneThing_data() {
-        addSceneRows({SharedScenes::kMain, SharedScenes::kCommunityService}, 3, 6);
-    }
-};
-class SceneDoubleTapShopFifthTest : public SceneDoubleTapCheck {
-    Q_OBJECT
-private Q_SLOTS:
-    void doubleTapDoesOneThing_data() {
-        addSceneRows({SharedScenes::kMain, SharedScenes::kCommunityService}, 4, 6);
-    }
-};
-class SceneDoubleTapShopSixthTest : public SceneDoubleTapCheck {
-    Q_OBJECT
-private Q_SLOTS:
-    void doubleTapDoesOneThing_data() {
-        addSceneRows({SharedScenes::kMain, SharedScenes::kCommunityService}, 5, 6);
-    }
+    void doubleTapDoesOneThing_data() { addSceneRows(0, 17); }
 };
 
-// The scenes of "MainStoryboard": account, property, door, mall member and order pages, in six
-// shares.
-class SceneDoubleTapMainFirstTest : public SceneDoubleTapCheck {
+class SceneDoubleTapSecondTest : public SceneDoubleTapCheck {
     Q_OBJECT
 private Q_SLOTS:
-    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kMainStoryboard}, 0, 6); }
-};
-class SceneDoubleTapMainSecondTest : public SceneDoubleTapCheck {
-    Q_OBJECT
-private Q_SLOTS:
-    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kMainStoryboard}, 1, 6); }
-};
-class SceneDoubleTapMainThirdTest : public SceneDoubleTapCheck {
-    Q_OBJECT
-private Q_SLOTS:
-    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kMainStoryboard}, 2, 6); }
-};
-class SceneDoubleTapMainFourthTest : public SceneDoubleTapCheck {
-    Q_OBJECT
-private Q_SLOTS:
-    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kMainStoryboard}, 3, 6); }
-};
-class SceneDoubleTapMainFifthTest : public SceneDoubleTapCheck {
-    Q_OBJECT
-private Q_SLOTS:
-    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kMainStoryboard}, 4, 6); }
-};
-class SceneDoubleTapMainSixthTest : public SceneDoubleTapCheck {
-    Q_OBJECT
-private Q_SLOTS:
-    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kMainStoryboard}, 5, 6); }
+    void doubleTapDoesOneThing_data() { addSceneRows(1, 17); }
 };
 
-// The smart-home scenes, in five shares.
-class SceneDoubleTapSmartHomeFirstTest : public SceneDoubleTapCheck {
+class SceneDoubleTapThirdTest : public SceneDoubleTapCheck {
     Q_OBJECT
 private Q_SLOTS:
-    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kSmartHomeStoryboard}, 0, 5); }
-};
-class SceneDoubleTapSmartHomeSecondTest : public SceneDoubleTapCheck {
-    Q_OBJECT
-private Q_SLOTS:
-    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kSmartHomeStoryboard}, 1, 5); }
-};
-class SceneDoubleTapSmartHomeThirdTest : public SceneDoubleTapCheck {
-    Q_OBJECT
-private Q_SLOTS:
-    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kSmartHomeStoryboard}, 2, 5); }
-};
-class SceneDoubleTapSmartHomeFourthTest : public SceneDoubleTapCheck {
-    Q_OBJECT
-private Q_SLOTS:
-    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kSmartHomeStoryboard}, 3, 5); }
-};
-class SceneDoubleTapSmartHomeFifthTest : public SceneDoubleTapCheck {
-    Q_OBJECT
-private Q_SLOTS:
-    void doubleTapDoesOneThing_data() { addSceneRows({SharedScenes::kSmartHomeStoryboard}, 4, 5); }
+    void doubleTapDoesOneThing_data() { addSceneRows(2, 17); }
 };
 
-// The double tap of TestSupport as Qt and the application object see it: a press, a release, then
-// the second press as a double click 40 ms later by the events' clocks, and its release.
+class SceneDoubleTapFourthTest : public SceneDoubleTapCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void doubleTapDoesOneThing_data() { addSceneRows(3, 17); }
+};
+
+class SceneDoubleTapFifthTest : public SceneDoubleTapCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void doubleTapDoesOneThing_data() { addSceneRows(4, 17); }
+};
+
+class SceneDoubleTapSixthTest : public SceneDoubleTapCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void doubleTapDoesOneThing_data() { addSceneRows(5, 17); }
+};
+
+class SceneDoubleTapSeventhTest : public SceneDoubleTapCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void doubleTapDoesOneThing_data() { addSceneRows(6, 17); }
+};
+
+class SceneDoubleTapEighthTest : public SceneDoubleTapCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void doubleTapDoesOneThing_data() { addSceneRows(7, 17); }
+};
+
+class SceneDoubleTapNinthTest : public SceneDoubleTapCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void doubleTapDoesOneThing_data() { addSceneRows(8, 17); }
+};
+
+class SceneDoubleTapTenthTest : public SceneDoubleTapCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void doubleTapDoesOneThing_data() { addSceneRows(9, 17); }
+};
+
+class SceneDoubleTapEleventhTest : public SceneDoubleTapCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void doubleTapDoesOneThing_data() { addSceneRows(10, 17); }
+};
+
+class SceneDoubleTapTwelfthTest : public SceneDoubleTapCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void doubleTapDoesOneThing_data() { addSceneRows(11, 17); }
+};
+
+class SceneDoubleTapThirteenthTest : public SceneDoubleTapCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void doubleTapDoesOneThing_data() { addSceneRows(12, 17); }
+};
+
+class SceneDoubleTapFourteenthTest : public SceneDoubleTapCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void doubleTapDoesOneThing_data() { addSceneRows(13, 17); }
+};
+
+class SceneDoubleTapFifteenthTest : public SceneDoubleTapCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void doubleTapDoesOneThing_data() { addSceneRows(14, 17); }
+};
+
+class SceneDoubleTapSixteenthTest : public SceneDoubleTapCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void doubleTapDoesOneThing_data() { addSceneRows(15, 17); }
+};
+
+class SceneDoubleTapSeventeenthTest : public SceneDoubleTapCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void doubleTapDoesOneThing_data() { addSceneRows(16, 17); }
+};
+
 class DoubleTapSupportTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -1064,21 +1042,21 @@ private Q_SLOTS:
 };
 
 NW_TEST(DoubleTapSupportTest)
-NW_TEST(SceneDoubleTapShopFirstTest)
-NW_TEST(SceneDoubleTapShopSecondTest)
-NW_TEST(SceneDoubleTapShopThirdTest)
-NW_TEST(SceneDoubleTapShopFourthTest)
-NW_TEST(SceneDoubleTapShopFifthTest)
-NW_TEST(SceneDoubleTapShopSixthTest)
-NW_TEST(SceneDoubleTapMainFirstTest)
-NW_TEST(SceneDoubleTapMainSecondTest)
-NW_TEST(SceneDoubleTapMainThirdTest)
-NW_TEST(SceneDoubleTapMainFourthTest)
-NW_TEST(SceneDoubleTapMainFifthTest)
-NW_TEST(SceneDoubleTapMainSixthTest)
-NW_TEST(SceneDoubleTapSmartHomeFirstTest)
-NW_TEST(SceneDoubleTapSmartHomeSecondTest)
-NW_TEST(SceneDoubleTapSmartHomeThirdTest)
-NW_TEST(SceneDoubleTapSmartHomeFourthTest)
-NW_TEST(SceneDoubleTapSmartHomeFifthTest)
+NW_TEST(SceneDoubleTapFirstTest)
+NW_TEST(SceneDoubleTapSecondTest)
+NW_TEST(SceneDoubleTapThirdTest)
+NW_TEST(SceneDoubleTapFourthTest)
+NW_TEST(SceneDoubleTapFifthTest)
+NW_TEST(SceneDoubleTapSixthTest)
+NW_TEST(SceneDoubleTapSeventhTest)
+NW_TEST(SceneDoubleTapEighthTest)
+NW_TEST(SceneDoubleTapNinthTest)
+NW_TEST(SceneDoubleTapTenthTest)
+NW_TEST(SceneDoubleTapEleventhTest)
+NW_TEST(SceneDoubleTapTwelfthTest)
+NW_TEST(SceneDoubleTapThirteenthTest)
+NW_TEST(SceneDoubleTapFourteenthTest)
+NW_TEST(SceneDoubleTapFifteenthTest)
+NW_TEST(SceneDoubleTapSixteenthTest)
+NW_TEST(SceneDoubleTapSeventeenthTest)
 #include "SceneDoubleTapTest.moc"

@@ -47,7 +47,8 @@ DemoApp* demoApp() {
 
 } // namespace SceneLook
 
-// Every registered scene against the demo world, logged in as demo, as a person looks at it: every
+// Every scene against the demo world (a page made directly, through its opener), logged in as
+// demo, as a person looks at it: every
 // scroll area scrolls under a finger with the app's indicators and no desktop scroll bar
 // (ScrollAreaTouch), and every label that shows an amount of money would show a price of a thousand
 // yuan (￥1099.90) in its place whole, neither elided nor cut nor over its neighbour; so does what
@@ -64,9 +65,8 @@ private Q_SLOTS:
     }
 
     void lookAndFinger() {
-        QFETCH(QString, storyboard);
-        QFETCH(QString, identifier);
-        const QString name = DemoScenes::sceneName({storyboard, identifier});
+        QFETCH(QString, scene);
+        const QString& name = scene;
         SceneLook::DemoApp* app = SceneLook::demoApp();
         QVERIFY2(app->delegate, qPrintable(app->error));
         const QString problem = app->opening->reopen(name, 0);
@@ -78,9 +78,8 @@ private Q_SLOTS:
             if (name != QLatin1String(second.scene)) continue;
             const QString wanted = QString::fromUtf8(second.tap);
             const QList<DemoScenes::Control> controls = DemoScenes::controlsOn(window, nullptr);
-            const auto control = std::find_if(controls.begin(), controls.end(), [&wanted](const auto& c) {
-                return c.label.endsWith(wanted);
-            });
+            const auto control = std::find_if(controls.begin(), controls.end(),
+                                              [&wanted](const auto& c) { return c.label.endsWith(wanted); });
             QVERIFY2(control != controls.end(), qPrintable(QStringLiteral("nothing to tap for ") + wanted));
             QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, control->at);
             const QString busy = app->opening->settle(true);
@@ -99,36 +98,30 @@ private Q_SLOTS:
     }
 };
 
-// The shell's tab bar and tab roots, the mall's catalogue and the community services.
-class SceneLookShopTest : public SceneLookCheck {
+// The scenes in four shares.
+class SceneLookFirstTest : public SceneLookCheck {
     Q_OBJECT
 private Q_SLOTS:
-    void lookAndFinger_data() {
-        DemoScenes::addSceneRows({SharedScenes::kMain, SharedScenes::kCommunityService});
-    }
+    void lookAndFinger_data() { DemoScenes::addSceneRows(0, 4); }
+};
+class SceneLookSecondTest : public SceneLookCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void lookAndFinger_data() { DemoScenes::addSceneRows(1, 4); }
+};
+class SceneLookThirdTest : public SceneLookCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void lookAndFinger_data() { DemoScenes::addSceneRows(2, 4); }
+};
+class SceneLookFourthTest : public SceneLookCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void lookAndFinger_data() { DemoScenes::addSceneRows(3, 4); }
 };
 
-// The scenes of "MainStoryboard": account, property, door, mall member and order pages, in two parts.
-class SceneLookMainFirstTest : public SceneLookCheck {
-    Q_OBJECT
-private Q_SLOTS:
-    void lookAndFinger_data() { DemoScenes::addSceneRows({SharedScenes::kMainStoryboard}, 0, 2); }
-};
-class SceneLookMainSecondTest : public SceneLookCheck {
-    Q_OBJECT
-private Q_SLOTS:
-    void lookAndFinger_data() { DemoScenes::addSceneRows({SharedScenes::kMainStoryboard}, 1, 2); }
-};
-
-// The smart-home scenes.
-class SceneLookSmartHomeTest : public SceneLookCheck {
-    Q_OBJECT
-private Q_SLOTS:
-    void lookAndFinger_data() { DemoScenes::addSceneRows({SharedScenes::kSmartHomeStoryboard}); }
-};
-
-NW_TEST(SceneLookShopTest)
-NW_TEST(SceneLookMainFirstTest)
-NW_TEST(SceneLookMainSecondTest)
-NW_TEST(SceneLookSmartHomeTest)
+NW_TEST(SceneLookFirstTest)
+NW_TEST(SceneLookSecondTest)
+NW_TEST(SceneLookThirdTest)
+NW_TEST(SceneLookFourthTest)
 #include "SceneLookTest.moc"

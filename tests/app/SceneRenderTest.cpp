@@ -27,17 +27,44 @@ namespace {
 // A text drawn with less contrast than this against what lies beneath it can hardly be read.
 constexpr double kMinimumContrast = 1.5;
 
-// Texts whose colours are given as they are, faint on purpose: (scene, widget, why).
+// Texts and marks over pictures whose colours are given as they are, faint on purpose or out of
+// sight: (scene, or "" for every scene, widget, why).
 struct GivenLook {
     const char* scene;
     const char* widget; // the end of the finding's widget path
     const char* reason;
 };
-const QList<GivenLook> kGivenLooks = {};
+const QList<GivenLook> kGivenLooks = {
+    {"MainStoryboard/PVLKSXViewController", "QPushButton#introductionBtn",
+     "below the first screen of the card's detail: only its top edge shows until the page scrolls"},
+    {"MainStoryboard/PVKaXiangViewController", "QPushButton#introductionBtn",
+     "below the first screen of the card's detail: only its top edge shows until the page scrolls"},
+    // Icons over pictures, which say nothing in words: the text beside each says it.
+    {"Main/ChangeRootNavigationController", "QLabel#networkStateImgOutlet",
+     "the link's icon, with the link's state in words beside it"},
+    {"NewSmartHomeStoryboard/PVNewSmartHomeFirstPageVC", "QLabel#networkStateImgOutlet",
+     "the link's icon, with the link's state in words beside it"},
+    {"Main/ChangeRootNavigationController", "QLabel#tileImage",
+     "a device's icon on its tile, named below it"},
+    {"NewSmartHomeStoryboard/PVNewSmartHomeFirstPageVC", "QLabel#tileImage",
+     "a device's icon on its tile, named below it"},
+    {"Main/LA_ContactTubeViewController", "QLabel#phoneImgView", "the phone icon, beside the number"},
+    {"MainStoryboard/Mall_chooseCardViewController", "QLabel#cardHeaderImageView",
+     "the merchant's logo on the card, not a mark"},
+    {"", "QPushButton#villageButton > QLabel#addressImageView",
+     "the village button's pin, beside the village's name, on the bar's picture"},
+    {"Main/LSViewController", "QLabel#imageView", "an entry's icon on its tile, named below it"},
+    {"Main/TableBar", "QLabel#imageView", "an entry's icon on its tile, named below it"},
+    {"MainStoryboard/PVSXiaoTableController", "QLabel#logoImgOutlet",
+     "an expired card's merchant logo, faded with the whole card"},
+    {"MainStoryboard/PVSXiaoTableController", "QLabel#headImage",
+     "an expired card's merchant logo, faded with the whole card"},
+};
 
 bool isGivenLook(const QString& scene, const ScreenChecks::Finding& finding) {
     for (const GivenLook& look : kGivenLooks)
-        if (scene == QLatin1String(look.scene) && finding.widget.endsWith(QLatin1String(look.widget)))
+        if ((!*look.scene || scene == QLatin1String(look.scene)) &&
+            finding.widget.endsWith(QLatin1String(look.widget)))
             return true;
     return false;
 }
@@ -147,23 +174,18 @@ AppDelegate* launchedApp(bool withVillage = false) {
     return delegate;
 }
 
-// The scene's row in the registry's order, for the rows of one of the test classes below.
-void addSceneRows(bool demo) {
-    QTest::addColumn<QString>("storyboard");
-    QTest::addColumn<QString>("identifier");
-    ShellTest::registerScenes();
-    for (const SceneName& scene : Storyboard::registeredScenes()) {
-        const QString name = SceneOpener::name(scene.storyboard, scene.identifier);
-        if (seenAsDemo(name) == demo) QTest::newRow(qPrintable(name)) << scene.storyboard << scene.identifier;
-    }
+// The rows of one of the test classes below: the scenes drawn against the demo world (the
+// `part`th of `parts` shares of them), or the others.
+void addSceneRows(bool demo, int part = 0, int parts = 1) {
+    DemoScenes::addSceneRows(part, parts, [demo](const QString& scene) { return seenAsDemo(scene) == demo; });
 }
 } // namespace
 
 // Every registered scene shown in the app's window as a resident meets it and drawn into a
 // picture, which must show that scene (not the village picker over the home tab, not the login
-// page over an account's page, nor an alert over it); its texts must be readable and no label may
-// take a field's taps. The check, shared by the test classes below: one for the scenes that show
-// on their own, one for those drawn against the demo world.
+// page over an account's page, nor an alert over it); its texts and the stamps over its pictures
+// must be readable and no label may take a field's taps. The check, shared by the test classes
+// below: one for the scenes that show on their own, one for those drawn against the demo world.
 class SceneRenderCheck : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -178,13 +200,12 @@ private Q_SLOTS:
     }
 
     void everySceneRenders() {
-        QFETCH(QString, storyboard);
-        QFETCH(QString, identifier);
-        const QString name = SceneOpener::name(storyboard, identifier);
-        if (seenAsDemo(name))
-            seeAsDemo(storyboard, identifier);
+        QFETCH(QString, scene);
+        const SceneName name = DemoScenes::sceneOf(scene);
+        if (seenAsDemo(scene))
+            seeAsDemo(name.storyboard, name.identifier);
         else
-            seeOnItsOwn(storyboard, identifier);
+            seeOnItsOwn(name.storyboard, name.identifier);
     }
 
 private:
@@ -273,6 +294,12 @@ private:
             if (!isGivenLook(name, finding)) unreadable.append(ScreenChecks::describe(finding));
         QVERIFY2(unreadable.isEmpty(), qPrintable(name + QStringLiteral(": text that cannot be read:\n  ") +
                                                   unreadable.join(QStringLiteral("\n  "))));
+        QStringList faint;
+        for (const ScreenChecks::Finding& finding : ScreenChecks::faintStamps(delegate->window()))
+            if (!isGivenLook(name, finding)) faint.append(ScreenChecks::describe(finding));
+        QVERIFY2(faint.isEmpty(),
+                 qPrintable(name + QStringLiteral(": a stamp over a picture that cannot be read:\n  ") +
+                            faint.join(QStringLiteral("\n  "))));
         const QStringList covering = ScreenChecks::labelsOverInputs(delegate->window());
         QVERIFY2(covering.isEmpty(),
                  qPrintable(name + QStringLiteral(": ") + covering.join(QStringLiteral("\n  "))));
@@ -350,13 +377,27 @@ private Q_SLOTS:
     }
 };
 
-// The scenes drawn as demo sees them, against the demo world.
+// The scenes drawn as demo sees them, against the demo world, in three shares.
 class SceneRenderDemoTest : public SceneRenderCheck {
     Q_OBJECT
 private Q_SLOTS:
-    void everySceneRenders_data() { addSceneRows(true); }
+    void everySceneRenders_data() { addSceneRows(true, 0, 3); }
+};
+
+class SceneRenderDemoSecondTest : public SceneRenderCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void everySceneRenders_data() { addSceneRows(true, 1, 3); }
+};
+
+class SceneRenderDemoThirdTest : public SceneRenderCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void everySceneRenders_data() { addSceneRows(true, 2, 3); }
 };
 
 NW_TEST(SceneRenderTest)
 NW_TEST(SceneRenderDemoTest)
+NW_TEST(SceneRenderDemoSecondTest)
+NW_TEST(SceneRenderDemoThirdTest)
 #include "SceneRenderTest.moc"

@@ -533,7 +533,8 @@ private:
 
 } // namespace SceneReturn
 
-// Every registered scene against the demo world, logged in as demo with 101室 and its gateway: the
+// Every scene against the demo world (a page made directly, through its opener), logged in as demo
+// with 101室 and its gateway: the
 // scene opened, left and come back to by each road a person takes (a page pushed over it and its
 // back button, the same page dragged away, a page presented over it and dismissed, another tab and
 // back), nothing in the world changed meanwhile. What it shows is what it showed: every widget in
@@ -548,9 +549,8 @@ private Q_SLOTS:
     }
 
     void returnShowsTheSame() {
-        QFETCH(QString, storyboard);
-        QFETCH(QString, identifier);
-        const QString name = DemoScenes::sceneName({storyboard, identifier});
+        QFETCH(QString, scene);
+        const QString& name = scene;
         Sandbox sandbox;
         QString error;
         AppDelegate* delegate = DemoScenes::launchAsDemo(sandbox, &error);
@@ -568,49 +568,42 @@ private Q_SLOTS:
     }
 };
 
-// The shell's tab bar and tab roots, the mall's catalogue and the community services.
-class SceneReturnShopTest : public SceneReturnCheck {
+// The scenes in six shares.
+class SceneReturnFirstTest : public SceneReturnCheck {
     Q_OBJECT
 private Q_SLOTS:
-    void returnShowsTheSame_data() {
-        DemoScenes::addSceneRows({SharedScenes::kMain, SharedScenes::kCommunityService});
-    }
+    void returnShowsTheSame_data() { DemoScenes::addSceneRows(0, 6); }
+};
+class SceneReturnSecondTest : public SceneReturnCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void returnShowsTheSame_data() { DemoScenes::addSceneRows(1, 6); }
+};
+class SceneReturnThirdTest : public SceneReturnCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void returnShowsTheSame_data() { DemoScenes::addSceneRows(2, 6); }
+};
+class SceneReturnFourthTest : public SceneReturnCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void returnShowsTheSame_data() { DemoScenes::addSceneRows(3, 6); }
+};
+class SceneReturnFifthTest : public SceneReturnCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void returnShowsTheSame_data() { DemoScenes::addSceneRows(4, 6); }
+};
+class SceneReturnSixthTest : public SceneReturnCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void returnShowsTheSame_data() { DemoScenes::addSceneRows(5, 6); }
 };
 
-// The scenes of "MainStoryboard": account, property, door, mall member and order pages, in three
-// parts.
-class SceneReturnMainFirstTest : public SceneReturnCheck {
-    Q_OBJECT
-private Q_SLOTS:
-    void returnShowsTheSame_data() { DemoScenes::addSceneRows({SharedScenes::kMainStoryboard}, 0, 3); }
-};
-class SceneReturnMainSecondTest : public SceneReturnCheck {
-    Q_OBJECT
-private Q_SLOTS:
-    void returnShowsTheSame_data() { DemoScenes::addSceneRows({SharedScenes::kMainStoryboard}, 1, 3); }
-};
-class SceneReturnMainThirdTest : public SceneReturnCheck {
-    Q_OBJECT
-private Q_SLOTS:
-    void returnShowsTheSame_data() { DemoScenes::addSceneRows({SharedScenes::kMainStoryboard}, 2, 3); }
-};
-
-// The smart-home scenes, in two halves.
-class SceneReturnSmartHomeFirstTest : public SceneReturnCheck {
-    Q_OBJECT
-private Q_SLOTS:
-    void returnShowsTheSame_data() { DemoScenes::addSceneRows({SharedScenes::kSmartHomeStoryboard}, 0, 2); }
-};
-class SceneReturnSmartHomeSecondTest : public SceneReturnCheck {
-    Q_OBJECT
-private Q_SLOTS:
-    void returnShowsTheSame_data() { DemoScenes::addSceneRows({SharedScenes::kSmartHomeStoryboard}, 1, 2); }
-};
-
-NW_TEST(SceneReturnShopTest)
-NW_TEST(SceneReturnMainFirstTest)
-NW_TEST(SceneReturnMainSecondTest)
-NW_TEST(SceneReturnMainThirdTest)
-NW_TEST(SceneReturnSmartHomeFirstTest)
-NW_TEST(SceneReturnSmartHomeSecondTest)
+NW_TEST(SceneReturnFirstTest)
+NW_TEST(SceneReturnSecondTest)
+NW_TEST(SceneReturnThirdTest)
+NW_TEST(SceneReturnFourthTest)
+NW_TEST(SceneReturnFifthTest)
+NW_TEST(SceneReturnSixthTest)
 #include "SceneReturnTest.moc"

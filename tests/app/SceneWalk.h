@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QTest>
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 // What the checks that walk every registered scene of the launched app share: the app launched
@@ -230,10 +231,37 @@ struct LaunchedApp {
         settle();
     }
 
-    // Opens the scene over the home tab, as --open does.
-    static bool open(const QString& scene) {
-        const qsizetype slash = scene.indexOf(u'/');
-        return SceneOpener::open(scene.left(slash), scene.mid(slash + 1));
+    // Opens the scene over the home tab, as --open does; a page that no storyboard makes, through
+    // its opener (DemoScenes::openedThrough(), the opener reached the same way where it is listed
+    // too): each tap but the last made and settled. `beforeOpening` runs just before the scene's
+    // page itself is made (before --open makes it, or before the last tap), so that what the check
+    // watches starts with the page.
+    bool open(const QString& scene, const std::function<void()>& beforeOpening = {}) {
+        const DemoScenes::OpenedThrough* through = DemoScenes::openerOf(scene);
+        if (through && through->page) return reach(scene, beforeOpening);
+        if (beforeOpening) beforeOpening();
+        const SceneName name = DemoScenes::sceneOf(scene);
+        return SceneOpener::open(name.storyboard, name.identifier);
+    }
+
+private:
+    bool reach(const QString& scene, const std::function<void()>& beforeOpening) {
+        const DemoScenes::OpenedThrough* through = DemoScenes::openerOf(scene);
+        if (!through) return open(scene, beforeOpening);
+        if (!reach(QString::fromUtf8(through->opener), {}) || !settle().isEmpty()) return false;
+        for (qsizetype i = 0; i < through->taps.size(); ++i) {
+            const QString wanted = QString::fromUtf8(through->taps.at(i));
+            const std::optional<DemoScenes::Control> control = DemoScenes::controlNamed(window(), wanted);
+            if (!control) {
+                qWarning("%s: nothing to tap for %s", qPrintable(scene), qPrintable(wanted));
+                return false;
+            }
+            const bool last = i == through->taps.size() - 1;
+            if (last && beforeOpening) beforeOpening();
+            QTest::mouseClick(window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, control->at);
+            if (!last && !settle().isEmpty()) return false;
+        }
+        return true;
     }
 };
 
@@ -245,15 +273,6 @@ inline LaunchedApp* launchedOnce() {
         if (!launched->launch()) qWarning("the app did not launch against the sandbox");
     }
     return launched;
-}
-
-// The registered scenes of `storyboards` as rows of the column "scene" ("STORYBOARD/SCENE").
-inline void addSceneRows(const QStringList& storyboards) {
-    QTest::addColumn<QString>("scene");
-    for (const SceneName& scene : LaunchTest::registeredScenesOf(storyboards)) {
-        const QString name = SceneOpener::name(scene.storyboard, scene.identifier);
-        QTest::newRow(qPrintable(name)) << name;
-    }
 }
 
 } // namespace SceneWalk

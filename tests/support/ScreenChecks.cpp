@@ -6,9 +6,11 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
 #include <QWidget>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -210,6 +212,80 @@ QList<Finding> unreadableTexts(QWidget* window, double minimum) {
 
 QList<Finding> textsWithUnreadableParts(QWidget* window, double minimum) {
     return textsBelow(window, minimum, worstGround);
+}
+
+QList<Finding> faintStamps(QWidget* window, double minimum) {
+    QList<Finding> findings;
+    if (!window || !window->isVisible()) return findings;
+    const QList<QLabel*> labels = window->findChildren<QLabel*>();
+    const auto showsPicture = [window](const QLabel* label) {
+        return label->isVisible() && !label->pixmap().isNull() && label->text().isEmpty() &&
+               !drawableRect(const_cast<QLabel*>(label), window).isEmpty();
+    };
+    for (QLabel* stamp : labels) {
+        if (!showsPicture(stamp)) continue;
+        const QRect rect = drawableRect(stamp, window);
+        // A stamp lies wholly on a larger picture.
+        const bool overPicture = std::any_of(labels.begin(), labels.end(), [&](QLabel* picture) {
+            const QRect under =
+                picture != stamp && showsPicture(picture) ? drawableRect(picture, window) : QRect();
+            return under.contains(rect) && under != rect && !stamp->isAncestorOf(picture);
+        });
+        if (!overPicture) continue;
+        // A ground for a text laid over it (a state's badge under its label): the text checks read
+        // that text.
+        const bool underText = std::any_of(labels.begin(), labels.end(), [&](QLabel* text) {
+            return text != stamp && text->isVisible() && !text->text().trimmed().isEmpty() &&
+                   drawableRect(text, window).intersects(rect) && !text->isAncestorOf(stamp);
+        });
+        if (underText) continue;
+        // Its ink: the pixels where its picture is at least half opaque, as the window shows them
+        // (a translucent disc darkens the product under it; an edge's faint blend is no ink).
+        const QImage shown = render(window, rect);
+        const QRect contents = stamp->contentsRect();
+        QImage picture = stamp->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        QRect drawn;
+        if (stamp->hasScaledContents()) {
+            picture = picture.scaled(contents.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            drawn = contents;
+        } else {
+            picture.setDevicePixelRatio(1);
+            const QSize size = stamp->pixmap().deviceIndependentSize().toSize();
+            picture = picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            drawn = QStyle::alignedRect(stamp->layoutDirection(), stamp->alignment(), size, contents);
+        }
+        const QPoint origin = stamp->mapTo(window, drawn.topLeft()) - rect.topLeft();
+        const QPixmap own = stamp->pixmap();
+        stamp->setPixmap(QPixmap());
+        const QImage bare = render(window, rect);
+        stamp->setPixmap(own);
+        double lightest = -1;
+        double darkest = 2;
+        double ink = 0;
+        double ground = 0;
+        int count = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QPoint at = origin + QPoint(x, y);
+                if (qAlpha(picture.pixel(x, y)) < 128 || !shown.rect().contains(at)) continue;
+                const double light = luminance(shown.pixel(at));
+                lightest = std::max(lightest, light);
+                darkest = std::min(darkest, light);
+                ink += light;
+                ground += luminance(bare.pixel(at));
+                ++count;
+            }
+        if (count == 0) continue; // covered, or drawn on nothing
+        // Its own contrast, or, for a mark of one colour (an icon), its contrast with the picture
+        // beneath.
+        const double inner = (lightest + 0.05) / (darkest + 0.05);
+        const double inkLight = ink / count + 0.05;
+        const double groundLight = ground / count + 0.05;
+        const double ratio =
+            std::max(inner, std::max(inkLight, groundLight) / std::min(inkLight, groundLight));
+        if (ratio < minimum) findings.append({pathOf(stamp), QStringLiteral("(stamp)"), ratio});
+    }
+    return findings;
 }
 
 QString describe(const Finding& finding) {

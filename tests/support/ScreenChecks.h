@@ -27,6 +27,14 @@ QList<Finding> unreadableTexts(QWidget* window, double minimum = 1.5);
 // on a light panel passes unreadableTexts (its best pixel is on the dark) but not this; a text on a
 // busy picture may fail it, so it suits texts on plain grounds. The finding's ratio is the worst.
 QList<Finding> textsWithUnreadableParts(QWidget* window, double minimum = 1.5);
+// Whether the stamps laid over pictures can be read: a label that shows a picture of its own (no
+// text) wholly over a larger label's picture (the round 已售罄 over a product) carries what it says
+// inside that picture, and the picture beneath differs from row to row. Its ink (where its picture
+// is at least half opaque, as the window shows it) must either hold a light and a dark that stand
+// the minimum apart (white text on a dark disc), or, for a mark of one colour (an icon), stand the
+// minimum apart from the picture beneath. A grey ring with grey text on a pink picture is neither.
+// 3:1, as for any graphic a person must make out.
+QList<Finding> faintStamps(QWidget* window, double minimum = 3.0);
 QString describe(const Finding& finding);
 
 // WCAG's contrast ratio of two colours (1 to 21); alpha is ignored.

@@ -1,4 +1,5 @@
 #include "support/ScreenChecks.h"
+#include "platform/ui/views/Image.h"
 #include "platform/ui/views/Layer.h"
 #include "support/TestSupport.h"
 #include "ui/Bootstrap.h"
@@ -157,6 +158,84 @@ private Q_SLOTS:
         QVERIFY(ScreenChecks::unreadableTexts(page).isEmpty());
         const QList<ScreenChecks::Finding> parts = ScreenChecks::textsWithUnreadableParts(page);
         QCOMPARE(parts.size(), partsUnreadable ? 1 : 0);
+    }
+
+    // A stamp over a product's picture carries its text inside its own picture: one drawn all in
+    // one grey (a thin ring, grey text) cannot be read on the pink picture, nor on any other; white
+    // on a dark disc can. A picture over no other picture is no stamp.
+    void stampsOverPictures_data() {
+        QTest::addColumn<QByteArray>("svg");
+        QTest::addColumn<bool>("overPicture");
+        QTest::addColumn<bool>("faint");
+        const QByteArray greyRing =
+            "<svg xmlns='http://www.w3.org/2000/svg' width='50' height='50'>"
+            "<circle cx='25' cy='25' r='22' fill='none' stroke='#999999' stroke-width='3'/>"
+            "<text x='25' y='30' font-size='12' font-weight='bold' fill='#999999' "
+            "text-anchor='middle'>已抢光</text></svg>";
+        const QByteArray darkDisc = "<svg xmlns='http://www.w3.org/2000/svg' width='50' height='50'>"
+                                    "<circle cx='25' cy='25' r='24' fill='#000000' fill-opacity='0.55'/>"
+                                    "<text x='25' y='30' font-size='12' font-weight='bold' fill='#ffffff' "
+                                    "text-anchor='middle'>已抢光</text></svg>";
+        QTest::newRow("grey ring on a picture") << greyRing << true << true;
+        QTest::newRow("white on a dark disc on a picture") << darkDisc << true << false;
+        QTest::newRow("grey ring on the page") << greyRing << false << false;
+    }
+    void stampsOverPictures() {
+        QFETCH(QByteArray, svg);
+        QFETCH(bool, overPicture);
+        QFETCH(bool, faint);
+        QWidget* page = window();
+        if (overPicture) {
+            QPixmap pink(150, 150);
+            pink.fill(QColor(247, 186, 200));
+            auto* picture = new QLabel(page);
+            picture->setPixmap(pink);
+            picture->setGeometry(10, 10, 150, 150);
+        }
+        QPixmap drawn;
+        QVERIFY(drawn.loadFromData(svg, "SVG"));
+        auto* stamp = new QLabel(page);
+        stamp->setObjectName(QStringLiteral("saleOutImageView"));
+        stamp->setScaledContents(true);
+        stamp->setPixmap(drawn);
+        stamp->setGeometry(60, 60, 50, 50);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+
+        const QList<ScreenChecks::Finding> findings = ScreenChecks::faintStamps(page);
+        QCOMPARE(findings.size(), faint ? 1 : 0);
+        if (faint) QVERIFY(findings.first().widget.endsWith(QStringLiteral("QLabel#saleOutImageView")));
+        QVERIFY(!stamp->pixmap().isNull()); // given back
+    }
+
+    // The app's own stamps, each over a pink picture as a product's: the sold-out, group-buy and
+    // life-service marks can be read.
+    void theAppsStampsCanBeRead_data() {
+        QTest::addColumn<QString>("image");
+        for (const char* name : {"mall_sellOver", "haoTuan_saleOut", "haoTuan_salingNow", "haoTuan_Start",
+                                 "haoTuan_saledEnd", "liveService_rest", "liveService_stop"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void theAppsStampsCanBeRead() {
+        QFETCH(QString, image);
+        QWidget* page = window();
+        QPixmap pink(150, 150);
+        pink.fill(QColor(247, 186, 200));
+        auto* picture = new QLabel(page);
+        picture->setPixmap(pink);
+        picture->setGeometry(10, 10, 150, 150);
+        auto* stamp = new QLabel(page);
+        stamp->setScaledContents(true);
+        stamp->setPixmap(Image::named(image));
+        QVERIFY(!stamp->pixmap().isNull());
+        stamp->setGeometry(60, 60, 50, 50);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+
+        QStringList faint;
+        for (const ScreenChecks::Finding& finding : ScreenChecks::faintStamps(page))
+            faint << ScreenChecks::describe(finding);
+        QVERIFY2(faint.isEmpty(), qPrintable(faint.join(u'\n')));
     }
 
     void aPlaceholderMustLetTheTapThrough_data() {

@@ -61,7 +61,7 @@ void clearBackground(QWidget* container) {
 // The badge of the expired list: grey text on white at opacity 0.3.
 void greyBadge(QLabel* badge) {
     StyleSheet::set(badge,
-                    QStringLiteral("color: rgba(153, 153, 153, 255); background: rgba(255, 255, 255, 77);"));
+                    QStringLiteral("color: rgb(102, 102, 102); background: rgba(255, 255, 255, 77);"));
 }
 
 QString giftOffer(const QVariantMap& card) {

@@ -13,6 +13,7 @@
 #include "platform/ui/views/Tag.h"
 #include "shell/LSCartBadgeNumber.h"
 #include "store/NotificationNames.h"
+#include "support/ScreenChecks.h"
 #include "support/TestSupport.h"
 #include "ui/Finger.h"
 #include "ui/LoadFailView.h"
@@ -204,6 +205,26 @@ private Q_SLOTS:
                                                 : rowState == LSWanEightCell::kOver ? QStringLiteral("已结束")
                                                                                     : QStringLiteral(" "));
         }
+    }
+
+    // A row of the running 8 pm sale with no piece left shows its sold-out stamp over the product's
+    // picture (a pink one here), and the stamp can be read there, as the list's 已售罄 can.
+    void soldOutStampCanBeRead() {
+        Promotions p;
+        p.mall->setPayload(kEightPM, eightSale("has_begun", -10, 3599, {eightProduct("x", 10, 10)}));
+        LSJuHuaSuanController* page = p.openPage(true);
+        QTRY_COMPARE(page->dataArrForEight().size(), 1);
+        LSWanEightCell* row = eightRow(page, 0);
+        QVERIFY(row);
+        QPixmap pink(row->productImageView()->size());
+        pink.fill(QColor(247, 186, 200));
+        row->productImageView()->setPixmap(pink);
+        QTRY_VERIFY(row->saleOutImageView()->isVisible());
+
+        QStringList faint;
+        for (const ScreenChecks::Finding& finding : ScreenChecks::faintStamps(p.stack->window))
+            faint << ScreenChecks::describe(finding);
+        QVERIFY2(faint.isEmpty(), qPrintable(faint.join(u'\n')));
     }
 
     // What each reply does to the page and to the panel, for both promotions, after a good load.
