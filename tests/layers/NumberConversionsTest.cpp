@@ -1,7 +1,6 @@
+#include "SourceLines.h"
 #include "support/TestSupport.h"
 
-#include <QDirIterator>
-#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -11,30 +10,6 @@ namespace {
 // kin instead.
 const QRegularExpression kBareConversion(QStringLiteral(
     R"((?:\b(?:int|qint64|qint32|long|unsigned|uint|quint64|quint32|short)\s*\(|static_cast\s*<\s*(?:int|qint64|qint32|long|unsigned|uint|quint64|quint32|short)\s*>\s*\(|\(\s*(?:int|qint64|long|unsigned|uint)\s*\)\s*)[^;]*toDouble\(\))"));
-
-// "file:line: text" of every line under `root` that converts a double to an integer bare.
-QStringList bareConversions(const QString& root) {
-    QStringList found;
-    QDirIterator it(root, {QStringLiteral("*.h"), QStringLiteral("*.cpp")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            found << path + QStringLiteral(": unreadable");
-            continue;
-        }
-        int number = 0;
-        while (!file.atEnd()) {
-            ++number;
-            const QString line = QString::fromUtf8(file.readLine()).trimmed();
-            if (kBareConversion.match(line).hasMatch())
-                found << QStringLiteral("%1:%2: %3").arg(path.mid(root.size() + 1)).arg(number).arg(line);
-        }
-    }
-    found.sort();
-    return found;
-}
 } // namespace
 
 // No server number becomes an integer by a bare cast of a double.
@@ -42,7 +17,7 @@ class NumberConversionsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void noBareConversionInTheSources() {
-        const QStringList found = bareConversions(QStringLiteral(NESTWICK_SOURCE_DIR));
+        const QStringList found = sourceLinesMatching(QStringLiteral(NESTWICK_SOURCE_DIR), kBareConversion);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 
