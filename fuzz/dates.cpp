@@ -1,6 +1,7 @@
 // Dates read from texts that come from outside (reply fields, stored texts) with the patterns the
-// app's code uses: nothing crashes, and a date that was read is formatted with the same pattern
-// to a text that reads back to the same date.
+// app's code uses: nothing crashes, a date that was read is formatted with the same pattern to a
+// text that reads back to the same date, and a text that reads as a date in UTC reads as one in a
+// zone with daylight saving too (a local time the clocks skip is a moment all the same).
 #include "FuzzSupport.h"
 #include "platform/foundation/DateFormatter.h"
 
@@ -28,6 +29,8 @@ NW_FUZZ_SEEDS {
     QList<QByteArray> seeds;
     for (qsizetype i = 0; i < kPatterns.size(); ++i)
         seeds << char(i) + DateFormatter(kPatterns.at(i), QTimeZone::utc()).stringFromDate(when).toUtf8();
+    // A time Newfoundland's clocks skip (they go from 02:00 to 03:00 that night).
+    seeds << char(3) + QByteArray("2016-03-13 02:30:00");
     return seeds;
 }
 
@@ -37,6 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString text = QString::fromUtf8(Fuzz::bytes(data + 1, size - 1));
     const DateFormatter formatter(pattern, QTimeZone::utc());
     const QDateTime date = formatter.dateFromString(text);
+    static const QTimeZone newfoundland("America/St_Johns");
+    FUZZ_CHECK(DateFormatter(pattern, newfoundland).dateFromString(text).isValid() == date.isValid());
     if (!date.isValid()) return 0;
     const QString again = formatter.stringFromDate(date);
     FUZZ_CHECK(formatter.dateFromString(again) == date);

@@ -2,7 +2,8 @@
 // id text the app turns into the field every frame carries. The input is a user id text, a
 // newline, then one reply. Whatever the bytes, nothing is read outside the reply, the field is
 // always four bytes, a reply is accepted only as the acceptance test says, and a door id is a
-// 16-bit number.
+// 16-bit number. Read as the connection's stream, the bytes are replies one after another, each
+// as long as its length byte says: known from its first two bytes on, whatever follows them.
 #include "FuzzSupport.h"
 #include "door/DoorModuleFrame.h"
 
@@ -66,6 +67,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (verdict == DoorModuleFrame::Verdict::DoorReply)
         FUZZ_CHECK(view.size() >= 10 && quint8(view[3]) == DoorModuleFrame::kDoorReply);
     if (verdict == DoorModuleFrame::Verdict::ResultReply) FUZZ_CHECK(view.back() == 1);
+
+    for (qsizetype at = 0; at < view.size();) {
+        const QByteArrayView rest = view.sliced(at);
+        const qsizetype length = DoorModuleFrame::replyLength(rest.first(qMin<qsizetype>(rest.size(), 2)));
+        if (rest.size() < 2) {
+            FUZZ_CHECK(length == 0 && DoorModuleFrame::replyLength(rest) == 0);
+            break;
+        }
+        FUZZ_CHECK(length >= 2 && length <= 257 && length == DoorModuleFrame::replyLength(rest));
+        if (length > rest.size()) break;
+        const DoorModuleFrame::Verdict one = DoorModuleFrame::evaluate(rest.first(length), field);
+        if (one != DoorModuleFrame::Verdict::Dropped) FUZZ_CHECK(length >= 8);
+        at += length;
+    }
 
     const std::optional<int> door = DoorModuleFrame::replyDoorId(view);
     FUZZ_CHECK(door.has_value() == (view.size() >= 12));

@@ -13,7 +13,7 @@ constexpr quint8 kProbe = 0xC1;
 constexpr quint8 kOpen = 0xC5;
 constexpr quint8 kDoorReply = 0xD1;
 constexpr int kHeader = 8; // up to and with the user id field
-constexpr int kSplitPauseMs = 200;
+constexpr int kPiecePauseMs = 20;
 
 quint32 littleEndian(const QByteArray& bytes, int at) {
     quint32 value = 0;
@@ -153,6 +153,7 @@ QByteArray DoorModuleSim::replyTo(const Frame& frame) const {
     if (m_behaviour == Behaviour::WrongCheckByte) out[2] = char(quint8(out.at(2)) ^ 0xFF);
     if (m_behaviour == Behaviour::WrongLength) out[1] = char(quint8(out.at(1)) + 1);
     if (m_behaviour == Behaviour::Short) out.truncate(7);
+    if (m_behaviour == Behaviour::TwoReplies) out += out;
     return out;
 }
 
@@ -169,23 +170,30 @@ void DoorModuleSim::answer(QTcpSocket* socket, const Frame& frame) {
                        : QStringLiteral("answered ") + hex(out));
     if (out.isEmpty() && !close) return;
     const QPointer<QTcpSocket> target(socket);
-    const bool split = m_behaviour == Behaviour::TwoWrites && out.size() > 1;
-    QTimer::singleShot(m_delayMs, this, [target, out, close, split, this] {
+    QList<QByteArray> pieces;
+    qsizetype from = 0;
+    for (int cut : std::as_const(m_cuts)) {
+        if (cut <= from || cut >= out.size()) continue;
+        pieces.append(out.mid(from, cut - from));
+        from = cut;
+    }
+    pieces.append(out.mid(from));
+    QTimer::singleShot(m_delayMs, this, [this, target, pieces, close] {
         if (!target) return;
-        if (close) {
+        if (close)
             target->disconnectFromHost();
-            return;
-        }
-        if (!split) {
-            target->write(out);
-            return;
-        }
-        const qsizetype half = out.size() / 2;
-        target->write(out.left(half));
-        target->flush();
-        QTimer::singleShot(kSplitPauseMs, this, [target, rest = out.mid(half)] {
-            if (target) target->write(rest);
-        });
+        else
+            writePieces(target, pieces);
+    });
+}
+
+void DoorModuleSim::writePieces(QTcpSocket* socket, QList<QByteArray> pieces) {
+    socket->write(pieces.takeFirst());
+    socket->flush();
+    if (pieces.isEmpty()) return;
+    const QPointer<QTcpSocket> target(socket);
+    QTimer::singleShot(kPiecePauseMs, this, [this, target, pieces] {
+        if (target) writePieces(target, pieces);
     });
 }
 

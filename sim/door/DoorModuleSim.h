@@ -19,7 +19,8 @@ class QTcpSocket;
 // where u0-u3 echo the request's user id field and cc is the reply's check byte (its kind XOR
 // every byte after it). A frame with a wrong check byte is recorded and left unanswered.
 //
-// On request it misbehaves as a module may (setBehaviour), answers late (setDelay), refuses
+// On request it misbehaves as a module may (setBehaviour), writes its replies in pieces
+// (setCuts), answers late (setDelay), refuses
 // connections (setRefusing) or, serving no door, closes every connection unanswered (no module
 // in reach).
 class DoorModuleSim final : public QObject {
@@ -32,7 +33,7 @@ public:
         WrongCheckByte,    // the reply's check byte is wrong
         OtherUser,         // the reply echoes another user's id
         WrongLength,       // the reply's length byte is one too many
-        TwoWrites,         // the reply in two writes, 200 ms apart
+        TwoReplies,        // the reply twice, in one write
         Short,             // only the first 7 bytes of the reply
         NotOpened,         // an open request's result with byte 8 = 0
         NineByteDoorReply, // to any request: 00 07 cc D1 u0 u1 u2 u3 01
@@ -58,6 +59,9 @@ public:
     std::optional<quint32> doorId() const { return m_doorId; }
     void setDoorId(std::optional<quint32> doorId) { m_doorId = doorId; }
     void setBehaviour(Behaviour behaviour) { m_behaviour = behaviour; }
+    // The reply written in pieces cut at these offsets (ascending, inside the reply), each piece
+    // written and sent out before the next one, 20 ms apart; none: in one write.
+    void setCuts(const QList<int>& cuts) { m_cuts = cuts; }
     // Answers (or closes) this long after the frame arrived.
     void setDelay(int ms) { m_delayMs = ms; }
     // Refusing: stops listening, so connects are refused; then listens on the same port again.
@@ -89,12 +93,15 @@ private:
     void accept(QTcpSocket* socket);
     void readFrom(QTcpSocket* socket);
     void answer(QTcpSocket* socket, const Frame& frame);
+    // Writes the first piece now and each next one a pause later.
+    void writePieces(QTcpSocket* socket, QList<QByteArray> pieces);
     void log(const Frame& frame, const QString& what) const;
 
     SimServerPort m_server{this, [this](QTcpSocket* socket) { accept(socket); }};
     std::optional<quint32> m_doorId;
     Behaviour m_behaviour = Behaviour::Answer;
     int m_delayMs = 0;
+    QList<int> m_cuts;
     bool m_logging = false;
     QList<Frame> m_frames;
     QList<QTcpSocket*> m_connections;

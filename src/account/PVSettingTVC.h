@@ -10,6 +10,7 @@
 #include <QString>
 #include <QTimer>
 
+class QNetworkDatagram;
 class QUdpSocket;
 struct SceneName;
 
@@ -54,6 +55,9 @@ public:
     static QString cacheSizeText(qint64 bytes);
     // The scan's socket, one for the class; nullptr before the first scan.
     static QUdpSocket* scanSocket();
+    // The gateway an answer to the scan names: its sender's address as text (an IPv4 address that
+    // came as IPv6 written as IPv4); "" when it has none. Its bytes are not read.
+    static QString gatewayAddressOf(const QNetworkDatagram& answer);
 
     // The page's login gate: reads "isLogin"; logged out it presents the login pages and answers
     // YES.

@@ -36,13 +36,15 @@ QByteArray scanMessage(const QString& houseKey) {
         .toJson(QJsonDocument::Compact);
 }
 
-// An address as text; an IPv4 address that came as IPv6 is written as IPv4.
-QString addressText(const QHostAddress& address) {
-    bool isIPv4 = false;
-    const quint32 ipv4 = address.toIPv4Address(&isIPv4);
-    return isIPv4 ? QHostAddress(ipv4).toString() : address.toString();
-}
 } // namespace
+
+QString PVSettingTVC::gatewayAddressOf(const QNetworkDatagram& answer) {
+    const QHostAddress sender = answer.senderAddress();
+    if (sender.isNull()) return QString();
+    bool isIPv4 = false;
+    const quint32 ipv4 = sender.toIPv4Address(&isIPv4);
+    return isIPv4 ? QHostAddress(ipv4).toString() : sender.toString();
+}
 
 QUdpSocket* PVSettingTVC::scanSocket() {
     return sharedSocket();
@@ -91,7 +93,7 @@ void PVSettingTVC::udpSocketDidReceiveData(QUdpSocket* socket) {
     socket->setProperty("answered", true);
     const QNetworkDatagram datagram = socket->receiveDatagram();
     stopWifiTimer();
-    m_serverIP = datagram.senderAddress().isNull() ? QString() : addressText(datagram.senderAddress());
+    m_serverIP = gatewayAddressOf(datagram);
     Log::write(QStringLiteral("gateway scan: answer from %1: %2")
                    .arg(m_serverIP, QString::fromUtf8(datagram.data())));
     if (m_serverIP.isEmpty()) {

@@ -1,6 +1,5 @@
 #include "SecondsCountdown.h"
 
-#include "platform/foundation/Clock.h"
 #include "platform/foundation/Timer.h"
 
 #include <QTimer>
@@ -30,14 +29,13 @@ void SecondsCountdown::pause() {
     const int remainingMs = m_timer->remainingTime();
     m_untilTick = tickMs > 0 ? std::clamp(double(remainingMs) / tickMs, 0.0, 1.0) * kTickSeconds : 0.0;
     stopTimer();
-    m_pausedAt = Clock::now();
+    m_paused.start();
 }
 
 void SecondsCountdown::resume() {
     if (!isPaused()) return;
-    // A clock set back counts as no time passed.
-    const double elapsed = std::max<qint64>(0, m_pausedAt.msecsTo(Clock::now())) / 1000.0;
-    m_pausedAt = QDateTime();
+    const double elapsed = m_paused.seconds();
+    m_paused.invalidate();
     if (elapsed < m_untilTick) {
         startTimer(m_untilTick - elapsed);
         return;
@@ -53,7 +51,7 @@ void SecondsCountdown::resume() {
 
 void SecondsCountdown::stop() {
     stopTimer();
-    m_pausedAt = QDateTime();
+    m_paused.invalidate();
 }
 
 bool SecondsCountdown::isRunning() const {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDateTime>
+#include "platform/foundation/Clock.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -8,9 +9,10 @@ class QTimer;
 
 // Whole seconds counted down, one each tick of a repeating 1 s timer (Timer, so tests run it
 // fast). A page that stops its countdown while another page covers it pauses it and resumes it
-// when it shows again: the time that passed meanwhile (Clock) is taken off, so the count goes on
-// with the time left, its next tick where it would have come, or it ends at once when no time is
-// left. A count that passes 0 ends: ticked() tells each new count, ended() the end.
+// when it shows again: the time that passed meanwhile (a Stopwatch: the wall clock set either way
+// changes nothing) is taken off, so the count goes on with the time left, its next tick where it
+// would have come, or it ends at once when no time is left. A count that passes 0 ends: ticked() tells each
+// new count, ended() the end.
 class SecondsCountdown final : public QObject {
     Q_OBJECT
 public:
@@ -33,7 +35,7 @@ public:
 
     // Ticking (not paused, not stopped, not ended).
     bool isRunning() const;
-    bool isPaused() const { return m_pausedAt.isValid(); }
+    bool isPaused() const { return m_paused.isValid(); }
     qint64 secondsLeft() const { return m_left; }
 
 Q_SIGNALS:
@@ -49,6 +51,6 @@ private:
 
     QPointer<QTimer> m_timer;
     qint64 m_left = 0;
-    QDateTime m_pausedAt;   // invalid unless paused
+    Stopwatch m_paused;     // invalid unless paused
     double m_untilTick = 0; // at the pause: the seconds its next tick was still away
 };

@@ -57,6 +57,11 @@ QByteArray open(qint64 doorId, const QByteArray& userIdField) {
     return frame(kOpen, userIdField, doorIdField(doorId) + userIdField);
 }
 
+qsizetype replyLength(QByteArrayView head) {
+    if (head.size() < 2) return 0;
+    return qsizetype(quint8(head[1])) + 2;
+}
+
 Verdict evaluate(QByteArrayView reply, const QByteArray& userIdField) {
     const qsizetype length = reply.size();
     if (length < kUserIdOffset + kFieldSize) return Verdict::Dropped;

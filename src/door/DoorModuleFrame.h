@@ -14,7 +14,8 @@
 // The check byte is the command XOR the user id field XOR the body (UserInfoHelper::getVerify;
 // the probe's trailing 00 is left out, which changes nothing).
 //
-// Reply, as the app reads it: byte 1 the length (total − 2), byte 3 the kind (D1 a door reply,
+// Reply, as the app reads it: byte 1 the length (total − 2), which frames the reply in the
+// connection's stream of bytes however they come in, byte 3 the kind (D1 a door reply,
 // anything else a result reply), bytes 4-7 the user id field echoed; a door reply names its door
 // in bytes 10-11 (big-endian), a result reply says "opened" with 1 in byte 8. Bytes 0, 2 and 9
 // are not read.
@@ -38,9 +39,13 @@ enum class Verdict {
     DoorReply,   // for didWiFiRequestReturnWith
     ResultReply, // for didWiFiReturnWith
 };
-// One read is one reply. Accepted only when its length is byte 1 + 2 (so at least 8 bytes) and
-// bytes 4-7 are `userIdField`; then kind D1 with at least 10 bytes is a door reply, else a last
-// byte of 1 makes a result reply. Reads no byte outside `reply`.
+// The length of the reply whose first bytes are `head` (byte 1 plus 2); 0 while byte 1 has not
+// come.
+qsizetype replyLength(QByteArrayView head);
+
+// One reply, as replyLength() framed it. Accepted only when its length is byte 1 + 2 (so at least 8 bytes)
+// and bytes 4-7 are `userIdField`; then kind D1 with at least 10 bytes is a door reply, else a last byte of 1
+// makes a result reply. Reads no byte outside `reply`.
 Verdict evaluate(QByteArrayView reply, const QByteArray& userIdField);
 
 // The door a door reply names (bytes 10-11, big-endian); none for a reply shorter than 12 bytes.

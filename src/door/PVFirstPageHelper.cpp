@@ -54,7 +54,7 @@ void PVFirstPageHelper::wifiOpenDoorControl(const QByteArray& frame, long tag) {
                                EndpointTable::port(EndpointTable::Port::DoorModule), &error))
         Log::write(QStringLiteral("Unable to connect to due to invalid configuration: %1").arg(error.text()));
     socket->writeData(frame, kTimeoutSeconds, tag);
-    socket->readData(kTimeoutSeconds, tag);
+    socket->readFrame(kTimeoutSeconds, tag, &DoorModuleFrame::replyLength);
 }
 
 void PVFirstPageHelper::socketDidConnectToHost(TcpClient* sock, const QString& host, quint16 port) {

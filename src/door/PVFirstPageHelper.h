@@ -13,9 +13,11 @@
 // one, with themselves as delegate.
 //
 // Each request goes over a new TCP connection to the module (the endpoint table's door module
-// host and port): the frame is written and one read is made, each with a 5 s time-out on the
+// host and port): the frame is written and one reply is read, each with a 5 s time-out on the
 // platform timer. A new request replaces the connection of the one in flight, which then calls
-// nothing back. The bytes of that one read are the reply: one that passes the acceptance test
+// nothing back. The reply is framed by its own length byte, however TCP cuts or joins the bytes
+// (a reply in pieces is read whole; of two replies in one piece the first is the reply): one
+// that passes the acceptance test
 // goes to the delegate (a door reply to didWiFiRequestReturnWith, a result reply to
 // didWiFiReturnWith), then the connection is closed. Failures (a refused connect, a time-out, a
 // closed connection, a dropped reply) reach nobody but the log: callers that wait for an answer

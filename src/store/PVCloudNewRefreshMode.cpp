@@ -24,7 +24,10 @@ bool PVCloudNewRefreshMode::isRefresh() const {
         return true;
     const QVariant date = record.value(kDate);
     if (date.typeId() != QMetaType::QDateTime || !date.toDateTime().isValid()) return true;
-    return date.toDateTime().msecsTo(Clock::now()) > qint64(kInterval * 1000);
+    // A record dated after now was made before the clock was set back: its age is unknown, and
+    // the refresh is due as without a record.
+    const qint64 ageMs = date.toDateTime().msecsTo(Clock::now());
+    return ageMs < 0 || ageMs > qint64(kInterval * 1000);
 }
 
 void PVCloudNewRefreshMode::saveRefreshDateAndVillageIdWith(const QString& villageId) {

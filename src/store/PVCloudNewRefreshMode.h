@@ -13,7 +13,8 @@ public:
     static PVCloudNewRefreshMode* share();
 
     // True when the selected village is not the recorded one (or either is missing), the record
-    // has no date, or more than a day has passed since it (exactly a day is not more).
+    // has no date, or more than a day has passed since it (exactly a day is not more), or its date
+    // is after now (the clock was set back since).
     bool isRefresh() const;
     // Records the village as refreshed now, replacing the record, written at once.
     void saveRefreshDateAndVillageIdWith(const QString& villageId);

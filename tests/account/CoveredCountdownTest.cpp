@@ -81,24 +81,35 @@ private Q_SLOTS:
         QTest::addColumn<Page>("page");
         QTest::addColumn<Road>("road");
         QTest::addColumn<int>("awaySeconds");
+        QTest::addColumn<int>("clockSet");  // seconds the wall clock is set by meanwhile
         QTest::addColumn<QString>("title"); // the button's title once back
         QTest::addColumn<bool>("enabled");
         QTest::newRow("waiting house, back button, 30 s")
-            << Page::BindWaitingHouse << Road::BackButton << 30 << "60秒后可重发" << false;
+            << Page::BindWaitingHouse << Road::BackButton << 30 << 0 << "60秒后可重发" << false;
         QTest::newRow("waiting house, drag, 100 s")
-            << Page::BindWaitingHouse << Road::Drag << 100 << "获取验证码" << true;
-        QTest::newRow("invite code, drag, 30 s") << Page::Invite << Road::Drag << 30 << "270s" << false;
+            << Page::BindWaitingHouse << Road::Drag << 100 << 0 << "获取验证码" << true;
+        QTest::newRow("invite code, drag, 30 s") << Page::Invite << Road::Drag << 30 << 0 << "270s" << false;
         QTest::newRow("invite code, back button, 400 s: expired")
-            << Page::Invite << Road::BackButton << 400 << "重新加载" << true;
+            << Page::Invite << Road::BackButton << 400 << 0 << "重新加载" << true;
         QTest::newRow("forgotten password, back button, 30 s")
-            << Page::ForgottenPassword << Road::BackButton << 30 << "60秒后可重发" << false;
+            << Page::ForgottenPassword << Road::BackButton << 30 << 0 << "60秒后可重发" << false;
         QTest::newRow("phone change, drag, 45 s")
-            << Page::ChangePhone << Road::Drag << 45 << "45秒后可重发" << false;
+            << Page::ChangePhone << Road::Drag << 45 << 0 << "45秒后可重发" << false;
+        // The time away is the time that passed, whatever the wall clock was set to meanwhile.
+        QTest::newRow("forgotten password, 30 s, clock set back an hour")
+            << Page::ForgottenPassword << Road::BackButton << 30 << -3600 << "60秒后可重发" << false;
+        QTest::newRow("phone change, 45 s, clock set on a day")
+            << Page::ChangePhone << Road::Drag << 45 << 86400 << "45秒后可重发" << false;
+        QTest::newRow("invite code, 30 s, clock set on an hour")
+            << Page::Invite << Road::BackButton << 30 << 3600 << "270s" << false;
+        QTest::newRow("waiting house, 100 s, clock set back 10 min")
+            << Page::BindWaitingHouse << Road::Drag << 100 << -600 << "获取验证码" << true;
     }
     void comesBackWithTheTimeLeft() {
         QFETCH(Page, page);
         QFETCH(Road, road);
         QFETCH(int, awaySeconds);
+        QFETCH(int, clockSet);
         QFETCH(QString, title);
         QFETCH(bool, enabled);
         Stack stack;
@@ -113,6 +124,7 @@ private Q_SLOTS:
 
         QVERIFY(CoverTest::cover(stack.nav));
         Clock::advance(awaySeconds);
+        Clock::setNow(Clock::now().addSecs(clockSet));
         QVERIFY(TestSupport::comeBack(stack.nav, road));
         QCOMPARE(stack.top(), shown);
         QVERIFY2(before.startsWith(QStringLiteral("90")) || before == QStringLiteral("300s"),

@@ -108,7 +108,6 @@ private Q_SLOTS:
         QTest::newRow("wrong check byte in the reply") << Behaviour::WrongCheckByte << false << "door";
         QTest::newRow("another user's id") << Behaviour::OtherUser << false << "";
         QTest::newRow("wrong length byte") << Behaviour::WrongLength << false << "";
-        QTest::newRow("split in two writes") << Behaviour::TwoWrites << false << "";
         QTest::newRow("under 8 bytes") << Behaviour::Short << false << "";
         QTest::newRow("not opened") << Behaviour::NotOpened << true << "";
         QTest::newRow("9-byte door reply ending in 01") << Behaviour::NineByteDoorReply << false << "result";
@@ -133,6 +132,48 @@ private Q_SLOTS:
             QTRY_COMPARE(m_receiver->replies.size(), 1);
             QVERIFY(m_receiver->replies.first().startsWith(handed + u' '));
         }
+    }
+
+    // TCP is a stream: the reply is read whole however it is cut into pieces on the way, and of
+    // two replies that come in one piece the first is the reply.
+    void replyInPieces_data() {
+        QTest::addColumn<bool>("open");
+        QTest::addColumn<QList<int>>("cuts");
+        QTest::addColumn<Behaviour>("behaviour");
+        QTest::addColumn<QString>("handed");
+        const QString door = QStringLiteral("door 00 0a 71 d1 40 e2 01 00 00 00 01 02");
+        const QString result = QStringLiteral("result 00 07 67 c5 40 e2 01 00 01");
+        QTest::newRow("door reply in halves") << false << QList<int>{6} << Behaviour::Answer << door;
+        QTest::newRow("inside the header") << false << QList<int>{1} << Behaviour::Answer << door;
+        QTest::newRow("after the length byte") << false << QList<int>{2} << Behaviour::Answer << door;
+        QTest::newRow("before the last byte") << false << QList<int>{11} << Behaviour::Answer << door;
+        QTest::newRow("door reply a byte at a time")
+            << false << QList<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11} << Behaviour::Answer << door;
+        QTest::newRow("result a byte at a time")
+            << true << QList<int>{1, 2, 3, 4, 5, 6, 7, 8} << Behaviour::Answer << result;
+        QTest::newRow("result in three pieces") << true << QList<int>{3, 8} << Behaviour::Answer << result;
+        QTest::newRow("two door replies in one read")
+            << false << QList<int>{} << Behaviour::TwoReplies << door;
+        QTest::newRow("two results in one read") << true << QList<int>{} << Behaviour::TwoReplies << result;
+        QTest::newRow("two replies, cut inside the second")
+            << false << QList<int>{14} << Behaviour::TwoReplies << door;
+    }
+    void replyInPieces() {
+        QFETCH(bool, open);
+        QFETCH(QList<int>, cuts);
+        QFETCH(Behaviour, behaviour);
+        QFETCH(QString, handed);
+        m_module->setBehaviour(behaviour);
+        m_module->setCuts(cuts);
+        if (open)
+            m_helper->openTheDoor(258);
+        else
+            m_helper->wifiOpenRequse(0);
+        QTRY_COMPARE(m_receiver->replies, QStringList{handed});
+        // The connection closes after the reply; nothing more is handed over.
+        QTRY_VERIFY(requestEnded());
+        QTRY_COMPARE(m_module->openConnections(), 0);
+        QCOMPARE(m_receiver->replies, QStringList{handed});
     }
 
     // Nothing listens (no module in reach), or the connect never completes: the request ends, the

@@ -2,13 +2,15 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 
 // "file:line: text" of every line of the .h and .cpp files under `root` that `pattern` matches,
-// sorted, with the file's path relative to `root`; files under a folder of `leftOut` (relative to
-// `root`, ending with "/") are not read.
+// sorted, with the file's path relative to `root`. `leftOut` names what is not read: a folder
+// (relative to `root`, ending with "/"), or a file by its base name. A file that cannot be read is
+// named too.
 inline QStringList sourceLinesMatching(const QString& root, const QRegularExpression& pattern,
                                        const QStringList& leftOut = {}) {
     QStringList found;
@@ -17,8 +19,10 @@ inline QStringList sourceLinesMatching(const QString& root, const QRegularExpres
     while (it.hasNext()) {
         const QString path = it.next();
         const QString relative = path.mid(root.size() + 1);
-        if (std::any_of(leftOut.cbegin(), leftOut.cend(),
-                        [&relative](const QString& folder) { return relative.startsWith(folder); }))
+        const QString baseName = QFileInfo(path).baseName();
+        if (std::any_of(leftOut.cbegin(), leftOut.cend(), [&](const QString& out) {
+                return out.endsWith(u'/') ? relative.startsWith(out) : baseName == out;
+            }))
             continue;
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {

@@ -1,5 +1,6 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/app/Dialer.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/TextUnits.h"
 #include "support/TestSupport.h"
@@ -188,6 +189,92 @@ private Q_SLOTS:
     void unparsableDates() {
         QFETCH(QString, text);
         QVERIFY(!DateFormatter::parse(text, QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid());
+    }
+
+    // A stopwatch measures the time that passes: the wall clock set back or on changes nothing,
+    // and a clock set back never makes an age negative.
+    void stopwatchFollowsTimeNotTheWallClock() {
+        Clock::setNow(QDateTime(QDate(2026, 3, 1), QTime(12, 0), QTimeZone::utc()));
+        Stopwatch watch;
+        QVERIFY(!watch.isValid());
+        QCOMPARE(watch.seconds(), 0.0);
+        watch.start();
+        Clock::advance(20);
+        QCOMPARE(watch.seconds(), 20.0);
+        Clock::setNow(Clock::now().addSecs(-3600));
+        QCOMPARE(watch.seconds(), 20.0);
+        Clock::advance(-600);
+        QCOMPARE(watch.seconds(), 20.0);
+        Clock::setNow(Clock::now().addDays(1));
+        Clock::advance(1.5);
+        QCOMPARE(watch.seconds(), 21.5);
+        QCOMPARE(Clock::now(), QDateTime(QDate(2026, 3, 2), QTime(10, 50, 21, 500), QTimeZone::utc()));
+        watch.invalidate();
+        QCOMPARE(watch.seconds(), 0.0);
+        Clock::reset();
+    }
+
+    // A local time the clocks skip (daylight-saving time begins) is the moment as far after the
+    // gap's start as it was written; times around the gap are themselves. In UTC (the offset
+    // after, in seconds) and in the zone's own reading.
+    void timesAroundAGap_data() {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("utc");
+        QTest::addColumn<QString>("local");
+        QTest::newRow("Newfoundland, in the gap") << QByteArray("America/St_Johns") << "2026-03-08 02:30:00"
+                                                  << "2026-03-08 06:00:00"
+                                                  << "2026-03-08 03:30:00";
+        QTest::newRow("Newfoundland, before") << QByteArray("America/St_Johns") << "2026-03-08 01:59:59"
+                                              << "2026-03-08 05:29:59"
+                                              << "2026-03-08 01:59:59";
+        QTest::newRow("Newfoundland, after") << QByteArray("America/St_Johns") << "2026-03-08 03:00:00"
+                                             << "2026-03-08 05:30:00"
+                                             << "2026-03-08 03:00:00";
+        QTest::newRow("Berlin, in the gap") << QByteArray("Europe/Berlin") << "2026-03-29 02:00:00"
+                                            << "2026-03-29 01:00:00"
+                                            << "2026-03-29 03:00:00";
+        QTest::newRow("Sydney, in the gap") << QByteArray("Australia/Sydney") << "2026-10-04 02:59:00"
+                                            << "2026-10-03 16:59:00"
+                                            << "2026-10-04 03:59:00";
+    }
+    void timesAroundAGap() {
+        QFETCH(QByteArray, zone);
+        QFETCH(QString, text);
+        QFETCH(QString, utc);
+        QFETCH(QString, local);
+        const TestSupport::TimeZone device(zone);
+        const QString pattern = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+        const QDateTime moment = DateFormatter::parse(text, pattern);
+        QVERIFY(moment.isValid());
+        QCOMPARE(DateFormatter(pattern, QTimeZone::utc()).stringFromDate(moment), utc);
+        QCOMPARE(DateFormatter::format(moment, pattern), local);
+    }
+
+    // Days seen from now by their calendar dates: yesterday is within now's month.
+    void daysSeenFromNow_data() {
+        QTest::addColumn<QDateTime>("moment");
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<int>("day");
+        const QDateTime noon(QDate(2026, 12, 13), QTime(12, 0), QTimeZone::utc());
+        const auto at = [](int month, int day, int hour) {
+            return QDateTime(QDate(2026, month, day), QTime(hour, 0), QTimeZone::utc());
+        };
+        QTest::newRow("midnight today") << at(12, 13, 0) << noon << int(DateFormatter::Day::Today);
+        QTest::newRow("later today") << at(12, 13, 23) << noon << int(DateFormatter::Day::Today);
+        QTest::newRow("yesterday") << at(12, 12, 23) << noon << int(DateFormatter::Day::Yesterday);
+        QTest::newRow("tomorrow") << at(12, 14, 0) << noon << int(DateFormatter::Day::Other);
+        QTest::newRow("the month's last, on the 1st")
+            << at(11, 30, 20) << at(12, 1, 8) << int(DateFormatter::Day::Other);
+        QTest::newRow("a year before")
+            << at(12, 12, 0).addYears(-1) << noon << int(DateFormatter::Day::Other);
+        QTest::newRow("invalid") << QDateTime() << noon << int(DateFormatter::Day::Other);
+    }
+    void daysSeenFromNow() {
+        QFETCH(QDateTime, moment);
+        QFETCH(QDateTime, now);
+        QFETCH(int, day);
+        QCOMPARE(int(DateFormatter::dayOf(moment, now, QTimeZone::utc())), day);
     }
 
     void dialerRecordsTelephoneAddresses() {

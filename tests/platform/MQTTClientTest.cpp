@@ -1,24 +1,16 @@
 #include "platform/net/MQTTClient.h"
 #include "platform/foundation/Timer.h"
+#include "sim/broker/LongPublishBroker.h"
 #include "sim/broker/MqttBrokerSim.h"
 #include "support/LogCapture.h"
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
-#include <algorithm>
-#include <arpa/inet.h>
 #include <atomic>
-#include <cstring>
 #include <mutex>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <thread>
-#include <unistd.h>
 
 namespace {
 const QString kClientId = QStringLiteral("demo@00000000000000012301"); // longer than 23 characters
@@ -65,108 +57,6 @@ std::unique_ptr<MQTTClient> makeClient(quint16 port, Heard& heard, int keepAlive
     client->connectToHost(QStringLiteral("127.0.0.1"),
                           [&heard](int code) { heard.note(QStringLiteral("connect %1").arg(code)); });
     return client;
-}
-
-// A broker on 127.0.0.1 that speaks just enough MQTT 3.1 to hand its first client a publish of
-// `longSize` bytes and then a short one (QoS 0, on the client's id): it answers the CONNECT, sends
-// the long payload as it goes from a small buffer (holding none of it, so that the process's peak
-// memory is the client's), then the short one, and keeps the connection until the client or the
-// test ends it. It runs on a thread of its own and never blocks for long.
-class LongPublishBroker final {
-public:
-    LongPublishBroker(qint64 longSize, const QByteArray& shortPayload)
-        : m_listener(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0)) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(m_listener, reinterpret_cast<sockaddr*>(&address), length) != 0 ||
-            ::listen(m_listener, 1) != 0 ||
-            ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length) != 0)
-            return;
-        m_port = ntohs(address.sin_port);
-        m_thread = std::thread([this, longSize, shortPayload] { serve(longSize, shortPayload); });
-    }
-    ~LongPublishBroker() {
-        m_stop = true;
-        if (m_thread.joinable()) m_thread.join();
-        ::close(m_listener);
-    }
-    quint16 port() const { return m_port; }
-    qint64 sent() const { return m_sent; }
-
-private:
-    // Waits up to 100 ms for the socket to be ready; false once the test ends.
-    bool ready(int fd, short events) {
-        pollfd entry{fd, events, 0};
-        while (!m_stop)
-            if (::poll(&entry, 1, 100) > 0) return true;
-        return false;
-    }
-    bool sendAll(int fd, const char* data, qint64 size) {
-        while (size > 0) {
-            if (!ready(fd, POLLOUT)) return false;
-            const ssize_t n = ::send(fd, data, size_t(size), MSG_NOSIGNAL);
-            if (n <= 0) return false;
-            data += n;
-            size -= n;
-            m_sent += n;
-        }
-        return true;
-    }
-    static QByteArray publishHeader(qint64 payloadSize) {
-        const QByteArray topic = kClientId.toUtf8();
-        QByteArray header(1, char(0x30)); // PUBLISH, QoS 0
-        for (qint64 remaining = 2 + topic.size() + payloadSize;;) {
-            const char digit = char(remaining % 128);
-            remaining /= 128;
-            header += remaining > 0 ? char(digit | 0x80) : digit;
-            if (remaining == 0) break;
-        }
-        return header + char(topic.size() >> 8) + char(topic.size() & 0xff) + topic;
-    }
-    void serve(qint64 longSize, const QByteArray& shortPayload) {
-        if (!ready(m_listener, POLLIN)) return;
-        const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) return;
-        char buffer[64 * 1024];
-        // The CONNECT, read whole enough: its packet is far shorter than the buffer.
-        if (ready(fd, POLLIN) && ::recv(fd, buffer, sizeof buffer, 0) > 0) {
-            const char connack[] = {0x20, 0x02, 0x00, 0x00};
-            QByteArray header = publishHeader(longSize);
-            bool ok = sendAll(fd, connack, sizeof connack) && sendAll(fd, header.constData(), header.size());
-            std::memset(buffer, 'x', sizeof buffer);
-            for (qint64 left = longSize; ok && left > 0; left -= qint64(sizeof buffer))
-                ok = sendAll(fd, buffer, std::min<qint64>(left, sizeof buffer));
-            header = publishHeader(shortPayload.size()) + shortPayload;
-            if (ok) sendAll(fd, header.constData(), header.size());
-            // Until the client goes (or the test ends): what it sends is read and let go.
-            while (ready(fd, POLLIN) && ::recv(fd, buffer, sizeof buffer, 0) > 0) {
-            }
-        }
-        ::close(fd);
-    }
-
-    int m_listener;
-    quint16 m_port = 0;
-    std::atomic<bool> m_stop{false};
-    std::atomic<qint64> m_sent{0};
-    std::thread m_thread;
-};
-
-// The process's resident memory now (VmRSS) or at its peak (VmHWM), in bytes, from its status.
-qint64 residentBytes(const char* field) {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').first().toLongLong() * 1024;
-    return -1;
-}
-// The peak is counted again from now (Linux: "5" to clear_refs).
-bool resetPeakResident() {
-    QFile refs(QStringLiteral("/proc/self/clear_refs"));
-    return refs.open(QIODevice::WriteOnly) && refs.write("5") == 1;
 }
 
 // The MQTT client on libmosquitto against the broker simulator: MQTT 3.1 with a long client id,
@@ -383,11 +273,11 @@ private Q_SLOTS:
         constexpr qsizetype kLimit = qsizetype(1) << 20;
         constexpr qint64 kLong = qint64(64) << 20;
         const QByteArray next = "{\"MT\":\"DSC\"}";
-        LongPublishBroker broker(kLong, next);
+        LongPublishBroker broker(kClientId, kLong, next);
         QVERIFY(broker.port() != 0);
         LogCapture log;
-        QVERIFY(resetPeakResident());
-        const qint64 before = residentBytes("VmRSS:");
+        QVERIFY(ProcessMemory::resetPeak());
+        const qint64 before = ProcessMemory::residentBytes("VmRSS:");
         Heard heard;
         auto client = makeClient(broker.port(), heard, 60, kLimit);
         const QString nextHeard = QStringLiteral("message %1 %2 0").arg(kClientId, QString::fromUtf8(next));
@@ -397,7 +287,7 @@ private Q_SLOTS:
                                        .arg(kLong)
                                        .arg(kLimit)),
                  1);
-        const qint64 growth = residentBytes("VmHWM:") - before;
+        const qint64 growth = ProcessMemory::residentBytes("VmHWM:") - before;
         QVERIFY2(growth < 2 * kLong + kLong / 2, qPrintable(QString::number(growth >> 20)));
     }
 

@@ -124,6 +124,51 @@ private Q_SLOTS:
         QTRY_COMPARE(recorder.events, (QStringList{"connected", "wrote 1", "read 2 ab", "read 3 cd"}));
     }
 
+    // A framed read ends with one whole message however the bytes come: here a digit says how many
+    // bytes follow it. Pieces that cut messages, or hold more than one, change nothing; a close
+    // before a message is whole ends the connection without a read.
+    void framedReads_data() {
+        QTest::addColumn<QList<QByteArray>>("pieces"); // 40 ms apart
+        QTest::addColumn<int>("reads");
+        QTest::addColumn<QStringList>("events");
+        const QStringList three{"connected", "wrote 1", "read 2 3abc", "read 3 2de", "read 4 0"};
+        QTest::newRow("one piece") << QList<QByteArray>{"3abc2de0"} << 3 << three;
+        QTest::newRow("cut inside") << QList<QByteArray>{"3a", "bc2", "de0"} << 3 << three;
+        QTest::newRow("a byte at a time")
+            << QList<QByteArray>{"3", "a", "b", "c", "2", "d", "e", "0"} << 3 << three;
+        QTest::newRow("closed before the message is whole")
+            << QList<QByteArray>{"3abc5de"} << 2
+            << QStringList{"connected", "wrote 1", "read 2 3abc", "ended 7"};
+    }
+    void framedReads() {
+        QFETCH(QList<QByteArray>, pieces);
+        QFETCH(int, reads);
+        QFETCH(QStringList, events);
+        Server server;
+        const bool closes = events.last() == QLatin1String("ended 7");
+        server.onData = [pieces, closes](QTcpSocket* s, const QByteArray&) {
+            QPointer<QTcpSocket> later(s);
+            for (qsizetype i = 0; i < pieces.size(); ++i)
+                QTimer::singleShot(int(40 * i),
+                                   [later, piece = pieces.at(i), last = i + 1 == pieces.size(), closes] {
+                                       if (!later) return;
+                                       later->write(piece);
+                                       later->flush();
+                                       if (last && closes) later->disconnectFromHost();
+                                   });
+        };
+        Recorder recorder;
+        TcpClient client(&recorder);
+        const TcpClient::FrameLength digitFramed = [](QByteArrayView head) -> qsizetype {
+            return head.isEmpty() ? 0 : 1 + (head[0] - '0');
+        };
+        QVERIFY(client.connectToHost(QStringLiteral("127.0.0.1"), server.port()));
+        client.writeData("x", -1, 1);
+        for (int i = 0; i < reads; ++i)
+            client.readFrame(-1, 2 + i, digitFramed);
+        QTRY_COMPARE(recorder.events, events);
+    }
+
     // Time-outs count on the platform's answer rate and end the connection with code 4 (read); the other
     // end closing ends it with 7 after what it sent was read; a refused connect gives 61.
     void endings_data() {

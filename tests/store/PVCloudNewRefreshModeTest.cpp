@@ -16,7 +16,7 @@ private Q_SLOTS:
 
     void dueByVillageAndAge_data() {
         QTest::addColumn<QString>("selected");
-        QTest::addColumn<double>("ago"); // seconds since the record of village A
+        QTest::addColumn<double>("ago"); // seconds since the record of village A (by the clock)
         QTest::addColumn<bool>("due");
         QTest::newRow("A, two days and an hour ago") << "A" << 2 * 86400.0 + 3600 << true;
         QTest::newRow("A, an hour ago") << "A" << 3600.0 << false;
@@ -24,6 +24,9 @@ private Q_SLOTS:
         QTest::newRow("A, a day and a second ago") << "A" << 86401.0 << true;
         QTest::newRow("B, an hour ago") << "B" << 3600.0 << true;
         QTest::newRow("no village selected") << "" << 3600.0 << true;
+        // The clock set back since the record: its age is unknown.
+        QTest::newRow("A, clock set back a minute") << "A" << -60.0 << true;
+        QTest::newRow("A, clock set back a day") << "A" << -86400.0 << true;
     }
     void dueByVillageAndAge() {
         QFETCH(QString, selected);

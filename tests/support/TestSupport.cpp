@@ -32,6 +32,7 @@
 #include <QWindow>
 #include <QtTest/qtestmouse.h>
 #include <algorithm>
+#include <ctime>
 
 namespace TestSupport {
 
@@ -262,6 +263,21 @@ bool waitForTimers(const QObject* owner, int timeoutMs) {
         if (!runQueued()) return false;
         if (!timerRuns(watched, all)) return true;
     }
+}
+
+TimeZone::TimeZone(const QByteArray& id)
+    : m_had(qEnvironmentVariableIsSet("TZ"))
+    , m_before(qgetenv("TZ")) {
+    qputenv("TZ", id);
+    tzset();
+}
+
+TimeZone::~TimeZone() {
+    if (m_had)
+        qputenv("TZ", m_before);
+    else
+        qunsetenv("TZ");
+    tzset();
 }
 
 NewTimers::NewTimers(const QObject* owner)

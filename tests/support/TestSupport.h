@@ -125,6 +125,20 @@ struct IndicatorAsInTheApp {
     IndicatorAsInTheApp& operator=(const IndicatorAsInTheApp&) = delete;
 };
 
+// While it lives, the device is in the time zone `id` (an IANA name, as TZ takes it): local
+// times, Clock::now() and the system time zone follow it. The zone before comes back after.
+class TimeZone final {
+public:
+    explicit TimeZone(const QByteArray& id);
+    ~TimeZone();
+    TimeZone(const TimeZone&) = delete;
+    TimeZone& operator=(const TimeZone&) = delete;
+
+private:
+    bool m_had;
+    QByteArray m_before;
+};
+
 // Writes the bytes to a new or emptied file; false when that fails.
 bool writeFile(const QString& path, const QByteArray& content);
 

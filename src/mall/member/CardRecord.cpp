@@ -1,9 +1,9 @@
 #include "CardRecord.h"
 
+#include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Values.h"
 
 #include <QDateTime>
-#include <QLocale>
 #include <QTimeZone>
 
 namespace CardRecord {
@@ -65,8 +65,7 @@ QString validityText(const QVariantMap& card) {
 namespace {
 // Seconds since 1970 of a "yyyy-MM-dd" day in the device's time zone; 0 when it does not parse.
 qint64 secondsOf(const QString& day) {
-    const QDateTime moment =
-        QLocale(QLocale::English, QLocale::UnitedStates).toDateTime(day, QStringLiteral("yyyy-MM-dd"));
+    const QDateTime moment = DateFormatter::parse(day, QStringLiteral("yyyy-MM-dd"));
     return moment.isValid() ? moment.toSecsSinceEpoch() : 0;
 }
 } // namespace

@@ -3,6 +3,7 @@
 #include "MallPageSupport.h"
 #include "net/ServerAddress.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Values.h"
 #include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/views/Font.h"
@@ -12,7 +13,6 @@
 #include "ui/C_lableHight.h"
 
 #include <QLabel>
-#include <QLocale>
 
 namespace {
 constexpr int kHeadSize = 40;
@@ -120,16 +120,15 @@ qreal LSAllEvaluatesCell::rowHeightWithContentDict(const QVariantMap& review) {
 }
 
 QString LSAllEvaluatesCell::stringForEvaluateTimeLabel(const QString& time) {
-    const QLocale english(QLocale::English, QLocale::UnitedStates);
-    const QDateTime review = english.toDateTime(time, kTimePattern);
+    const QDateTime review = DateFormatter::parse(time, kTimePattern);
     if (!review.isValid()) return QString();
-    const QDateTime now = Clock::now().toLocalTime();
-    const auto text = [](const QDateTime& moment, const char* pattern) {
-        return moment.toString(QLatin1String(pattern));
-    };
-    if (text(now, "yyyy-MM-dd") == text(review, "yyyy-MM-dd"))
-        return QStringLiteral("今天 %1").arg(text(review, "HH:mm"));
-    if (text(now, "yyyy-MM") == text(review, "yyyy-MM") && now.date().day() == review.date().day() + 1)
-        return QStringLiteral("昨天 %1").arg(text(review, "HH:mm"));
-    return text(review, "yyyy-MM-dd");
+    switch (DateFormatter::dayOf(review, Clock::now())) {
+    case DateFormatter::Day::Today:
+        return QStringLiteral("今天 %1").arg(DateFormatter::format(review, QStringLiteral("HH:mm")));
+    case DateFormatter::Day::Yesterday:
+        return QStringLiteral("昨天 %1").arg(DateFormatter::format(review, QStringLiteral("HH:mm")));
+    case DateFormatter::Day::Other:
+        break;
+    }
+    return DateFormatter::format(review, QStringLiteral("yyyy-MM-dd"));
 }

@@ -26,7 +26,8 @@ public:
     // within the screen width less 29.
     static qreal rowHeightWithContentDict(const QVariantMap& review);
     // "今天 HH:mm" for a time of today, "昨天 HH:mm" for the day before within the same month,
-    // else the review's "yyyy-MM-dd"; empty for a time that cannot be read.
+    // else the review's "yyyy-MM-dd" (DateFormatter::dayOf); empty for a time that cannot be read.
+    // A time the clocks skipped (daylight saving) is read as the moment after the gap.
     static QString stringForEvaluateTimeLabel(const QString& time);
 
     QLabel* headImageView() const { return m_headImageView; }

@@ -4,7 +4,6 @@
 #include "WalletLook.h"
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
-#include "platform/foundation/Clock.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/controls/ProgressHUD.h"
@@ -112,7 +111,7 @@ void PVNewPaymentVC::viewWillAppear(bool animated) {
     // Back on screen: the code shown is as old as the time the page was covered made it.
     updateTime();
     if (m_fetching) return; // its reply starts the 60 s
-    const double age = double(m_codeTime.msecsTo(Clock::now())) / 1000;
+    const double age = m_codeAge.seconds();
     if (age >= kPaymentSeconds)
         getPaymentMsg();
     else if (m_renewing)
@@ -127,7 +126,7 @@ void PVNewPaymentVC::viewWillDisappear(bool animated) {
 }
 
 void PVNewPaymentVC::codeShown() {
-    m_codeTime = Clock::now();
+    m_codeAge.start();
     m_renewing = true;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "platform/foundation/Clock.h"
 #include "shell/PVBaseViewController.h"
 
-#include <QDateTime>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -16,7 +16,8 @@
 // only while the page is on screen (never over a page covering it). A page pushed over
 // it (or leaving it) stops both timers; when the page shows again, however it came back, a code
 // 60 s old or older is fetched again at once, and a younger one is renewed when its 60 s are up
-// (the new-code panel has ended). The code shows as text only.
+// (the new-code panel has ended). A code's age is the time that passed (a Stopwatch), whatever
+// the wall clock was set to meanwhile. The code shows as text only.
 //
 // Object names for tests: the outlet names below.
 class PVNewPaymentVC final : public PVBaseViewController {
@@ -65,7 +66,7 @@ private:
     bool m_left = false;     // the page is off screen: no timer runs until it shows again
     bool m_renewing = false; // the 60 s renewal runs (not after a failed fetch)
     bool m_fetching = false; // a code is being fetched
-    QDateTime m_codeTime;    // when the code shown came
+    Stopwatch m_codeAge;     // since the code shown came
     QPointer<QTimer> m_paymentTimer;
     QPointer<QTimer> m_updateTimer;
     QPointer<QLabel> m_barcodeLblOutlet;

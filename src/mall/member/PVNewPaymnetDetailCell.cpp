@@ -38,7 +38,7 @@ PVNewPaymnetDetailCell::PVNewPaymnetDetailCell(QWidget* parent)
 }
 
 QString PVNewPaymnetDetailCell::money(const QVariant& value) {
-    return QString::asprintf("%.2f", double(float(Numbers::realValue(value))));
+    return QString::asprintf("%.2f", Numbers::realValue(value));
 }
 
 QString PVNewPaymnetDetailCell::amountText(const QVariantMap& record) {

@@ -8,7 +8,8 @@
 
 // A wallet record row ("PVNewPaymnetDetailCell"): what it was for ("event"), the amount in amber
 // ("-%@" for an expense, "type" "0", "+%@" otherwise), the balance after it ("余额：%@") and its
-// time. Amounts are "%.2f" of the value read as a 32-bit float. A tap does nothing.
+// time. Amounts are "%.2f" of the value read as a double, so every cent of any wallet shows. A
+// tap does nothing.
 class PVNewPaymnetDetailCell final : public TableViewCell {
     Q_OBJECT
 public:
@@ -16,7 +17,7 @@ public:
 
     explicit PVNewPaymnetDetailCell(QWidget* parent = nullptr);
 
-    // "%.2f" of the value read as a 32-bit float (a number or a numeric text; anything else 0).
+    // "%.2f" of the value read as a double (a number or a numeric text; anything else 0).
     static QString money(const QVariant& value);
     // The signed amount of a record: "-" for type "0", "+" for any other.
     static QString amountText(const QVariantMap& record);

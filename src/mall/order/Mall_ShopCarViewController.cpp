@@ -12,6 +12,7 @@
 #include "net/AppHTTPClient.h"
 #include "net/ReplyEnvelope.h"
 #include "newSubmitOrderViewController.h"
+#include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Numbers.h"
@@ -300,11 +301,11 @@ void Mall_ShopCarViewController::cartFailed() {
 
 QVariantList Mall_ShopCarViewController::timeSequence(const QVariantList& groups, const QVariantMap& mallDic,
                                                       const QString& mallTime) {
-    const QDateTime mall = QDateTime::fromString(mallTime, kTimeFormat);
+    const QDateTime mall = DateFormatter::parse(mallTime, kTimeFormat);
     QVariantList placed = groups;
     for (qsizetype index = 0; index < placed.size(); ++index) {
         const QDateTime time =
-            QDateTime::fromString(Foundation::textOf(placed.at(index).toMap().value(kNewTime)), kTimeFormat);
+            DateFormatter::parse(Foundation::textOf(placed.at(index).toMap().value(kNewTime)), kTimeFormat);
         // A time that cannot be read is never earlier (as a nil date compares on the phone).
         if (time.isValid() && mall.isValid() && time < mall) {
             placed.insert(index, mallDic);

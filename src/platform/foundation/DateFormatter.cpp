@@ -210,8 +210,28 @@ QDateTime DateFormatter::dateFromString(const QString& text) const {
     if (hour12 >= 0) hour = hour12 + (pm ? 12 : 0);
     const QDate date(year, month, day);
     const QTime time(hour, minute, second, msec);
+    return moment(date, time, m_zone);
+}
+
+QDateTime DateFormatter::moment(const QDate& date, const QTime& time, const QTimeZone& zone) {
     if (!date.isValid() || !time.isValid()) return {};
-    return QDateTime(date, time, m_zone);
+    const QDateTime direct(date, time, zone);
+    if (direct.isValid() || !zone.isValid()) return direct;
+    // Not a time of the zone: the clocks skip it. The offset a day before holds up to the gap.
+    const QDateTime written(date, time, Qt::UTC);
+    const int before = zone.offsetFromUtc(written.addDays(-1));
+    return QDateTime::fromMSecsSinceEpoch(written.toMSecsSinceEpoch() - qint64(before) * 1000, zone);
+}
+
+DateFormatter::Day DateFormatter::dayOf(const QDateTime& moment, const QDateTime& now,
+                                        const QTimeZone& zone) {
+    if (!moment.isValid() || !now.isValid()) return Day::Other;
+    const QDate day = moment.toTimeZone(zone).date();
+    const QDate today = now.toTimeZone(zone).date();
+    if (day == today) return Day::Today;
+    if (day.year() == today.year() && day.month() == today.month() && today.day() == day.day() + 1)
+        return Day::Yesterday;
+    return Day::Other;
 }
 
 QString DateFormatter::format(const QDateTime& date, const QString& pattern) {

@@ -75,7 +75,8 @@ public:
     void setReconnectDelay(int delay, int maximum, bool exponentialBackoff);
     // The longest payload handed to the message handler: a longer message (MQTT allows 256 MB) is
     // dropped as it comes, never copied, with a line in the log. 0, the default: no limit. The
-    // network library still holds a message whole while it reads it.
+    // network library still holds a message whole while it reads it, twice (the packet and the
+    // message): see docs/architecture.md.
     void setMaxPayloadBytes(qsizetype bytes);
 
     // Starts connecting (or, when connected, connects again at once on a new connection). The

@@ -88,13 +88,17 @@ bool TcpClient::connectToHost(const QString& host, quint16 port, TcpError* error
 
 void TcpClient::writeData(const QByteArray& data, double timeout, long tag) {
     if (!m_started || m_ended || data.isEmpty()) return;
-    m_writes.enqueue({data, tag, startDeadline(timeout, TcpError::Kind::WriteTimeout)});
+    m_writes.enqueue({data, {}, tag, startDeadline(timeout, TcpError::Kind::WriteTimeout)});
     scheduleProgress();
 }
 
 void TcpClient::readData(double timeout, long tag) {
+    readFrame(timeout, tag, {});
+}
+
+void TcpClient::readFrame(double timeout, long tag, FrameLength frameLength) {
     if (!m_started || m_ended) return;
-    m_reads.enqueue({{}, tag, startDeadline(timeout, TcpError::Kind::ReadTimeout)});
+    m_reads.enqueue({{}, std::move(frameLength), tag, startDeadline(timeout, TcpError::Kind::ReadTimeout)});
     scheduleProgress();
 }
 
@@ -140,7 +144,7 @@ void TcpClient::progress() {
     }
     if (!m_reading && !m_reads.isEmpty()) {
         m_reading = true;
-        if (m_socket->bytesAvailable() > 0) finishRead();
+        serveRead();
     }
 }
 
@@ -167,11 +171,24 @@ void TcpClient::bytesWritten(qint64 count) {
 
 void TcpClient::readyRead() {
     if (m_ended || !m_reading) return;
-    finishRead();
+    serveRead();
 }
 
-void TcpClient::finishRead() {
-    const QByteArray data = m_socket->readAll();
+void TcpClient::serveRead() {
+    const qint64 available = m_socket->bytesAvailable();
+    if (available <= 0) return;
+    const FrameLength& frameLength = m_reads.head().frameLength;
+    if (!frameLength) {
+        finishRead(m_socket->readAll());
+        return;
+    }
+    const QByteArray head = m_socket->peek(available);
+    const qsizetype length = frameLength(head);
+    if (length <= 0 || length > available) return; // the rest comes with a later readyRead
+    finishRead(m_socket->read(length));
+}
+
+void TcpClient::finishRead(const QByteArray& data) {
     Operation read = m_reads.dequeue();
     m_reading = false;
     dropTimer(read.deadline);
@@ -191,10 +208,11 @@ void TcpClient::socketError() {
 
 void TcpClient::peerClosed() {
     if (m_ended || !m_socket) return;
-    // What arrived before the close still ends the read that waits for it.
+    // What arrived before the close still ends the read that waits for it (a framed read only
+    // with a whole message).
     if (m_reading && m_socket->bytesAvailable() > 0) {
         const QPointer<TcpClient> self(this);
-        finishRead();
+        serveRead();
         if (!self || m_ended) return;
     }
     end(errorFor(QAbstractSocket::RemoteHostClosedError, {}));

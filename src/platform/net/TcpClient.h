@@ -4,10 +4,12 @@
 #include "platform/foundation/InterfacePointer.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QObject>
 #include <QPointer>
 #include <QQueue>
 #include <QString>
+#include <functional>
 
 class QTcpSocket;
 class QTimer;
@@ -47,7 +49,9 @@ public:
 //
 // - Writes go out one after another; reads end one after another. Each read ends with whatever
 //   bytes have arrived when it is served (at least one byte): one read can return part of what
-//   the other end wrote, or more than one of its writes.
+//   the other end wrote, or more than one of its writes. A framed read (readFrame) ends with one
+//   whole message of the caller's framing instead, however the bytes came in: the bytes after it
+//   stay for the next read.
 // - A time-out (in seconds, on the platform's answer timer rate; below 0 for none) counts from the
 //   call that asked for the write or read, whatever comes before it: the connect, and the writes
 //   and reads queued ahead of it. When it passes before the write has gone out (or before the read
@@ -73,6 +77,12 @@ public:
     bool connectToHost(const QString& host, quint16 port, TcpError* error = nullptr);
     void writeData(const QByteArray& data, double timeout, long tag);
     void readData(double timeout, long tag);
+    // How long the message at the start of `head` is, as its first bytes tell (0 while they do not
+    // tell it yet; a length is at least 1).
+    using FrameLength = std::function<qsizetype(QByteArrayView head)>;
+    // A read that ends when one whole message has arrived, with exactly its bytes; the time-out as
+    // for readData(). A close before the message is whole ends the connection (error "closed").
+    void readFrame(double timeout, long tag, FrameLength frameLength);
     // Closes the connection at once, dropping what is queued; the delegate hears
     // socketDidDisconnect without error on the next turn of the event loop.
     void disconnect();
@@ -82,7 +92,8 @@ public:
 
 private:
     struct Operation {
-        QByteArray data; // writes only
+        QByteArray data;         // writes only
+        FrameLength frameLength; // framed reads only
         long tag = 0;
         QPointer<QTimer> deadline; // none without a time-out
     };
@@ -95,7 +106,9 @@ private:
     // Serves the next write and read when their turn has come.
     void progress();
     void scheduleProgress();
-    void finishRead();
+    // Ends the read that waits when what has arrived completes it.
+    void serveRead();
+    void finishRead(const QByteArray& data);
     void end(const TcpError& error);
     void closeSocket();
     QPointer<QTimer> startDeadline(double seconds, TcpError::Kind kind);

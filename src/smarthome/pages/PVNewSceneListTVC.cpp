@@ -256,19 +256,23 @@ void PVNewSceneListTVC::showStoredList() {
 }
 
 void PVNewSceneListTVC::defineAndLinkageDevstatechange(const QVariantMap& message) {
+    if (applySceneState(m_groups, message)) m_tableViewOutlet->reloadData();
+}
+
+bool PVNewSceneListTVC::applySceneState(const QList<PVSHGroup>& groups, const QVariantMap& message) {
     const QVariantMap da = message.value(QStringLiteral("DA")).toMap();
     const QString type = Values::text(da, "CT");
     const QString id = Values::text(da, "DI");
-    for (const PVSHGroup& group : std::as_const(m_groups)) {
+    for (const PVSHGroup& group : groups) {
         if (group.typeId() != type) continue;
         for (qsizetype i = 0; i < group.count(); ++i) {
             const PVSHScene::Ptr scene = group.scene(i);
             if (!scene || scene->scene_id() != id) continue;
             scene->setScene_status(Values::text(da, "DS"));
-            m_tableViewOutlet->reloadData();
-            return;
+            return true;
         }
     }
+    return false;
 }
 
 // --- table ------------------------------------------------------------------------------------------
@@ -411,6 +415,11 @@ void PVNewSceneListTVC::editSceneAt(const PVSHScene::Ptr& scene) {
 void PVNewSceneListTVC::didGetSceneDeviceArr(const QVariantMap& message) {
     ProgressHUD::dismiss(this);
     if (Values::text(message, "RS") != QLatin1String("200") || !m_editScene) return;
+    m_editScene->setSceneDeviceArr(sceneMembersOf(message));
+    StoryboardSegue::performSegueWithIdentifier(this, kToAddScene, this);
+}
+
+PVSHDevice::List PVNewSceneListTVC::sceneMembersOf(const QVariantMap& message) {
     PVSHDevice::List members;
     for (const QVariant& entry : Values::list(message, "DA")) {
         const QVariantMap item = entry.toMap();
@@ -427,8 +436,7 @@ void PVNewSceneListTVC::didGetSceneDeviceArr(const QVariantMap& message) {
         device->setIsScene(scene ? QStringLiteral("1") : QStringLiteral("0"));
         members.append(device);
     }
-    m_editScene->setSceneDeviceArr(members);
-    StoryboardSegue::performSegueWithIdentifier(this, kToAddScene, this);
+    return members;
 }
 
 void PVNewSceneListTVC::confirmDelete(const PVSHScene::Ptr& scene) {

@@ -43,6 +43,12 @@ public:
     // The current house's stored scenes (the scene list's rows as the gateway last sent them), as
     // records in store order.
     static PVSHScene::List storedScenes();
+    // The gateway's answer to the scene devices' request as the scene editor takes it: a record
+    // per entry of "DA" ({"CT", "DI", "DN", "DT", "II", "DH"}, a scene's kinds marked as scenes).
+    static PVSHDevice::List sceneMembersOf(const QVariantMap& message);
+    // A scene's new state ("DA" {"CT", "DI", "DS"}) given to the one scene of that kind and id in
+    // the groups; false when none is there.
+    static bool applySceneState(const QList<PVSHGroup>& groups, const QVariantMap& message);
 
     void setRoomArr(const QVariantList& rooms) override { m_roomArr = rooms; }
     void setSelectRoomMsg(const QVariantMap& room) override { m_selectRoomMsg = room; }

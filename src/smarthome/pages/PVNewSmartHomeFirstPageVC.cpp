@@ -456,13 +456,19 @@ void PVNewSmartHomeFirstPageVC::didNoAPReplyWithDic(const QVariantMap& dic) {
 }
 
 void PVNewSmartHomeFirstPageVC::deviceStateDidChange(const QVariantMap& message) {
+    applyShortcutState(m_shortCutArr, message);
+    refreshShortCut();
+}
+
+int PVNewSmartHomeFirstPageVC::applyShortcutState(QVariantList& rows, const QVariantMap& message) {
     const QVariantMap da = message.value(QStringLiteral("DA")).toMap();
     const QString state = Foundation::textOf(da.value(QStringLiteral("DS")));
     const QString ct = Foundation::textOf(da.value(QStringLiteral("CT")));
     const QString di = Foundation::textOf(da.value(QStringLiteral("DI")));
     const bool security = ct == ControlType::Arm || ct == ControlType::Disarm;
     const bool allSwitches = ct == ControlType::AllOn || ct == ControlType::AllOff;
-    for (QVariant& entry : m_shortCutArr) {
+    int changed = 0;
+    for (QVariant& entry : rows) {
         QVariantMap row = entry.toMap();
         const QString rowCt = Values::text(row, "CT");
         const bool hit = security      ? rowCt == ControlType::Sensor
@@ -471,8 +477,9 @@ void PVNewSmartHomeFirstPageVC::deviceStateDidChange(const QVariantMap& message)
         if (!hit) continue;
         row.insert(QStringLiteral("DS"), state);
         entry = row;
+        ++changed;
     }
-    refreshShortCut();
+    return changed;
 }
 
 void PVNewSmartHomeFirstPageVC::fillRoomsFromStore() {

@@ -74,6 +74,10 @@ public:
     void didConnectApWithDic(const QVariantMap& dic);
     void didNoAPReplyWithDic(const QVariantMap& dic);
     void deviceStateDidChange(const QVariantMap& message);
+    // A device's new state ("DA" {"CT", "DI", "DS"}) given to the shortcut rows it concerns: an arm
+    // or disarm to every sensor, all on or all off to every switch, else the row of that kind and
+    // id. Says how many rows it changed.
+    static int applyShortcutState(QVariantList& rows, const QVariantMap& message);
     void refreshShortCut();
     void initTitle();
     void remoteConnectError(const Notification& notification);

@@ -103,6 +103,21 @@ private Q_SLOTS:
         QCOMPARE(m.badge(), QString::number(std::numeric_limits<qint64>::max()));
     }
 
+    // The basket's total counts every fen of large prices and many units (a 32-bit float holds
+    // whole fen only up to 16,777,216).
+    void largeTotals() {
+        QVariantList lines;
+        for (const auto& [price, units] : {std::pair{16'777'217.0, 1}, std::pair{1'999.0, 9'999}}) {
+            QVariantMap line = cartLine(int(units), 1, 1);
+            line.insert("productPrice", price);
+            line.insert("buyNumber", units);
+            lines << line;
+        }
+        const auto [count, total] = CS_containerViewController::selectedTotals(lines);
+        QCOMPARE(count, qint64(10'000));
+        QCOMPARE(total, 16'777'217.0 + 1'999.0 * 9'999);
+    }
+
     void rowShowsItsGoods() {
         Merchant m;
         m.serve({cartLine(101, 2, 1)}, serviceItems(1, 2, 1500));

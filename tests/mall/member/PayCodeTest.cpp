@@ -159,18 +159,25 @@ private Q_SLOTS:
 
     // A page over it stops both timers. Back on screen, by the back button or the drag, the
     // new-code panel has ended; a code 60 s old is fetched again at once, a younger one renewed when
-    // its 60 s are up.
+    // its 60 s are up. The code's age is the time that passed: the wall clock set meanwhile, back
+    // or forward, changes nothing.
     void backOnScreen_data() {
         QTest::addColumn<bool>("drag");
-        QTest::addColumn<int>("covered"); // seconds under the other page
-        QTest::newRow("back button, 61 s") << false << 61;
-        QTest::newRow("drag, 61 s") << true << 61;
-        QTest::newRow("back button, 20 s") << false << 20;
-        QTest::newRow("drag, 20 s") << true << 20;
+        QTest::addColumn<int>("covered");  // seconds under the other page
+        QTest::addColumn<int>("clockSet"); // seconds the wall clock is set by meanwhile
+        QTest::newRow("back button, 61 s") << false << 61 << 0;
+        QTest::newRow("drag, 61 s") << true << 61 << 0;
+        QTest::newRow("back button, 20 s") << false << 20 << 0;
+        QTest::newRow("drag, 20 s") << true << 20 << 0;
+        QTest::newRow("20 s, clock set back an hour") << false << 20 << -3600;
+        QTest::newRow("20 s, clock set back 10 s") << true << 20 << -10;
+        QTest::newRow("20 s, clock set on an hour") << false << 20 << 3600;
+        QTest::newRow("61 s, clock set back a day") << true << 61 << -86400;
     }
     void backOnScreen() {
         QFETCH(bool, drag);
         QFETCH(int, covered);
+        QFETCH(int, clockSet);
         Clock::setNow(QDateTime(QDate(2026, 12, 1), QTime(9, 0)));
         serveCodes();
         m_stack->nav->awakeFromNib(); // the drag back on, as the storyboard's stacks have it
@@ -183,6 +190,7 @@ private Q_SLOTS:
         QVERIFY(!running(page->updateTimer()));
 
         Clock::advance(covered);
+        Clock::setNow(Clock::now().addSecs(clockSet));
         if (drag)
             TestSupport::dragBack(m_stack->nav);
         else

@@ -4,6 +4,7 @@
 #include "mall/member/LSEvaluateController.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/lists/RefreshFooter.h"
 #include "platform/ui/views/Screen.h"
@@ -237,6 +238,47 @@ private Q_SLOTS:
         QFETCH(QString, time);
         QFETCH(QString, shown);
         Clock::setNow(now);
+        QCOMPARE(LSAllEvaluatesCell::stringForEvaluateTimeLabel(time), shown);
+    }
+
+    // In any time zone every time that follows the pattern shows: one the clocks skip when
+    // daylight-saving time begins reads as the moment after the gap.
+    void relativeTimesInZones_data() {
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QString>("now");
+        QTest::addColumn<QString>("time");
+        QTest::addColumn<QString>("shown");
+        const QByteArray newfoundland("America/St_Johns"); // 02:00 to 03:00 on 2026-03-08
+        const QByteArray berlin("Europe/Berlin");          // 02:00 to 03:00 on 2026-03-29
+        QTest::newRow("in the gap, today") << newfoundland << "2026-03-08 12:00:00"
+                                           << "2026-03-08 02:30:00"
+                                           << "今天 03:30";
+        QTest::newRow("in the gap, yesterday") << newfoundland << "2026-03-09 08:00:00"
+                                               << "2026-03-08 02:30:00"
+                                               << "昨天 03:30";
+        QTest::newRow("in the gap, a week on") << newfoundland << "2026-03-15 08:00:00"
+                                               << "2026-03-08 02:59:59"
+                                               << "2026-03-08";
+        QTest::newRow("just before the gap") << newfoundland << "2026-03-08 12:00:00"
+                                             << "2026-03-08 01:59:00"
+                                             << "今天 01:59";
+        QTest::newRow("the hour that comes twice") << newfoundland << "2026-11-01 12:00:00"
+                                                   << "2026-11-01 01:30:00"
+                                                   << "今天 01:30";
+        QTest::newRow("Berlin's gap, days on") << berlin << "2026-04-02 10:00:00"
+                                               << "2026-03-29 02:15:00"
+                                               << "2026-03-29";
+        QTest::newRow("now in the gap's day") << berlin << "2026-03-29 02:45:00"
+                                              << "2026-03-29 00:10:00"
+                                              << "今天 00:10";
+    }
+    void relativeTimesInZones() {
+        QFETCH(QByteArray, zone);
+        QFETCH(QString, now);
+        QFETCH(QString, time);
+        QFETCH(QString, shown);
+        const TestSupport::TimeZone local(zone);
+        Clock::setNow(DateFormatter::parse(now, QStringLiteral("yyyy-MM-dd HH:mm:ss")));
         QCOMPARE(LSAllEvaluatesCell::stringForEvaluateTimeLabel(time), shown);
     }
 

@@ -187,7 +187,8 @@ private Q_SLOTS:
         QTRY_COMPARE(wallet->view()->y(), m_stack->nav->navigationBar()->geometry().bottom() + 1);
     }
 
-    // Amounts: "-" for an expense, "+" otherwise, "%.2f" of a 32-bit float.
+    // Amounts: "-" for an expense, "+" otherwise, "%.2f" of the value as a double: every cent of
+    // large amounts too (a 32-bit float has no cents left from 131,072 yuan up).
     void recordRowShowsSignedAmount_data() {
         QTest::addColumn<QVariant>("type");
         QTest::addColumn<QVariant>("price");
@@ -196,7 +197,11 @@ private Q_SLOTS:
         QTest::newRow("income") << QVariant("1") << QVariant(5) << "+5.00";
         QTest::newRow("other type") << QVariant("2") << QVariant("5") << "+5.00";
         QTest::newRow("no type") << QVariant() << QVariant(5) << "+5.00";
-        QTest::newRow("float rounding") << QVariant("0") << QVariant(1.115) << "-1.12";
+        QTest::newRow("cents") << QVariant("0") << QVariant(1.12) << "-1.12";
+        QTest::newRow("a cent over 131,072 yuan") << QVariant("1") << QVariant(131072.01) << "+131072.01";
+        QTest::newRow("millions with cents") << QVariant("0") << QVariant("1234567.89") << "-1234567.89";
+        QTest::newRow("just under a hundred million")
+            << QVariant("1") << QVariant(99999999.99) << "+99999999.99";
         QTest::newRow("null price") << QVariant("1") << QVariant::fromValue(nullptr) << "+0.00";
     }
     void recordRowShowsSignedAmount() {

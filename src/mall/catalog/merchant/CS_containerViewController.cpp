@@ -315,15 +315,15 @@ void CS_containerViewController::countsFromCartLines() {
 
 std::pair<qint64, double> CS_containerViewController::selectedTotals(const QVariantList& lines) {
     qint64 count = 0;
-    float total = 0;
+    double total = 0;
     for (const QVariant& entry : lines) {
         const QVariantMap line = entry.toMap();
         if (Numbers::saturatedInteger(line.value(QStringLiteral("selected"))) != 1) continue;
         const qint64 units = Numbers::saturatedInteger(line.value(QStringLiteral("buyNumber")));
         count = Numbers::saturatedAdd(count, units);
-        total += float(units) * float(Numbers::realValue(line.value(QStringLiteral("productPrice"))));
+        total += double(units) * Numbers::realValue(line.value(QStringLiteral("productPrice")));
     }
-    return {count, double(total)};
+    return {count, total};
 }
 
 void CS_containerViewController::judgeIsSelectOrNoSelectWith(const QVariantList& lines) {

@@ -136,7 +136,7 @@ public:
                              const QVariant& titleStr);
 
     // The totals of the selected cart lines: units (held at qint64's limits) and sale price × units
-    // (single precision).
+    // (in doubles: every fen of a basket of any size counts).
     static std::pair<qint64, double> selectedTotals(const QVariantList& lines);
 
     void judgeIsSelectOrNoSelectWith(const QVariantList& lines);

@@ -12,6 +12,7 @@
 #include "net/AppHTTPClient.h"
 #include "net/ReplyEnvelope.h"
 #include "net/ServerAddress.h"
+#include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Values.h"
@@ -69,8 +70,8 @@ qint64 LSShopViewController::remainTime(const QVariantMap& entity, const QString
                         : state == QLatin1String("not_start") ? "activitiesStartTime"
                                                               : nullptr;
     if (!until) return 0;
-    const QDateTime now = QDateTime::fromString(serverTime, kTimeFormat);
-    const QDateTime then = QDateTime::fromString(Values::text(entity, until), kTimeFormat);
+    const QDateTime now = DateFormatter::parse(serverTime, kTimeFormat);
+    const QDateTime then = DateFormatter::parse(Values::text(entity, until), kTimeFormat);
     if (!now.isValid() || !then.isValid()) return 0;
     return qMax<qint64>(0, now.secsTo(then));
 }

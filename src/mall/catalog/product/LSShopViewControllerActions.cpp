@@ -17,6 +17,7 @@
 #include "net/MallProductFields.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/app/Dialer.h"
+#include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Values.h"
@@ -32,7 +33,6 @@
 
 #include <QDateTime>
 #include <QLineEdit>
-#include <QLocale>
 
 namespace {
 constexpr int kMaxFieldLength = 2;
@@ -322,8 +322,8 @@ void LSShopViewController::textFieldDidEndEditing(QLineEdit* field) {
 // --- helpers no page calls ---
 
 QString LSShopViewController::dateFormMatChange(const QString& time) {
-    const QDateTime parsed = QLocale(QStringLiteral("en_US")).toDateTime(time, kTimeFormat);
-    return parsed.isValid() ? parsed.toString(QStringLiteral("MM月dd日 HH点")) : QString();
+    const QDateTime parsed = DateFormatter::parse(time, kTimeFormat);
+    return parsed.isValid() ? DateFormatter::format(parsed, QStringLiteral("MM月dd日 HH点")) : QString();
 }
 
 QString LSShopViewController::configWithAttributeStr(const QString& text) {
