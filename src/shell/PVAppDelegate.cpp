@@ -71,8 +71,8 @@ void PVAppDelegate::MQTTLoginServer() {
 void PVAppDelegate::closeMqttLinkAtHome() {
     MQTTClient* client = m_client;
     if (!client) return;
-    m_sendData.clear();
     if (!client->connected()) {
+        m_sendData.clear();
         m_closeOnConnect = true;
         return;
     }
