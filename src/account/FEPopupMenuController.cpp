@@ -5,6 +5,7 @@
 #include "HeadImage.h"
 #include "PVChooseVillageViewController.h"
 #include "net/AppHTTPClient.h"
+#include "net/ShownFor.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -107,6 +108,10 @@ void FEPopupMenuController::viewDidLoad() {
          {NotificationNames::LoginOk, NotificationNames::LoginOut, NotificationNames::ChangeUserInfo})
         center->addObserver(this, name, [this](const Notification&) { initUserInfo(); });
     initUserInfo();
+    // The balance is the account's, the counters the account's in the selected village: under
+    // another account or village they go until the new answers come.
+    new ShownFor(this, ShownFor::Scope::Account, [this] { m_templateA->updateJinEWithString(QString()); });
+    new ShownFor(this, ShownFor::Scope::Village, [this] { emptyCounters(); });
 
     m_panHide = new PanGestureRecognizer(
         drawer, [this](GestureRecognizer* pan) { panHideAction(static_cast<PanGestureRecognizer*>(pan)); });

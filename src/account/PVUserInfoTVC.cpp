@@ -261,7 +261,7 @@ void PVUserInfoTVC::chooseSexAction(QPushButton* sender) {
 
 // --- switch account ---
 
-void PVUserInfoTVC::loginOut(QAbstractButton*) {
+void PVUserInfoTVC::endLogin() {
     PVAppDelegate* app = PVAppDelegate::shared();
     app->writeFirstPageMsg({});
     NotificationCenter* center = NotificationCenter::defaultCenter();
@@ -271,6 +271,10 @@ void PVUserInfoTVC::loginOut(QAbstractButton*) {
     defaults->synchronize();
     app->logoutToRoot();
     center->post(NotificationNames::LoginOut);
+}
+
+void PVUserInfoTVC::loginOut(QAbstractButton*) {
+    endLogin();
     ViewController* login = Storyboard::instantiate(SharedScenes::kLoginNavi);
     if (!login) return;
     const QPointer<PVUserInfoTVC> self(this);

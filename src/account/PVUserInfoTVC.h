@@ -61,6 +61,9 @@ public:
 
     void chooseSexAction(QPushButton* sender);
     void loginOut(QAbstractButton* sender);
+    // 切换账号's end of the login, before the login pages come: the message list emptied, logged
+    // out, the push tags and alias cleared and "LoginOut" posted.
+    static void endLogin();
     void changHead();
     // The head action sheet's answer: 0 the photo library, 1 the camera (when there is one).
     void actionSheetWillDismissWithButtonIndex(int buttonIndex);

@@ -160,8 +160,9 @@ void AppDelegate::sendData(const QString& text, bool againSend) {
 void AppDelegate::closeMqttLink() {
     if (!m_client) return;
     if (!m_client->connected()) {
-        // A connect under way (the house unbound meanwhile) closes once it has ended.
-        m_closeOnConnect = m_initMqttFlag.load();
+        // A connect under way (the house unbound meanwhile), or the client's own reconnect after
+        // a lost link, closes once it is accepted.
+        m_closeOnConnect = true;
         return;
     }
     m_client->disconnectWithCompletionHandler(

@@ -10,7 +10,6 @@
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/net/MQTTClient.h"
 #include "platform/ui/controls/ActivationGuard.h"
 #include "shell/PVAppDelegate.h"
 #include "store/UserDefaultsKeys.h"
@@ -90,16 +89,9 @@ void PVAPTypeTester::didFindApWithMacAddress(const std::optional<QVariantMap>& a
         Q_EMIT probeEnded(false);
         return;
     }
-    // The gateway is at home: the MQTT link closes, and a command still pending for it goes.
-    // Until the client's next connect this replaces its disconnection handling (bConnected stays).
-    MQTTClient* client = app->client();
-    if (client && client->connected()) {
-        const QPointer<PVAppDelegate> target(app);
-        client->disconnectWithCompletionHandler([target](int) {
-            Log::write(QStringLiteral("本地连接，断开远程mqtt disconneted!"));
-            if (target) target->setSendData(QString());
-        });
-    }
+    // The gateway is at home: the MQTT link closes (once connected, when a connect is under way),
+    // and a command still pending for it goes.
+    app->closeMqttLinkAtHome();
     const QString id =
         Foundation::textOf(answer->value(QStringLiteral("DA")).toMap().value(QStringLiteral("ID")));
     if (id.isEmpty() || id == QLatin1String("NULL")) {

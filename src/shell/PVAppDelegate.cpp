@@ -68,6 +68,21 @@ void PVAppDelegate::MQTTLoginServer() {
     Log::write(QStringLiteral("MQTT link: not started"));
 }
 
+void PVAppDelegate::closeMqttLinkAtHome() {
+    MQTTClient* client = m_client;
+    if (!client) return;
+    if (!client->connected()) {
+        m_sendData.clear();
+        m_closeOnConnect = true;
+        return;
+    }
+    const QPointer<PVAppDelegate> target(this);
+    client->disconnectWithCompletionHandler([target](int) {
+        Log::write(QStringLiteral("本地连接，断开远程mqtt disconneted!"));
+        if (target) target->setSendData(QString());
+    });
+}
+
 void PVAppDelegate::invalidateReSendMsgTimer() {
     if (QTimer* timer = m_reSendMsgTimer.data()) {
         timer->stop();

@@ -136,6 +136,11 @@ public:
     // The MQTT link's client and its client id; none until the link connects. The delegate owns a
     // client that has no parent.
     MQTTClient* client() const { return m_client; }
+    // The gateway answered at home: commands go over the home network and the MQTT link closes,
+    // its pending command with it. A connected client disconnects now (until its next connect
+    // this replaces its disconnection handling: bConnected stays); one not connected yet, a
+    // connect or a reconnect under way, closes as soon as its connect is accepted.
+    void closeMqttLinkAtHome();
     void setClient(MQTTClient* client);
     QString clientID() const { return m_clientID; }
     void setClientID(const QString& clientID) { m_clientID = clientID; }
@@ -198,7 +203,7 @@ protected:
     bool m_wifiAndWifi = false;
     bool m_noNetWork = false;
     std::atomic<bool> m_initMqttFlag{false};
-    // The link was closed while a connect was under way: the connect, once ended, closes it.
+    // The link was closed while it was not connected: a connect accepted later closes it again.
     bool m_closeOnConnect = false;
     QString m_sendData;
     QString m_serverRoomOrScene;

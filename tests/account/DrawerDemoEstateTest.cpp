@@ -55,6 +55,23 @@ class DrawerDemoEstateTest final : public QObject {
         return QTest::qWaitFor([drawer] { return drawer->panelOffset() == Screen::width() / 2; });
     }
 
+    // Logged in as the account (through the base server), as the login page leaves it.
+    static bool logInAs(const QString& account) {
+        if (DemoEstateClient::logIn(account, QStringLiteral("123456")).code() != 200) return false;
+        UserInfoHelper::share()->changeUserInfoOrBindInfoWith(DemoEstateClient::md5(QStringLiteral("123456")),
+                                                              QStringLiteral("pwd"));
+        UserDefaults::standardUserDefaults()->setBool(true, UserDefaultsKeys::IsLogin);
+        ProgressHUD::dismiss();
+        NotificationCenter::defaultCenter()->post(NotificationNames::LoginOk);
+        return true;
+    }
+    // The servers the drawer asks keep their answers back (on) or answer in time (off).
+    void holdAnswers(bool holding) {
+        m_mall->mall->setHoldingAnswers(holding);
+        m_advert->server().setHoldingAnswers(holding);
+    }
+    int releaseHeld() { return m_mall->mall->releaseHeld() + m_advert->server().releaseHeld(); }
+
 private Q_SLOTS:
     void init() {
         TestSupport::freshState();
@@ -130,6 +147,82 @@ private Q_SLOTS:
         QTRY_COMPARE(stack.top(), static_cast<ViewController*>(host));
         QCOMPARE(UserInfoHelper::share()->getSelectVillageId(), QStringLiteral("102"));
         QCOMPARE(host->customTitleView()->titleLabel()->text(), QStringLiteral("竹溪苑"));
+    }
+
+    // 切换账号 from demo to another account, or another village chosen: opened again, the drawer
+    // shows none of the balance and counters of before while the new answers are on their way,
+    // and then the new ones.
+    void noFiguresOfTheChoiceBefore_data() {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("village");
+        QTest::addColumn<QString>("balanceWhileAsked"); // the balance is the account's
+        QTest::addColumn<QString>("balance");
+        QTest::addColumn<QStringList>("counters"); // orders, cart, messages
+        QTest::newRow("guest") << "guest" << QString() << QString() << QString() << QStringList{"", "", ""};
+        QTest::newRow("family") << "family" << QString() << QString() << QStringLiteral("￥36.00")
+                                << QStringList{"", "1", "1"};
+        // In 竹溪苑 demo has no cart and one order; the messages are the account's.
+        QTest::newRow("竹溪苑") << QString() << "102" << QStringLiteral("￥128.50")
+                                << QStringLiteral("￥128.50") << QStringList{"1", "", "4"};
+    }
+    void noFiguresOfTheChoiceBefore() {
+        QFETCH(QString, account);
+        QFETCH(QString, village);
+        QFETCH(QString, balanceWhileAsked);
+        QFETCH(QString, balance);
+        QFETCH(QStringList, counters);
+        auto* host = new myVillageViewController;
+        Stack stack(host);
+        QVERIFY(logInAs(QStringLiteral("demo")));
+        // The title bar selects the village of demo's house, 栖木花园.
+        host->customTitleView()->setNeedsDisplay();
+        QCOMPARE(UserInfoHelper::share()->getSelectVillageId(), QStringLiteral("101"));
+        QVERIFY(openDrawer(host));
+        FEPopupMenuController* drawer = myVillageViewController::sharedDrawer();
+        FEPopView* panel = drawer->templateA();
+        QTRY_COMPARE(wallet(panel), QStringLiteral("￥128.50"));
+        QTRY_COMPARE(counter(panel, 2, 0), QStringLiteral("4"));
+        QCOMPARE(counter(panel, 1, 1), QStringLiteral("5"));
+        QCOMPARE(counter(panel, 1, 0), QStringLiteral("11"));
+
+        if (!account.isEmpty()) {
+            // 切换账号 on the profile, then the other account logs in.
+            tapInWindow(panel->headIconView());
+            QTRY_VERIFY(qobject_cast<PVUserInfoTVC*>(stack.top()));
+            auto* profile = qobject_cast<PVUserInfoTVC*>(stack.top());
+            auto* button = profile->view()->findChild<QAbstractButton*>(QStringLiteral("loginOutBtn"));
+            QVERIFY(button);
+            tap(button);
+            QVERIFY(!UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin));
+            if (ViewController* login = profile->presentedViewController())
+                login->dismissViewControllerAnimated(false);
+            stack.nav->popToRootViewControllerAnimated(false);
+            QVERIFY(logInAs(account));
+        } else {
+            // Another village, as the village picker chooses it.
+            drawer->dismiss();
+            UserInfoHelper::share()->saveSelectVillageDic(
+                {{QStringLiteral("vid"), village}, {QStringLiteral("des"), QStringLiteral("竹溪苑")}});
+            NotificationCenter::defaultCenter()->post(NotificationNames::ChangeCommunity);
+        }
+
+        QVERIFY(drawerClosed());
+        holdAnswers(true);
+        const qsizetype asked = m_mall->mall->requests().size() + m_advert->server().requests().size();
+        drawer->toucheShow();
+        // Its requests for the new choice are out, their answers held.
+        QTRY_COMPARE(m_mall->mall->requests().size() + m_advert->server().requests().size(), asked + 2);
+        QCOMPARE(wallet(panel), balanceWhileAsked);
+        QCOMPARE(counter(panel, 1, 0), QString());
+        QCOMPARE(counter(panel, 1, 1), QString());
+        QCOMPARE(counter(panel, 2, 0), QString());
+
+        holdAnswers(false);
+        QCOMPARE(releaseHeld(), 2);
+        QTRY_COMPARE(wallet(panel), balance);
+        QTRY_COMPARE(counter(panel, 2, 0), counters.at(2));
+        QCOMPARE(counter(panel, 1, 0), counters.at(0));
+        QCOMPARE(counter(panel, 1, 1), counters.at(1));
     }
 };
 

@@ -318,6 +318,37 @@ private Q_SLOTS:
         SingletonRegistry::resetAll(); // the app's client goes before the broker
     }
 
+    // On Wi-Fi at home the link choice connects the MQTT link and probes at once: when the gateway
+    // answers the probe before the broker has accepted the connect, the link closes as soon as
+    // it is accepted (DISCONNECT sent), and commands go over the home network.
+    void gatewayAtHomeClosesAConnectUnderWay() {
+        MqttBrokerSim broker;
+        QVERIFY(broker.listen());
+        broker.script().setDefaultAnswer(GatewayAnswer::silent());
+        // The broker accepts late: the gateway at home answers first.
+        broker.setConnackDelay(30);
+        EndpointTable::setServer(EndpointTable::Server::Mqtt, QStringLiteral("127.0.0.1"), broker.port());
+        m_gateway->setDiscovery(kHouseKey, Discovery::LoggedIn, QStringLiteral("5CCF7F0A0001"),
+                                QStringLiteral("88"));
+        storeUser();
+        UserDefaults::standardUserDefaults()->setObject("1", UserDefaultsKeys::IsAPExist);
+        setNetwork(WiFi);
+        ProbeHold hold;
+        AppDelegate* delegate = launchBeforeRoot();
+        QVERIFY(waitForRoot(delegate));
+        QVERIFY(broker.waitForConnects(1));
+        QTRY_COMPARE(delegate->serverOrWifi(), QStringLiteral("wifi"));
+        QVERIFY(broker.connectedClients().isEmpty()); // not accepted yet
+
+        // Accepted at last: the app ends the session at once.
+        QVERIFY(broker.waitForEndings(1, 15000));
+        QCOMPARE(broker.endings().first().disconnected, true);
+        QVERIFY(broker.connectedClients().isEmpty());
+        QCOMPARE(broker.connects().size(), 1);
+        QCOMPARE(delegate->serverOrWifi(), QStringLiteral("wifi"));
+        SingletonRegistry::resetAll(); // the app's client goes before the broker
+    }
+
 private:
     std::unique_ptr<GatewayUdpSim> m_gateway;
 };

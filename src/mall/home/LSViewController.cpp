@@ -18,6 +18,7 @@
 #include "net/AppHTTPClient.h"
 #include "net/MallRequest.h"
 #include "net/ServerAddress.h"
+#include "net/ShownFor.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -192,6 +193,12 @@ void LSViewController::viewDidLoad() {
     getImageWithArray();
     NotificationCenter::defaultCenter()->addObserver(this, NotificationNames::ChangeCommunity,
                                                      [this](const Notification&) { reFreshData(); });
+    // The banner and the merchants are the village's: under another one they go (a tap would open
+    // the other village's) until its own come.
+    new ShownFor(this, ShownFor::Scope::Village, [this] {
+        showBannerWait();
+        dropPinShowView();
+    });
     loadData();
     m_duties->refreshContacts();
 }
@@ -407,6 +414,19 @@ void LSViewController::showDefaultAd() {
     showAdImages(1);
 }
 
+void LSViewController::showBannerWait() {
+    m_images.clear();
+    m_adImageScrollView->setDefaultImageMode(false);
+    const double width = Screen::width();
+    auto* placeholder = new QLabel;
+    placeholder->setObjectName(QStringLiteral("bannerPlaceholder"));
+    placeholder->setScaledContents(true);
+    placeholder->setPixmap(Image::named(AdvertBanner::kPlaceholder));
+    placeholder->setGeometry(pixels(0, 0, width, bannerHeight(width)));
+    m_imageViews = {placeholder};
+    showAdImages(1);
+}
+
 void LSViewController::showAdImages(int dots) {
     if (m_bannerPlaceholder) m_bannerPlaceholder->deleteLater();
     AdvertBanner::show(m_adImageScrollView, m_imageViews, dots, kBannerInterval);
@@ -612,6 +632,11 @@ void LSViewController::setUpPinPaiShowView() {
 }
 
 void LSViewController::removePinShowView() {
+    dropPinShowView();
+    setUpJuHuaSuanWithView();
+}
+
+void LSViewController::dropPinShowView() {
     if (m_pinPaiShowView) {
         m_pinPaiArry.clear();
         m_pinPaiShowView->setImageArray({});
@@ -620,7 +645,7 @@ void LSViewController::removePinShowView() {
         m_pinPaiShowView->deleteLater();
         m_pinPaiShowView = nullptr;
     }
-    setUpJuHuaSuanWithView();
+    layoutContent();
 }
 
 void LSViewController::setUpJuHuaSuanWithView() {

@@ -145,11 +145,15 @@ private:
     void changeNotificationHeight(int height);
     void adImageViewCongfig(const QList<LSADImage>& images);
     void showDefaultAd();
+    // The banner as before its first answer: the placeholder picture, no advert to open.
+    void showBannerWait();
     void showAdImages(int dots);
     void defaultBannerTapAction();
     void openAdvert(int index);
     void setUpPinPaiShowView();
     void removePinShowView();
+    // The merchants' band gone, the flash-sale panel laid out under the ticker as it is.
+    void dropPinShowView();
     void setUpJuHuaSuanWithView();
     void layoutContent();
     void appearAfterGuide();

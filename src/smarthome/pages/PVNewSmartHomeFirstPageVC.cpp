@@ -285,6 +285,9 @@ void PVNewSmartHomeFirstPageVC::viewWillAppear(bool animated) {
 void PVNewSmartHomeFirstPageVC::followHouse() {
     // The title follows at once; the smart-home tab puts up the page of another account or house.
     initTitle();
+    // The line tells the link commands go over: a link chosen since (the gateway found at home
+    // after the broker was chosen, say) shows at once.
+    if (PVAppDelegate::shared()->serverOrWifi() != m_lineLink) showLinkModeState();
 }
 
 void PVNewSmartHomeFirstPageVC::viewWillDisappear(bool animated) {
@@ -325,6 +328,7 @@ void PVNewSmartHomeFirstPageVC::setLinkState(const QString& imageName, const QSt
 }
 
 void PVNewSmartHomeFirstPageVC::showLinkModeState() {
+    m_lineLink = PVAppDelegate::shared()->serverOrWifi();
     if (PVAppDelegate::shared()->serverOrWifi() == PVAppDelegate::kLinkServer)
         setLinkState(QStringLiteral("SH_network_3G"), kInternetOnline);
     else

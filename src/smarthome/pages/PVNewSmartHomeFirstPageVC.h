@@ -161,6 +161,8 @@ private:
     QPointer<QLabel> m_networkStateImgOutlet;
     QPointer<QLabel> m_networkStateLblOutlet;
     QString m_networkStateImageName;
+    // The link the line was last shown for.
+    QString m_lineLink;
     QPointer<QWidget> m_roomTitleViewOutlet;
     QPointer<QLabel> m_roomNumLblOutlet;
     QPointer<CollectionView> m_roomCollectionViewOutlet;

@@ -12,8 +12,10 @@
 #include "shell/MLNavigationController.h"
 #include "shell/PVAppDelegate.h"
 #include "sim/Sandbox.h"
+#include "sim/http/SimHttpServer.h"
 #include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"
+#include "store/UserInfoHelper.h"
 #include "support/TestSupport.h"
 
 #include <QLabel>
@@ -72,6 +74,53 @@ private Q_SLOTS:
                  QStringLiteral("5"));
         NotificationCenter::defaultCenter()->removeObserver(this);
         QTRY_COMPARE(contacts.count(), 2);
+        PVSavePhoneNumHelper::share()->waitForQueuedWrites();
+        delete window;
+    }
+
+    // Another village chosen: until its own answers come the page shows none of 栖木花园's adverts
+    // and merchants (a tap would open them under 竹溪苑's title), then 竹溪苑's.
+    void anotherVillageShowsNoneOfTheFirst() {
+        static const bool registered = (registerAllScenes(), true);
+        Q_UNUSED(registered);
+        Sandbox sandbox;
+        QVERIFY(sandbox.start());
+        QString error;
+        QVERIFY2(sandbox.seedLoggedInUser(QStringLiteral("demo"), QStringLiteral("123456"), &error),
+                 qPrintable(error));
+        UserDefaults::standardUserDefaults()->setObject(Bundle::mainBundle()->shortVersionString(),
+                                                        UserDefaultsKeys::LoginMsg);
+        QSignalSpy contacts(PVSavePhoneNumHelper::share(), &PVSavePhoneNumHelper::writeEnded);
+        auto* window = new Window;
+        PVAppDelegate::shared()->setWindow(window);
+        auto* page = new LSViewController;
+        window->setRootViewController(new MLNavigationController(page));
+        window->show();
+        BannerCarousel* banner = page->adImageScrollView();
+        QTRY_COMPARE(banner->totalPages(), 4);
+        QCOMPARE(page->images().first().contentName, QStringLiteral("春日邻里市集"));
+        QTRY_VERIFY(page->pinPaiShowView());
+        QCOMPARE(page->pinPaiShowView()->indicateLabel()->text(), QStringLiteral("洁衣坊洗衣"));
+        QTRY_COMPARE(contacts.count(), 2);
+
+        // 竹溪苑 chosen as the village picker chooses it; the mall's answers for it are held.
+        SimHttpServer* mall = sandbox.server(EndpointTable::Server::MallApi);
+        mall->setHoldingAnswers(true);
+        const qsizetype before = mall->requests().size();
+        UserInfoHelper::share()->saveSelectVillageDic({{QStringLiteral("vid"), QStringLiteral("102")},
+                                                       {QStringLiteral("des"), QStringLiteral("竹溪苑")}});
+        NotificationCenter::defaultCenter()->post(NotificationNames::ChangeCommunity);
+        // The adverts and the merchants asked for 竹溪苑 (the cart count too).
+        QTRY_VERIFY(mall->requests().size() - before >= 2);
+        QVERIFY(page->images().isEmpty());
+        QCOMPARE(banner->totalPages(), 1);
+        // Nothing of 栖木花园 left to open: no advert record, no merchant band.
+        QVERIFY(!page->pinPaiShowView());
+
+        mall->setHoldingAnswers(false);
+        QVERIFY(mall->releaseHeld() >= 2);
+        QTRY_VERIFY(!page->images().isEmpty());
+        QCOMPARE(page->images().first().contentName, QStringLiteral("家政保洁首单8折"));
         PVSavePhoneNumHelper::share()->waitForQueuedWrites();
         delete window;
     }

@@ -1,6 +1,8 @@
 #include "SmartHomePageFixture.h"
 #include "account/FEPopupMenuController.h"
+#include "gateway/PVAPTypeTester.h"
 #include "platform/ui/views/Screen.h"
+#include "sim/gateway/GatewayUdpSim.h"
 #include "smarthome/devices/InfraredPanel.h"
 #include "smarthome/devices/PVCurtainVC.h"
 #include "smarthome/devices/PVNewAnFangDeviceListVC.h"
@@ -128,6 +130,26 @@ private Q_SLOTS:
         PVNewSmartHomeFirstPageVC* page = f->pushHome();
         QCOMPARE(page->networkStateLblOutlet()->text(), PVNewSmartHomeFirstPageVC::kInternetOnline);
         QCOMPARE(page->networkStateImageName(), QStringLiteral("SH_network_3G"));
+    }
+
+    // The link chosen after the page showed its line (the gateway found at home while the broker
+    // link was chosen): the line tells the link commands go over now.
+    void lineFollowsTheLinkFoundAtHome() {
+        GatewayUdpSim home;
+        QVERIFY(home.listen());
+        EndpointTable::setPort(EndpointTable::Port::GatewayDiscovery, home.port());
+        home.setDiscovery(kHouseKey, GatewayUdpSim::Discovery::LoggedIn, QStringLiteral("5CCF7F0A0001"),
+                          QStringLiteral("88"));
+        PVAppDelegate::shared()->setServerOrWifi(PVAppDelegate::kLinkServer);
+        PVNewSmartHomeFirstPageVC* page = f->pushHome();
+        QCOMPARE(page->networkStateLblOutlet()->text(), PVNewSmartHomeFirstPageVC::kInternetOnline);
+        QSignalSpy ended(PVAPTypeTester::sharedInstance(), &PVAPTypeTester::probeEnded);
+        PVAPTypeTester::sharedInstance()->testApConnectLocal(60);
+        QVERIFY(ended.wait());
+        QCOMPARE(ended.first().first(), QVariant(true));
+        QCOMPARE(PVAppDelegate::shared()->serverOrWifi(), PVAppDelegate::kLinkWifi);
+        QTRY_COMPARE(page->networkStateLblOutlet()->text(), PVNewSmartHomeFirstPageVC::kLanOnline);
+        QCOMPARE(page->networkStateImageName(), QStringLiteral("SH_network_Wifi"));
     }
 
     void deviceStates_data() {

@@ -1,0 +1,382 @@
+#include "SceneWalk.h"
+#include "account/PVUserInfoTVC.h"
+#include "platform/ui/controls/AlertController.h"
+#include "shell/PVAppDelegate.h"
+#include "store/CurrentHouse.h"
+#include "support/TestSupport.h"
+#include "ui/SharedScenes.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+// The check's own names stand in a namespace of their own: the unity build compiles this file
+// with the other scene checks.
+namespace SceneSwitch {
+
+using namespace SceneWalk;
+
+namespace {
+
+// The village the check changes to: one of the estate's villages that the demo account has no
+// house in, whose mall differs from 栖木花园's.
+const QVariantMap kOtherVillage{{QStringLiteral("vid"), QStringLiteral("102")},
+                                {QStringLiteral("des"), QStringLiteral("竹溪苑")}};
+// The account the check changes to: demo's family in the same house, with a wallet, a cart and
+// messages of its own.
+const QString kOtherAccount = QStringLiteral("family");
+const QString kDemo = QStringLiteral("13800000001");
+
+enum class Change { Village, Account };
+
+// Scenes this check cannot walk, with the reason.
+struct LeftOut {
+    const char* scene;
+    const char* reason;
+};
+const QList<LeftOut> kLeftOut{
+    {"Main/TableBar", "the tab bar itself: its tabs' roots are walked as scenes of their own"},
+    {"MainStoryboard/LoginNavi", "the login pages, presented over the tab bar: nothing is pushed over them"},
+    {"MainStoryboard/LSAdViewController",
+     "a web page: it loads from the web server, which this check does not hold"},
+};
+
+// Pages that show a datum of the choice before only because an answer for it came after the
+// answer for the new one: the request layer drops such late replies (branch reqlayer). Remove a
+// row once that has come.
+const QString kLateReply = QStringLiteral("late reply: dropped by the request layer (branch reqlayer)");
+struct KnownFault {
+    const char* scene;
+    Change change;
+    QString reason;
+};
+const QList<KnownFault> kKnownFaults{
+    {"MainStoryboard/BindingHouseVC", Change::Village,
+     QStringLiteral("the bind form names the village it binds in (its name row, its structure and its "
+                    "request are that village's, read as it opened): no datum of another choice")},
+    {"MainStoryboard/PVSendBindingHouseVC", Change::Village,
+     QStringLiteral("the owner-verification form names the village it asks in (its name row, its "
+                    "structure and its request are that village's, read as it opened): no datum of "
+                    "another choice")},
+};
+
+// What the page shows as text, each text with where it lies (the widget's class and object name
+// chain under the page's view), so that a text is told apart by its place.
+QSet<QString> textsShown(ViewController* page) {
+    QSet<QString> texts;
+    QWidget* view = page ? page->view() : nullptr;
+    if (!view) return texts;
+    for (QWidget* widget : view->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(view)) continue;
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            text = label->text();
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            text = button->text();
+        else if (auto* line = qobject_cast<QLineEdit*>(widget))
+            text = line->text();
+        else if (auto* edit = qobject_cast<QTextEdit*>(widget))
+            text = edit->toPlainText();
+        else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget))
+            text = plain->toPlainText();
+        text = text.trimmed();
+        if (text.isEmpty()) continue;
+        QStringList place;
+        for (QWidget* at = widget; at && at != view; at = at->parentWidget())
+            if (!at->objectName().isEmpty()) place.prepend(at->objectName());
+        texts.insert(QString::fromLatin1(widget->metaObject()->className()) + u'#' + place.join(u'/') +
+                     QStringLiteral(": ") + text);
+    }
+    return texts;
+}
+
+// What the app keeps in its settings now.
+QVariantMap stored() {
+    return UserDefaults::standardUserDefaults()->dictionaryRepresentation();
+}
+
+// The settings that hold now what they held for the old choice, where the new choice has another
+// value.
+QStringList storedOfBefore(const QVariantMap& now, const QVariantMap& before, const QVariantMap& after) {
+    QStringList keys;
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        if (now.value(it.key()) == it.value() && after.value(it.key()) != it.value())
+            keys << QStringLiteral("%1 = %2").arg(it.key(), it.value().toString().left(40));
+    return keys;
+}
+
+// Every request under way on the servers' clients now.
+QList<QPointer<HttpTask>> tasksUnderWay(const LaunchedApp* launched) {
+    QList<QPointer<HttpTask>> tasks;
+    for (const QPointer<HttpClient>& client : launched->clients->waiting())
+        if (client)
+            for (HttpTask* task : client->tasks())
+                tasks << task;
+    return tasks;
+}
+
+} // namespace
+
+// Every registered scene opened over the home tab as demo in 栖木花园, the answers to its first
+// requests held back; a page pushed over it; the village changed as the village picker changes it
+// (or, in the second pass, the account as 切换账号 and the login change it); the page shown again
+// and the new choice's answers let come first, then the held answers of the old one. The page then
+// shows no text that it shows for the old choice but not for the new one (each opened afresh for
+// reference). The test classes below share the scenes out so that each stays short.
+class SceneSwitchCheck : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() {
+        TestSupport::freshState();
+        Timer::setRate(50);
+        LaunchTest::setAppVersion(QStringLiteral("3.0.2"));
+        QVERIFY(launchedOnce()->delegate);
+        m_village = UserInfoHelper::share()->getSelectVillageInfo();
+    }
+
+    void anotherVillage() { check(Change::Village); }
+    void anotherAccount() { check(Change::Account); }
+
+    void cleanupTestCase() { launchedOnce()->reset(); }
+
+protected:
+    // The rows: the scenes of `storyboards`, the `part`th of `parts` shares.
+    static void addRows(const QStringList& storyboards, int part = 0, int parts = 1) {
+        QTest::addColumn<QString>("scene");
+        for (const SceneName& scene : LaunchTest::registeredScenesOf(storyboards, part, parts)) {
+            const QString name = SceneOpener::name(scene.storyboard, scene.identifier);
+            QTest::newRow(qPrintable(name)) << name;
+        }
+    }
+
+private:
+    QVariantMap m_village;
+
+    void check(Change change) {
+        QFETCH(QString, scene);
+        for (const LeftOut& left : kLeftOut)
+            if (scene == QLatin1String(left.scene)) {
+                qInfo("%s: left out: %s", qPrintable(scene), left.reason);
+                return;
+            }
+        LaunchedApp* launched = launchedOnce();
+        const auto done = qScopeGuard([this, launched] { backToDemo(launched); });
+
+        // For reference: what the scene shows for the old choice and for the new one.
+        bool opened = false;
+        const QSet<QString> before = shownAfresh(launched, scene, &opened);
+        if (!opened) return;
+        const QVariantMap storedBefore = stored();
+        makeChange(launched, change);
+        const QSet<QString> after = shownAfresh(launched, scene, &opened);
+        if (!opened) return;
+        const QVariantMap storedAfter = stored();
+        backToDemo(launched);
+        const QSet<QString> onlyBefore = before - after;
+
+        // The scene opened with its first answers held, covered while the choice changes.
+        launched->reset();
+        QVERIFY2(launched->settle().isEmpty(), "before the scene, the app did not settle");
+        const qsizetype asked = launched->requestCount();
+        launched->holdAnswers(true);
+        QVERIFY2(LaunchedApp::open(scene), "the scene did not open");
+        QVERIFY(runUntil([launched] { return pagesInPlace(launched->window()); }, kSettleMs));
+        ViewController* page = pageInFront(launched->window());
+        NavigationController* navigation = page ? page->navigationController() : nullptr;
+        if (!navigation || navigation->topViewController() != page) {
+            qInfo("%s: on no navigation stack: nothing is pushed over it", qPrintable(scene));
+            return;
+        }
+        runQueuedWork();
+        QPointer<ViewController> shown(page);
+        const QString className = QString::fromLatin1(page->metaObject()->className());
+        auto* cover = new ViewController;
+        navigation->pushViewController(cover, false);
+        QVERIFY(runUntil([launched] { return pagesInPlace(launched->window()); }, kSettleMs));
+        const QList<QPointer<HttpTask>> old = tasksUnderWay(launched);
+        const bool heldAny = launched->requestCount() > asked;
+        launched->holdAnswers(false);
+        makeChange(launched, change);
+        navigation->popViewControllerAnimated(false);
+        QVERIFY(runUntil([launched] { return pagesInPlace(launched->window()); }, kSettleMs));
+        // A change of account closes the pages pushed on the tabs: the tab root of the scene's
+        // class is what shows on then.
+        if (!shown && (shown = tabRootOf(launched, className)))
+            QVERIFY(runUntil([launched] { return pagesInPlace(launched->window()); }, kSettleMs));
+        // The new choice's answers come first: every request but the held ones ends.
+        QVERIFY2(runUntil(
+                     [launched, &old] {
+                         const QList<QPointer<HttpTask>> now = tasksUnderWay(launched);
+                         return std::all_of(now.begin(), now.end(), [&old](const QPointer<HttpTask>& task) {
+                             return old.contains(task);
+                         });
+                     },
+                     kSettleMs),
+                 "the requests for the new choice did not end");
+        runQueuedWork();
+        if (!shown) {
+            qInfo("%s: closed at the change: it shows nothing any more", qPrintable(scene));
+            return;
+        }
+        const QSet<QString> whileOld = textsShown(shown) & onlyBefore;
+        // Then the old answers.
+        launched->releaseHeld();
+        runUntil([launched] { return launched->clients->waiting().isEmpty(); }, kSettleMs);
+        for (int turn = 0; turn < 3; ++turn)
+            runQueuedWork();
+        if (!shown) {
+            qInfo("%s: closed once the old answers came", qPrintable(scene));
+            return;
+        }
+        const QSet<QString> leaked = textsShown(shown) & onlyBefore;
+        QStringList kept = storedOfBefore(stored(), storedBefore, storedAfter);
+        // The choice itself is the new one.
+        kept.removeIf([](const QString& key) {
+            return key.startsWith(UserDefaultsKeys::SelectVillage + u' ') ||
+                   key.startsWith(UserDefaultsKeys::UserInfo + u' ');
+        });
+        if (leaked.isEmpty() && kept.isEmpty()) return;
+
+        const QString what =
+            change == Change::Village ? QStringLiteral("village") : QStringLiteral("account");
+        const bool late = heldAny && (leaked - whileOld).size() == leaked.size();
+        for (const KnownFault& fault : kKnownFaults)
+            if (scene == QLatin1String(fault.scene) && fault.change == change) {
+                qInfo("%s: known fault: %s", qPrintable(scene), qPrintable(fault.reason));
+                return;
+            }
+        QStringList texts(leaked.begin(), leaked.end());
+        texts.sort();
+        kept.sort();
+        QFAIL(qPrintable(QStringLiteral("under another %1, %2, it shows what it shows for the one before: "
+                                        "%3; the app keeps the old one's: %4")
+                             .arg(what,
+                                  late ? QStringLiteral("once the old answers came")
+                                       : QStringLiteral("before the old answers came"),
+                                  texts.join(QStringLiteral(" | ")), kept.join(QStringLiteral(" | ")))));
+    }
+
+    // The root of a tab that is a page of the class, brought in front; null when no tab has one.
+    static ViewController* tabRootOf(LaunchedApp* launched, const QString& className) {
+        LSTabBarViewController* tabs = launched->delegate->tabbarVC();
+        const QList<ViewController*> roots = tabs ? tabs->viewControllers() : QList<ViewController*>();
+        for (int index = 0; index < roots.size(); ++index) {
+            auto* stack = qobject_cast<NavigationController*>(roots.at(index));
+            ViewController* root =
+                stack && !stack->viewControllers().isEmpty() ? stack->viewControllers().first() : nullptr;
+            if (root && className == QLatin1String(root->metaObject()->className())) {
+                tabs->setSelectedIndex(index);
+                return root;
+            }
+        }
+        return nullptr;
+    }
+
+    // The scene opened after a reset and settled; what it shows then. `opened`: false (said in the
+    // log) where the check does not apply.
+    static QSet<QString> shownAfresh(LaunchedApp* launched, const QString& scene, bool* opened) {
+        *opened = false;
+        launched->reset();
+        if (!LaunchedApp::open(scene)) {
+            QTest::qFail(qPrintable(scene + QStringLiteral(" did not open")), __FILE__, __LINE__);
+            return {};
+        }
+        launched->settle();
+        ViewController* page = pageInFront(launched->window());
+        if (!page || !page->navigationController() ||
+            page->navigationController()->topViewController() != page) {
+            qInfo("%s: on no navigation stack: nothing is pushed over it", qPrintable(scene));
+            return {};
+        }
+        *opened = true;
+        return textsShown(page);
+    }
+
+    // The village chosen as the picker chooses it, or the account changed as 切换账号 and the login
+    // page change it.
+    static void makeChange(LaunchedApp* launched, Change change) {
+        NotificationCenter* center = NotificationCenter::defaultCenter();
+        if (change == Change::Village) {
+            UserInfoHelper::share()->saveSelectVillageDic(kOtherVillage);
+            center->post(NotificationNames::ChangeCommunity);
+            return;
+        }
+        logInAs(launched, kOtherAccount);
+    }
+
+    // 切换账号, then the login of `account` as the login page makes it.
+    static void logInAs(LaunchedApp* launched, const QString& account) {
+        PVUserInfoTVC::endLogin();
+        const QVariantMap village = UserInfoHelper::share()->getSelectVillageInfo();
+        QString error;
+        if (!launched->sandbox.seedLoggedInUser(account, QStringLiteral("123456"), &error)) {
+            QTest::qFail(qPrintable(error), __FILE__, __LINE__);
+            return;
+        }
+        // The login keeps the village chosen.
+        UserInfoHelper::share()->saveSelectVillageDic(village);
+        UserDefaults* defaults = UserDefaults::standardUserDefaults();
+        defaults->setBool(true, UserDefaultsKeys::HasAutoLogin302);
+        defaults->synchronize();
+        const QVariantList binds = UserInfoHelper::share()->getBindInfo();
+        if (!binds.isEmpty()) CurrentHouse::moveTo(binds.first().toMap());
+        NotificationCenter* center = NotificationCenter::defaultCenter();
+        center->post(NotificationNames::MQTTReLogin);
+        PVAppDelegate::shared()->setLoginFlag(true);
+        center->post(NotificationNames::LoginOk);
+        runQueuedWork();
+    }
+
+    // demo logged in again, in 栖木花园, back at the home tab.
+    void backToDemo(LaunchedApp* launched) {
+        launched->reset();
+        if (UserInfoHelper::share()->getPhoneNum() != kDemo) logInAs(launched, kDemo);
+        if (UserInfoHelper::share()->getSelectVillageId() !=
+            m_village.value(QStringLiteral("vid")).toString()) {
+            UserInfoHelper::share()->saveSelectVillageDic(m_village);
+            NotificationCenter::defaultCenter()->post(NotificationNames::ChangeCommunity);
+        }
+        launched->reset();
+    }
+};
+
+// The shell's tab bar and tab roots, the mall's catalogue and the community services.
+class SceneSwitchShopTest : public SceneSwitchCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void anotherVillage_data() { addRows({SharedScenes::kMain, SharedScenes::kCommunityService}); }
+    void anotherAccount_data() { addRows({SharedScenes::kMain, SharedScenes::kCommunityService}); }
+};
+
+// The scenes of "MainStoryboard", in two shares.
+class SceneSwitchMainTest : public SceneSwitchCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void anotherVillage_data() { addRows({SharedScenes::kMainStoryboard}, 0, 2); }
+    void anotherAccount_data() { addRows({SharedScenes::kMainStoryboard}, 0, 2); }
+};
+class SceneSwitchMain2Test : public SceneSwitchCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void anotherVillage_data() { addRows({SharedScenes::kMainStoryboard}, 1, 2); }
+    void anotherAccount_data() { addRows({SharedScenes::kMainStoryboard}, 1, 2); }
+};
+
+// The smart-home scenes.
+class SceneSwitchSmartHomeTest : public SceneSwitchCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void anotherVillage_data() { addRows({SharedScenes::kSmartHomeStoryboard}); }
+    void anotherAccount_data() { addRows({SharedScenes::kSmartHomeStoryboard}); }
+};
+
+NW_TEST(SceneSwitchShopTest)
+NW_TEST(SceneSwitchMainTest)
+NW_TEST(SceneSwitchMain2Test)
+NW_TEST(SceneSwitchSmartHomeTest)
+
+} // namespace SceneSwitch
+
+#include "SceneSwitchTest.moc"
