@@ -142,13 +142,13 @@ private Q_SLOTS:
     void cleanupTestCase() { launchedOnce()->reset(); }
 
 protected:
-    // The rows: the scenes of `storyboards`, the `part`th of `parts` shares.
-    static void addRows(const QStringList& storyboards, int part = 0, int parts = 1) {
-        QTest::addColumn<QString>("scene");
-        for (const SceneName& scene : LaunchTest::registeredScenesOf(storyboards, part, parts)) {
-            const QString name = SceneOpener::name(scene.storyboard, scene.identifier);
-            QTest::newRow(qPrintable(name)) << name;
-        }
+    // The rows: the `part`th of `parts` shares of the registered scenes (the pages reached only
+    // through an opener are left to the checks that walk their openers).
+    static void addRows(int part, int parts) {
+        DemoScenes::addSceneRows(part, parts, [](const QString& scene) {
+            const DemoScenes::OpenedThrough* through = DemoScenes::openerOf(scene);
+            return !through || !through->page;
+        });
     }
 
 private:
@@ -342,34 +342,32 @@ private:
     }
 };
 
-// The shell's tab bar and tab roots, the mall's catalogue and the community services.
+// The registered scenes, in four shares.
 class SceneSwitchShopTest : public SceneSwitchCheck {
     Q_OBJECT
 private Q_SLOTS:
-    void anotherVillage_data() { addRows({SharedScenes::kMain, SharedScenes::kCommunityService}); }
-    void anotherAccount_data() { addRows({SharedScenes::kMain, SharedScenes::kCommunityService}); }
+    void anotherVillage_data() { addRows(0, 4); }
+    void anotherAccount_data() { addRows(0, 4); }
 };
 
-// The scenes of "MainStoryboard", in two shares.
 class SceneSwitchMainTest : public SceneSwitchCheck {
     Q_OBJECT
 private Q_SLOTS:
-    void anotherVillage_data() { addRows({SharedScenes::kMainStoryboard}, 0, 2); }
-    void anotherAccount_data() { addRows({SharedScenes::kMainStoryboard}, 0, 2); }
+    void anotherVillage_data() { addRows(1, 4); }
+    void anotherAccount_data() { addRows(1, 4); }
 };
 class SceneSwitchMain2Test : public SceneSwitchCheck {
     Q_OBJECT
 private Q_SLOTS:
-    void anotherVillage_data() { addRows({SharedScenes::kMainStoryboard}, 1, 2); }
-    void anotherAccount_data() { addRows({SharedScenes::kMainStoryboard}, 1, 2); }
+    void anotherVillage_data() { addRows(2, 4); }
+    void anotherAccount_data() { addRows(2, 4); }
 };
 
-// The smart-home scenes.
 class SceneSwitchSmartHomeTest : public SceneSwitchCheck {
     Q_OBJECT
 private Q_SLOTS:
-    void anotherVillage_data() { addRows({SharedScenes::kSmartHomeStoryboard}); }
-    void anotherAccount_data() { addRows({SharedScenes::kSmartHomeStoryboard}); }
+    void anotherVillage_data() { addRows(3, 4); }
+    void anotherAccount_data() { addRows(3, 4); }
 };
 
 NW_TEST(SceneSwitchShopTest)
