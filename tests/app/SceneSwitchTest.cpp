@@ -181,7 +181,7 @@ private:
         QVERIFY2(launched->settle().isEmpty(), "before the scene, the app did not settle");
         const qsizetype asked = launched->requestCount();
         launched->holdAnswers(true);
-        QVERIFY2(LaunchedApp::open(scene), "the scene did not open");
+        QVERIFY2(launched->open(scene), "the scene did not open");
         QVERIFY(runUntil([launched] { return pagesInPlace(launched->window()); }, kSettleMs));
         ViewController* page = pageInFront(launched->window());
         NavigationController* navigation = page ? page->navigationController() : nullptr;
@@ -279,7 +279,7 @@ private:
     static QSet<QString> shownAfresh(LaunchedApp* launched, const QString& scene, bool* opened) {
         *opened = false;
         launched->reset();
-        if (!LaunchedApp::open(scene)) {
+        if (!launched->open(scene)) {
             QTest::qFail(qPrintable(scene + QStringLiteral(" did not open")), __FILE__, __LINE__);
             return {};
         }
