@@ -65,7 +65,7 @@ const QList<Act> kActs{
     {"NewSmartHomeStoryboard/PVNewSHAddAnFangDeviceVC", "", "deviceNameTextFiledOutlet=后窗九",
      "addBtnOutlet", "", "", "", "gateway LCD"},
     {"MainStoryboard/PVFeedbackViewController", "", "mTextView=楼道的灯坏了", "submitBtn", "", "", "",
-     "feedback"},
+     "feedback/list"},
     {"MainStoryboard/PVAddCompaintViewController", "", "mTextView=楼下夜里太吵，已经连续一周了", "submitBtn",
      "", "", "", "advice/load"},
 };
