@@ -47,8 +47,6 @@ void checkAct(const Row* row, const QString& what) {
 const QStringList& notYetGated() {
     static const QStringList pages{
         // forms whose re-read is the list their act adds to (as the feedback form's)
-        QStringLiteral("PVAddRepairVC"),                    // not yet gated: "user/ser/sub"
-        QStringLiteral("PVAddCompaintViewController"),      // not yet gated: "advice/add"
         QStringLiteral("Mall_SubmitCommentViewController"), // not yet gated: "ci/order/standard/comment"
         QStringLiteral("O2O_editAddressViewController"),    // not yet gated: the address's add and update
         // the profile and the account's settings

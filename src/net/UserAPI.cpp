@@ -80,8 +80,8 @@ HttpTask* sendGetOrPost(RequestManager* manager, int flag, const QString& locati
 
 // The three uploads: a multipart POST on a fresh base-server manager with "imei" set to the device
 // id (their rows' rule), the fields as form parts and then the pictures; default time-out, no indicators.
-void upload(const QString& path, QVariantMap parameters, const QList<QImage>& images, double quality,
-            UserAPI::Block block) {
+QPointer<RequestManager> upload(const QString& path, QVariantMap parameters, const QList<QImage>& images,
+                                double quality, UserAPI::Block block) {
     if (rulesOf(path) & kDeviceId) parameters.insert(kImei, UserAPI::UUIDUserId());
     QList<HttpFilePart> files;
     for (const QImage& image : images)
@@ -89,6 +89,7 @@ void upload(const QString& path, QVariantMap parameters, const QList<QImage>& im
                 UploadImage::jpegPart(image, quality, QStringLiteral("file"), QStringLiteral("image.jpg")))
             files.append(*part);
     RequestManager* manager = RequestManager::initWithTestUrl();
+    QPointer<RequestManager> handle(manager);
     useJsonReplyReader(manager);
     manager->POST(path, parameters, files, [block](const QVariant& reply, const HttpError& error) {
         if (error) {
@@ -98,6 +99,7 @@ void upload(const QString& path, QVariantMap parameters, const QList<QImage>& im
         Log::write(Log::http(), Log::describe(reply));
         if (block) block(reply, HttpError());
     });
+    return handle;
 }
 
 } // namespace
@@ -330,11 +332,11 @@ QPointer<RequestManager> send(Op op, std::initializer_list<QVariant> values, Use
 }
 
 // The sender of the uploads.
-void sendUpload(Op op, std::initializer_list<QVariant> values, const QList<QImage>& images,
-                UserAPI::Block block) {
+QPointer<RequestManager> sendUpload(Op op, std::initializer_list<QVariant> values,
+                                    const QList<QImage>& images, UserAPI::Block block) {
     const Operation& row = operation(op);
     Q_ASSERT(row.send == Send::Upload);
-    upload(row.path, fields(row, values), images, row.jpegQuality, std::move(block));
+    return upload(row.path, fields(row, values), images, row.jpegQuality, std::move(block));
 }
 
 // A login: on success the cookies of the shared store go to the log before the callback.
@@ -547,18 +549,19 @@ QPointer<RequestManager> UserAPI::getRepairListWithUserId(const QVariant& userId
                 std::move(block));
 }
 
-void UserAPI::repairSubmitWithUserId(const QVariant& userId, const QVariant& houseId,
-                                     const QVariant& repairContent, const QVariant& type,
-                                     const QVariant& call, const QVariant& mobile, const QList<QImage>& image,
-                                     Block block) {
-    sendUpload(Op::SubmitRepair, {userId, houseId, repairContent, type, call, mobile}, image,
-               std::move(block));
+QPointer<RequestManager> UserAPI::repairSubmitWithUserId(const QVariant& userId, const QVariant& houseId,
+                                                         const QVariant& repairContent, const QVariant& type,
+                                                         const QVariant& call, const QVariant& mobile,
+                                                         const QList<QImage>& image, Block block) {
+    return sendUpload(Op::SubmitRepair, {userId, houseId, repairContent, type, call, mobile}, image,
+                      std::move(block));
 }
 
-void UserAPI::submitCompaintOrAdviceWithUserId(const QVariant& userId, const QVariant& villageId,
-                                               const QVariant& type, const QVariant& message,
-                                               const QList<QImage>& imageArry, Block block) {
-    sendUpload(Op::SubmitComplaint, {userId, villageId, type, message}, imageArry, std::move(block));
+QPointer<RequestManager>
+UserAPI::submitCompaintOrAdviceWithUserId(const QVariant& userId, const QVariant& villageId,
+                                          const QVariant& type, const QVariant& message,
+                                          const QList<QImage>& imageArry, Block block) {
+    return sendUpload(Op::SubmitComplaint, {userId, villageId, type, message}, imageArry, std::move(block));
 }
 
 QPointer<RequestManager> UserAPI::feedbackWithUserId(const QVariant& userId, const QVariant& content,

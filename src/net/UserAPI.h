@@ -154,14 +154,15 @@ public:
                                                             const QVariant& repairer, const QVariant& pageNo,
                                                             const QVariant& pageSize, Block block);
     // Upload: every image as JPEG (quality 0.3) in a file part "file" ("image.jpg").
-    static void repairSubmitWithUserId(const QVariant& userId, const QVariant& houseId,
-                                       const QVariant& repairContent, const QVariant& type,
-                                       const QVariant& call, const QVariant& mobile,
-                                       const QList<QImage>& image, Block block);
+    static QPointer<RequestManager> repairSubmitWithUserId(const QVariant& userId, const QVariant& houseId,
+                                                           const QVariant& repairContent,
+                                                           const QVariant& type, const QVariant& call,
+                                                           const QVariant& mobile, const QList<QImage>& image,
+                                                           Block block);
     // Upload: every image as JPEG (quality 0.3) in a file part "file" ("image.jpg").
-    static void submitCompaintOrAdviceWithUserId(const QVariant& userId, const QVariant& villageId,
-                                                 const QVariant& type, const QVariant& message,
-                                                 const QList<QImage>& imageArry, Block block);
+    static QPointer<RequestManager>
+    submitCompaintOrAdviceWithUserId(const QVariant& userId, const QVariant& villageId, const QVariant& type,
+                                     const QVariant& message, const QList<QImage>& imageArry, Block block);
     static QPointer<RequestManager> feedbackWithUserId(const QVariant& userId, const QVariant& content,
                                                        const QVariant& contact, Block block);
     static QPointer<RequestManager> getFeedbackListWithUserId(const QVariant& userId, Block block);

@@ -5,6 +5,7 @@
 #include "PropertyForm.h"
 #include "PropertyListPage.h"
 #include "PropertyLook.h"
+#include "RequestListPage.h"
 #include "account/AccountReply.h"
 #include "account/AccountSupport.h"
 #include "account/PVChooseVillageViewController.h"
@@ -142,23 +143,39 @@ void PVAddCompaintViewController::submitAction(QAbstractButton*) {
     submit();
 }
 
-void PVAddCompaintViewController::send() {
-    const QString type = m_chooseComplaintBtn->isChecked() ? ComplaintRecord::kComplaintCode
-                                                           : ComplaintRecord::kSuggestionCode;
-    submitCompaintOrAdviceWithUserId(m_userId, Values::textOrEmpty(m_vInfoDic, "vid"), type,
-                                     m_textView->toPlainText());
+QString PVAddCompaintViewController::chosenType() const {
+    return m_chooseComplaintBtn->isChecked() ? ComplaintRecord::kComplaintCode
+                                             : ComplaintRecord::kSuggestionCode;
 }
 
-void PVAddCompaintViewController::submitCompaintOrAdviceWithUserId(const QString& userId,
-                                                                   const QString& villageId,
-                                                                   const QString& type,
-                                                                   const QString& message) {
+QPointer<RequestManager> PVAddCompaintViewController::send() {
+    return submitCompaintOrAdviceWithUserId(m_userId, Values::textOrEmpty(m_vInfoDic, "vid"), chosenType(),
+                                            m_textView->toPlainText());
+}
+
+QPointer<RequestManager> PVAddCompaintViewController::readList(UserAPI::Block block) {
+    return UserAPI::getOrPost(0, QStringLiteral("advice/load"),
+                              QVariantMap{{QStringLiteral("uid"), m_userId},
+                                          {QStringLiteral("pageNo"), QStringLiteral("1")},
+                                          {QStringLiteral("pageSize"), RequestListPage::kPageSize}},
+                              std::move(block));
+}
+
+QVariantMap PVAddCompaintViewController::listedAs() const {
+    return {{QStringLiteral("vid"), Values::textOrEmpty(m_vInfoDic, "vid")},
+            {QStringLiteral("type"), chosenType()},
+            {QStringLiteral("message"), m_textView->toPlainText()}};
+}
+
+QPointer<RequestManager>
+PVAddCompaintViewController::submitCompaintOrAdviceWithUserId(const QString& userId, const QString& villageId,
+                                                              const QString& type, const QString& message) {
     static const AccountReply::Rules rules{.loginTakenOver = true,
                                            .reLoginBack = false,
                                            .refusalText = QStringLiteral("出错了,请稍后再试！"),
                                            .failureText = QStringLiteral("亲，网络不给力哦！")};
-    UserAPI::submitCompaintOrAdviceWithUserId(userId, villageId, type, message, imageArry(),
-                                              sendCompletion(rules, kSubmitted));
+    return UserAPI::submitCompaintOrAdviceWithUserId(userId, villageId, type, message, imageArry(),
+                                                     sendCompletion(rules, kSubmitted));
 }
 
 void PVAddCompaintViewController::popView() {

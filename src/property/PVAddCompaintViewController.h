@@ -58,9 +58,13 @@ private:
     void bindListLoaded(bool ok, const QVariantList& houses) override;
     void setVillage(const QVariantMap& village);
     QString firstFailingCheck() const override;
-    void send() override;
-    void submitCompaintOrAdviceWithUserId(const QString& userId, const QString& villageId,
-                                          const QString& type, const QString& message);
+    QPointer<RequestManager> send() override;
+    QPointer<RequestManager> readList(UserAPI::Block block) override;
+    QVariantMap listedAs() const override;
+    // "1" for a complaint, "2" for a suggestion, as the type buttons show.
+    QString chosenType() const;
+    QPointer<RequestManager> submitCompaintOrAdviceWithUserId(const QString& userId, const QString& villageId,
+                                                              const QString& type, const QString& message);
     void updateStripWidth();
 
     QString m_userId;

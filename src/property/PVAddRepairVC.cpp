@@ -4,6 +4,7 @@
 #include "PropertyForm.h"
 #include "PropertyListPage.h"
 #include "PropertyLook.h"
+#include "RequestListPage.h"
 #include "account/AccountReply.h"
 #include "account/PVChooseVillageViewController.h"
 #include "net/UserAPI.h"
@@ -193,12 +194,26 @@ void PVAddRepairVC::submitRepair(QAbstractButton*) {
     submit();
 }
 
-void PVAddRepairVC::send() {
+QPointer<RequestManager> PVAddRepairVC::send() {
     static const AccountReply::Rules rules{.loginTakenOver = true, .reLoginBack = false};
-    UserAPI::repairSubmitWithUserId(
+    return UserAPI::repairSubmitWithUserId(
         UserAPI::getUserId(), Foundation::describe(m_vInfoDic.value(QStringLiteral("hid"))),
         m_textView->toPlainText(), m_repairType, m_callTextField->text(), m_mobileTextField->text(),
         imageArry(), sendCompletion(rules, kSubmitted));
+}
+
+QPointer<RequestManager> PVAddRepairVC::readList(UserAPI::Block block) {
+    return UserAPI::getRepairListWithUserId(UserAPI::getUserId(), QVariant(), QVariant(), QVariant(),
+                                            QVariant(), QStringLiteral("1"), RequestListPage::kPageSize,
+                                            std::move(block));
+}
+
+QVariantMap PVAddRepairVC::listedAs() const {
+    return {{QStringLiteral("hid"), Foundation::describe(m_vInfoDic.value(QStringLiteral("hid")))},
+            {QStringLiteral("cnt"), m_textView->toPlainText()},
+            {QStringLiteral("type"), m_repairType},
+            {QStringLiteral("call"), m_callTextField->text()},
+            {QStringLiteral("mobile"), m_mobileTextField->text()}};
 }
 
 void PVAddRepairVC::popView() {

@@ -55,7 +55,9 @@ private:
     void bindListLoaded(bool ok, const QVariantList& houses) override;
     void setHouse(const QVariantMap& house);
     QString firstFailingCheck() const override;
-    void send() override;
+    QPointer<RequestManager> send() override;
+    QPointer<RequestManager> readList(UserAPI::Block block) override;
+    QVariantMap listedAs() const override;
 
     QString m_repairType;
 

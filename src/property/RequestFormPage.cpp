@@ -4,6 +4,11 @@
 #include "PropertyListPage.h"
 #include "PropertyLook.h"
 #include "account/AccountSupport.h"
+#include "net/ReplyEnvelope.h"
+#include "net/RequestOutcome.h"
+#include "platform/foundation/Foundation.h"
+#include "platform/foundation/Timer.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/controls/KeyboardManager.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/lists/ScrollView.h"
@@ -12,10 +17,18 @@
 #include "platform/ui/views/Screen.h"
 #include "ui/RequestIndicator.h"
 #include "ui/StatusMessage.h"
+#include "ui/UIAlertTool.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
+#include <utility>
+
+namespace {
+// The time a refusal's or failure's text shows before the list is read again.
+constexpr double kFailureSeconds = 1.0;
+} // namespace
 
 RequestFormPage::RequestFormPage(Parts parts, QObject* parent)
     : PVBaseViewController(parent)
@@ -33,6 +46,7 @@ void RequestFormPage::loadView() {
 
 void RequestFormPage::viewDidLoad() {
     PVBaseViewController::viewDidLoad();
+    m_gate = new ActGate(this, [this](ActGate::Settled settled) { readAgain(std::move(settled)); });
     loadUI();
 }
 
@@ -134,11 +148,64 @@ void RequestFormPage::submit() {
         StatusMessage::show(failing);
         return;
     }
-    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
+    // After a submit whose outcome is unknown, the tap waits for the list read again.
+    if (!m_gate || !m_gate->begin()) return;
     m_submitBtn->setEnabled(false);
-    send();
+    m_inDoubt.clear();
+    RequestIndicator::show(send());
 }
 
 UserAPI::Block RequestFormPage::sendCompletion(const AccountReply::Rules& rules, const QString& doneText) {
-    return PropertyListPage::sendCompletion(this, m_submitBtn, rules, doneText, [this] { popView(); });
+    m_doneText = doneText;
+    const QVariantMap sent = listedAs();
+    const QPointer<RequestFormPage> self(this);
+    const QPointer<ActGate> gate(m_gate);
+    const UserAPI::Block tell =
+        PropertyListPage::sendCompletion(this, m_submitBtn, rules, doneText, [this] { popView(); });
+    return [self, gate, sent, tell](const QVariant& reply, const HttpError& error) {
+        const int code = error ? -1 : ReplyEnvelope::code(reply);
+        // Whether the record was filed is not known: the list read again tells.
+        if (self && RequestOutcome::unknown(error)) self->m_inDoubt = sent;
+        tell(reply, error);
+        if (!gate) return;
+        if (code == ReplyEnvelope::Success)
+            gate->accepted();
+        else if (code == ReplyEnvelope::LoginTakenOver)
+            gate->unsettled(ActGate::ReadAgain::AtNextAct);
+        else
+            gate->unsettled(ActGate::ReadAgain::Now, error.isCancelled() ? 0 : kFailureSeconds);
+    };
+}
+
+void RequestFormPage::readAgain(ActGate::Settled settled) {
+    const QPointer<RequestFormPage> self(this);
+    readList([self, settled](const QVariant& reply, const HttpError& error) {
+        if (!self) return;
+        const int code = error ? -1 : ReplyEnvelope::code(reply);
+        const QVariantMap sent = std::exchange(self->m_inDoubt, {});
+        if (code == ReplyEnvelope::LoginTakenOver) UIAlertTool::showLoginOutAlertView(self, {}, {}, true);
+        if (code != ReplyEnvelope::Success) {
+            settled(false);
+            return;
+        }
+        const QVariantList records =
+            Values::list(reply.toMap().value(ReplyEnvelope::Result).toMap(), ReplyEnvelope::Result);
+        const bool held =
+            !sent.isEmpty() && std::any_of(records.cbegin(), records.cend(), [&sent](const QVariant& record) {
+                const QVariantMap listed = record.toMap();
+                for (auto it = sent.cbegin(); it != sent.cend(); ++it)
+                    if (Foundation::describe(listed.value(it.key())) != Foundation::describe(it.value()))
+                        return false;
+                return true;
+            });
+        settled(true);
+        // The server holds the record: it was filed, and is not sent twice.
+        if (held) self->filed();
+    });
+}
+
+void RequestFormPage::filed() {
+    m_submitBtn->setEnabled(false);
+    ProgressHUD::showSuccess(m_doneText, 1.0);
+    Timer::after(0.5, this, [this] { popView(); });
 }

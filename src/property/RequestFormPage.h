@@ -3,6 +3,7 @@
 #include "PhotoSlots.h"
 #include "account/AccountReply.h"
 #include "net/UserAPI.h"
+#include "platform/ui/controls/ActGate.h"
 #include "shell/PVBaseViewController.h"
 
 #include <QImage>
@@ -27,6 +28,12 @@ class ScrollView;
 // and the page's request, whose answer is told by the page's rules ("提交" enabled again on any
 // answer but a success; after a success back to the list). What the two forms ask, check and send,
 // and how they go back to their list, is each page's own.
+//
+// The submit is the page's act (ActGate): the busy indicator's 取消 cancels it. When its outcome is
+// unknown (its wait cancelled, its answer lost, refused), the page reads the first page of the list
+// it adds to again (readList()); when that list holds the record as the form sent it (listedAs()),
+// it was filed, and the page goes back to the list as after a success. No second submit goes until
+// that read has ended.
 class RequestFormPage : public PVBaseViewController {
     Q_OBJECT
 public:
@@ -84,10 +91,15 @@ protected:
     void submit();
     // The text of the first check that fails, or nothing.
     virtual QString firstFailingCheck() const = 0;
-    virtual void send() = 0;
+    // Sends the page's request, with sendCompletion()'s completion.
+    virtual QPointer<RequestManager> send() = 0;
     // The completion of the page's request, its answers told by `rules`; a success shows
     // `doneText` and goes back to the list (popView).
     UserAPI::Block sendCompletion(const AccountReply::Rules& rules, const QString& doneText);
+    // Reads the first page of the list the form adds to, newest first.
+    virtual QPointer<RequestManager> readList(UserAPI::Block block) = 0;
+    // The fields of the record being sent as that list shows them.
+    virtual QVariantMap listedAs() const = 0;
 
     QVariantMap m_vInfoDic;
     QVariantList m_mData;
@@ -99,5 +111,12 @@ protected:
     QPointer<PhotoSlots> m_photos;
 
 private:
+    // The gate's read: the list again; a record in doubt that it holds was filed.
+    void readAgain(ActGate::Settled settled);
+    void filed();
+
     Parts m_parts;
+    QPointer<ActGate> m_gate;
+    QString m_doneText;
+    QVariantMap m_inDoubt; // the record of a submit whose outcome is unknown, until the read ends
 };

@@ -71,9 +71,7 @@ const QList<Act> kActs{
 };
 // Acts whose page reads nothing again after a cancel yet (no ActGate): their check of the read
 // again is expected to fail until it does (then the mark goes).
-const QStringList kNotGatedYet{
-    QStringLiteral("MainStoryboard/PVAddCompaintViewController"),
-};
+const QStringList kNotGatedYet{};
 // Acts left out of kActs, with the reason:
 // - the mall orders' 删除 (delBtn), the service orders' 删除 (deleteOrderBtn) and the custom
 //   orders' 删除订单 (deletedBtn): a finger scrolling each list (eight drags of half its height)
