@@ -296,12 +296,11 @@ void LSEvaluateDetailControllor::markReviewed(int row) {
 }
 
 void LSEvaluateDetailControllor::readReviews(std::function<void(bool)> settled, int page) {
-    MallPageSupport::showFormBusy();
     const QVariantMap fields{{QStringLiteral("userId"), UserInfoHelper::share()->getUserId()},
                              {QStringLiteral("pageNo"), page},
                              {QStringLiteral("pageSize"), kReadPageSize}};
     const QPointer<LSEvaluateDetailControllor> self(this);
-    AppHTTPClient::sharePravo()->postMethod(
+    HttpTask* request = AppHTTPClient::sharePravo()->postMethod(
         kReadPath, fields,
         [self, settled, page](const QVariant& reply) {
             if (!self) return;
@@ -325,6 +324,7 @@ void LSEvaluateDetailControllor::readReviews(std::function<void(bool)> settled, 
             settled(false);
         },
         false);
+    ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
 }
 
 bool LSEvaluateDetailControllor::takeReviewStates(const QVariantList& orders) {
