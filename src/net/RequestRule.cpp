@@ -76,8 +76,6 @@ const QStringList& notYetGated() {
         QStringLiteral("Mall_ShopCarViewController"),   // not yet gated: the lines' choice
         QStringLiteral("LSProductDetailController"),    // not yet gated: "shoppingCarts/increment"
         // card and feedback lists
-        QStringLiteral("PVLKSXViewController"),         // not yet gated: "user/card/dele"
-        QStringLiteral("PVKashixiaoViewController"),    // not yet gated: "user/card/dele"
         QStringLiteral("PVFeedbackListViewController"), // not yet gated: "feedback/delete"
     };
     return pages;
