@@ -73,7 +73,6 @@ const QStringList& notYetGated() {
         // checkouts, the cart's choice and the product page's add
         QStringLiteral("newSubmitOrderViewController"), // not yet gated: "ci/order/standard/add"
         QStringLiteral("LSGoodsViewController"),        // not yet gated: "ci/custom/order/submit"
-        QStringLiteral("Mall_ShopCarViewController"),   // not yet gated: the lines' choice
         QStringLiteral("LSProductDetailController"),    // not yet gated: "shoppingCarts/increment"
         // card and feedback lists
         QStringLiteral("PVFeedbackListViewController"), // not yet gated: "feedback/delete"
