@@ -64,7 +64,6 @@ const QStringList& notYetGated() {
         QStringLiteral("PVAddRepairVC"),                    // not yet gated: "user/ser/sub"
         QStringLiteral("PVAddCompaintViewController"),      // not yet gated: "advice/add"
         QStringLiteral("Mall_SubmitCommentViewController"), // not yet gated: "ci/order/standard/comment"
-        QStringLiteral("O2O_editAddressViewController"),    // not yet gated: the address's add and update
         // the profile and the account's settings
         QStringLiteral("PVNickNameChangVC"),   // not yet gated: "user/alias/update"
         QStringLiteral("PVUserInfoTVC"),       // not yet gated: "app/update/sex", "user/head/update"
