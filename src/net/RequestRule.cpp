@@ -63,7 +63,6 @@ const QStringList& notYetGated() {
         // forms whose re-read is the list their act adds to (as the feedback form's)
         QStringLiteral("PVAddRepairVC"),                    // not yet gated: "user/ser/sub"
         QStringLiteral("PVAddCompaintViewController"),      // not yet gated: "advice/add"
-        QStringLiteral("Mall_SubmitCommentViewController"), // not yet gated: "ci/order/standard/comment"
         // the profile and the account's settings
         QStringLiteral("PVNickNameChangVC"),   // not yet gated: "user/alias/update"
         QStringLiteral("PVUserInfoTVC"),       // not yet gated: "app/update/sex", "user/head/update"
