@@ -61,8 +61,8 @@ const QStringList& gatedElsewhere() {
 const QStringList& notYetGated() {
     static const QStringList pages{
         // forms whose re-read is the list their act adds to (as the feedback form's)
-        QStringLiteral("PVAddRepairVC"),                    // not yet gated: "user/ser/sub"
-        QStringLiteral("PVAddCompaintViewController"),      // not yet gated: "advice/add"
+        QStringLiteral("PVAddRepairVC"),               // not yet gated: "user/ser/sub"
+        QStringLiteral("PVAddCompaintViewController"), // not yet gated: "advice/add"
         // the profile and the account's settings
         QStringLiteral("PVNickNameChangVC"),   // not yet gated: "user/alias/update"
         QStringLiteral("PVUserInfoTVC"),       // not yet gated: "app/update/sex", "user/head/update"
@@ -71,7 +71,6 @@ const QStringList& notYetGated() {
         // checkouts, the cart's choice and the product page's add
         QStringLiteral("newSubmitOrderViewController"), // not yet gated: "ci/order/standard/add"
         QStringLiteral("LSGoodsViewController"),        // not yet gated: "ci/custom/order/submit"
-        QStringLiteral("LSProductDetailController"),    // not yet gated: "shoppingCarts/increment"
         // card and feedback lists
         QStringLiteral("PVFeedbackListViewController"), // not yet gated: "feedback/delete"
     };
