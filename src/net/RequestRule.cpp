@@ -46,22 +46,15 @@ void checkAct(const Row* row, const QString& what) {
 
 const QStringList& notYetGated() {
     static const QStringList pages{
-        // forms whose re-read is the list their act adds to (as the feedback form's)
-        QStringLiteral("Mall_SubmitCommentViewController"), // not yet gated: "ci/order/standard/comment"
-        QStringLiteral("O2O_editAddressViewController"),    // not yet gated: the address's add and update
         // the profile and the account's settings
         QStringLiteral("PVNickNameChangVC"),   // not yet gated: "user/alias/update"
         QStringLiteral("PVUserInfoTVC"),       // not yet gated: "app/update/sex", "user/head/update"
         QStringLiteral("PVResurePwdVC"),       // not yet gated: "user/update/pwd"
         QStringLiteral("ChangePhoneNumberVC"), // not yet gated: "user/phone/update"
-        // checkouts, the cart's choice and the product page's add
+        // the checkouts
         QStringLiteral("newSubmitOrderViewController"), // not yet gated: "ci/order/standard/add"
         QStringLiteral("LSGoodsViewController"),        // not yet gated: "ci/custom/order/submit"
-        QStringLiteral("Mall_ShopCarViewController"),   // not yet gated: the lines' choice
-        QStringLiteral("LSProductDetailController"),    // not yet gated: "shoppingCarts/increment"
-        // card and feedback lists
-        QStringLiteral("PVLKSXViewController"),         // not yet gated: "user/card/dele"
-        QStringLiteral("PVKashixiaoViewController"),    // not yet gated: "user/card/dele"
+        // the feedback list
         QStringLiteral("PVFeedbackListViewController"), // not yet gated: "feedback/delete"
     };
     return pages;

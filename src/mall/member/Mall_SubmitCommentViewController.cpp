@@ -7,6 +7,7 @@
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Values.h"
+#include "platform/ui/controls/ActGate.h"
 #include "platform/ui/controls/KeyboardManager.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/NavigationController.h"
@@ -21,11 +22,16 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <utility>
 
 namespace {
 const QColor kHeaderBackground = QColor::fromRgbF(0.973f, 0.973f, 0.973f);
 const QColor kHeaderLine = QColor::fromRgbF(0.925f, 0.925f, 0.925f);
 const QColor kHeaderText = QColor::fromRgbF(0.204f, 0.204f, 0.204f);
+// An order's "orderStatus" once it has its comment.
+constexpr int kCommentedStatus = 6;
+// How long a refusal's text shows before the order is read again.
+constexpr double kCommentRefusalSeconds = 1.0;
 
 QLabel* headerLabel(QWidget* parent, const QString& text) {
     auto* label = new QLabel(text, parent);
@@ -52,6 +58,8 @@ void Mall_SubmitCommentViewController::viewDidLoad() {
     setTitle(kTitle);
     m_score = 5;
     loadUI();
+    m_gate = new ActGate(
+        this, [this](ActGate::Settled settled) { readOrder(std::move(settled)); }, kNetworkTip);
 }
 
 void Mall_SubmitCommentViewController::viewWillAppear(bool animated) {
@@ -150,43 +158,91 @@ void Mall_SubmitCommentViewController::clickStar(QAbstractButton* star) {
     m_score = chosen - (Mall_SubmitCommentFooterView::kFirstStarTag - 1);
 }
 
+QVariant Mall_SubmitCommentViewController::orderId() const {
+    return m_orderDic.value(m_isFromEvaluate ? QStringLiteral("orderId") : QStringLiteral("id"));
+}
+
 void Mall_SubmitCommentViewController::submitAction() {
-    const QVariant orderId =
-        m_orderDic.value(m_isFromEvaluate ? QStringLiteral("orderId") : QStringLiteral("id"));
-    submitCommentWithOrderId(orderId, m_score, m_footerView->contentTextView()->toPlainText(), QImage());
+    submitCommentWithOrderId(orderId(), m_score, m_footerView->contentTextView()->toPlainText(), QImage());
 }
 
 void Mall_SubmitCommentViewController::submitCommentWithOrderId(const QVariant& orderId, int star,
                                                                 const QString& commentMsg, const QImage&) {
+    if (!m_gate || !m_gate->begin()) return;
     AppHTTPClient* client = AppHTTPClient::sharePravoCookie();
     // The id goes as the record holds it (number or text); a missing one is left out.
     QVariantMap body{{QStringLiteral("commentStar"), star}, {QStringLiteral("commentMsg"), commentMsg}};
     if (!Foundation::isNil(orderId)) body.insert(QStringLiteral("orderId"), orderId);
     const QPointer<Mall_SubmitCommentViewController> self(this);
-    HttpTask* request = client->POST(kPath, body, [self](const QVariant& reply, const HttpError& error) {
-        if (!self) {
-            ProgressHUD::dismiss(self);
-            return;
-        }
-        if (error.isCancelled()) return;
-        if (error.isError()) {
-            ProgressHUD::showError(kNetworkTip);
-            return;
-        }
-        self->handleReply(reply);
-    });
+    const QPointer<ActGate> gate(m_gate);
+    HttpTask* request =
+        client->POST(kPath, body, [self, gate](const QVariant& reply, const HttpError& error) {
+            if (!self) {
+                ProgressHUD::dismiss(self);
+                return;
+            }
+            if (error.isError()) {
+                // The comment may have been taken all the same: the order is read again, and its
+                // state tells whether it was (a cancel by the resident shows no failure text).
+                self->m_commentLost = error.isCancelled() ? Lost::Cancelled : Lost::Failed;
+                if (gate) gate->unsettled();
+                return;
+            }
+            if (ReplyEnvelope::code(reply) == ReplyEnvelope::Success) {
+                if (gate) gate->accepted();
+            } else if (gate) {
+                gate->unsettled(ActGate::ReadAgain::Now, kCommentRefusalSeconds);
+            }
+            self->handleReply(reply);
+        });
     ProgressHUD::showWaitFor({request}, kBusy);
 }
 
 void Mall_SubmitCommentViewController::handleReply(const QVariant& reply) {
     if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {
-        ProgressHUD::showError(Foundation::textOf(reply.toMap().value(QStringLiteral("msg"))));
+        ProgressHUD::showError(Foundation::textOf(reply.toMap().value(QStringLiteral("msg"))),
+                               kCommentRefusalSeconds);
         return;
     }
     ProgressHUD::dismiss(this);
+    commented();
+}
+
+void Mall_SubmitCommentViewController::commented() {
     if (!m_changeResult) return;
     QVariantMap changed = m_orderDic;
     changed.insert(QStringLiteral("orderStatus"), 6);
     m_changeResult(changed);
     if (NavigationController* nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+void Mall_SubmitCommentViewController::readOrder(ActGate::Settled settled) {
+    const QPointer<Mall_SubmitCommentViewController> self(this);
+    const auto ended = [self, settled](bool read, bool done) {
+        settled(read);
+        if (!self) return;
+        const Lost lost = std::exchange(self->m_commentLost, Lost::No);
+        if (lost == Lost::No) return;
+        if (read && done) {
+            // The comment went through: the page goes on as after a success.
+            self->commented();
+            return;
+        }
+        if (lost == Lost::Failed) ProgressHUD::showError(kNetworkTip);
+    };
+    HttpTask* request = AppHTTPClient::sharePravo()->postMethod(
+        kOrderPath, QVariantMap{{QStringLiteral("orderId"), orderId()}},
+        [self, ended](const QVariant& reply) {
+            ProgressHUD::dismiss(self);
+            const QVariant order = reply.toMap().value(ReplyEnvelope::Data);
+            const bool read = ReplyEnvelope::code(reply) == ReplyEnvelope::Success &&
+                              order.typeId() == QMetaType::QVariantMap;
+            ended(read, read && Values::integer(order.toMap(), "orderStatus") == kCommentedStatus);
+        },
+        [self, ended](const QString&) {
+            ProgressHUD::dismiss(self);
+            ended(false, false);
+        },
+        false);
+    ProgressHUD::showWaitFor({request}, kBusy);
 }

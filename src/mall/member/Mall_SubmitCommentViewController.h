@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Mall_SubmitCommentFooterView.h"
+#include "platform/ui/controls/ActGate.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDataSource.h"
 #include "platform/ui/lists/TableViewDelegate.h"
@@ -17,7 +18,11 @@ class QLabel;
 // "提交评价": the buyer rates a finished standard service order with one to five stars and a
 // text, sent once to "ci/order/standard/comment". After an accepted comment the opener's
 // changeResult block gets a copy of the order with "orderStatus" 6 and the page pops itself; a
-// refused or failed comment keeps the stars and the text for another try.
+// refused or failed comment keeps the stars and the text for another try. The comment is an act
+// (ActGate): one refused, or whose answer was lost or wait cancelled, has the page read the order
+// again ("ci/order/standard/view") before the next try; an order the server holds commented
+// ("orderStatus" 6) after a lost or cancelled comment goes on as after a success, so that a
+// second tap comments nothing twice.
 //
 // Object names for tests: "mTableView", "dingDanContentLabel" and the footer's names.
 class Mall_SubmitCommentViewController final : public PVBaseViewController,
@@ -26,6 +31,7 @@ class Mall_SubmitCommentViewController final : public PVBaseViewController,
     Q_OBJECT
 public:
     static inline const QString kPath = QStringLiteral("ci/order/standard/comment");
+    static inline const QString kOrderPath = QStringLiteral("ci/order/standard/view");
     static inline const QString kTitle = QStringLiteral("提交评价");
     static inline const QString kBusy = QStringLiteral("请稍后...");
     static inline const QString kNetworkTip = QStringLiteral("网络异常，请稍后再试");
@@ -71,6 +77,11 @@ private:
     void setTableViewHeader();
     void setTableViewFooter();
     QVariantList items() const;
+    QVariant orderId() const;
+    // The opener hears the order commented, and the page pops.
+    void commented();
+    // The gate's re-read: the order; a lost comment found taken goes on as after a success.
+    void readOrder(ActGate::Settled settled);
 
     QVariantMap m_orderDic;
     bool m_isFromEvaluate = false;
@@ -79,4 +90,8 @@ private:
     QPointer<TableView> m_mTableView;
     QPointer<QLabel> m_dingDanContentLabel;
     QPointer<Mall_SubmitCommentFooterView> m_footerView;
+    QPointer<ActGate> m_gate;
+    // A comment whose outcome is unknown, until the re-read tells whether it was taken.
+    enum class Lost { No, Failed, Cancelled };
+    Lost m_commentLost = Lost::No;
 };

@@ -13,6 +13,7 @@
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/animation/Animation.h"
+#include "platform/ui/controls/ActGate.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/NavigationBar.h"
 #include "platform/ui/navigation/NavigationController.h"
@@ -27,6 +28,8 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
+#include <utility>
 
 namespace {
 const QColor kFormBackground(0xF4, 0xF4, 0xF4);
@@ -34,6 +37,20 @@ const QColor kValue(0x33, 0x33, 0x33);
 constexpr int kVillageTag = 1;
 // The bar is translucent over this page: the rows start below it (status strip and bar, 64 points).
 constexpr int kBoxTop = NavigationController::kContentTopUnderOpaqueBar + 10;
+// How long a refusal's text shows before the addresses are read again.
+constexpr double kSaveRefusalSeconds = 1.0;
+
+// Whether `held` (an address the server keeps) holds what a save sent: the same record for an
+// update, the same four values for an add.
+bool savedAs(const QVariantMap& held, const QVariantMap& sent) {
+    if (sent.contains(DeliveryAddress::Id) &&
+        Foundation::textOf(held.value(DeliveryAddress::Id)) != sent.value(DeliveryAddress::Id).toString())
+        return false;
+    for (const QString& key : {DeliveryAddress::VillageId, DeliveryAddress::HouseNumber,
+                               DeliveryAddress::Consignee, DeliveryAddress::Phone})
+        if (Foundation::textOf(held.value(key)) != sent.value(key).toString()) return false;
+    return true;
+}
 } // namespace
 
 O2O_editAddressViewController::O2O_editAddressViewController(QObject* parent)
@@ -119,6 +136,8 @@ void O2O_editAddressViewController::viewDidLoad() {
     m_quYu_Lable->setText(Values::textOrEmpty(m_addressDic, DeliveryAddress::VillageName));
     if (m_isFromOrder && m_addNewAddress) prefillFromSelectedVillage();
     initAddressDisColor();
+    m_gate = new ActGate(
+        this, [this](ActGate::Settled settled) { readAddresses(std::move(settled)); }, kSaveFailed);
     connect(m_saveButton, &QPushButton::clicked, this, [this] { saveAddressAction(m_saveButton); });
 }
 
@@ -226,31 +245,77 @@ void O2O_editAddressViewController::saveAddressAction(QAbstractButton*) {
         StatusMessage::show(refusal);
         return;
     }
+    if (!m_gate || !m_gate->begin()) return;
     const QVariantMap fields = collectFields();
     m_saveButton->setEnabled(false);
     const QPointer<O2O_editAddressViewController> self(this);
+    const QPointer<ActGate> gate(m_gate);
     HttpTask* request = AppHTTPClient::sharePravoCookie()->postMethod(
         m_addNewAddress ? kAddPath : kUpdatePath, fields,
-        [self, fields](const QVariant& reply) {
+        [self, gate, fields](const QVariant& reply) {
             if (self) self->m_saveButton->setEnabled(true);
             const int code = ReplyEnvelope::code(reply);
             if (code == ReplyEnvelope::Success) {
+                if (gate) gate->accepted();
                 ProgressHUD::dismiss(self);
-                if (!self) return;
-                const CompleteBlock complete = self->m_completeBlock;
-                if (NavigationController* nav = self->navigationController())
-                    nav->popViewControllerAnimated(true);
-                if (complete) complete(fields);
+                if (self) self->saved(fields);
             } else if (code == ReplyEnvelope::LoginTakenOver) {
+                if (gate) gate->unsettled(ActGate::ReadAgain::AtNextAct);
                 ProgressHUD::dismiss(self);
                 if (self) UIAlertTool::showLoginOutAlertView(self, {}, {}, false);
             } else {
-                ProgressHUD::showError(ReplyEnvelope::message(reply));
+                ProgressHUD::showError(ReplyEnvelope::message(reply), kSaveRefusalSeconds);
+                if (gate) gate->unsettled(ActGate::ReadAgain::Now, kSaveRefusalSeconds);
             }
         },
-        [self](const QString&) {
-            if (self) self->m_saveButton->setEnabled(true);
-            ProgressHUD::showError(kSaveFailed);
+        [self, gate, fields](const QString& failure) {
+            if (!self) return;
+            self->m_saveButton->setEnabled(true);
+            // The address may have been saved all the same: the addresses are read again, and
+            // what the server holds tells whether the save went through (a cancel by the
+            // resident, a null failure, shows no failure text).
+            self->m_lostSave = fields;
+            self->m_lostSaveCancelled = failure.isNull();
+            if (gate) gate->unsettled();
+        },
+        false);
+    ProgressHUD::showWaitFor({request}, kBusy);
+}
+
+void O2O_editAddressViewController::saved(const QVariantMap& fields) {
+    const CompleteBlock complete = m_completeBlock;
+    if (NavigationController* nav = navigationController()) nav->popViewControllerAnimated(true);
+    if (complete) complete(fields);
+}
+
+void O2O_editAddressViewController::readAddresses(ActGate::Settled settled) {
+    const QPointer<O2O_editAddressViewController> self(this);
+    const auto ended = [self, settled](const QVariantList* addresses) {
+        settled(addresses != nullptr);
+        if (!self) return;
+        const QVariantMap sent = std::exchange(self->m_lostSave, {});
+        if (sent.isEmpty()) return;
+        if (addresses && std::any_of(addresses->cbegin(), addresses->cend(),
+                                     [&](const QVariant& held) { return savedAs(held.toMap(), sent); })) {
+            // The save went through: the page goes on as after a success.
+            self->saved(sent);
+            return;
+        }
+        if (!self->m_lostSaveCancelled) ProgressHUD::showError(kSaveFailed);
+    };
+    HttpTask* request = AppHTTPClient::sharePravo()->postMethod(
+        O2O_addressListViewController::kAllPath,
+        QVariantMap{{DeliveryAddress::UserId, UserInfoHelper::share()->getUserId()}},
+        [self, ended](const QVariant& reply) {
+            ProgressHUD::dismiss(self);
+            const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
+            if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) return ended(nullptr);
+            const QVariantList addresses = data.toList();
+            ended(&addresses);
+        },
+        [self, ended](const QString&) {
+            ProgressHUD::dismiss(self);
+            ended(nullptr);
         },
         false);
     ProgressHUD::showWaitFor({request}, kBusy);

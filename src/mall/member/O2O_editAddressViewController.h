@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/controls/ActGate.h"
 #include "shell/PVBaseViewController.h"
 
 #include <QHash>
@@ -16,7 +17,11 @@ class QPushButton;
 // takes the selected village, and from the first bound house of that village its detail and the
 // user's phone. Saving checks the four values in order, sends them to the mall API server (JSON
 // client) with the save button disabled until the reply, then pops and hands completeBlock what it
-// sent.
+// sent. A save is an act (ActGate): one whose answer was lost or whose wait was cancelled may have
+// been made all the same, so the page reads the user's addresses again ("delivery/address/load/
+// addresses") and, when the server holds what was sent (the same record updated, or an address
+// with the same four values added), goes on as after a success; otherwise "编辑地址失败" (no text
+// after a cancel), and the next tap saves. A refusal shows its text and reads them again too.
 //
 // Object names: "villageBtn", "houseBtn", "nameBtn", "phoneBtn" (tags 1 to 4), "saveAddressBtn", and the
 // labels by their names ("quYu_Lable", "messAddress_Lable", "nameLable", "phone_Lable",
@@ -78,6 +83,10 @@ private:
     void prefillFromSelectedVillage();
     QVariantMap collectFields() const;
     QLabel* valueLabel(int tag) const;
+    // Pops and hands completeBlock what was saved.
+    void saved(const QVariantMap& fields);
+    // The gate's re-read: the user's addresses; a lost save found there goes on as saved.
+    void readAddresses(ActGate::Settled settled);
 
     QVariantMap m_addressDic;
     bool m_addNewAddress = false;
@@ -94,4 +103,8 @@ private:
     QHash<int, QPointer<QPushButton>> m_buttons;
     QHash<int, QPointer<QWidget>> m_rows;
     QPointer<QPushButton> m_saveButton;
+    QPointer<ActGate> m_gate;
+    // What a save whose outcome is unknown sent, until the re-read tells whether it went through.
+    QVariantMap m_lostSave;
+    bool m_lostSaveCancelled = false;
 };

@@ -107,24 +107,6 @@ void Mall_ShopCarGoodsCell::setIsDeleteState(bool isDeleteState) {
 // the meantime (a reload), so the handlers change the line they captured and touch the row's own
 // buttons and labels only while it still shows that line.
 
-void Mall_ShopCarGoodsCell::post(bool json, const QString& path, const QVariantMap& fields,
-                                 const QString& busyText, std::function<void(const QVariant& reply)> replied,
-                                 std::function<void()> failed) {
-    if (m_requestRunning) return;
-    m_requestRunning = true;
-    AppHTTPClient* client = json ? AppHTTPClient::sharePravoCookie() : AppHTTPClient::sharePravo();
-    ShopCarCalls::post(
-        client, path, fields, busyText, this,
-        [this, replied](const QVariant& reply) {
-            m_requestRunning = false;
-            replied(reply);
-        },
-        [this, failed] {
-            m_requestRunning = false;
-            failed();
-        });
-}
-
 void Mall_ShopCarGoodsCell::postChange(bool json, const QString& path, const QVariantMap& fields,
                                        const QString& busyText,
                                        std::function<CartChangeGate::Outcome(const QVariant& reply)> replied,
@@ -170,12 +152,6 @@ void Mall_ShopCarGoodsCell::failWith(const QString& text) {
     ProgressHUD::showError(text, 1.0);
 }
 
-void Mall_ShopCarGoodsCell::lost() {
-    failWith(ShopCarCalls::kSendFailed);
-    // The change may have been made: what the row shows is no longer known to be the server's.
-    ShopCarCalls::resync(m_changeResult);
-}
-
 // A quantity reply: code 200 closes the busy indicator and chooses the line; 400 shows the
 // re-login alert; another code "保存失败".
 bool Mall_ShopCarGoodsCell::quantityAccepted(const QVariant& reply, const GoodsModelPtr& goods) {
@@ -207,22 +183,25 @@ void Mall_ShopCarGoodsCell::ChangeSelectTypeWithSelectType(const QString& select
         mall ? QVariantMap{{QStringLiteral("shoppingCartId"), m_cardID},
                            {QStringLiteral("selected"), selectType}}
              : QVariantMap{{QStringLiteral("cartId"), m_cardID}, {QStringLiteral("selected"), selectType}};
-    post(
+    // The choice is a change of the cart the server keeps: one that went wrong has the lines read
+    // again before the next change.
+    postChange(
         false,
         mall ? QStringLiteral("shoppingCart/updateSelected")
              : QStringLiteral("ci/shopcart/cart/standard/update/selected"),
         fields, QString(),
         [this, goods, selectType](const QVariant& reply) {
             ProgressHUD::dismiss(this);
-            const int code = ReplyEnvelope::code(reply);
-            if (code == ReplyEnvelope::Success) {
+            const CartChangeGate::Outcome outcome = outcomeOf(reply);
+            if (outcome == CartChangeGate::Outcome::Accepted) {
                 markSelected(goods, selectType == kOne);
                 report({{kStatus, kSelected}});
-            } else if (code == ReplyEnvelope::LoginTakenOver) {
+            } else if (outcome == CartChangeGate::Outcome::LoginLost) {
                 relogin(m_ownerViewController);
             }
+            return outcome;
         },
-        [this] { lost(); });
+        [this] { failWith(kSendFailed); });
 }
 
 void Mall_ShopCarGoodsCell::addAction() {

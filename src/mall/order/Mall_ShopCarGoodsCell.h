@@ -17,11 +17,10 @@ class QPushButton;
 // — and after an accepted call updates the line and its labels, keeps the cart count for mall goods
 // (LSCartCount) and reports the change to the page ({"status": "selected" | "changeCount" |
 // "delete", ...}). The server alone limits the quantity: its code 300 shows its "msg" for 0.75 s.
-// Every change of a quantity goes through the page's cart gate (CartChangeGate): after one that
-// was refused or failed or lost its answer, the page reads the cart and the count again before the
-// next change goes, so that a row never stays behind the server and a second tap starts from what
-// the server holds. A selection whose answer is lost has the page read them again too
-// ({"status": "resync"}).
+// Every change of a quantity or of the line's choice goes through the page's cart gate
+// (CartChangeGate): after one that was refused or failed or lost its answer, the page reads the
+// cart and the count again before the next change goes, so that a row never stays behind the
+// server and a second tap starts from what the server holds.
 //
 // Object names for tests: "selectedBtn", "goodsImageView", "goodsNameLable", "goodsUnitLable",
 // "custBtn", "buyCountLable", "addBtn", "goodsPriceLable", "deletedBtn".
@@ -70,9 +69,7 @@ public:
     QLabel* goodsPriceLable() const { return m_goodsPriceLable; }
 
 private:
-    void post(bool json, const QString& path, const QVariantMap& fields, const QString& busyText,
-              std::function<void(const QVariant& reply)> replied, std::function<void()> failed);
-    // A change of the line's quantity, through the gate (ShopCarCalls::postChange).
+    // A change of the line (its quantity or its choice), through the gate (ShopCarCalls::postChange).
     void postChange(bool json, const QString& path, const QVariantMap& fields, const QString& busyText,
                     std::function<CartChangeGate::Outcome(const QVariant& reply)> replied,
                     std::function<void()> failed);
@@ -83,8 +80,6 @@ private:
     // minus look of the last change.
     void stepCount(const GoodsModelPtr& goods, int step);
     void failWith(const QString& text);
-    // A selection whose answer was lost: "发送失败", and the page reads the cart again.
-    void lost();
     bool quantityAccepted(const QVariant& reply, const GoodsModelPtr& goods);
 
     GoodsModelPtr m_goods;

@@ -175,10 +175,6 @@ void Mall_ShopCarViewController::loadMallList() {
     m_cartGate->refresh();
 }
 
-void Mall_ShopCarViewController::resyncCart() {
-    m_cartGate->refresh();
-}
-
 void Mall_ShopCarViewController::requestCart(Busy busy, const CartChangeGate::Settled& settled) {
     AppHTTPClient* client = AppHTTPClient::sharePravoCookie();
     UserInfoHelper* user = UserInfoHelper::share();
@@ -354,8 +350,6 @@ void Mall_ShopCarViewController::shopCartGoodsCellChange(const QVariantMap& chan
         reloadOrShowEmpty();
     } else if (status == kAccountMoney) {
         accountMoney(merchantId);
-    } else if (status == kResync) {
-        resyncCart();
     } else {
         if (status == kChangeCount && goods && goods->isEBusiness()) {
             for (QVariant& summary : m_selectMutArr) {

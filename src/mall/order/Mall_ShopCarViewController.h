@@ -77,10 +77,6 @@ public:
     bool isDeleteState(const QString& merchantId) const { return m_deleteStates.value(merchantId); }
 
     void loadMallList();
-    // After a row's selection whose answer was lost: the cart and the cart count from the server
-    // again (through the gate), under no busy indicator of its own (the row's failure text stays
-    // up).
-    void resyncCart();
     void reloadData(QAbstractButton* sender) override;
     void getFreightWithVillageId(const QString& villageId);
     // The service groups with the e-business group put before the first group whose "newTime"

@@ -60,10 +60,6 @@ void relogin(ViewController* owner) {
     if (owner) UIAlertTool::showLoginOutAlertView(owner, {}, {}, false);
 }
 
-void resync(const ChangeResult& changeResult) {
-    if (changeResult) changeResult({{kStatus, kResync}});
-}
-
 bool deleteAccepted(const QVariant& reply, ViewController* owner, const QString& successText) {
     const int code = ReplyEnvelope::code(reply);
     if (code == ReplyEnvelope::LoginTakenOver) {

@@ -26,7 +26,6 @@ inline const QString kDeleteAll = QStringLiteral("deletAllData");
 inline const QString kAccountMoney = QStringLiteral("accountMoney");
 // A change the server may have made or not (its answer lost, or one the rows do not know): the
 // page reads the cart and the cart count again instead of keeping what it shows.
-inline const QString kResync = QStringLiteral("resync");
 
 inline const QString kDeleted = QStringLiteral("删除成功");
 inline const QString kDeleteFailed = QStringLiteral("删除失败");
@@ -52,8 +51,6 @@ bool postChange(CartChangeGate* gate, AppHTTPClient* client, const QString& path
 CartChangeGate::Outcome outcomeOf(const QVariant& reply);
 // Code 400: the busy indicator goes and the shared re-login alert shows over the cart page.
 void relogin(ViewController* owner);
-// Sends {"status": "resync"} to the page.
-void resync(const ChangeResult& changeResult);
 // The reply to a removal: code 200 ends the busy indicator with `successText` (or closes it when
 // that is empty) and answers true; 400 shows the re-login alert over the cart page; another code
 // ends it with the reply's "msg", or "删除失败", so that a refused removal never reads as done.

@@ -187,6 +187,62 @@ private Q_SLOTS:
         QCOMPARE(m_stack->top(), editor);
     }
 
+    // An add or update whose answer is lost: the editor reads the user's addresses again. The
+    // server holds what was sent: the page goes on as after a success (it pops, completeBlock gets
+    // what was sent), with no failure text and nothing sent twice. It does not: "编辑地址失败", and
+    // the page stays for the next tap.
+    void lostSave_data() {
+        QTest::addColumn<bool>("addNew");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("add taken") << true << true;
+        QTest::newRow("add not taken") << true << false;
+        QTest::newRow("update taken") << false << true;
+        QTest::newRow("update not taken") << false << false;
+    }
+    void lostSave() {
+        QFETCH(bool, addNew);
+        QFETCH(bool, taken);
+        const QString path = addNew ? AddressEditor::kAddPath : AddressEditor::kUpdatePath;
+        QVariantMap before = existing();
+        before.insert("houseNumber", "2栋202");
+        QVariantList held{before};
+        server().route("POST", server().fullPath(path), [&, taken, addNew](const SimRequest& request) {
+            QVariantMap address = request.json.toMap();
+            if (taken && addNew) {
+                address.insert("id", "a8");
+                held << address;
+            } else if (taken) {
+                held = {address};
+            }
+            return SimResponse::json(server().successEnvelope(QVariant()));
+        });
+        server().route("POST", server().fullPath(O2O_addressListViewController::kAllPath),
+                       [&](const SimRequest&) { return SimResponse::json(server().successEnvelope(held)); });
+        server().setAfterHandling(server().fullPath(path), SimResponse::Mode::Drop);
+        QVariantMap address = existing();
+        if (addNew) {
+            address.remove("id");
+            address.remove("isDefault");
+        }
+        QList<QVariantMap> completed;
+        HudRecorder hud;
+        AddressEditor* editor = open(address, addNew, false, &completed);
+        tap(editor->saveButton());
+        QTRY_VERIFY(!requests(O2O_addressListViewController::kAllPath).isEmpty());
+        if (taken) {
+            QTRY_COMPARE(completed.size(), 1);
+            QVERIFY(m_stack->top() != editor);
+            QCOMPARE(completed.first(), requests(path).first().json.toMap());
+            QVERIFY(!hud.statuses.contains(AddressEditor::kSaveFailed));
+        } else {
+            QTRY_COMPARE(hud.find(AddressEditor::kSaveFailed).kind, ProgressHUD::Kind::Error);
+            QCOMPARE(m_stack->top(), editor);
+            QVERIFY(completed.isEmpty());
+            QVERIFY(editor->saveButton()->isEnabled());
+        }
+        QCOMPARE(requests(path).size(), 1);
+    }
+
     // Adding from a checkout takes the selected village and, from the first bound house whose "vid"
     // has the same integer value, the house number and the user's phone; never the name.
     void checkoutPrefill_data() {

@@ -180,6 +180,67 @@ private Q_SLOTS:
         QCOMPARE(page->footerView()->contentTextView()->toPlainText(), QStringLiteral("一般"));
     }
 
+    // A comment whose answer is lost or whose wait the resident cancels: the page reads the order
+    // again. The server took the comment ("orderStatus" 6): the page goes on as after a success,
+    // with no failure text, and nothing is commented twice. It did not: a lost answer says so, a
+    // cancel says nothing, and the page stays for the next tap, which comments.
+    void commentInDoubt_data() {
+        QTest::addColumn<bool>("cancelled");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("lost, taken") << false << true;
+        QTest::newRow("lost, not taken") << false << false;
+        QTest::newRow("cancelled, taken") << true << true;
+        QTest::newRow("cancelled, not taken") << true << false;
+    }
+    void commentInDoubt() {
+        QFETCH(bool, cancelled);
+        QFETCH(bool, taken);
+        const QString path = server().fullPath(Mall_SubmitCommentViewController::kPath);
+        int status = 5;
+        server().route("POST", path, [&, taken](const SimRequest&) {
+            if (taken) status = 6;
+            return SimResponse::json(server().successEnvelope(QVariant()));
+        });
+        server().route("POST", server().fullPath(Mall_SubmitCommentViewController::kOrderPath),
+                       [&](const SimRequest&) {
+                           QVariantMap order = commentOrder(twoItems());
+                           order.insert("orderStatus", status);
+                           return SimResponse::json(server().successEnvelope(order));
+                       });
+        server().setAfterHandling(path, cancelled ? SimResponse::Mode::Held : SimResponse::Mode::Drop, 0, 1);
+        int calls = 0;
+        Mall_SubmitCommentViewController* page =
+            open(commentOrder(twoItems()), false, [&](const QVariantMap&) { ++calls; });
+        const QPointer<Mall_SubmitCommentViewController> watched(page);
+        HudRecorder hud;
+        tap(page->footerView()->submitBtn());
+        QTRY_COMPARE(requests().size(), 1);
+        if (cancelled) {
+            QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Busy);
+            QVERIFY(ProgressHUD::pressCancel());
+        }
+        QTRY_VERIFY(!server().requestsTo(Mall_SubmitCommentViewController::kOrderPath).isEmpty());
+        if (taken) {
+            QTRY_COMPARE(calls, 1);
+            QTRY_VERIFY(m_stack->top() != watched.data());
+            QVERIFY(!hud.statuses.contains(Mall_SubmitCommentViewController::kNetworkTip));
+            QCOMPARE(requests().size(), 1);
+            return;
+        }
+        if (cancelled)
+            QTRY_VERIFY(!ProgressHUD::isVisible());
+        else
+            QTRY_COMPARE(hud.find(Mall_SubmitCommentViewController::kNetworkTip).kind,
+                         ProgressHUD::Kind::Error);
+        QCOMPARE(hud.statuses.contains(Mall_SubmitCommentViewController::kNetworkTip), !cancelled);
+        QCOMPARE(calls, 0);
+        QCOMPARE(m_stack->top(), static_cast<ViewController*>(page));
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        tap(page->footerView()->submitBtn());
+        QTRY_COMPARE(requests().size(), 2);
+        QTRY_COMPARE(calls, 1);
+    }
+
     // An order without items: the header and the footer only.
     void orderWithoutItems() {
         Mall_SubmitCommentViewController* page = open(commentOrder({}), false);

@@ -4,6 +4,7 @@
 
 #include "LSActionView.h"
 #include "LSSecondViewController.h"
+#include "LSShopViewController.h"
 #include "SelectTypeDetailPage.h"
 #include "SpecificationChoice.h"
 #include "mall/catalog/parts/LSShopCell.h"
@@ -660,7 +661,10 @@ void LSSelectTypeView::clickAddCart() {
         return;
     }
     // The opening page's cart gate: while it reads the cart again, the add waits (the sheet stays).
-    const QPointer<CartChangeGate> gate = m_shopCtrl ? CartChangeGate::forCount(m_shopCtrl) : nullptr;
+    auto* shop = qobject_cast<LSShopViewController*>(m_shopCtrl.data());
+    const QPointer<CartChangeGate> gate = shop         ? shop->cartGate()
+                                          : m_shopCtrl ? CartChangeGate::forCount(m_shopCtrl)
+                                                       : nullptr;
     if (gate && !gate->begin()) return;
     if (m_isEdit) {
         modifyProductQuantity(count, gate);

@@ -20,6 +20,7 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+class CartChangeGate;
 class HttpTask;
 struct FailedRequest;
 class StrikeThroughLabel;
@@ -200,6 +201,10 @@ public:
     void askOnlineClick();
     void didSelectIndex(qint64 index) override;
     void showDetailView();
+    // The cart gate of an add asked now: the pictures page's while it is in front (its adds are
+    // this page's, asked from there), else this page's. Each reads the cart count again after an
+    // add that went wrong.
+    CartChangeGate* cartGate();
     void clickComment();
     // The quantity field: a replacement is refused while the field holds 2 characters (deleting
     // always passes); when editing ends, 1 or less reads "1" and 99 or more "99".

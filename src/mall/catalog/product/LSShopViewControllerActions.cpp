@@ -105,7 +105,7 @@ void LSShopViewController::clickToSelectType() {
 
 void LSShopViewController::addSingleDirectly() {
     // The cart count is read again after an add that went wrong, before the next one goes.
-    const QPointer<CartChangeGate> gate = CartChangeGate::forCount(this);
+    const QPointer<CartChangeGate> gate = cartGate();
     if (!gate->begin()) return;
     const QVariantMap fields{{QStringLiteral("userId"), UserInfoHelper::share()->getUserId()},
                              {QStringLiteral("productId"), Values::text(m_dataDic, "productId")},
@@ -157,7 +157,7 @@ void LSShopViewController::addToCart(QAbstractButton*) {
         toast(kNoStock);
         return;
     }
-    const QPointer<CartChangeGate> gate = CartChangeGate::forCount(this);
+    const QPointer<CartChangeGate> gate = cartGate();
     if (!gate->begin()) return;
     const QString count = Values::text(m_attribute, "productCount");
     const QVariantMap fields{{QStringLiteral("userId"), UserInfoHelper::share()->getUserId()},
@@ -192,7 +192,7 @@ void LSShopViewController::addToCart(QAbstractButton*) {
 }
 
 void LSShopViewController::addActivityProduct() {
-    const QPointer<CartChangeGate> gate = CartChangeGate::forCount(this);
+    const QPointer<CartChangeGate> gate = cartGate();
     if (!gate->begin()) return;
     const QVariantMap& product = m_productSpecificationsDic;
     const QVariantMap fields{{QStringLiteral("userId"), UserInfoHelper::share()->getUserId()},
@@ -295,6 +295,13 @@ void LSShopViewController::showDetailView() {
     pictures->setProductId(Values::text(m_dataDic, "productId"));
     pictures->setActivitId(Foundation::textOf(m_activitiesId));
     nav->pushViewController(pictures, true);
+}
+
+CartChangeGate* LSShopViewController::cartGate() {
+    NavigationController* nav = navigationController();
+    auto* pictures = nav ? qobject_cast<LSProductDetailController*>(nav->topViewController()) : nullptr;
+    if (pictures && pictures->shopDetail() == this) return CartChangeGate::forCount(pictures);
+    return CartChangeGate::forCount(this);
 }
 
 void LSShopViewController::clickComment() {
