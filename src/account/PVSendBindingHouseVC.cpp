@@ -5,6 +5,7 @@
 #include "net/UserAPI.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Values.h"
+#include "platform/ui/controls/PageInFront.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "ui/PVValidatieTool.h"
@@ -123,7 +124,7 @@ void PVSendBindingHouseVC::binding(QAbstractButton*) {
 
 void PVSendBindingHouseVC::popView() {
     NavigationController* nav = navigationController();
-    if (nav && nav->topViewController() == this) nav->popViewControllerAnimated(true);
+    if (nav && PageInFront::shows(this)) nav->popViewControllerAnimated(true);
 }
 
 void PVSendBindingHouseVC::getUserBindInfoWithUserId(const QString& userId) {
