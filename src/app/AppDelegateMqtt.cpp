@@ -12,6 +12,7 @@
 #include "net/EndpointTable.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/MQTTClient.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
 

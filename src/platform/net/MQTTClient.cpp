@@ -16,6 +16,11 @@
 #include <mutex>
 #include <pthread.h>
 
+const QLoggingCategory& Log::broker() {
+    static const QLoggingCategory category("nestwick.broker");
+    return category;
+}
+
 namespace {
 // How long one turn of the network loop waits on the socket, in real milliseconds. A publish
 // wakes it at once; a disconnect or a request for a new connection is seen within this time.
@@ -253,9 +258,9 @@ void MQTTClient::Link::messageCallback(mosquitto*, void* object, const mosquitto
     auto* link = static_cast<Link*>(object);
     const qsizetype limit = link->maxPayload.load();
     if (limit > 0 && message->payloadlen > limit) {
-        Log::write(QStringLiteral("MQTT message of %1 bytes dropped: longer than %2 bytes")
-                       .arg(message->payloadlen)
-                       .arg(limit));
+        Log::write(Log::broker(), QStringLiteral("MQTT message of %1 bytes dropped: longer than %2 bytes")
+                                      .arg(message->payloadlen)
+                                      .arg(limit));
         return;
     }
     MQTTMessage copy;
