@@ -16,7 +16,8 @@ public:
 
     explicit PVNewPaymnetDetailCell(QWidget* parent = nullptr);
 
-    // "%.2f" of the value read as a 32-bit float (a number or a numeric text; anything else 0).
+    // The wallet's amounts come in yuan (a number or a numeric text; anything else 0): "%.2f" of
+    // the amount in whole fen (Money::fromYuan), exact at any size.
     static QString money(const QVariant& value);
     // The signed amount of a record: "-" for type "0", "+" for any other.
     static QString amountText(const QVariantMap& record);

@@ -197,6 +197,9 @@ private Q_SLOTS:
         QTest::newRow("other type") << QVariant("2") << QVariant("5") << "+5.00";
         QTest::newRow("no type") << QVariant() << QVariant(5) << "+5.00";
         QTest::newRow("float rounding") << QVariant("0") << QVariant(1.115) << "-1.12";
+        // A single-precision reading has no room for the fen past 131,072 yuan (131072.02).
+        QTest::newRow("past 131072 yuan") << QVariant("1") << QVariant(131072.01) << "+131072.01";
+        QTest::newRow("yuan as text") << QVariant("0") << QVariant("99999.99") << "-99999.99";
         QTest::newRow("null price") << QVariant("1") << QVariant::fromValue(nullptr) << "+0.00";
     }
     void recordRowShowsSignedAmount() {
