@@ -42,7 +42,7 @@ public:
 private:
     static quint16 refused(const QString& why) {
         // Port 0 as a destination sends nothing anywhere.
-        qCWarning(Log::areaOf(), "no free port on 127.0.0.1: %s", qPrintable(why));
+        qCWarning(Log::areaOf(__FILE__), "no free port on 127.0.0.1: %s", qPrintable(why));
         return 0;
     }
 

@@ -12,7 +12,6 @@
 #include "net/EndpointTable.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
-#include "platform/net/MQTTClient.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
 

@@ -80,7 +80,8 @@ void LaunchOptions::apply(AppDelegate* delegate) const {
                 Window* window = Window::keyWindow();
                 const bool saved = window && window->grab().save(path, "PNG");
                 if (!saved)
-                    qCWarning(Log::areaOf(), "could not write the screenshot to %s", qPrintable(path));
+                    qCWarning(Log::areaOf(__FILE__), "could not write the screenshot to %s",
+                              qPrintable(path));
                 QCoreApplication::exit(saved ? 0 : 1);
             });
         };

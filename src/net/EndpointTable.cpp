@@ -229,12 +229,12 @@ QString EndpointTable::key(Port which) {
 bool EndpointTable::load(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(Log::areaOf(), "endpoint file %s cannot be read", qPrintable(path));
+        qCWarning(Log::areaOf(__FILE__), "endpoint file %s cannot be read", qPrintable(path));
         return false;
     }
     const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
     if (root.isEmpty()) {
-        qCWarning(Log::areaOf(), "endpoint file %s holds no endpoints", qPrintable(path));
+        qCWarning(Log::areaOf(__FILE__), "endpoint file %s holds no endpoints", qPrintable(path));
         return false;
     }
     Table& t = table();
@@ -245,7 +245,7 @@ bool EndpointTable::load(const QString& path) {
             value.isDouble() ? Numbers::exactInt(value.toVariant()) : std::optional<int>();
         if (number && *number >= 0 && *number <= 65535) return quint16(*number);
         if (!value.isUndefined())
-            qCWarning(Log::areaOf(), "endpoint file %s: %s is no port; kept %d", qPrintable(path),
+            qCWarning(Log::areaOf(__FILE__), "endpoint file %s: %s is no port; kept %d", qPrintable(path),
                       qPrintable(name), int(current));
         return current;
     };
@@ -264,7 +264,7 @@ bool EndpointTable::load(const QString& path) {
         server.unknownScheme = value;
         // As JSON, so that white space and a value of another type show.
         const QByteArray json = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-        qCWarning(Log::areaOf(),
+        qCWarning(Log::areaOf(__FILE__),
                   "endpoint file %s: the scheme %s of %s is neither %s nor %s; %s is left unconnected",
                   qPrintable(path), json.mid(1, json.size() - 2).constData(), qPrintable(key(s)),
                   qPrintable(scheme(s, false)), qPrintable(scheme(s, true)), qPrintable(key(s)));

@@ -1,7 +1,6 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/PropertyList.h"
-#include "platform/net/MQTTClient.h"
 #include "support/LogCapture.h"
 #include "support/TestSupport.h"
 

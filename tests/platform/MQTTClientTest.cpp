@@ -385,7 +385,7 @@ private Q_SLOTS:
         const QByteArray next = "{\"MT\":\"DSC\"}";
         LongPublishBroker broker(kLong, next);
         QVERIFY(broker.port() != 0);
-        LogCapture log;
+        LogCapture log("nestwick.broker");
         QVERIFY(resetPeakResident());
         const qint64 before = residentBytes("VmRSS:");
         Heard heard;

@@ -47,7 +47,7 @@ inline bool isList(const QVariant& value) {
 // The text of a refused reply of the mall's servers: "statusMsg", else "msg", else kDataError.
 QString refusalText(const QVariantMap& envelope);
 
-// An amount in fen as the pages show it: "￥" and yuan with two decimals (Money::text).
+// An amount in fen as "￥" and yuan with two decimals ("￥%.2f").
 QString money(qint64 fen);
 
 // A child widget of that object name.

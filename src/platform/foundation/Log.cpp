@@ -53,6 +53,16 @@ const QLoggingCategory& Log::http() {
     return category;
 }
 
+const QLoggingCategory& Log::broker() {
+    static const QLoggingCategory category("nestwick.broker");
+    return category;
+}
+
+const QLoggingCategory& Log::push() {
+    static const QLoggingCategory category("nestwick.push");
+    return category;
+}
+
 void Log::write(const QString& text, const char* file) {
     write(areaOf(file), text);
 }

@@ -18,9 +18,8 @@ class QUrl;
 // lines; QLoggingCategory::setFilterRules() does the same from code). A line's area is the folder
 // of the file that writes it, found from the call's source location: "src/gateway/..." logs under
 // "nestwick.gateway", "src/mall/order/..." under "nestwick.mall.order", "sim/broker/..." under
-// "nestwick.sim.broker". An area that cuts across folders is declared where its meaning lies and
-// named where a line belongs to it: http() here, Log::broker() beside the MQTT client, Log::push()
-// beside the push client, Log::store() beside the stored files (docs/logging.md).
+// "nestwick.sim.broker". The areas that cut across folders are named where a line belongs to one:
+// http(), broker() and push() (docs/logging.md).
 //
 // The log never carries a password, a session id, a token or a device id. Code that logs a value
 // it did not make itself (a reply, a request's fields, a cookie, a stored record, a URL) renders
@@ -32,13 +31,15 @@ void write(const QString& text, const char* file = __builtin_FILE());
 // The line under `area`.
 void write(const QLoggingCategory& area, const QString& text);
 
-// The area of the operator's HTTP API ("nestwick.http").
+// The areas that cut across folders: the operator's HTTP API ("nestwick.http"), the cloud broker
+// and its MQTT client ("nestwick.broker"), push messages ("nestwick.push").
 const QLoggingCategory& http();
-// The area of lines written from the file at `path`, as the compiler names it (the calling file's
-// by default): "nestwick." and the folders below the last "src" or from the last "sim" of the path,
-// joined with dots; just "nestwick" for a file in neither or directly in src/. A warning takes it
-// as Qt's categorised call does: qCWarning(Log::areaOf(), ...).
-const QLoggingCategory& areaOf(const char* path = __builtin_FILE());
+const QLoggingCategory& broker();
+const QLoggingCategory& push();
+// The area of lines written from the file at `path`, as the compiler names it: "nestwick." and
+// the folders below the last "src" or from the last "sim" of the path, joined with dots; just
+// "nestwick" for a file in neither or directly in src/.
+const QLoggingCategory& areaOf(const char* path);
 
 // What the log shows in place of a secret.
 inline constexpr QLatin1String kMask("***");

@@ -16,11 +16,6 @@
 #include <mutex>
 #include <pthread.h>
 
-const QLoggingCategory& Log::broker() {
-    static const QLoggingCategory category("nestwick.broker");
-    return category;
-}
-
 namespace {
 // How long one turn of the network loop waits on the socket, in real milliseconds. A publish
 // wakes it at once; a disconnect or a request for a new connection is seen within this time.

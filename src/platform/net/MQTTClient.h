@@ -8,14 +8,6 @@
 #include <memory>
 #include <thread>
 
-class QLoggingCategory;
-
-namespace Log {
-// The area of the cloud broker ("nestwick.broker"): this client's lines and the app's about its
-// connection and messages.
-const QLoggingCategory& broker();
-} // namespace Log
-
 // One message the broker delivered.
 struct MQTTMessage {
     QString topic;

@@ -9,11 +9,6 @@
 #include <QPointer>
 #include <QTimer>
 
-const QLoggingCategory& Log::push() {
-    static const QLoggingCategory category("nestwick.push");
-    return category;
-}
-
 PushClient* PushClient::shared() {
     return Singleton<PushClient>::instance();
 }

@@ -13,13 +13,6 @@
 #include <QVariantMap>
 
 class PushServiceLink;
-class QLoggingCategory;
-
-namespace Log {
-// The area of push messages ("nestwick.push"): this client, its link to the push service and the
-// app's handling of what arrives.
-const QLoggingCategory& push();
-} // namespace Log
 
 // The client of the outside push-notification service. The app starts it with its key and
 // channel, asks for alert, badge and sound notifications, hands it the device token and the

@@ -1,7 +1,6 @@
 #include "PushServiceLink.h"
 
 #include "LoopbackService.h"
-#include "PushClient.h"
 #include "platform/foundation/Log.h"
 
 #include <QHostAddress>

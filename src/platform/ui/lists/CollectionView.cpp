@@ -91,7 +91,7 @@ CollectionViewCell* CollectionView::dequeueReusableCellWithReuseIdentifier(const
     CollectionViewCell* cell = nullptr;
     if (const CellFactory factory = m_cellFactories.value(identifier)) cell = factory();
     if (!cell) {
-        qCWarning(Log::areaOf(),
+        qCWarning(Log::areaOf(__FILE__),
                   "CollectionView: no cell registered for the identifier \"%s\"; using a plain cell",
                   qUtf8Printable(identifier));
         cell = new CollectionViewCell;
@@ -117,7 +117,7 @@ CollectionReusableView* CollectionView::dequeueReusableSupplementaryViewOfKind(c
     CollectionReusableView* view = nullptr;
     if (const SupplementaryViewFactory factory = m_supplementaryFactories.value(key)) view = factory();
     if (!view) {
-        qCWarning(Log::areaOf(),
+        qCWarning(Log::areaOf(__FILE__),
                   "CollectionView: no %s view registered for the identifier \"%s\"; using a plain one",
                   qUtf8Printable(kind), qUtf8Printable(identifier));
         view = new CollectionReusableView;
@@ -298,7 +298,7 @@ void CollectionView::layoutVisible() {
         if (m_visibleCells.contains(it.key())) continue;
         CollectionViewCell* cell = source ? source->cellForItemAtIndexPath(this, it.key()) : nullptr;
         if (!cell) {
-            qCWarning(Log::areaOf(),
+            qCWarning(Log::areaOf(__FILE__),
                       "CollectionView: the data source gave no cell for %s; showing an empty one",
                       qUtf8Printable(it.key().toString()));
             cell = new CollectionViewCell;

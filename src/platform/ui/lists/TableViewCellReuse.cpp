@@ -31,7 +31,7 @@ TableViewCell* TableView::dequeueReusableCellWithIdentifier(const QString& ident
     TableViewCell* cell = nullptr;
     if (const CellFactory factory = m_factories.value(identifier)) cell = factory();
     if (!cell) {
-        qCWarning(Log::areaOf(),
+        qCWarning(Log::areaOf(__FILE__),
                   "TableView: no cell registered for the identifier \"%s\"; using a default cell",
                   qUtf8Printable(identifier));
         cell = new TableViewCell(TableViewCell::Style::Default, identifier);
@@ -47,7 +47,8 @@ TableViewCell* TableView::obtainCell(const IndexPath& indexPath) {
     TableViewDataSource* source = dataSource();
     TableViewCell* cell = source ? source->cellForRowAtIndexPath(this, indexPath) : nullptr;
     if (!cell) {
-        qCWarning(Log::areaOf(), "TableView: the data source gave no cell for %s; showing an empty one",
+        qCWarning(Log::areaOf(__FILE__),
+                  "TableView: the data source gave no cell for %s; showing an empty one",
                   qUtf8Printable(indexPath.toString()));
         cell = new TableViewCell;
     }
