@@ -106,6 +106,11 @@ void DoorModuleSim::readFrom(QTcpSocket* socket) {
     }
 }
 
+const QHash<QString, bool>& DoorModuleSim::commands() {
+    static const QHash<QString, bool> kinds{{QStringLiteral("C1"), false}, {QStringLiteral("C5"), true}};
+    return kinds;
+}
+
 DoorModuleSim::Frame DoorModuleSim::parse(const QByteArray& bytes) {
     Frame frame;
     frame.bytes = bytes;

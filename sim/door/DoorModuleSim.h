@@ -3,6 +3,7 @@
 #include "sim/SimServerPort.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -75,6 +76,9 @@ public:
 
     // The module's reading of a complete request.
     static Frame parse(const QByteArray& bytes);
+    // The commands it answers, by their byte in hexadecimal ("C1" the probe, "C5" the opening),
+    // each with whether it changes what the door keeps (an opening) or only reads it.
+    static const QHash<QString, bool>& commands();
     // The reply the module gives to a frame in the current behaviour; empty for none.
     QByteArray replyTo(const Frame& frame) const;
 

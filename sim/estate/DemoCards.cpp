@@ -110,17 +110,18 @@ void serve(const DemoMall& mall, AdvertServerSim* advert, const QDate& today) {
                               return SimResponse::json(advert->successEnvelope(card));
                       return SimResponse::json(advert->messageEnvelope(kUnknownCardCode, kUnknownCard));
                   });
-    advert->route(QStringLiteral("POST"), advert->fullPath(QStringLiteral("user/card/dele")),
-                  [mall, advert, today, deleted](const SimRequest& request) {
-                      const QString cid = formField(request, "cid");
-                      for (const QVariant& card : allCards(mall, today, deleted))
-                          if (card.toMap().value(QStringLiteral("id")).toString() == cid) {
-                              deleted->insert(cid);
-                              return SimResponse::json(
-                                  advert->messageEnvelope(ReplyEnvelope::Success, kDeleted));
-                          }
-                      return SimResponse::json(advert->messageEnvelope(kUnknownCardCode, kUnknownCard));
-                  });
+    advert->route(
+        QStringLiteral("POST"), advert->fullPath(QStringLiteral("user/card/dele")),
+        [mall, advert, today, deleted](const SimRequest& request) {
+            const QString cid = formField(request, "cid");
+            for (const QVariant& card : allCards(mall, today, deleted))
+                if (card.toMap().value(QStringLiteral("id")).toString() == cid) {
+                    deleted->insert(cid);
+                    return SimResponse::json(advert->messageEnvelope(ReplyEnvelope::Success, kDeleted));
+                }
+            return SimResponse::json(advert->messageEnvelope(kUnknownCardCode, kUnknownCard));
+        },
+        SimRoute::Effect::Changes);
     advert->route(QStringLiteral("POST"), advert->fullPath(QStringLiteral("seller/detial")),
                   [mall, advert](const SimRequest& request) {
                       const QVariantMap seller = mall.seller(formField(request, "aduid"));

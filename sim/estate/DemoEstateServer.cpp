@@ -117,6 +117,36 @@ public:
         return response;
     }
 
+    // What handling a path does to what the estate keeps: the paths below change it (a session,
+    // an account, a code sent, a binding, a door opened, a repair, an opinion, feedback); every
+    // other one reads it. Reading the first page of a message list marks its messages read, as
+    // reading them does: asked again, it changes nothing more, so it counts as a read.
+    static SimRoute::Effect effectOf(const QString& path) {
+        static const QSet<QString> changes{
+            QStringLiteral("user/login"),        QStringLiteral("user/register"),
+            QStringLiteral("user/verify"),       QStringLiteral("user/fgt/pwd"),
+            QStringLiteral("user/update/pwd"),   QStringLiteral("user/update/phone/code"),
+            QStringLiteral("user/phone/update"), QStringLiteral("app/update/sex"),
+            QStringLiteral("user/alias/update"), QStringLiteral("user/head/update"),
+            QStringLiteral("verify/code"),       QStringLiteral("user/bind/verify"),
+            QStringLiteral("user/bind"),         QStringLiteral("user/unbind"),
+            QStringLiteral("invite/code"),       QStringLiteral("invite/bind"),
+            QStringLiteral("user/opendoor/sub"), QStringLiteral("upload/owner/info"),
+            QStringLiteral("user/ser/sub"),      QStringLiteral("advice/add"),
+            QStringLiteral("user/vote/sub"),     QStringLiteral("feedback/delete"),
+            QStringLiteral("other/feedback")};
+        return changes.contains(path) ? SimRoute::Effect::Changes : SimRoute::Effect::Reads;
+    }
+
+    // Tells the server of every path it answers, with its methods and effect.
+    void declareTo(SimHttpServer& server) const {
+        for (const QString& path : paths()) {
+            const QString full = ServerPaths::BaseCi + u'/' + path;
+            for (const QString& method : {QStringLiteral("GET"), QStringLiteral("POST")})
+                if (takesMethod(path, method)) server.declare(method, full, effectOf(path));
+        }
+    }
+
     // Whether the estate serves a path with that method, as the app asks it: a GET with the fields
     // in the query string for the readings and code requests below, a multipart POST for every
     // other path; the door opening takes both.
@@ -219,6 +249,7 @@ DemoEstateServer::DemoEstateServer(QObject* parent)
 DemoEstateServer::DemoEstateServer(DemoEstate estate, QObject* parent)
     : BaseServerSim(parent)
     , m_router(std::make_unique<Router>(*this, std::move(estate))) {
+    m_router->declareTo(*this);
     DemoPrizeFiles::serve(*this);
 }
 

@@ -73,6 +73,51 @@ QString DemoGatewayHouses::updateFlag(const QString& houseKey) const {
     return QString::number(it->gateway.updateFlag().toInt() + it->changes);
 }
 
+const QHash<QString, bool>& DemoGatewayHouses::commands() {
+    static const QHash<QString, bool> types{
+        // reads
+        {QStringLiteral("CNT"), false},
+        {QStringLiteral("LCD"), false},
+        {QStringLiteral("GSD"), false},
+        {QStringLiteral("GRC"), false},
+        // devices, rooms, keys and pairing
+        {QStringLiteral("HDD"), true},
+        {QStringLiteral("HDT"), true},
+        {QStringLiteral("HAL"), true},
+        {QStringLiteral("ADD"), true},
+        {QStringLiteral("MDD"), true},
+        {QStringLiteral("DSD"), true},
+        {QStringLiteral("ADC"), true},
+        {QStringLiteral("MDC"), true},
+        {QStringLiteral("DLC"), true},
+        {QStringLiteral("DIC"), true},
+        {QStringLiteral("SNC"), true},
+        // arming and all on or off, shortcuts, scenes
+        {QStringLiteral("OKA"), true},
+        {QStringLiteral("OKU"), true},
+        {QStringLiteral("ALO"), true},
+        {QStringLiteral("ALN"), true},
+        {QStringLiteral("ASC"), true},
+        {QStringLiteral("HDS"), true},
+        {QStringLiteral("DSS"), true},
+        {QStringLiteral("DTL"), true},
+        {QStringLiteral("DAL"), true},
+        {QStringLiteral("ADS"), true},
+        {QStringLiteral("MDS"), true},
+        {QStringLiteral("ATL"), true},
+        {QStringLiteral("MTL"), true},
+        {QStringLiteral("AAL"), true},
+        {QStringLiteral("MAL"), true},
+        // the gateway's settings
+        {QStringLiteral("RTF"), true},
+        {QStringLiteral("RBT"), true},
+        {QStringLiteral("UNB"), true},
+        {QStringLiteral("MRC"), true},
+        {QStringLiteral("MSD"), true},
+    };
+    return types;
+}
+
 std::optional<GatewayAnswer> DemoGatewayHouses::answer(const QVariantMap& command) {
     const auto it = m_houses.find(field(command, "UI"));
     if (it == m_houses.end()) return std::nullopt;

@@ -98,6 +98,9 @@ public:
     bool hasLearnt(const QString& houseKey, const QString& deviceId, const QString& key) const;
 
     std::optional<GatewayAnswer> answer(const QVariantMap& command);
+    // The message types answer() serves, each with whether it changes what the gateway keeps
+    // (true) or only reads it; with those of the gateway's settings (GatewaySettings).
+    static const QHash<QString, bool>& commands();
 
     // The current state of a device or scene of the house with that key ("" when unknown).
     QString state(const QString& houseKey, const QString& id) const;

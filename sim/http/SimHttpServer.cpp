@@ -806,8 +806,18 @@ QUrl SimHttpServer::url(const QString& pathAndQuery) const {
     return QUrl(origin() + pathAndQuery);
 }
 
-void SimHttpServer::route(const QString& method, const QString& path, Handler handler) {
+void SimHttpServer::route(const QString& method, const QString& path, Handler handler,
+                          SimRoute::Effect effect) {
     m_routes.insert(method.toUpper() + QLatin1Char(' ') + path, std::move(handler));
+    declare(method, path, effect);
+}
+
+void SimHttpServer::declare(const QString& method, const QString& path, SimRoute::Effect effect) {
+    m_served.insert(method.toUpper() + QLatin1Char(' ') + path, SimRoute{method.toUpper(), path, effect});
+}
+
+QList<SimRoute> SimHttpServer::routes() const {
+    return m_served.values();
 }
 
 void SimHttpServer::script(const QString& method, const QString& path, const SimResponse& response) {
@@ -816,6 +826,7 @@ void SimHttpServer::script(const QString& method, const QString& path, const Sim
 
 void SimHttpServer::removeRoute(const QString& method, const QString& path) {
     m_routes.remove(method.toUpper() + QLatin1Char(' ') + path);
+    m_served.remove(method.toUpper() + QLatin1Char(' ') + path);
 }
 
 void SimHttpServer::setFallback(Handler handler) {

@@ -84,6 +84,15 @@ struct SimResponse {
 
 Q_DECLARE_METATYPE(SimResponse)
 
+// A path a simulator serves, and whether handling it changes what the simulator keeps (an order
+// made, a door opened, a house unbound) or only reads it.
+struct SimRoute {
+    enum class Effect { Reads, Changes };
+    QString method; // "*": any
+    QString path;   // the full URL path
+    Effect effect = Effect::Reads;
+};
+
 // A scriptable HTTP/1.1 server on 127.0.0.1 for tests and the sandbox. It answers from routes
 // (method and exact path), records every request in arrival order and serves keep-alive and
 // pipelined connections. Everything runs on the thread that owns it; replies are delayed with
@@ -112,10 +121,18 @@ public:
     // percent-decoded and without the query (SimRequest::path).
     // The method "*" matches any method; an exact method wins over "*". A later route for
     // the same method and path replaces the earlier one.
-    void route(const QString& method, const QString& path, Handler handler);
+    // `effect`: whether the route changes what the simulator keeps (routes()).
+    void route(const QString& method, const QString& path, Handler handler,
+               SimRoute::Effect effect = SimRoute::Effect::Reads);
     // A route that always gives the same reply.
     void script(const QString& method, const QString& path, const SimResponse& response);
     void removeRoute(const QString& method, const QString& path);
+    // Tells of a path that this server answers from tables of its own (not through route()), and
+    // whether it changes what the server keeps; a later word on the same method and path replaces
+    // the earlier one.
+    void declare(const QString& method, const QString& path, SimRoute::Effect effect);
+    // The paths it serves through route() and declare(), each with its effect, in no fixed order.
+    QList<SimRoute> routes() const;
     // Answers what no route matches; without one such requests are unscripted().
     void setFallback(Handler handler);
     // The next `times` requests of a path (every one: −1) are handled as usual, so whatever their
@@ -171,7 +188,8 @@ private:
     SimResponse respond(const SimRequest& request);
 
     SimListener* m_listener = nullptr;
-    QHash<QString, Handler> m_routes; // key: method + ' ' + path
+    QHash<QString, Handler> m_routes;  // key: method + ' ' + path
+    QHash<QString, SimRoute> m_served; // the same key
     Handler m_fallback;
     bool m_silent = false;
     bool m_holding = false;

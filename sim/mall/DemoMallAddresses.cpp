@@ -85,59 +85,64 @@ Book serveBook(MallApiServerSim* mallApi, const QString& path) {
                    [book, ok](const SimRequest& r) {
                        return ok(groupsOf(book->byAccount.value(r.bodyField(kUserId)).toList()));
                    });
-    mallApi->route(post, mallApi->fullPath(QStringLiteral("delivery/address/delete/one")),
-                   [book, ok, unknown](const SimRequest& r) {
-                       const QString id = r.bodyField(kId);
-                       const bool found = eachAddress(*book, [&](QVariantList& list, int index) {
-                           if (list.at(index).toMap().value(kId).toString() != id) return false;
-                           list.removeAt(index);
-                           return true;
-                       });
-                       return found ? ok(QVariant()) : unknown();
-                   });
-    mallApi->route(post, mallApi->fullPath(QStringLiteral("delivery/address/update/one")),
-                   [book, ok, unknown](const SimRequest& r) {
-                       const QVariantMap sent = r.bodyFields();
-                       const QString id = sent.value(kId).toString();
-                       QString owner;
-                       QString village;
-                       const bool found = eachAddress(*book, [&](QVariantList& list, int index) {
-                           QVariantMap address = list.at(index).toMap();
-                           if (address.value(kId).toString() != id) return false;
-                           for (auto it = sent.cbegin(); it != sent.cend(); ++it)
-                               if (it.key() != kId) address.insert(it.key(), it.value().toString());
-                           list[index] = address;
-                           owner = address.value(kUserId).toString();
-                           village = address.value(kVillageId).toString();
-                           return true;
-                       });
-                       if (!found) return unknown();
-                       if (sent.value(kIsDefault).toString() == QLatin1String("1")) {
-                           eachAddress(*book, [&](QVariantList& list, int index) {
-                               QVariantMap address = list.at(index).toMap();
-                               if (address.value(kId).toString() != id &&
-                                   address.value(kUserId).toString() == owner &&
-                                   address.value(kVillageId).toString() == village) {
-                                   address.insert(kIsDefault, QStringLiteral("-1"));
-                                   list[index] = address;
-                               }
-                               return false;
-                           });
-                       }
-                       return ok(QVariant());
-                   });
-    mallApi->route(post, mallApi->fullPath(QStringLiteral("delivery/address/add/address")),
-                   [book, ok](const SimRequest& r) {
-                       QVariantMap address;
-                       const QVariantMap sent = r.bodyFields();
-                       for (auto it = sent.cbegin(); it != sent.cend(); ++it)
-                           address.insert(it.key(), it.value().toString());
-                       address.insert(kId, QString::number(book->nextId++));
-                       address.insert(kIsDefault, QStringLiteral("-1"));
-                       const QString owner = address.value(kUserId).toString();
-                       book->byAccount.insert(owner, book->byAccount.value(owner).toList() << address);
-                       return ok(QVariant());
-                   });
+    mallApi->route(
+        post, mallApi->fullPath(QStringLiteral("delivery/address/delete/one")),
+        [book, ok, unknown](const SimRequest& r) {
+            const QString id = r.bodyField(kId);
+            const bool found = eachAddress(*book, [&](QVariantList& list, int index) {
+                if (list.at(index).toMap().value(kId).toString() != id) return false;
+                list.removeAt(index);
+                return true;
+            });
+            return found ? ok(QVariant()) : unknown();
+        },
+        SimRoute::Effect::Changes);
+    mallApi->route(
+        post, mallApi->fullPath(QStringLiteral("delivery/address/update/one")),
+        [book, ok, unknown](const SimRequest& r) {
+            const QVariantMap sent = r.bodyFields();
+            const QString id = sent.value(kId).toString();
+            QString owner;
+            QString village;
+            const bool found = eachAddress(*book, [&](QVariantList& list, int index) {
+                QVariantMap address = list.at(index).toMap();
+                if (address.value(kId).toString() != id) return false;
+                for (auto it = sent.cbegin(); it != sent.cend(); ++it)
+                    if (it.key() != kId) address.insert(it.key(), it.value().toString());
+                list[index] = address;
+                owner = address.value(kUserId).toString();
+                village = address.value(kVillageId).toString();
+                return true;
+            });
+            if (!found) return unknown();
+            if (sent.value(kIsDefault).toString() == QLatin1String("1")) {
+                eachAddress(*book, [&](QVariantList& list, int index) {
+                    QVariantMap address = list.at(index).toMap();
+                    if (address.value(kId).toString() != id && address.value(kUserId).toString() == owner &&
+                        address.value(kVillageId).toString() == village) {
+                        address.insert(kIsDefault, QStringLiteral("-1"));
+                        list[index] = address;
+                    }
+                    return false;
+                });
+            }
+            return ok(QVariant());
+        },
+        SimRoute::Effect::Changes);
+    mallApi->route(
+        post, mallApi->fullPath(QStringLiteral("delivery/address/add/address")),
+        [book, ok](const SimRequest& r) {
+            QVariantMap address;
+            const QVariantMap sent = r.bodyFields();
+            for (auto it = sent.cbegin(); it != sent.cend(); ++it)
+                address.insert(it.key(), it.value().toString());
+            address.insert(kId, QString::number(book->nextId++));
+            address.insert(kIsDefault, QStringLiteral("-1"));
+            const QString owner = address.value(kUserId).toString();
+            book->byAccount.insert(owner, book->byAccount.value(owner).toList() << address);
+            return ok(QVariant());
+        },
+        SimRoute::Effect::Changes);
     mallApi->route(post, mallApi->fullPath(QStringLiteral("ci/region/load/kids")),
                    [regions, ok](const SimRequest& r) {
                        return ok(regions.value(r.bodyField(QStringLiteral("pid"))).toList());

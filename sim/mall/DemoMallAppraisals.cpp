@@ -213,10 +213,14 @@ void serve(MallApiServerSim* mallApi, const std::shared_ptr<QVariantMap>& orders
             return SimResponse::json(mallApi->successEnvelope(DemoMallOrders::servicePage(
                 shown, DemoMallOrders::number(r, "pageNo", 1), DemoMallOrders::number(r, "pageSize", 10))));
         });
-    mallApi->route(post, mallApi->fullPath(QStringLiteral("appraisal/add")),
-                   [orders, mallApi](const SimRequest& r) { return addReview(mallApi, *orders, r); });
-    mallApi->route(post, mallApi->fullPath(QStringLiteral("ci/order/standard/comment")),
-                   [orders, mallApi](const SimRequest& r) { return comment(mallApi, *orders, r); });
+    mallApi->route(
+        post, mallApi->fullPath(QStringLiteral("appraisal/add")),
+        [orders, mallApi](const SimRequest& r) { return addReview(mallApi, *orders, r); },
+        SimRoute::Effect::Changes);
+    mallApi->route(
+        post, mallApi->fullPath(QStringLiteral("ci/order/standard/comment")),
+        [orders, mallApi](const SimRequest& r) { return comment(mallApi, *orders, r); },
+        SimRoute::Effect::Changes);
 }
 
 } // namespace DemoMallAppraisals

@@ -55,7 +55,8 @@ void serve(DemoEstateServer* estate, MallApiServerSim* mallApi) {
             const int removed = source->messages().clearMall(*uid);
             Log::write(QStringLiteral("demo estate: %1 mall messages of %2 deleted").arg(removed).arg(*uid));
             return SimResponse::json(mallApi->successEnvelope(QVariant()));
-        });
+        },
+        SimRoute::Effect::Changes);
     for (const Page& page : kPages) {
         const QString title = QString::fromUtf8(page.title);
         const SimResponse response = SimResponse::page(

@@ -182,23 +182,24 @@ void serve(DemoMallServer* mallApi, MallRestServerSim* rest, DemoMallOrders::Boo
                        return SimResponse::json(api->successEnvelope(detailOf(
                            orderAt(*orders, *place), extras.value(orderId).toMap(), own, api->mall())));
                    });
-    mallApi->route(post, mallApi->fullPath(QStringLiteral("common/order/o2o/comfirm")),
-                   [api, orders](const SimRequest& r) {
-                       const std::optional<Place> place = find(*orders, r.formOrJsonField("orderId"));
-                       if (!place)
-                           return SimResponse::json(api->messageEnvelope(DemoMallOrders::kRefusedCode,
-                                                                         DemoMallOrders::kNoSuchOrder));
-                       QVariantMap order = orderAt(*orders, *place);
-                       if (letter(order) != QLatin1String("P") && letter(order) != QLatin1String("AC"))
-                           return SimResponse::json(
-                               api->messageEnvelope(DemoMallOrders::kRefusedCode, DemoMallOrders::kNotNow));
-                       order.insert(QStringLiteral("appStatus"), QStringLiteral("S"));
-                       order.insert(QStringLiteral("status"), QStringLiteral("S"));
-                       order.insert(QStringLiteral("orderEndTime"),
-                                    Clock::now().toLocalTime().toString(kTimeFormat));
-                       storeAt(*orders, *place, order);
-                       return SimResponse::json(api->successEnvelope(QVariant()));
-                   });
+    mallApi->route(
+        post, mallApi->fullPath(QStringLiteral("common/order/o2o/comfirm")),
+        [api, orders](const SimRequest& r) {
+            const std::optional<Place> place = find(*orders, r.formOrJsonField("orderId"));
+            if (!place)
+                return SimResponse::json(
+                    api->messageEnvelope(DemoMallOrders::kRefusedCode, DemoMallOrders::kNoSuchOrder));
+            QVariantMap order = orderAt(*orders, *place);
+            if (letter(order) != QLatin1String("P") && letter(order) != QLatin1String("AC"))
+                return SimResponse::json(
+                    api->messageEnvelope(DemoMallOrders::kRefusedCode, DemoMallOrders::kNotNow));
+            order.insert(QStringLiteral("appStatus"), QStringLiteral("S"));
+            order.insert(QStringLiteral("status"), QStringLiteral("S"));
+            order.insert(QStringLiteral("orderEndTime"), Clock::now().toLocalTime().toString(kTimeFormat));
+            storeAt(*orders, *place, order);
+            return SimResponse::json(api->successEnvelope(QVariant()));
+        },
+        SimRoute::Effect::Changes);
 
     // The REST resources: fixed paths by route, those with an order id in the path by the fallback.
     rest->route(QStringLiteral("GET"), MallRestServerSim::fullPath(QStringLiteral("distributionRange")),
@@ -212,21 +213,32 @@ void serve(DemoMallServer* mallApi, MallRestServerSim* rest, DemoMallOrders::Boo
                     }
                     return restSuccess(villages);
                 });
+    // An order made, changed or bought again on the operator's server; the demo keeps no more than
+    // its answer.
     rest->route(
-        post, MallRestServerSim::fullPath(QStringLiteral("productOrders")), [api](const SimRequest& r) {
+        post, MallRestServerSim::fullPath(QStringLiteral("productOrders")),
+        [api](const SimRequest& r) {
             const qint64 uid = r.formOrJsonField("userId").toLongLong();
             return restSuccess(QVariantMap{{QStringLiteral("shoppingCartProductNum"),
                                             api->carts().cartCount(uid, r.formOrJsonField("villageId"))}});
-        });
+        },
+        SimRoute::Effect::Changes);
     const auto knownOrder = [orders](const SimRequest& r) {
         const QString orderId = r.formOrJsonField("orderId");
         if (!find(*orders, orderId)) return restRefused(DemoMallOrders::kNoSuchOrder);
         return restSuccess(QVariantMap{{QStringLiteral("orderId"), orderId}});
     };
-    rest->route(QStringLiteral("PATCH"), MallRestServerSim::fullPath(QStringLiteral("orders")), knownOrder);
-    rest->route(post, MallRestServerSim::fullPath(QString()), knownOrder);
+    rest->route(QStringLiteral("PATCH"), MallRestServerSim::fullPath(QStringLiteral("orders")), knownOrder,
+                SimRoute::Effect::Changes);
+    rest->route(post, MallRestServerSim::fullPath(QString()), knownOrder, SimRoute::Effect::Changes);
     rest->route(QStringLiteral("GET"), MallRestServerSim::fullPath(QStringLiteral("orders/userInvoices")),
                 [](const SimRequest&) { return restSuccess(QVariantList()); });
+    rest->declare(QStringLiteral("GET"), MallRestServerSim::fullPath(QStringLiteral("orders/{}/confirm")),
+                  SimRoute::Effect::Reads);
+    rest->declare(QStringLiteral("GET"), MallRestServerSim::fullPath(QStringLiteral("orders/{}/occupy")),
+                  SimRoute::Effect::Reads);
+    rest->declare(post, MallRestServerSim::fullPath(QStringLiteral("orders/{}/cancel")),
+                  SimRoute::Effect::Changes);
     rest->setFallback([orders, api](const SimRequest& r) {
         static const QRegularExpression byId(QStringLiteral("^/orders/([^/]+)/(confirm|occupy|cancel)$"));
         const QRegularExpressionMatch match = byId.match(r.path);

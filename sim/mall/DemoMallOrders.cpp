@@ -182,10 +182,12 @@ Book serveBook(MallApiServerSim* mallApi, const QString& path, Cancelled cancell
                            servicePage(shown, number(r, "pageNo", 1), number(r, "pageSize", 10))));
                    });
     for (const RowCall& call : rowCalls()) {
-        mallApi->route(post, mallApi->fullPath(call.path),
-                       [call, orders, mallApi, cancelled](const SimRequest& r) {
-                           return runRowCall(call, *orders, r.formOrJsonField("orderId"), mallApi, cancelled);
-                       });
+        mallApi->route(
+            post, mallApi->fullPath(call.path),
+            [call, orders, mallApi, cancelled](const SimRequest& r) {
+                return runRowCall(call, *orders, r.formOrJsonField("orderId"), mallApi, cancelled);
+            },
+            SimRoute::Effect::Changes);
     }
     return orders;
 }

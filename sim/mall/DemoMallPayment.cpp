@@ -218,27 +218,33 @@ DemoMallPayments::Ledger DemoMallPayments::serve(MallApiServerSim* mallApi, Demo
         return SimResponse::json(mallApi->successEnvelope(reply(*issued.payment, *product)));
     };
     const QString post = QStringLiteral("POST");
-    mallApi->route(post, mallApi->fullPath(QStringLiteral("pay/interface")), [sign](const SimRequest& r) {
-        const QString type = r.formOrJsonField("orderType");
-        std::optional<bool> product;
-        if (type == QLatin1String("ebusiness") || type == QLatin1String("service"))
-            product = type == QLatin1String("ebusiness");
-        return sign(r, product, r.formOrJsonField("channel"), [](const Payment& payment, bool isProduct) {
-            if (payment.channel == kAlipay) {
-                if (isProduct)
-                    return QVariant(
-                        QVariantMap{{QStringLiteral("sign2"),
-                                     QVariantMap{{QStringLiteral("payOrderUrl"), payment.orderString}}}});
-                return QVariant(QVariantMap{{QStringLiteral("sign"), payment.orderString}});
-            }
-            if (isProduct) return QVariant(QVariantMap{{QStringLiteral("result"), payment.payRequest}});
-            return QVariant(payment.payRequest);
-        });
-    });
-    mallApi->route(post, mallApi->fullPath(QStringLiteral("pay/alipay")), [sign](const SimRequest& r) {
-        return sign(r, true, kAlipay, [](const Payment& payment, bool) {
-            return QVariant(QVariantMap{{QStringLiteral("payOrderUrl"), payment.orderString}});
-        });
-    });
+    mallApi->route(
+        post, mallApi->fullPath(QStringLiteral("pay/interface")),
+        [sign](const SimRequest& r) {
+            const QString type = r.formOrJsonField("orderType");
+            std::optional<bool> product;
+            if (type == QLatin1String("ebusiness") || type == QLatin1String("service"))
+                product = type == QLatin1String("ebusiness");
+            return sign(r, product, r.formOrJsonField("channel"), [](const Payment& payment, bool isProduct) {
+                if (payment.channel == kAlipay) {
+                    if (isProduct)
+                        return QVariant(
+                            QVariantMap{{QStringLiteral("sign2"),
+                                         QVariantMap{{QStringLiteral("payOrderUrl"), payment.orderString}}}});
+                    return QVariant(QVariantMap{{QStringLiteral("sign"), payment.orderString}});
+                }
+                if (isProduct) return QVariant(QVariantMap{{QStringLiteral("result"), payment.payRequest}});
+                return QVariant(payment.payRequest);
+            });
+        },
+        SimRoute::Effect::Changes);
+    mallApi->route(
+        post, mallApi->fullPath(QStringLiteral("pay/alipay")),
+        [sign](const SimRequest& r) {
+            return sign(r, true, kAlipay, [](const Payment& payment, bool) {
+                return QVariant(QVariantMap{{QStringLiteral("payOrderUrl"), payment.orderString}});
+            });
+        },
+        SimRoute::Effect::Changes);
     return ledger;
 }

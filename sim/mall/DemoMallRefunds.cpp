@@ -102,10 +102,12 @@ void serve(MallApiServerSim* mallApi, const std::shared_ptr<QVariantMap>& orders
     auto records = std::make_shared<QVariantMap>(root.value(QStringLiteral("refunds")).toMap());
     const QString post = QStringLiteral("POST");
     for (const Request& call : requests()) {
-        mallApi->route(post, mallApi->fullPath(call.path),
-                       [call, orders, records, mallApi](const SimRequest& r) {
-                           return apply(call, *orders, *records, r, mallApi);
-                       });
+        mallApi->route(
+            post, mallApi->fullPath(call.path),
+            [call, orders, records, mallApi](const SimRequest& r) {
+                return apply(call, *orders, *records, r, mallApi);
+            },
+            SimRoute::Effect::Changes);
     }
     mallApi->route(
         post, mallApi->fullPath(QStringLiteral("common/order/view/refund")),

@@ -54,6 +54,58 @@ DemoMallServer::DemoMallServer(DemoMall mall, const DemoEstateServer* estate, QO
     , m_estate(estate)
     , m_startDay(Clock::now().toLocalTime().date()) {
     m_carts.setActivities(&m_activities);
+    declareServedPaths();
+}
+
+void DemoMallServer::declareServedPaths() {
+    using Effect = SimRoute::Effect;
+    // The paths its answer below serves (each to a form or JSON POST), the carts', checkouts' and
+    // service orders' with them, and what each does to what the mall keeps.
+    const QList<QPair<QString, Effect>> served{
+        {QStringLiteral("advertisements"), Effect::Reads},
+        {QStringLiteral("advertisements/templates"), Effect::Reads},
+        {QStringLiteral("products/recommendation"), Effect::Reads},
+        {QStringLiteral("products/productId"), Effect::Reads},
+        {QStringLiteral("activities/quota"), Effect::Reads},
+        {QStringLiteral("activities/goodGroup"), Effect::Reads},
+        {QStringLiteral("activities/eightPM"), Effect::Reads},
+        {QStringLiteral("ci/merchant/merchant/has/recommend"), Effect::Reads},
+        {QStringLiteral("ci/standard/service/category/recommend"), Effect::Reads},
+        {QStringLiteral("product/categories"), Effect::Reads},
+        {QStringLiteral("productType/selectChildProductType"), Effect::Reads},
+        {QStringLiteral("shoppingCart/queryShoppingCartProductNum"), Effect::Reads},
+        {QStringLiteral("products/id/specifications"), Effect::Reads},
+        {QStringLiteral("appraisal/product/page"), Effect::Reads},
+        {QStringLiteral("products"), Effect::Reads},
+        {QStringLiteral("products/search"), Effect::Reads},
+        // the carts
+        {QStringLiteral("shoppingCarts"), Effect::Reads},
+        {QStringLiteral("merchant/freight/view"), Effect::Reads},
+        {QStringLiteral("ci/shopcart/cart/standard/list/merchant"), Effect::Reads},
+        {QStringLiteral("shoppingCarts/total"), Effect::Changes},
+        {QStringLiteral("shoppingCarts/increment"), Effect::Changes},
+        {QStringLiteral("shoppingCart/updateSelected"), Effect::Changes},
+        {QStringLiteral("shoppingCart/delShoppingCart"), Effect::Changes},
+        {QStringLiteral("ci/shopcart/cart/standard/update/selected"), Effect::Changes},
+        {QStringLiteral("ci/shopcart/cart/standard/add"), Effect::Changes},
+        {QStringLiteral("ci/shopcart/cart/standard/delete"), Effect::Changes},
+        {QStringLiteral("ci/shopcart/cart/standard/clear/merchant"), Effect::Changes},
+        // checkouts and service orders
+        {QStringLiteral("common/order/stamp/and/wallet"), Effect::Reads},
+        {QStringLiteral("merchant/agent"), Effect::Reads},
+        {QStringLiteral("orders/submit"), Effect::Changes},
+        {QStringLiteral("ci/custom/order/submit"), Effect::Changes},
+        {QStringLiteral("ci/order/standard/add"), Effect::Changes},
+        {QStringLiteral("ci/order/standard/view"), Effect::Reads},
+        // life services
+        {DemoMallServices::kDetailPath, Effect::Reads},
+        {DemoMallServices::kProductsPath, Effect::Reads},
+        {DemoMallServices::kProductDetailPath, Effect::Reads},
+        {DemoMallServices::kCategoriesPath, Effect::Reads},
+        {DemoMallServices::kMerchantListPath, Effect::Reads},
+    };
+    for (const auto& [path, effect] : served)
+        declare(QStringLiteral("POST"), fullPath(path), effect);
 }
 
 DemoMallServer::~DemoMallServer() = default;

@@ -95,6 +95,8 @@ protected:
     SimResponse defaultReply(const SimRequest& request) const override;
 
 private:
+    // Tells SimHttpServer::routes() of the paths its answer serves.
+    void declareServedPaths();
     bool knowsUser(const QVariant& userId) const;
     SimResponse reviewPage(const SimRequest& request) const;
     SimResponse productPage(const SimRequest& request) const;

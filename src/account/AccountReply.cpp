@@ -2,6 +2,8 @@
 
 #include "AccountSupport.h"
 #include "net/ReplyEnvelope.h"
+#include "platform/net/HttpError.h"
+#include "platform/ui/controls/ActGate.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/ViewController.h"
 #include "ui/StatusMessage.h"
@@ -10,6 +12,9 @@
 #include <QPointer>
 
 namespace {
+
+// How long a failure or refusal text shows before an act's page reads the server again.
+constexpr double kFailureSeconds = 1.0;
 
 void tell(AccountReply::Tell how, const QString& text, ViewController* page) {
     switch (how) {
@@ -79,5 +84,20 @@ UserAPI::Block AccountReply::completion(ViewController* page, const Rules& rules
             else
                 tell(rules.refusal, rules.refusalWording ? rules.refusalWording(msg) : msg, livePage);
         }
+    };
+}
+
+UserAPI::Block AccountReply::endingAct(ActGate* gate, UserAPI::Block then) {
+    return [gate = QPointer<ActGate>(gate), then = std::move(then)](const QVariant& reply,
+                                                                    const HttpError& error) {
+        if (then) then(reply, error);
+        if (!gate) return;
+        const int code = error.isError() ? -1 : ReplyEnvelope::code(reply);
+        if (code == ReplyEnvelope::Success)
+            gate->accepted();
+        else if (code == ReplyEnvelope::LoginTakenOver)
+            gate->unsettled(ActGate::ReadAgain::AtNextAct);
+        else
+            gate->unsettled(ActGate::ReadAgain::Now, error.isCancelled() ? 0 : kFailureSeconds);
     };
 }

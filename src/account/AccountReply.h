@@ -6,6 +6,7 @@
 #include <QVariantMap>
 #include <functional>
 
+class ActGate;
 class ViewController;
 
 // How the account pages answer a base-server reply ({"code", "result" | "msg"}): one rule that
@@ -71,4 +72,10 @@ public:
     static UserAPI::Block completion(ViewController* page, const Rules& rules, Steps steps);
     // The same with only a `done` step.
     static UserAPI::Block completion(ViewController* page, const Rules& rules, Success done);
+
+    // The completion of an act (a request that changes what the server keeps) sent once its page's
+    // `gate` began it: `then` runs, and the gate hears how the act ended: accepted on code 200;
+    // on any other answer unsettled, its read going 1 s later (the time a failure text shows),
+    // at once after a cancel, and at the next act after code 400 (the login was taken over).
+    static UserAPI::Block endingAct(ActGate* gate, UserAPI::Block then);
 };

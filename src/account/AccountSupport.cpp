@@ -7,6 +7,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Values.h"
+#include "platform/net/HttpError.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/ViewController.h"
 #include "platform/ui/views/Window.h"
@@ -18,8 +19,10 @@
 #include "ui/UIAlertTool.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace AccountSupport {
 
@@ -91,15 +94,34 @@ void addRecentVillage(const QVariantMap& village) {
     defaults->setObject(recent, UserDefaultsKeys::UserCommonInfo);
 }
 
-void forgetBoundHouse(const QVariantMap& house) {
+namespace {
+// Whether the bind entry is the house's binding: by "bid", or "hid" without one, as text.
+std::function<bool(const QVariant& bind)> sameBindingAs(const QVariantMap& house) {
     const char* key = Foundation::isNil(house.value(QStringLiteral("bid"))) ? "hid" : "bid";
-    const QString id = Values::textOrEmpty(house, key);
+    return [key, id = Values::textOrEmpty(house, key)](const QVariant& bind) {
+        return Values::textOrEmpty(bind.toMap(), key) == id;
+    };
+}
+} // namespace
+
+void forgetBoundHouse(const QVariantMap& house) {
     QVariantList binds = UserInfoHelper::share()->getBindInfo();
-    const qsizetype before = binds.size();
-    binds.removeIf([key, &id](const QVariant& bind) { return Values::textOrEmpty(bind.toMap(), key) == id; });
-    if (binds.size() != before)
+    if (binds.removeIf(sameBindingAs(house)) > 0)
         UserInfoHelper::share()->changeUserInfoOrBindInfoWith(binds, QStringLiteral("bind"));
 }
+
+bool holdsBinding(const QVariantList& binds, const QVariantMap& house) {
+    return std::any_of(binds.cbegin(), binds.cend(), sameBindingAs(house));
+}
+
+namespace {
+// A fetched bind list becomes the user record's "bind"; the app is logged in with it ("LoginOk").
+void storeBindList(const QVariant& binds) {
+    UserInfoHelper::share()->changeUserInfoOrBindInfoWith(binds, QStringLiteral("bind"));
+    PVAppDelegate::shared()->setLoginFlag(true);
+    NotificationCenter::defaultCenter()->post(NotificationNames::LoginOk);
+}
+} // namespace
 
 void refreshBindList(ViewController* page, const QString& userId) {
     using Tell = AccountReply::Tell;
@@ -108,12 +130,7 @@ void refreshBindList(ViewController* page, const QString& userId) {
                                            .refusalWithoutMsg = Tell::Nothing,
                                            .loginTakenOver = true};
     AccountReply::Steps steps;
-    steps.stored = [](const QVariantMap& envelope) {
-        UserInfoHelper::share()->changeUserInfoOrBindInfoWith(envelope.value(ReplyEnvelope::Result),
-                                                              QStringLiteral("bind"));
-        PVAppDelegate::shared()->setLoginFlag(true);
-        NotificationCenter::defaultCenter()->post(NotificationNames::LoginOk);
-    };
+    steps.stored = [](const QVariantMap& envelope) { storeBindList(envelope.value(ReplyEnvelope::Result)); };
     // The refresh takes down its own busy indicator only: never a message the page showed meanwhile
     // (the unbinding's "解绑成功！").
     auto shown = std::make_shared<quint64>(0);
@@ -121,6 +138,54 @@ void refreshBindList(ViewController* page, const QString& userId) {
     RequestIndicator::show(
         UserAPI::getBindsWithUserId(userId, AccountReply::completion(page, rules, std::move(steps))));
     *shown = ProgressHUD::showing();
+}
+
+QStringList houseIdsOf(const QVariantList& binds) {
+    QStringList ids;
+    for (const QVariant& bind : binds)
+        ids.append(Values::textOrEmpty(bind.toMap(), "hid"));
+    return ids;
+}
+
+UserAPI::Block quietRead(ViewController* page,
+                         std::function<void(bool read, const QVariantMap& envelope)> read) {
+    return [self = QPointer<ViewController>(page), read = std::move(read)](const QVariant& reply,
+                                                                           const HttpError& error) {
+        if (!self) return;
+        const int code = error ? -1 : ReplyEnvelope::code(reply);
+        if (code == ReplyEnvelope::LoginTakenOver) UIAlertTool::showLoginOutAlertView(self, {}, {}, false);
+        read(code == ReplyEnvelope::Success, reply.toMap());
+    };
+}
+
+void rereadBindList(ViewController* page, const QString& userId, BindsRead read) {
+    const UserAPI::Block tell =
+        quietRead(page, [read = std::move(read)](bool ok, const QVariantMap& envelope) {
+            read(ok, ok ? Values::list(envelope, ReplyEnvelope::Result) : QVariantList());
+        });
+    UserAPI::getBindsWithUserId(userId, [tell](const QVariant& reply, const HttpError& error) {
+        // The houses belong to the app: stored (when others than those stored) even when the page
+        // has gone.
+        const QVariantList houses = Values::list(reply.toMap(), ReplyEnvelope::Result);
+        if (!error && ReplyEnvelope::code(reply) == ReplyEnvelope::Success &&
+            houseIdsOf(houses) != houseIdsOf(UserInfoHelper::share()->getBindInfo()))
+            storeBindList(reply.toMap().value(ReplyEnvelope::Result));
+        tell(reply, error);
+    });
+}
+
+void rereadAfterBinding(ViewController* page, std::optional<QString>* unknownHouse,
+                        std::function<void(bool read)> settled, std::function<void()> bound) {
+    rereadBindList(page, UserAPI::getUserId(),
+                   [unknownHouse, settled = std::move(settled),
+                    bound = std::move(bound)](bool read, const QVariantList& houses) {
+                       const std::optional<QString> house =
+                           read ? std::exchange(*unknownHouse, std::nullopt) : *unknownHouse;
+                       settled(read);
+                       if (!house || !houseIdsOf(houses).contains(*house)) return;
+                       resetLocalDoorMsg();
+                       bound();
+                   });
 }
 
 } // namespace AccountSupport

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "net/UserAPI.h"
 #include "ui/PageOnStack.h"
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
 #include <functional>
+#include <optional>
 
 class ViewController;
 
@@ -66,6 +69,9 @@ template <class Page> void reloadPages(ViewController* page) {
 // A binding of the user's own that the server has ended: the house ("bid", or "hid" without one,
 // compared as text) leaves the stored bind list, which moves the current house off it.
 void forgetBoundHouse(const QVariantMap& house);
+// Whether a bind list (or a house's "users") holds that binding: by "bid", or "hid" without one,
+// compared as text.
+bool holdsBinding(const QVariantList& binds, const QVariantMap& house);
 
 // After a binding: fetches the bind list ("user/req/binds" with "uid") and, on code 200, stores it
 // as the user record's "bind", sets the application object's loginFlag and posts "LoginOk".
@@ -74,5 +80,28 @@ void forgetBoundHouse(const QVariantMap& house);
 // page (back not set). The list is stored even when the page has gone by the time the answer
 // comes: it belongs to the app, not to the page; nothing else happens then (AccountReply).
 void refreshBindList(ViewController* page, const QString& userId);
+
+// The completion of a page's quiet read (an act's read again, ActGate; no busy indicator): while
+// the page lives, `read` hears whether it got code 200, with the reply's envelope; code 400 brings
+// the re-login alert over the page (back not set) first.
+UserAPI::Block quietRead(ViewController* page,
+                         std::function<void(bool read, const QVariantMap& envelope)> read);
+
+// The "hid" of each house of a bind list, as text, in order.
+QStringList houseIdsOf(const QVariantList& binds);
+// Told whether the bound houses were read, and with them.
+using BindsRead = std::function<void(bool read, const QVariantList& houses)>;
+// An act's read again (ActGate): fetches the bind list as refreshBindList() does, quietly (no busy
+// indicator of its own), and stores it as that does when it differs from the stored list, so the
+// stored houses and the current house follow a binding or unbinding whose answer never came.
+// `read` runs while the page lives: true with the houses for code 200; false for any other
+// answer (code 400 brings the re-login alert over the page, back not set).
+void rereadBindList(ViewController* page, const QString& userId, BindsRead read);
+// The same for a page whose act binds one house: `unknownHouse` is the page's own field, the
+// "hid" of a binding whose outcome is not known, or none. A read that got the list leaves none
+// there and, when the list holds that house, runs `bound` ("localDoorMsg" "0" first, as after a
+// binding); `settled` hears whether the read got it.
+void rereadAfterBinding(ViewController* page, std::optional<QString>* unknownHouse,
+                        std::function<void(bool read)> settled, std::function<void()> bound);
 
 } // namespace AccountSupport

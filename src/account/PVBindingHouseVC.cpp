@@ -4,6 +4,7 @@
 #include "AccountScenes.h"
 #include "AccountSupport.h"
 #include "FormParts.h"
+#include "net/RequestOutcome.h"
 #include "net/UserAPI.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/BarButtonItem.h"
@@ -14,6 +15,8 @@
 #include "ui/PVValidatieTool.h"
 #include "ui/RequestIndicator.h"
 #include "ui/StatusMessage.h"
+
+#include <utility>
 
 namespace {
 // The first structure request: every answer but a success is a status message, code 400 too.
@@ -45,6 +48,9 @@ void PVBindingHouseVC::viewDidLoad() {
     BindFormPage::viewDidLoad();
     connect(sendMsgBtn(), &QPushButton::clicked, this, [this] { verifyCodeAction(sendMsgBtn()); });
     connect(bindBtn(), &QPushButton::clicked, this, [this] { binding(bindBtn()); });
+    m_gate = new ActGate(
+        this, [this](ActGate::Settled settled) { readAgain(std::move(settled)); },
+        AccountSupport::kNoNetwork);
 }
 
 // --- the SMS code ---
@@ -71,6 +77,8 @@ void PVBindingHouseVC::binding(QAbstractButton*) {
         StatusMessage::show(QStringLiteral("验证码不能为空"));
         return;
     }
+    // After a binding whose outcome is unknown, the tap waits for the bind list read again.
+    if (!m_gate->begin()) return;
     bindBtn()->setEnabled(false);
     m_userId = UserAPI::getUserId();
     ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
@@ -90,12 +98,24 @@ void PVBindingHouseVC::binding(QAbstractButton*) {
     };
     steps.done = [this](const QVariantMap&) { bound(); };
     const UserAPI::Block answer = AccountReply::completion(this, rules, std::move(steps));
+    const QVariant room = roomId();
     RequestIndicator::show(UserAPI::subAccountBindingWithId(
-        userId, roomId(), code, session, [self, answer](const QVariant& reply, const HttpError& error) {
-            // Whatever the answer, the button takes a new try.
-            if (self) self->bindBtn()->setEnabled(true);
+        userId, room, code, session,
+        AccountReply::endingAct(m_gate, [self, answer, room](const QVariant& reply, const HttpError& error) {
+            if (self) {
+                // Whatever the answer, the button takes a new try; whether the room was bound
+                // when it is not known, the bind list read again tells.
+                self->bindBtn()->setEnabled(true);
+                self->m_unknownHouse =
+                    RequestOutcome::unknown(error) ? std::optional(room.toString()) : std::nullopt;
+            }
             answer(reply, error);
-        }));
+        })));
+}
+
+void PVBindingHouseVC::readAgain(ActGate::Settled settled) {
+    // A house bound meanwhile ends the page as a binding does.
+    AccountSupport::rereadAfterBinding(this, &m_unknownHouse, std::move(settled), [this] { bound(); });
 }
 
 void PVBindingHouseVC::bound() {

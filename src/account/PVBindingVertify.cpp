@@ -4,6 +4,7 @@
 #include "AccountSupport.h"
 #include "FormParts.h"
 #include "PVVillageManagerVC.h"
+#include "net/RequestOutcome.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/Values.h"
@@ -18,6 +19,7 @@
 #include "ui/StatusMessage.h"
 
 #include <QEvent>
+#include <utility>
 
 namespace {
 
@@ -105,6 +107,9 @@ void PVBindingVertify::viewDidLoad() {
     connect(m_sendMsgBtn, &QPushButton::clicked, this, [this] { verifyCodeAction(m_sendMsgBtn); });
     connect(m_bindBtn, &QPushButton::clicked, this, [this] { binding(m_bindBtn); });
     view()->installEventFilter(this);
+    m_gate = new ActGate(
+        this, [this](ActGate::Settled settled) { readAgain(std::move(settled)); },
+        AccountSupport::kNoNetwork);
 }
 
 void PVBindingVertify::viewWillAppear(bool animated) {
@@ -151,6 +156,8 @@ void PVBindingVertify::binding(QAbstractButton*) {
         StatusMessage::show(QStringLiteral("验证码不能为空"));
         return;
     }
+    // After a binding whose outcome is unknown, the tap waits for the bind list read again.
+    if (!m_gate->begin()) return;
     m_bindBtn->setEnabled(false);
     ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     AccountSupport::endEditing();
@@ -173,9 +180,23 @@ void PVBindingVertify::sendQuest() {
     // The button takes a new try after every failure and refusal.
     steps.notDone = [this] { m_bindBtn->setEnabled(true); };
     const QVariant session = m_sessionId.isNull() ? QVariant() : QVariant(m_sessionId);
+    const QVariant house = AccountSupport::fieldOf(m_houseDic.value(QStringLiteral("hid")));
+    const UserAPI::Block answer = AccountReply::completion(this, rules, std::move(steps));
     RequestIndicator::show(UserAPI::subAccountBindingWithId(
-        m_userId, AccountSupport::fieldOf(m_houseDic.value(QStringLiteral("hid"))), m_vertifyCodeTf->text(),
-        session, AccountReply::completion(this, rules, std::move(steps))));
+        m_userId, house, m_vertifyCodeTf->text(), session,
+        AccountReply::endingAct(m_gate, [self = QPointer<PVBindingVertify>(this), house,
+                                         answer](const QVariant& reply, const HttpError& error) {
+            // Whether the house was bound is not known: the bind list read again tells.
+            if (self)
+                self->m_unknownHouse =
+                    RequestOutcome::unknown(error) ? std::optional(house.toString()) : std::nullopt;
+            answer(reply, error);
+        })));
+}
+
+void PVBindingVertify::readAgain(ActGate::Settled settled) {
+    // A house bound meanwhile ends the page as a binding does.
+    AccountSupport::rereadAfterBinding(this, &m_unknownHouse, std::move(settled), [this] { bound(); });
 }
 
 void PVBindingVertify::bound() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SmsCountdown.h"
+#include "platform/ui/controls/ActGate.h"
 #include "shell/PVBaseViewController.h"
 
 #include <QLabel>
@@ -9,6 +10,7 @@
 #include <QPushButton>
 #include <QString>
 #include <QVariantMap>
+#include <optional>
 
 // The page "绑定房间" of a waiting house (scene "PVBindingVertify" of "MainStoryboard"): binds one
 // house of the village management page's waiting list, given as `houseDic` ("des" the village,
@@ -19,6 +21,11 @@
 // and stored ("LoginOk"), "localDoorMsg" becomes "0", and the alert "恭喜你已成功绑定该房间";
 // its answer makes every village management page in the stack load again and pops this page.
 // Every refusal of the binding, code 400 included, is an alert with the server's message.
+//
+// The binding is the page's act (ActGate). When its outcome is unknown (the wait cancelled, the
+// answer lost), the bind list is read again and stored (AccountSupport::rereadBindList): holding
+// the house, the page ends as after a binding; otherwise the code can be sent again. No second
+// binding goes until that read has ended.
 //
 // Object names: "villageLabel", "houseLabel", "phoneNumTf", "vertifyCodeTf", "sendMsgBtn",
 // "bindBtn".
@@ -54,6 +61,8 @@ protected:
 private:
     void layoutContent();
     void bound();
+    // The gate's read: the bind list; holding the house of an act of unknown outcome, bound().
+    void readAgain(ActGate::Settled settled);
 
     QVariantMap m_houseDic;
     QString m_sessionId; // null until a code was sent
@@ -68,4 +77,7 @@ private:
     QPointer<QPushButton> m_sendMsgBtn;
     QPointer<QPushButton> m_bindBtn;
     QPointer<SmsCountdown> m_countdown;
+    QPointer<ActGate> m_gate;
+    // The house of the binding whose outcome is not known (none while every binding's is).
+    std::optional<QString> m_unknownHouse;
 };

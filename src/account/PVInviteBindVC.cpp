@@ -4,6 +4,7 @@
 #include "AccountReply.h"
 #include "AccountSupport.h"
 #include "FormParts.h"
+#include "net/RequestOutcome.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/animation/Animation.h"
@@ -20,6 +21,7 @@
 #include <QEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <utility>
 
 namespace {
 constexpr int kFieldHeight = 48;
@@ -82,6 +84,9 @@ void PVInviteBindVC::viewDidLoad() {
     connect(m_bingBtn, &QPushButton::clicked, this, [this] { submitBind(m_bingBtn); });
     connect(m_notBindBtn, &QPushButton::clicked, this, [this] { notBind(m_notBindBtn); });
     view()->installEventFilter(this);
+    m_gate = new ActGate(
+        this, [this](ActGate::Settled settled) { readAgain(std::move(settled)); },
+        AccountSupport::kNoNetwork);
 }
 
 bool PVInviteBindVC::eventFilter(QObject* watched, QEvent* event) {
@@ -95,9 +100,12 @@ void PVInviteBindVC::submitBind(QAbstractButton*) {
         StatusMessage::show(QStringLiteral("请输入正确的邀请码"));
         return;
     }
+    // After a binding whose outcome is unknown, the tap waits for the bind list read again.
+    if (!m_gate->begin()) return;
     UserInfoHelper* helper = UserInfoHelper::share();
     const QString userId = helper->getUserId();
     const QString password = Values::textOrEmpty(helper->getUserInfoAndBindInfo(), "pwd");
+    const QStringList boundBefore = AccountSupport::houseIdsOf(helper->getBindInfo());
     ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     // A refusal with a message is an alert; one without is the error indicator.
     using Tell = AccountReply::Tell;
@@ -114,14 +122,44 @@ void PVInviteBindVC::submitBind(QAbstractButton*) {
     };
     steps.done = [this](const QVariantMap&) {
         ProgressHUD::dismiss(this);
-        const QPointer<PVInviteBindVC> page(this);
-        AccountSupport::showAlert(this, AccountSupport::kAlertTitle,
-                                  QStringLiteral("恭喜你已成功绑定邀请房间"), [page] {
-                                      if (page) page->popToRoot();
-                                  });
+        bound();
     };
+    const UserAPI::Block answer = AccountReply::completion(this, rules, std::move(steps));
     RequestIndicator::show(UserAPI::bindVillageWithInviteCode(
-        code, userId, password, AccountReply::completion(this, rules, std::move(steps))));
+        code, userId, password,
+        AccountReply::endingAct(
+            m_gate, [self, answer, boundBefore](const QVariant& reply, const HttpError& error) {
+                // Whether the house was bound is not known: the bind list read again tells.
+                if (self)
+                    self->m_boundBefore =
+                        RequestOutcome::unknown(error) ? std::optional(boundBefore) : std::nullopt;
+                answer(reply, error);
+            })));
+}
+
+void PVInviteBindVC::bound() {
+    const QPointer<PVInviteBindVC> page(this);
+    AccountSupport::showAlert(this, AccountSupport::kAlertTitle, QStringLiteral("恭喜你已成功绑定邀请房间"),
+                              [page] {
+                                  if (page) page->popToRoot();
+                              });
+}
+
+void PVInviteBindVC::readAgain(ActGate::Settled settled) {
+    AccountSupport::rereadBindList(this, UserInfoHelper::share()->getUserId(),
+                                   [this, settled](bool read, const QVariantList& houses) {
+                                       const std::optional<QStringList> before =
+                                           read ? std::exchange(m_boundBefore, std::nullopt) : m_boundBefore;
+                                       settled(read);
+                                       if (!before) return;
+                                       for (const QString& house : AccountSupport::houseIdsOf(houses)) {
+                                           if (before->contains(house)) continue;
+                                           // The invited house is bound: the page ends as a binding does.
+                                           AccountSupport::resetLocalDoorMsg();
+                                           bound();
+                                           return;
+                                       }
+                                   });
 }
 
 void PVInviteBindVC::notBind(QAbstractButton*) {

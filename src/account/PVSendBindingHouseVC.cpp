@@ -2,6 +2,8 @@
 
 #include "AccountReply.h"
 #include "AccountSupport.h"
+#include "net/ReplyEnvelope.h"
+#include "net/RequestOutcome.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Values.h"
@@ -11,6 +13,8 @@
 #include "ui/PVValidatieTool.h"
 #include "ui/RequestIndicator.h"
 #include "ui/StatusMessage.h"
+
+#include <utility>
 
 namespace {
 const QString kBadOwnerPhone = QStringLiteral("请输入正确的手机号码！");
@@ -24,6 +28,18 @@ const AccountReply::Rules kStructureRules{.failure = AccountReply::Tell::StatusM
 
 QString idOf(const QVariantMap& entry) {
     return Values::textOrEmpty(entry, "id");
+}
+
+QString nameOf(const QVariantMap& entry) {
+    return Values::textOrEmpty(entry, "des");
+}
+
+// Whether a record of the requests made is pending and shows what `listed` holds.
+bool isPendingAs(const QVariantMap& record, const QVariantMap& listed) {
+    if (Values::textOrEmpty(record, "audit") != QLatin1String("0")) return false;
+    for (auto it = listed.cbegin(); it != listed.cend(); ++it)
+        if (Values::textOrEmpty(record.value(it.key())) != it.value().toString()) return false;
+    return true;
 }
 } // namespace
 
@@ -45,6 +61,9 @@ void PVSendBindingHouseVC::viewDidLoad() {
     BindFormPage::viewDidLoad();
     connect(sendMsgBtn(), &QPushButton::clicked, this, [this] { verifyCodeAction(sendMsgBtn()); });
     connect(bindBtn(), &QPushButton::clicked, this, [this] { binding(bindBtn()); });
+    m_gate = new ActGate(
+        this, [this](ActGate::Settled settled) { readAgain(std::move(settled)); },
+        AccountSupport::kNoNetwork);
 }
 
 // --- the SMS code, to the owner's phone ---
@@ -82,6 +101,8 @@ void PVSendBindingHouseVC::binding(QAbstractButton*) {
         return;
     }
 
+    // After a request whose outcome is unknown, the tap waits for the requests read again.
+    if (!m_gate->begin()) return;
     bindBtn()->setEnabled(false);
     m_userId = UserAPI::getUserId();
     ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
@@ -105,21 +126,55 @@ void PVSendBindingHouseVC::binding(QAbstractButton*) {
                                            .loginTakenOver = true,
                                            .failureText = AccountSupport::kNoNetwork,
                                            .onlyCode300Refuses = true};
-    const UserAPI::Block answer = AccountReply::completion(this, rules, [this](const QVariantMap&) {
-        ProgressHUD::showSuccess(QStringLiteral("提交认证申请成功"), 1.0);
-        popView();
-    });
+    const UserAPI::Block answer =
+        AccountReply::completion(this, rules, [this](const QVariantMap&) { submitted(); });
+    // The request as the list shows it once taken, pending.
+    const QVariantMap listed{
+        {QStringLiteral("unitName"), nameOf(chosenEntry(PVBindHouseChooseViewController::kUnitTag))},
+        {QStringLiteral("floorName"), nameOf(chosenEntry(PVBindHouseChooseViewController::kFloorTag))},
+        {QStringLiteral("houseName"), nameOf(chosenEntry(PVBindHouseChooseViewController::kRoomTag))},
+        {QStringLiteral("ownerName"), ownerName.trimmed()},
+        {QStringLiteral("phoneOne"), phone}};
     const QPointer<PVSendBindingHouseVC> self(this);
     RequestIndicator::show(
         UserAPI::getOrPost(1, QStringLiteral("upload/owner/info"), fields,
-                           [self, answer](const QVariant& reply, const HttpError& error) {
-                               // Whatever the answer, the form stays filled and takes a new try.
-                               if (self) self->bindBtn()->setEnabled(true);
+                           AccountReply::endingAct(m_gate, [self, answer, listed](const QVariant& reply,
+                                                                                  const HttpError& error) {
+                               if (self) {
+                                   // Whatever the answer, the form stays filled and takes a new try; whether
+                                   // the request was taken when it is not known, the list read again tells.
+                                   self->bindBtn()->setEnabled(true);
+                                   self->m_unknownRequest =
+                                       RequestOutcome::unknown(error) ? std::optional(listed) : std::nullopt;
+                               }
                                Log::write(QStringLiteral("%1---%2---")
                                               .arg(reply.isValid() ? Log::describe(reply) : QString(),
                                                    error.isError() ? error.description() : QString()));
                                answer(reply, error);
-                           }));
+                           })));
+}
+
+void PVSendBindingHouseVC::submitted() {
+    ProgressHUD::showSuccess(QStringLiteral("提交认证申请成功"), 1.0);
+    popView();
+}
+
+void PVSendBindingHouseVC::readAgain(ActGate::Settled settled) {
+    UserAPI::getOrPost(
+        1, QStringLiteral("owner/audit/info"), QVariantMap{{QStringLiteral("uid"), UserAPI::getUserId()}},
+        AccountSupport::quietRead(this, [this, settled](bool read, const QVariantMap& envelope) {
+            if (!read) {
+                settled(false);
+                return;
+            }
+            const std::optional<QVariantMap> sent = std::exchange(m_unknownRequest, std::nullopt);
+            bool taken = false;
+            for (const QVariant& record : Values::list(envelope, ReplyEnvelope::Result))
+                taken = taken || (sent && isPendingAs(record.toMap(), *sent));
+            settled(true);
+            // The request is pending at the office: it was taken, and is not sent twice.
+            if (taken) submitted();
+        }));
 }
 
 void PVSendBindingHouseVC::popView() {

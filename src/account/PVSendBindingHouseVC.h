@@ -1,8 +1,12 @@
 #pragma once
 
 #include "BindFormPage.h"
+#include "platform/ui/controls/ActGate.h"
 
+#include <QPointer>
 #include <QString>
+#include <QVariantMap>
+#include <optional>
 
 // The owner-verification request "添加认证" (scene "PVSendBindingHouseVC" of "MainStoryboard"):
 // names a room of the selected village through the village's structure (BindFormPage), the
@@ -11,6 +15,11 @@
 // room ids, the name and the phone). The get-code button sends an SMS code to the owner's phone
 // ("user/bind/verify"); the request carries no code. After "提交认证申请成功" the page pops and the
 // list below fetches its requests again.
+//
+// The request is the page's act (ActGate). When its outcome is unknown (the wait cancelled, the
+// answer lost), the page reads the requests made ("owner/audit/info"): holding a pending one for
+// the same room, owner and phone, the request was taken and the page ends as after a success;
+// otherwise the form can be sent again. No second request goes until that read has ended.
 //
 // Object names: those of BindFormPage; "bindBtn" is the submit button.
 class PVSendBindingHouseVC final : public BindFormPage {
@@ -37,7 +46,17 @@ protected:
     void viewDidLoad() override;
 
 private:
+    // "提交认证申请成功", then popView().
+    void submitted();
+    // The gate's read: the requests made; holding the one of a request of unknown outcome,
+    // submitted().
+    void readAgain(ActGate::Settled settled);
+
     QString m_signStr;
     QString m_titleLable;
     QString m_userId;
+    QPointer<ActGate> m_gate;
+    // What a pending request of the one whose outcome is not known shows in the list ("houseName",
+    // "ownerName", ...); none while every request's outcome is known.
+    std::optional<QVariantMap> m_unknownRequest;
 };

@@ -6,6 +6,8 @@
 #include "PVAccountManageTVC.h"
 #include "PVVillageManagerVC.h"
 #include "SmsCountdown.h"
+#include "net/ReplyEnvelope.h"
+#include "net/RequestOutcome.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/Values.h"
@@ -22,6 +24,7 @@
 #include "ui/StatusMessage.h"
 
 #include <QEvent>
+#include <utility>
 
 using AccountSupport::fieldOf;
 
@@ -117,6 +120,9 @@ void PVUnbindVillageVC::viewDidLoad() {
     connect(m_sendMsgBtn, &QPushButton::clicked, this, [this] { getVerifyAction(m_sendMsgBtn); });
     connect(m_unbindBtn, &QPushButton::clicked, this, [this] { unbindAtion(m_unbindBtn); });
     view()->installEventFilter(this);
+    m_gate = new ActGate(
+        this, [this](ActGate::Settled settled) { readAgain(std::move(settled)); },
+        AccountSupport::kNoNetwork);
 }
 
 // --- the SMS code, to the account's own phone ---
@@ -143,6 +149,8 @@ void PVUnbindVillageVC::unbindAtion(QAbstractButton*) {
         StatusMessage::show(QStringLiteral("请输入验证码"));
         return;
     }
+    // After an unbinding whose outcome is unknown, the tap waits for the server read again.
+    if (!m_gate->begin()) return;
     const QString userId = UserInfoHelper::share()->getUserId();
     const QVariant bindId = fieldOf(m_unBindInfo.value(QStringLiteral("bid")));
     ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
@@ -151,28 +159,80 @@ void PVUnbindVillageVC::unbindAtion(QAbstractButton*) {
     // The binding has ended: the local data follow it even when the page has gone.
     steps.stored = [self = QPointer<PVUnbindVillageVC>(this), record = m_unBindInfo,
                     ownHouse = m_vcId == kVillageManage, userId](const QVariantMap&) {
-        PVDoorShortKeyAPI* store = PVDoorShortKeyAPI::share();
-        store->deleteAllAlarmData();
-        const QVariant villageId = record.value(QStringLiteral("vid"));
-        store->deleteManageCenterData(villageId);
-        store->deleteOneVidDoorMsg(villageId);
-        AccountSupport::resetLocalDoorMsg();
-        if (!ownHouse) return;
-        AccountSupport::addRecentVillage(AccountSupport::recentVillageOf(record));
-        // The server has ended the binding: the stored list drops the house at once (and the
-        // current house moves off it); the list fetched next only confirms it.
-        AccountSupport::forgetBoundHouse(record);
-        AccountSupport::refreshBindList(self, userId);
+        forgetLocally(record, ownHouse);
+        // The list fetched next only confirms it.
+        if (ownHouse) AccountSupport::refreshBindList(self, userId);
     };
-    steps.done = [this](const QVariantMap&) {
-        ProgressHUD::showSuccess(QStringLiteral("解绑成功！"), 1.0);
-        Timer::after(kPopDelaySeconds, this, [this] { popView(); });
-    };
+    steps.done = [this](const QVariantMap&) { unbound(); };
     const QVariant sessionId = m_sessionId.isNull() ? QVariant() : QVariant(m_sessionId);
+    const UserAPI::Block answer = AccountReply::completion(
+        this, unbindReplyRules(QStringLiteral("出错了！请稍后再试！")), std::move(steps));
     RequestIndicator::show(UserAPI::subAccountUnBindingWintUnid(
         bindId, userId, code, m_unbindType, sessionId,
-        AccountReply::completion(this, unbindReplyRules(QStringLiteral("出错了！请稍后再试！")),
-                                 std::move(steps))));
+        AccountReply::endingAct(m_gate, [self = QPointer<PVUnbindVillageVC>(this),
+                                         answer](const QVariant& reply, const HttpError& error) {
+            // Whether the binding has ended is not known: the server read again tells.
+            if (self) self->m_outcomeUnknown = RequestOutcome::unknown(error);
+            answer(reply, error);
+        })));
+}
+
+void PVUnbindVillageVC::forgetLocally(const QVariantMap& record, bool ownHouse) {
+    PVDoorShortKeyAPI* store = PVDoorShortKeyAPI::share();
+    store->deleteAllAlarmData();
+    const QVariant villageId = record.value(QStringLiteral("vid"));
+    store->deleteManageCenterData(villageId);
+    store->deleteOneVidDoorMsg(villageId);
+    AccountSupport::resetLocalDoorMsg();
+    if (!ownHouse) return;
+    AccountSupport::addRecentVillage(AccountSupport::recentVillageOf(record));
+    // The server has ended the binding: the stored list drops the house at once (and the current
+    // house moves off it).
+    AccountSupport::forgetBoundHouse(record);
+}
+
+void PVUnbindVillageVC::unbound() {
+    ProgressHUD::showSuccess(QStringLiteral("解绑成功！"), 1.0);
+    Timer::after(kPopDelaySeconds, this, [this] { popView(); });
+}
+
+void PVUnbindVillageVC::readAgain(ActGate::Settled settled) {
+    if (m_vcId != kVillageManage) {
+        readMembersAgain(std::move(settled));
+        return;
+    }
+    AccountSupport::rereadBindList(this, UserInfoHelper::share()->getUserId(),
+                                   [this, settled](bool read, const QVariantList& houses) {
+                                       const bool ended = read && std::exchange(m_outcomeUnknown, false) &&
+                                                          !AccountSupport::holdsBinding(houses, m_unBindInfo);
+                                       settled(read);
+                                       if (!ended) return;
+                                       forgetLocally(m_unBindInfo, true);
+                                       unbound();
+                                   });
+}
+
+void PVUnbindVillageVC::readMembersAgain(ActGate::Settled settled) {
+    UserAPI::getAccountBindInfomationWithUserId(
+        UserInfoHelper::share()->getUserId(), QStringLiteral("-1"),
+        AccountSupport::quietRead(this, [this, settled](bool read, const QVariantMap& envelope) {
+            if (!read) {
+                settled(false);
+                return;
+            }
+            // The member's binding has ended when the house no longer lists it.
+            const QString house = Values::textOrEmpty(m_unBindInfo, "hid");
+            bool listed = false;
+            for (const QVariant& record : Values::list(envelope, ReplyEnvelope::Result))
+                if (Values::textOrEmpty(record.toMap(), "hid") == house &&
+                    AccountSupport::holdsBinding(Values::list(record.toMap(), "users"), m_unBindInfo))
+                    listed = true;
+            const bool ended = std::exchange(m_outcomeUnknown, false) && !listed;
+            settled(true);
+            if (!ended) return;
+            forgetLocally(m_unBindInfo, false);
+            unbound();
+        }));
 }
 
 void PVUnbindVillageVC::saveVillage(const QVariantMap& record) {

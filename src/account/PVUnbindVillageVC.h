@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SmsCountdown.h"
+#include "platform/ui/controls/ActGate.h"
 #include "shell/PVBaseViewController.h"
 
 #include <QLabel>
@@ -23,6 +24,12 @@
 // 0.5 s later, popView(): the opener pages in the stack load again and the page pops. The selected
 // village stays; an unbound current house gives way to one the resident still holds (or none) as
 // the new bind list is stored (CurrentHouse::keepAmong), and the smart-home link follows it.
+//
+// The unbinding is the page's act (ActGate). When its outcome is unknown (the wait cancelled, the
+// answer lost), the page reads the server again: for an own house the bind list, stored
+// (AccountSupport::rereadBindList); for a family member the houses' members ("owner/bind/info").
+// A binding gone from them has ended: the page goes on as after an unbinding. Otherwise it can be
+// sent again; no second unbinding goes until that read has ended.
 //
 // Object names: "firstNameLabel", "secondNameLabel", "firstLabel", "secondLabel",
 // "verifyTextField", "sendMsgBtn", "unbindBtn".
@@ -59,6 +66,14 @@ protected:
 
 private:
     void layoutContent();
+    // The binding has ended: its local data go (even when the page has gone, as the app's), and
+    // for an own house the stored bind list loses it.
+    static void forgetLocally(const QVariantMap& record, bool ownHouse);
+    // "解绑成功！", then popView().
+    void unbound();
+    // The gate's read; a binding of unknown outcome gone from what it read, unbound().
+    void readAgain(ActGate::Settled settled);
+    void readMembersAgain(ActGate::Settled settled);
 
     QString m_vcId;
     QVariantMap m_unBindInfo;
@@ -75,4 +90,6 @@ private:
     QPointer<QPushButton> m_sendMsgBtn;
     QPointer<QPushButton> m_unbindBtn;
     QPointer<SmsCountdown> m_countdown;
+    QPointer<ActGate> m_gate;
+    bool m_outcomeUnknown = false; // of the last unbinding sent
 };

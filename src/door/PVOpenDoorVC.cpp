@@ -6,6 +6,7 @@
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/animation/Animation.h"
+#include "platform/ui/controls/PageInFront.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/views/Font.h"
@@ -181,6 +182,7 @@ void PVOpenDoorVC::viewWillAppear(bool animated) {
     m_openSucImageView->hide();
     shared->shakeAllowed = true;
     shared->openAllowed = true;
+    m_leaving = false;
     waitPP();
 }
 
@@ -236,7 +238,9 @@ void PVOpenDoorVC::buttonpress(QAbstractButton* sender) {
             Foundation::describe(m_doorData.value(QStringLiteral("devId"))).toLongLong());
     // The module's answer is awaited; the closing after it is the page's own pause.
     stopWifiTimer();
-    m_wifiTimer = Timer::answerTimer(kOpenTimeout, false, this, [this] { wifiTimerMsg(); });
+    m_wifiTimer = Timer::answerTimer(kOpenTimeout, false, this, [this] {
+        if (isOnScreen()) wifiTimerMsg();
+    });
 }
 
 void PVOpenDoorVC::motionEnded(EventSubtype motion) {
@@ -284,7 +288,13 @@ void PVOpenDoorVC::doorOpenAnimation() {
 
 void PVOpenDoorVC::replaceWifiTimer(double seconds, void (PVOpenDoorVC::*handler)()) {
     stopWifiTimer();
-    m_wifiTimer = Timer::scheduledTimer(seconds, false, this, [this, handler] { (this->*handler)(); });
+    m_wifiTimer = Timer::scheduledTimer(seconds, false, this, [this, handler] {
+        if (isOnScreen()) (this->*handler)();
+    });
+}
+
+bool PVOpenDoorVC::isOnScreen() const {
+    return !m_leaving && PageInFront::shows(this);
 }
 
 void PVOpenDoorVC::stopWifiTimer() {
@@ -314,15 +324,25 @@ void PVOpenDoorVC::wifiTimerChaoshiMsg() {
 
 void PVOpenDoorVC::didWiFiReturnWith(const QByteArray& reply) {
     if (reply.size() < 9 || quint8(reply.at(8)) != 1) return;
+    // The door opened all the same: it is stamped. The page that has given the window back (or is
+    // giving it) shows nothing of it and closes nothing again.
+    const QString doorId = Foundation::describe(m_doorData.value(QStringLiteral("devId")));
+    if (!isOnScreen()) {
+        stampOpened(doorId);
+        return;
+    }
     stopWifiTimer();
     ProgressHUD::showSuccess(QStringLiteral("开锁成功!"));
     doorOpenAnimation();
-    // The door this page opened: the app delegate's door is cleared whenever the app becomes
-    // active, so a result that comes after a return to the app would stamp nothing.
-    const QString doorId = Foundation::describe(m_doorData.value(QStringLiteral("devId")));
+    stampOpened(doorId);
+    replaceWifiTimer(kCloseAfterSuccess, &PVOpenDoorVC::wifiTimerChaoshiMsg);
+}
+
+// The door this page opened: the app delegate's door is cleared whenever the app becomes active,
+// so a result that comes after a return to the app would stamp nothing.
+void PVOpenDoorVC::stampOpened(const QString& doorId) {
     PVDoorShortKeyAPI::share()->modifyOpenTime(doorId);
     if (PVFirstPageHelper* helper = state()->helper) helper->saveOpenRecord(doorId);
-    replaceWifiTimer(kCloseAfterSuccess, &PVOpenDoorVC::wifiTimerChaoshiMsg);
 }
 
 void PVOpenDoorVC::CacelBtn(QAbstractButton* sender) {
@@ -335,6 +355,10 @@ void PVOpenDoorVC::CacelBtn(QAbstractButton* sender) {
 // --- closing ---
 
 void PVOpenDoorVC::dismiss() {
+    // Closed once: what the page started before (an answer, a timer) closes nothing again.
+    if (m_leaving) return;
+    m_leaving = true;
+    stopWifiTimer();
     delete m_firstPageTimer.data();
     m_firstPageTimer = Timer::scheduledTimer(kNewTabBarDelay, false, this, [this] { showFirstPage(); });
     Window* window = PVAppDelegate::shared()->window();

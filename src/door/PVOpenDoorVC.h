@@ -87,7 +87,12 @@ private:
     void openingCancelled();
     void wifiTimerChaoshiMsg();
     void showFirstPage();
+    // Starts the page's timer; it acts only while the page is on screen.
     void replaceWifiTimer(double seconds, void (PVOpenDoorVC::*handler)());
+    // Whether the page holds the window and is not closing: what it started acts on the screen
+    // only then.
+    bool isOnScreen() const;
+    void stampOpened(const QString& doorId);
     void stopWifiTimer();
     void layoutLeaves();
 
@@ -96,6 +101,7 @@ private:
     QPointer<QTimer> m_firstPageTimer;
     SystemSounds::SystemSoundID m_soundID = 0;
     int m_upAndDownDistance = 0;
+    bool m_leaving = false; // closing, or closed: until it is shown again
 
     QPointer<QPushButton> m_openDoorBtn;
     QPointer<QPushButton> m_ignoreBtn;

@@ -1,5 +1,7 @@
 #include "GatewayCommand.h"
 
+#include "net/RequestTable.h"
+
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Log.h"
 
@@ -37,8 +39,8 @@ QString GatewayCommand::array(const QStringList& items) {
 }
 
 bool GatewayCommand::isRead(const QString& text) {
-    static const QStringList reads{QStringLiteral("CNT"), QStringLiteral("GAC"), QStringLiteral("LCD"),
-                                   QStringLiteral("GSD")};
     const QJsonObject command = QJsonDocument::fromJson(text.toUtf8()).object();
-    return reads.contains(command.value(QLatin1String("MT")).toString());
+    const RequestTable::Row* row = RequestTable::find(RequestTable::Role::Gateway, QString(),
+                                                      command.value(QLatin1String("MT")).toString());
+    return row && row->kind == RequestTable::Kind::Read;
 }

@@ -25,8 +25,8 @@ public:
     // Items joined with "," and wrapped in "[" and "]"; "[]" for none.
     static QString array(const QStringList& items);
 
-    // Whether the command's text only reads what the gateway holds (CNT, GAC, LCD, GSD), so that
-    // it may go again without changing anything twice.
+    // Whether the command's text only reads what the gateway holds (its row of RequestTable), so
+    // that it may go again without changing anything twice.
     static bool isRead(const QString& text);
 
 private:

@@ -3,6 +3,27 @@
 #include "store/CurrentHouse.h"
 #include "store/UserInfoHelper.h"
 
+AskedFor AskedFor::now(RequestTable::AnswerFor answerFor) {
+    switch (answerFor) {
+    case For::None: {
+        AskedFor asked;
+        asked.m_for = For::None;
+        return asked;
+    }
+    case For::Account: {
+        AskedFor asked;
+        asked.m_for = For::Account;
+        asked.m_account = UserInfoHelper::share()->getUserId();
+        return asked;
+    }
+    case For::Village:
+        return village();
+    case For::House:
+        return house();
+    }
+    return village();
+}
+
 AskedFor AskedFor::village() {
     UserInfoHelper* user = UserInfoHelper::share();
     return accountAndVillage(user->getUserId(), user->getSelectVillageId());
@@ -10,7 +31,7 @@ AskedFor AskedFor::village() {
 
 AskedFor AskedFor::house() {
     AskedFor asked;
-    asked.m_kind = Kind::House;
+    asked.m_for = For::House;
     asked.m_account = UserInfoHelper::share()->getUserId();
     asked.m_village = CurrentHouse::villageId();
     asked.m_house = CurrentHouse::houseId();
@@ -19,15 +40,24 @@ AskedFor AskedFor::house() {
 
 AskedFor AskedFor::accountAndVillage(const QString& userId, const QString& villageId) {
     AskedFor asked;
+    asked.m_for = For::Village;
     asked.m_account = userId;
     asked.m_village = villageId;
     return asked;
 }
 
 bool AskedFor::current() const {
+    if (m_for == For::None) return true;
     UserInfoHelper* user = UserInfoHelper::share();
     if (user->getUserId() != m_account) return false;
-    if (m_kind == Kind::House)
+    switch (m_for) {
+    case For::None:
+    case For::Account:
+        return true;
+    case For::Village:
+        return user->getSelectVillageId() == m_village;
+    case For::House:
         return CurrentHouse::villageId() == m_village && CurrentHouse::houseId() == m_house;
-    return user->getSelectVillageId() == m_village;
+    }
+    return true;
 }

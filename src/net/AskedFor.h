@@ -1,15 +1,19 @@
 #pragma once
 
+#include "RequestTable.h"
+
 #include <QString>
-#include <utility>
 
 // What a request tied to the resident's choices asked for: the account, and the selected village
 // or the current house, as they were when it went out. Its reply is the answer for those; once
 // the resident has changed one of them (another village chosen, another house, another account
 // or none), the reply is dropped: a page never shows, and the store never keeps, one village's or
-// house's answer under another.
+// house's answer under another. The request layer (RequestRule) records one for every request by
+// its row's AnswerFor; a page writes nothing of its own for it.
 class AskedFor final {
 public:
+    // What a request answering for `answerFor` asks for now (None: nothing, always current).
+    static AskedFor now(RequestTable::AnswerFor answerFor);
     // The logged-in account and the selected village now.
     static AskedFor village();
     // The logged-in account and the current house (its village and house id) now.
@@ -20,17 +24,9 @@ public:
     // Whether what it asked for is still what the resident has chosen.
     bool current() const;
 
-    // `reply` called with the reply's arguments while current(); a reply for an earlier choice is
-    // dropped.
-    template <class Reply> auto only(Reply reply) const {
-        return [asked = *this, reply = std::move(reply)](auto&&... args) {
-            if (asked.current()) reply(std::forward<decltype(args)>(args)...);
-        };
-    }
-
 private:
-    enum class Kind { Village, House };
-    Kind m_kind = Kind::Village;
+    using For = RequestTable::AnswerFor;
+    For m_for = For::Village;
     QString m_account;
     QString m_village;
     QString m_house;

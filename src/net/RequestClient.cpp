@@ -1,6 +1,7 @@
 #include "RequestClient.h"
 
 #include "RequestOutcome.h"
+#include "RequestRule.h"
 
 RequestClient::RequestClient(const QString& baseAddress, QObject* parent)
     : HttpClient(baseAddress, parent) {}
@@ -24,4 +25,9 @@ HttpTask* RequestClient::PATCH(const QString& path, const QVariant& parameters, 
 
 HttpTask* RequestClient::DELETE(const QString& path, const QVariant& parameters, Completion completion) {
     return HttpClient::DELETE(path, parameters, RequestOutcome::delivered(std::move(completion)));
+}
+
+HttpClient::Completion RequestClient::outgoing(const QString& method, const QUrl& url,
+                                               Completion completion) {
+    return RequestRule::outgoing(method, url, std::move(completion));
 }

@@ -3,9 +3,11 @@
 #include "platform/net/HttpClient.h"
 
 // The HTTP client of the request layer, which every client of a server role is (AppHTTPClient,
-// RequestManager): an HttpClient whose requests call their completions back as RequestOutcome
-// says, a cancelled one inside a ResidentCancel::Delivery. Its request methods take the place of
-// HttpClient's, so that no page's request can leave that out.
+// RequestManager, MallRequest's managers): an HttpClient whose requests call their completions back
+// as RequestOutcome says, a cancelled one inside a ResidentCancel::Delivery, and whose every
+// request keeps the request layer's rule (RequestRule: whom its answer is for, superseding, acts
+// through their page's gate). Its request methods take the place of HttpClient's, so that no page's
+// request can leave that out.
 class RequestClient : public HttpClient {
     Q_OBJECT
 public:
@@ -17,4 +19,7 @@ public:
                    Completion completion);
     HttpTask* PATCH(const QString& path, const QVariant& parameters, Completion completion);
     HttpTask* DELETE(const QString& path, const QVariant& parameters, Completion completion);
+
+protected:
+    Completion outgoing(const QString& method, const QUrl& url, Completion completion) override;
 };

@@ -110,15 +110,16 @@ void LSMyMessageViewController::viewWillAppear(bool animated) {
     getNeedView();
 }
 
+// The window after the last one shown: one that was cancelled or failed is asked for again.
 void LSMyMessageViewController::loadMore() {
-    m_pageStart += kWindow;
-    if (m_pageStart < m_totalElements) {
+    const int next = m_pager.nextPage() * kWindow;
+    if (next < m_totalElements) {
+        m_pageStart = next;
         getNeedView();
         return;
     }
     StatusMessage::show(kNoMoreData);
     m_tableView->refreshFooter()->endRefreshing();
-    m_pageStart -= kWindow;
 }
 
 void LSMyMessageViewController::getNeedView() {
@@ -176,6 +177,7 @@ void LSMyMessageViewController::handleList(const QVariant& result, int start) {
     if (!messages.isEmpty())
         if (LoadFailView* failure = loadFaildView()) failure->hide();
     m_mArray.append(messages);
+    m_pager.showed(start / kWindow, start + kWindow < m_totalElements);
     m_tableView->reloadData();
 }
 

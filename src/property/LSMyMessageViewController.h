@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/LatestRequest.h"
+#include "platform/foundation/Pager.h"
 #include "platform/ui/controls/ActGate.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDataSource.h"
@@ -77,7 +78,8 @@ private:
     ActGate::Settled m_readSettled; // told when the window asked for by readAgain() has come
     QPointer<QPushButton> m_deleteBtn;
     QVariantList m_mArray;
-    int m_pageStart = 0;
+    int m_pageStart = 0;         // the start of the window asked for last
+    Pager m_pager{0};            // the windows shown (window n starts at n times kWindow)
     LatestRequest m_listRequest; // the newest window request: older replies are dropped
     int m_totalElements = 0;
 };

@@ -32,6 +32,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <utility>
 
 namespace {
 constexpr qreal kFooterHeight = 5;
@@ -85,16 +86,18 @@ void PVAdviceVC::viewDidLoad() {
         [this] { loadMore(); });
     m_adviceTableVivew->setDataSource(this);
     m_adviceTableVivew->setDelegate(this);
+    m_gate = new ActGate(
+        this, [this](ActGate::Settled settled) { readAgain(std::move(settled)); }, kNetworkTip);
     loadData();
 }
 
 void PVAdviceVC::loadMore() {
-    if (!m_hasNextPage) {
+    if (!m_pager.hasNext()) {
         m_adviceTableVivew->refreshFooter()->endRefreshing();
         ProgressHUD::showError(kNoMore, 1.0);
         return;
     }
-    ++m_pageNum;
+    m_pageNum = m_pager.nextPage();
     loadData();
 }
 
@@ -102,6 +105,7 @@ void PVAdviceVC::loadData() {
     if (!PropertyListPage::hasBoundHouse()) {
         showFailure(0, kNoHouseTip, kGoBindTitle,
                     Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
+        endRead(false);
         return;
     }
     ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
@@ -120,16 +124,34 @@ void PVAdviceVC::loadData() {
         }));
 }
 
+void PVAdviceVC::readAgain(ActGate::Settled settled) {
+    m_readSettled = std::move(settled);
+    m_keptChoices.clear();
+    for (int section = 0; section < m_arryData.size(); ++section)
+        m_keptChoices.insert(Values::textOrEmpty(poll(section), "id"),
+                             m_voteResultMutableDic.value(key(section)));
+    m_pageNum = 1;
+    loadData();
+}
+
+void PVAdviceVC::endRead(bool read) {
+    m_keptChoices.clear();
+    if (ActGate::Settled settled = std::exchange(m_readSettled, {})) settled(read);
+}
+
 void PVAdviceVC::handleReply(int page, const QVariant& reply, const HttpError& error) {
     m_adviceTableVivew->refreshHeader()->endRefreshing();
     m_adviceTableVivew->refreshFooter()->endRefreshing();
     ProgressHUD::dismiss(this);
     const int pageHeight = Screen::height() - NavigationController::kContentTopUnderOpaqueBar;
+    const int code = error ? -1 : ReplyEnvelope::code(reply);
+    // The choices a read after a vote keeps; the read ends with this load.
+    const QMap<QString, QMap<QString, bool>> kept = std::exchange(m_keptChoices, {});
+    endRead(code == ReplyEnvelope::Success);
     if (error) {
         showFailure(1, kNetworkTip, BasePageSupport::kDefaultReloadTitle, pageHeight);
         return;
     }
-    const int code = ReplyEnvelope::code(reply);
     if (code == ReplyEnvelope::LoginTakenOver) {
         UIAlertTool::showLoginOutAlertView(this, {}, {}, true);
         return;
@@ -140,7 +162,7 @@ void PVAdviceVC::handleReply(int page, const QVariant& reply, const HttpError& e
     }
     const QVariantMap result = reply.toMap().value(ReplyEnvelope::Result).toMap();
     const qint64 pageNo = Numbers::saturatedInteger(result.value(QStringLiteral("pageNo")));
-    m_hasNextPage = pageNo < Numbers::saturatedInteger(result.value(QStringLiteral("totalPage")));
+    m_pager.showed(page, pageNo < Numbers::saturatedInteger(result.value(QStringLiteral("totalPage"))));
     const QVariant list = result.value(ReplyEnvelope::Result);
     if (page == 1 && Foundation::isNil(list)) {
         showFailure(0, kEmptyTip, BasePageSupport::kDefaultReloadTitle, pageHeight);
@@ -159,8 +181,11 @@ void PVAdviceVC::handleReply(int page, const QVariant& reply, const HttpError& e
         const QVariantMap record = poll(section);
         if (AdvicePoll::hasEnded(record) && !AdvicePoll::hasVoted(record)) continue;
         QMap<QString, bool> flags;
+        const QMap<QString, bool> before = AdvicePoll::showsResults(record)
+                                               ? QMap<QString, bool>()
+                                               : kept.value(Values::textOrEmpty(record, "id"));
         for (int row = 0; row < options(section).size(); ++row)
-            flags.insert(key(row), false);
+            flags.insert(key(row), before.value(key(row)));
         m_voteResultMutableDic.insert(key(section), flags);
     }
     m_adviceTableVivew->reloadData();
@@ -387,6 +412,8 @@ void PVAdviceVC::voteWithIndexPath(const IndexPath& indexPath, QAbstractButton* 
         StatusMessage::show(kChooseFirst);
         return;
     }
+    // After a vote not answered as counted, the tap waits for the polls read again.
+    if (!m_gate->begin()) return;
     voteButton->setEnabled(false);
     const QVariantMap record = poll(indexPath.section);
     static const AccountReply::Rules rules{
@@ -394,5 +421,6 @@ void PVAdviceVC::voteWithIndexPath(const IndexPath& indexPath, QAbstractButton* 
     RequestIndicator::show(UserAPI::adviceSubmitWithUserId(
         UserInfoHelper::share()->getUserId(), AccountSupport::fieldOf(record.value(QStringLiteral("viid"))),
         AccountSupport::fieldOf(record.value(QStringLiteral("id"))), choice,
-        PropertyListPage::sendCompletion(this, voteButton, rules, kVoted, [this] { popView(); })));
+        AccountReply::endingAct(m_gate, PropertyListPage::sendCompletion(this, voteButton, rules, kVoted,
+                                                                         [this] { popView(); }))));
 }

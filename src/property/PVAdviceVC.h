@@ -1,7 +1,9 @@
 #pragma once
 
 #include "platform/foundation/LatestRequest.h"
+#include "platform/foundation/Pager.h"
 #include "platform/net/HttpError.h"
+#include "platform/ui/controls/ActGate.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDataSource.h"
 #include "platform/ui/lists/TableViewDelegate.h"
@@ -23,6 +25,11 @@ class QAbstractButton;
 // reply of code 200 clears the poll unread counter and the poll entries of the message list
 // (PVUnreadService::Polls). Every answer to a vote but a success lets the resident vote again.
 //
+// A vote is the page's act (ActGate). When it is not answered as counted (its wait cancelled, its
+// answer lost, refused), the polls are read again from the first page and show what the server
+// holds: a vote that was counted shows its poll's results, the choices in a poll still open stay
+// as they were. No second vote goes until that read has ended.
+//
 // Object names: "adviceTableVivew".
 class PVAdviceVC final : public PVBaseViewController, public TableViewDataSource, public TableViewDelegate {
     Q_OBJECT
@@ -42,7 +49,7 @@ public:
     ~PVAdviceVC() override;
 
     int pageNum() const { return m_pageNum; }
-    bool hasNextPage() const { return m_hasNextPage; }
+    bool hasNextPage() const { return m_pager.hasNext(); }
     QVariantList arryData() const { return m_arryData; }
     TableView* adviceTableVivew() const { return m_adviceTableVivew; }
     // The selection state: by section, then row, as decimal texts.
@@ -74,6 +81,9 @@ protected:
 
 private:
     void loadMore();
+    // The gate's read: the first page again, the choices in open polls kept.
+    void readAgain(ActGate::Settled settled);
+    void endRead(bool read);
     void handleReply(int page, const QVariant& reply, const HttpError& error);
     void showFailure(int status, const QString& tip, const QString& buttonTitle, int height);
     void choose(const IndexPath& indexPath);
@@ -83,9 +93,13 @@ private:
 
     QPointer<TableView> m_adviceTableVivew;
     QVariantList m_arryData;
-    int m_pageNum = 1;
+    int m_pageNum = 1;           // the page the next request asks for
+    Pager m_pager;               // the pages shown: a load-more asks for the one after the last
     LatestRequest m_listRequest; // the newest page request: older replies are dropped
-    bool m_hasNextPage = false;
     QMap<QString, QMap<QString, bool>> m_voteResultMutableDic;
     QMap<QString, QMap<QString, QPointer<QAbstractButton>>> m_currnetVoteResultMutableDic;
+    QPointer<ActGate> m_gate;
+    ActGate::Settled m_readSettled; // the gate's read, told when the newest load ends
+    // During the gate's read: the choices of each poll by its "id", to keep in polls still open.
+    QMap<QString, QMap<QString, bool>> m_keptChoices;
 };

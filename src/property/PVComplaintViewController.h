@@ -22,7 +22,7 @@ public:
 
     explicit PVComplaintViewController(QObject* parent = nullptr);
 
-    bool hasNext() const { return m_hasNext; }
+    bool hasNext() const { return m_pager.hasNext(); }
     QVariantList mData() const { return m_rows; }
     TableView* mTableView() const { return m_table; }
 

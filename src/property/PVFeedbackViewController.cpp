@@ -2,10 +2,15 @@
 
 #include "PVFeedbackListViewController.h"
 #include "PropertyLook.h"
+#include "WebPageSupport.h"
+#include "account/AccountReply.h"
+#include "account/AccountSupport.h"
 #include "net/ReplyEnvelope.h"
+#include "net/RequestOutcome.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Timer.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/controls/TextChangeFilter.h"
 #include "platform/ui/navigation/NavigationController.h"
@@ -23,6 +28,8 @@
 
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <algorithm>
+#include <utility>
 
 namespace {
 constexpr int kFeedbackFormMargin = 15;
@@ -88,6 +95,9 @@ void PVFeedbackViewController::viewDidLoad() {
     connect(m_phoneTextField, &QLineEdit::returnPressed, m_phoneTextField, &QWidget::clearFocus);
     connect(m_mTextView, &QPlainTextEdit::textChanged, this, &PVFeedbackViewController::textViewDidChange);
     connect(m_submitBtn, &QPushButton::clicked, this, [this] { submitAction(m_submitBtn); });
+    m_gate = new ActGate(
+        this, [this](ActGate::Settled settled) { readAgain(std::move(settled)); },
+        WebPageSupport::kNetworkTip);
 }
 
 // A change that adds text is kept only when the text held fewer than 70 characters before it;
@@ -123,18 +133,22 @@ void PVFeedbackViewController::submitAction(QAbstractButton*) {
         StatusMessage::show(refusal);
         return;
     }
+    // After a send whose outcome is unknown, the tap waits for the feedback read again.
+    if (!m_gate->begin()) return;
     m_submitBtn->setEnabled(false);
     ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     const QPointer<PVFeedbackViewController> self(this);
-    RequestIndicator::show(UserAPI::feedbackWithUserId(UserInfoHelper::share()->getUserId(), text, phone,
-                                                       [self](const QVariant& reply, const HttpError& error) {
-                                                           if (self) {
-                                                               self->handleReply(reply, error);
-                                                           } else if (error) {
-                                                               ProgressHUD::showError(
-                                                                   UserAPI::processErrorMessage(error));
-                                                           }
-                                                       }));
+    RequestIndicator::show(UserAPI::feedbackWithUserId(
+        UserInfoHelper::share()->getUserId(), text, phone,
+        AccountReply::endingAct(m_gate, [self, text](const QVariant& reply, const HttpError& error) {
+            if (self) {
+                // Whether the feedback was filed is not known: the list read again tells.
+                self->m_unknownText = RequestOutcome::unknown(error) ? text : QString();
+                self->handleReply(reply, error);
+            } else if (error) {
+                ProgressHUD::showError(UserAPI::processErrorMessage(error));
+            }
+        })));
 }
 
 void PVFeedbackViewController::handleReply(const QVariant& reply, const HttpError& error) {
@@ -145,8 +159,7 @@ void PVFeedbackViewController::handleReply(const QVariant& reply, const HttpErro
     }
     const int code = ReplyEnvelope::code(reply);
     if (code == ReplyEnvelope::Success) {
-        ProgressHUD::showSuccess(QStringLiteral("提交成功，感谢你的反馈"));
-        Timer::after(0.5, this, [this] { popView(); });
+        filed();
         return;
     }
     m_submitBtn->setEnabled(true);
@@ -158,6 +171,31 @@ void PVFeedbackViewController::handleReply(const QVariant& reply, const HttpErro
     const QVariant message = reply.toMap().value(QStringLiteral("msg"));
     ProgressHUD::showError(Foundation::isNil(message) ? QStringLiteral("出错了，请稍后再试")
                                                       : Foundation::textOf(message));
+}
+
+void PVFeedbackViewController::filed() {
+    ProgressHUD::showSuccess(QStringLiteral("提交成功，感谢你的反馈"));
+    Timer::after(0.5, this, [this] { popView(); });
+}
+
+void PVFeedbackViewController::readAgain(ActGate::Settled settled) {
+    UserAPI::getFeedbackListWithUserId(
+        UserAPI::getUserId(),
+        AccountSupport::quietRead(this, [this, settled](bool read, const QVariantMap& envelope) {
+            if (!read) {
+                settled(false);
+                return;
+            }
+            const QString sent = std::exchange(m_unknownText, QString());
+            const QVariantList records = Values::list(envelope, ReplyEnvelope::Result);
+            const bool held = !sent.isNull() &&
+                              std::any_of(records.cbegin(), records.cend(), [&sent](const QVariant& record) {
+                                  return Values::textOrEmpty(record.toMap(), "content") == sent;
+                              });
+            settled(true);
+            // The server holds the text: it was filed, and is not sent twice.
+            if (held) filed();
+        }));
 }
 
 void PVFeedbackViewController::popView() {

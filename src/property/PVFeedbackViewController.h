@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/controls/ActGate.h"
 #include "shell/PVBaseViewController.h"
 
 #include <QPointer>
@@ -16,6 +17,11 @@ class QPushButton;
 // the phone only while it holds at most 10; the checks at sending run in order, the first failing
 // one shows its status message. The submit button stays disabled from a send until a failure
 // (also the re-login of code 400, so that the resident can send after logging in again).
+//
+// The send is the page's act (ActGate). When its outcome is unknown (the wait cancelled, the
+// answer lost), the page reads the resident's feedback ("feedback/list"): holding the text sent,
+// the feedback was filed and the page ends as after a send; otherwise the form can be sent again.
+// No second send goes until that read has ended.
 //
 // Object names for tests: "mTextView", "holderLabel", "phoneTextField", "submitBtn".
 class PVFeedbackViewController final : public PVBaseViewController {
@@ -39,10 +45,16 @@ protected:
 private:
     void textViewDidChange();
     void handleReply(const QVariant& reply, const HttpError& error);
+    // "提交成功，感谢你的反馈", then popView().
+    void filed();
+    // The gate's read: the feedback list; holding the text of a send of unknown outcome, filed().
+    void readAgain(ActGate::Settled settled);
 
     QPointer<QPlainTextEdit> m_mTextView;
     QPointer<QLabel> m_holderLabel;
     QPointer<QLineEdit> m_phoneTextField;
     QPointer<QPushButton> m_submitBtn;
     QString m_lastText; // the text box's text before the change being looked at
+    QPointer<ActGate> m_gate;
+    QString m_unknownText; // the text of a send whose outcome is not known; null while none
 };

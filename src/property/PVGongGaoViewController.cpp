@@ -133,12 +133,12 @@ void PVGongGaoViewController::viewDidLoad() {
 }
 
 void PVGongGaoViewController::loadMore() {
-    if (!m_hasNext) {
+    if (!m_pager.hasNext()) {
         m_mTableView->refreshFooter()->endRefreshing();
         StatusMessage::show(kNoMore);
         return;
     }
-    ++m_pageNum;
+    m_pageNum = m_pager.nextPage();
     loadMessageData();
 }
 
@@ -226,13 +226,14 @@ void PVGongGaoViewController::handleReply(int page, const QVariant& reply, const
         hideFailure();
         m_warnMsgData = storedAlarms(page);
         m_mData = m_warnMsgData;
+        m_pager.showed(page, m_pager.hasNext());
         m_mTableView->reloadData();
         if (m_warnMsgData.isEmpty()) showFailure(0, kEmptyTip);
         return;
     }
     hideFailure();
     const int pageNo = Numbers::saturatedInt(result.value(QStringLiteral("pageNo")));
-    m_hasNext = pageNo < Numbers::saturatedInt(result.value(QStringLiteral("totalPage")));
+    m_pager.showed(page, pageNo < Numbers::saturatedInt(result.value(QStringLiteral("totalPage"))));
     // The page asked for decides, not the "pageNo" the server names.
     if (page == 1)
         m_mData = Values::list(rows);
@@ -271,7 +272,7 @@ void PVGongGaoViewController::showStoredAlarms(int page, const QString& failureT
     if (page == 1) m_warnMsgData.clear();
     const QVariantList stored = storedAlarms(page);
     m_warnMsgData.append(stored);
-    m_hasNext = !stored.isEmpty();
+    m_pager.showed(page, !stored.isEmpty());
     m_mTableView->reloadData();
     if (m_warnMsgData.isEmpty()) showFailure(status, failureTip);
 }

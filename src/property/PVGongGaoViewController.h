@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/LatestRequest.h"
+#include "platform/foundation/Pager.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDataSource.h"
 #include "platform/ui/lists/TableViewDelegate.h"
@@ -61,7 +62,7 @@ public:
     QVariantList warnMsgData() const { return m_warnMsgData; }
     QStringList coutArry() const { return m_coutArry; }
     int pageNum() const { return m_pageNum; }
-    bool hasNext() const { return m_hasNext; }
+    bool hasNext() const { return m_pager.hasNext(); }
 
     int numberOfRowsInSection(TableView* tableView, int section) override;
     TableViewCell* cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;
@@ -93,7 +94,7 @@ private:
     QVariantList m_warnMsgData;
     QStringList m_coutArry;
     int m_unreadWhenAsked = 0; // the kind's stored unread count when page 1 was last asked for
-    int m_pageNum = 1;
-    bool m_hasNext = false;
+    int m_pageNum = 1;         // the page the next request asks for
+    Pager m_pager;             // the pages shown: a load-more asks for the one after the last
     LatestRequest m_listRequest;
 };

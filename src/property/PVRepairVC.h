@@ -20,7 +20,7 @@ public:
     explicit PVRepairVC(QObject* parent = nullptr);
 
     void setPageNum(int pageNum) { m_pageNum = pageNum; }
-    bool hasNextPage() const { return m_hasNext; }
+    bool hasNextPage() const { return m_pager.hasNext(); }
     QVariantList arryData() const { return m_rows; }
     TableView* repairTabelview() const { return m_table; }
 

@@ -70,12 +70,12 @@ void RequestListPage::loadMore() {
         refresh();
         return;
     }
-    if (!m_hasNext) {
+    if (!m_pager.hasNext()) {
         m_table->refreshFooter()->endRefreshing();
         StatusMessage::show(kNoMore);
         return;
     }
-    ++m_pageNum;
+    m_pageNum = m_pager.nextPage();
     requestMore();
 }
 
@@ -115,7 +115,7 @@ void RequestListPage::handleReply(int page, const QVariant& reply, const HttpErr
     m_readAfterLogin = false;
     const QVariantMap result = reply.toMap().value(ReplyEnvelope::Result).toMap();
     const qint64 pageNo = Numbers::saturatedInteger(result.value(QStringLiteral("pageNo")));
-    m_hasNext = pageNo < Numbers::saturatedInteger(result.value(QStringLiteral("totalPage")));
+    m_pager.showed(page, pageNo < Numbers::saturatedInteger(result.value(QStringLiteral("totalPage"))));
     if (page == 1 && isEmptyFirstPage(result)) {
         showFailure(0, m_parts.emptyTip, kAddNowTitle);
         navigationItem()->setRightBarButtonItem(nullptr);

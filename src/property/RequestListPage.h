@@ -2,6 +2,7 @@
 
 #include "PVUnreadService.h"
 #include "platform/foundation/LatestRequest.h"
+#include "platform/foundation/Pager.h"
 #include "platform/net/HttpError.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDataSource.h"
@@ -72,7 +73,7 @@ protected:
 
     // Pull to refresh and the failure view's reload: the first page.
     virtual void refresh() = 0;
-    // Sends the request of page pageNum (load more has counted it up).
+    // Sends the request of page pageNum (load more has set it to the page after the last shown).
     virtual void requestMore() = 0;
     // Whether a first page's result shows the empty state.
     virtual bool isEmptyFirstPage(const QVariantMap& result) const = 0;
@@ -93,8 +94,11 @@ protected:
 
     QPointer<TableView> m_table;
     QVariantList m_rows;
+    // The page the list's next request asks for.
     int m_pageNum = 1;
-    bool m_hasNext = false;
+    // The pages the list shows: a load-more asks for the one after the last shown, so one that
+    // was cancelled or failed asks for the same page again.
+    Pager m_pager;
     // The list was refused for a login taken over: read again after the next login (or a tap on
     // the footer).
     bool m_readAfterLogin = false;

@@ -243,6 +243,29 @@ private Q_SLOTS:
         QCOMPARE(base().requestsTo("village/search").size(), 1);
     }
 
+    // A search made while the nearby villages are on their way: their late answer does not
+    // replace the villages found.
+    void nearbyAnsweredAfterASearchIsDropped() {
+        base().setAfterHandling(base().fullPath("village/nearby"), SimResponse::Mode::Held, 0, 1);
+        base().setPayload("village/search", QVariantList{village(103, QStringLiteral("云栖里"))});
+        TestSupport::StartedRequests started;
+        Stack stack;
+        auto* picker = new ResidentialPicker;
+        picker->setToVc(ResidentialPicker::kFirstVC);
+        stack.push(picker);
+        QTRY_COMPARE(base().requestsTo("village/nearby").size(), 1);
+        picker->searchBar()->setText(QStringLiteral("云栖"));
+        tap(picker->searchButton());
+        QTRY_COMPARE(picker->villages().size(), 1);
+
+        QCOMPARE(base().releaseHeld(), 1);
+        QVERIFY(started.waitUntilEnded());
+        QCOMPARE(picker->villages().size(), 1);
+        QCOMPARE(picker->tableView()->numberOfRowsInSection(0), 1);
+        QCOMPARE(rowText(picker->tableView(), 0, ResidentialPicker::kNameTag), QStringLiteral("云栖里"));
+        QCOMPARE(picker->tableView()->sectionHeaderHeight(), 0.0);
+    }
+
     void searchOutcomes_data() {
         QTest::addColumn<QString>("reply");
         QTest::addColumn<int>("rows");

@@ -1,3 +1,4 @@
+#include "ActInDoubt.h"
 #include "BindFixture.h"
 #include "HudRecorder.h"
 #include "account/PVSendBindingHouseVC.h"
@@ -316,6 +317,54 @@ private Q_SLOTS:
         QCOMPARE(rowLabel(list, 0, BindingList::kRoomTag)->text(),
                  QStringLiteral("竹溪苑--1幢1单元1层101室"));
         QCOMPARE(rowLabel(list, 0, BindingList::kOwnerTag)->text(), QStringLiteral("周明"));
+    }
+
+    // 取消 on the request's wait while the estate takes it: the page reads the requests made and,
+    // finding it pending, shows it sent and leaves; the list shows it once. Not handled, the form
+    // stays and a second 提交认证 sends it, once.
+    void cancelledRequest_data() {
+        QTest::addColumn<bool>("acted");
+        QTest::newRow("taken by the server") << true;
+        QTest::newRow("not handled") << false;
+    }
+    void cancelledRequest() {
+        QFETCH(bool, acted);
+        selectVillage(QStringLiteral("102"), QStringLiteral("竹溪苑"));
+        Stack stack;
+        BindingList* list = openList(stack);
+        QCOMPARE(list->tableView()->numberOfRowsInSection(0), 2);
+        tap(qobject_cast<QPushButton*>(list->navigationItem()->rightBarButtonItem()->customView()));
+        auto* page = qobject_cast<PVSendBindingHouseVC*>(stack.top());
+        QVERIFY(page);
+        QTRY_VERIFY(!page->hasPhaseLevel());
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        chooseRoom(page);
+        field(page->view(), "phoneNumTf")->setText(QStringLiteral("13912345678"));
+        field(page->view(), "vertifyCodeTf")->setText(QStringLiteral("周明"));
+        const QString path = QStringLiteral("upload/owner/info");
+        ActInDoubt::hold(base(), path, acted);
+        HudRecorder hud;
+        tap(button(page->view(), "bindBtn"));
+        ActInDoubt::cancel(base(), path, 1);
+        if (!acted) {
+            // The page reads the requests made again.
+            QTRY_COMPARE(base().requestsTo("owner/audit/info").size(), 2);
+            QTRY_VERIFY(!ProgressHUD::isVisible());
+            QCOMPARE(stack.top(), page);
+            QVERIFY(button(page->view(), "bindBtn")->isEnabled());
+            tap(button(page->view(), "bindBtn"));
+            QTRY_COMPARE(base().requestsTo(path).size(), 2);
+        }
+        QTRY_COMPARE(stack.top(), list);
+        QVERIFY(hud.statuses.contains(QStringLiteral("提交认证申请成功")));
+        QVERIFY(!ActInDoubt::toldFailure(hud));
+        QTRY_COMPARE(list->tableView()->numberOfRowsInSection(0), 3);
+        int requestsOfZhouMing = 0;
+        for (int row = 0; row < 3; ++row)
+            requestsOfZhouMing +=
+                rowLabel(list, row, BindingList::kOwnerTag)->text() == QStringLiteral("周明");
+        QCOMPARE(requestsOfZhouMing, 1);
+        QCOMPARE(base().requestsTo(path).size(), acted ? 1 : 2);
     }
 
     // A refusal (300) is its message for 1 s; any other code only ends the busy indicator. The

@@ -3,6 +3,7 @@
 #include "account/PVInviteBindVC.h"
 #include "account/PVInviteVC.h"
 #include "platform/foundation/Timer.h"
+#include "platform/ui/controls/ActGate.h"
 #include "platform/ui/controls/ActivationGuard.h"
 #include "sim/DemoEstateClient.h"
 #include "support/TestSupport.h"
@@ -74,6 +75,7 @@ private Q_SLOTS:
         std::unique_ptr<LoginPages> login;
         std::unique_ptr<Stack> stack;
         QPushButton* control = nullptr;
+        ViewController* actingPage = nullptr; // a page whose act is read again when it failed
         if (page == QLatin1String("login")) {
             login = std::make_unique<LoginPages>();
             login->account()->setText(kGuestPhone);
@@ -90,10 +92,12 @@ private Q_SLOTS:
             field(bind->view(), "phoneNumTf")->setText(kGuestPhone);
             field(bind->view(), "vertifyCodeTf")->setText(QStringLiteral("123456"));
             control = button(bind->view(), page == QLatin1String("code") ? "sendMsgBtn" : "bindBtn");
+            if (page == QLatin1String("bind")) actingPage = bind;
         } else if (page == QLatin1String("invite bind")) {
             auto* invite = stack->push(new PVInviteBindVC);
             field(invite->view(), "inviteCodeTfd")->setText(QStringLiteral("AB12"));
             control = button(invite->view(), "bingBtn");
+            actingPage = invite;
         } else if (page == QLatin1String("invite code")) {
             // The page asks for its first code as it loads: the button's request too.
             auto* invite = new PVInviteVC;
@@ -121,6 +125,8 @@ private Q_SLOTS:
         QTRY_VERIFY(!ActivationGuard::isHeld(control)); // the answer has landed
         QTRY_VERIFY(!ProgressHUD::isVisible());         // and has been told
         QCOMPARE(base().requestsTo(path).size(), 1);
+        // A binding that failed may have been made: its page reads the bind list before the next.
+        if (actingPage) QTRY_VERIFY(ActGate::of(actingPage)->isOpen());
 
         tapInWindow(control);
         QTRY_COMPARE(base().requestsTo(path).size(), 2);

@@ -155,6 +155,46 @@ private Q_SLOTS:
         QTRY_COMPARE(f->wallet(), shown);
     }
 
+    // Counters and balance asked before the resident chose another village, or another account
+    // logged in, answer after it: nothing of the counters shows and "UnReadMsgNum" keeps its
+    // value; the balance, the account's, shows only while that account is the one logged in.
+    void answersAfterASwitchAreDropped_data() {
+        QTest::addColumn<bool>("account");
+        QTest::newRow("another village") << false;
+        QTest::newRow("another account") << true;
+    }
+    void answersAfterASwitchAreDropped() {
+        QFETCH(bool, account);
+        logInAs(kUserId);
+        selectVillage(QStringLiteral("3001"), QStringLiteral("栖木花园"));
+        f = std::make_unique<DrawerFixture>();
+        const QString countersPath = FEPopupMenuController::kCountersPath;
+        const QString walletPath = FEPopupMenuController::kWalletPath;
+        f->mallApi->setPayload(countersPath, counters(7, 8, "5", 0));
+        f->mallApi->setAfterHandling(f->mallApi->fullPath(countersPath), SimResponse::Mode::Held, 0, 1);
+        f->advert->setPayload(walletPath, 5);
+        f->advert->setAfterHandling(f->advert->fullPath(walletPath), SimResponse::Mode::Held, 0, 1);
+        UserDefaults::standardUserDefaults()->setObject(QStringLiteral("2"), UserDefaultsKeys::UnReadMsgNum);
+        TestSupport::StartedRequests started;
+        f->open();
+        QVERIFY(f->mallApi->waitForRequests(1));
+        QVERIFY(f->advert->waitForRequests(1));
+
+        if (account)
+            logInAs(QStringLiteral("10002"));
+        else
+            selectVillage(QStringLiteral("3002"), QStringLiteral("竹溪苑"));
+        QCOMPARE(f->mallApi->releaseHeld(), 1);
+        QCOMPARE(f->advert->releaseHeld(), 1);
+        QVERIFY(started.waitUntilEnded());
+        QCOMPARE(f->counter(2, 0), QString());
+        QCOMPARE(f->counter(1, 1), QString());
+        QCOMPARE(f->counter(1, 0), QString());
+        QCOMPARE(UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::UnReadMsgNum),
+                 QStringLiteral("2"));
+        QCOMPARE(f->wallet(), account ? QString() : QStringLiteral("￥5.00"));
+    }
+
     // Each menu row and the head, logged out and in: the page pushed on the host's stack, or the
     // login pages presented (and nothing pushed).
     void rowsPassTheirGate_data() {

@@ -1,10 +1,18 @@
 #include "SceneWalk.h"
 #include "platform/ui/controls/AlertController.h"
+#include "sim/broker/MqttBrokerSim.h"
+#include "sim/gateway/GatewayCommandSim.h"
 #include "support/TestSupport.h"
 #include "ui/SharedScenes.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
+#include <algorithm>
+#include <optional>
 
 // The check's own names stand in a namespace of their own: the unity build compiles this file
 // with the other scene checks.
@@ -21,38 +29,62 @@ constexpr double kIndicatorSeconds = 1.0;
 // The app's time a page has to send its read after an act's wait was cancelled.
 constexpr double kRereadSeconds = 2.0;
 
-// The acting controls of the scenes, the ones that send a request changing what a server keeps
-// without anything typed, and a person's way to each: the controls tapped first (object names,
-// comma-separated: a kind panel's title and kind), then the first visible control of that object
-// name (and of that text, if given: rows reuse one control for several acts) on the scene's
-// window, the row strip of that object name around it that a finger swipes aside first (if its row
-// hides its acts behind a swipe), and the title of the alert button that confirms it, if it asks.
-// Each act's wait is cancelled, and its page must read the server again.
+// The acting controls of the scenes, the ones that send a request or a gateway command changing
+// what the other side keeps, and a person's way to each: the controls tapped first (object names,
+// comma-separated: a kind panel's title and kind), the text typed into the form's fields first
+// ("field=text" pairs separated by ";", by object name), then the first visible control of that
+// object name (and of that text, if given: rows reuse one control for several acts) on the
+// scene's window, the row strip of that object name around it that a finger swipes aside first
+// (if its row hides its acts behind a swipe), and the title of the alert button that confirms it,
+// if it asks. Each act's wait is cancelled, and its page must read again what the act may have
+// changed: a request whose path ends with `reread`, or the gateway command "gateway <MT>".
 struct Act {
     const char* scene;
     const char* reach;
+    const char* typed;
     const char* control;
     const char* text;
     const char* swipe;
     const char* confirm;
+    const char* reread;
 };
 const QList<Act> kActs{
-    {"MainStoryboard/LSMyMessageViewController", "", "deleteBtn", "", "", "确定"},
-    {"MainStoryboard/Mall_ShopCarViewController", "", "addBtn", "", "", ""},
-    {"MainStoryboard/Mall_ShopCarViewController", "", "custBtn", "", "", ""},
-    {"MainStoryboard/Mall_orderListViewController", "", "onecMoreBay", "取消", "", "确认"},
-    {"MainStoryboard/Mall_orderListViewController", "titleBtn,typeButton1001", "btn1", "取消", "", "确认"},
-    {"CommunityService/O2O_addressListViewController", "", "defaultBtn", "", "baseScrollView", ""},
-    {"CommunityService/O2O_addressListViewController", "", "deleteBtn", "", "baseScrollView", ""},
+    {"MainStoryboard/LSMyMessageViewController", "", "", "deleteBtn", "", "", "确定", "users/messages"},
+    {"MainStoryboard/Mall_ShopCarViewController", "", "", "addBtn", "", "", "", "shoppingCarts"},
+    {"MainStoryboard/Mall_ShopCarViewController", "", "", "custBtn", "", "", "", "shoppingCarts"},
+    {"MainStoryboard/Mall_orderListViewController", "", "", "onecMoreBay", "取消", "", "确认",
+     "productOrders"},
+    {"MainStoryboard/Mall_orderListViewController", "titleBtn,typeButton1001", "", "btn1", "取消", "", "确认",
+     "ci/order/standard/app/list"},
+    {"CommunityService/O2O_addressListViewController", "", "", "defaultBtn", "", "baseScrollView", "",
+     "delivery/address/load/addresses"},
+    {"CommunityService/O2O_addressListViewController", "", "", "deleteBtn", "", "baseScrollView", "",
+     "delivery/address/load/addresses"},
+    {"NewSmartHomeStoryboard/PVNewSmartHomeAddRoomVC", "", "roomNameOutlet=书房九", "addRoomBtnOutlet", "",
+     "", "", "gateway CNT"},
+    {"NewSmartHomeStoryboard/PVNewSHAddAnFangDeviceVC", "", "deviceNameTextFiledOutlet=后窗九",
+     "addBtnOutlet", "", "", "", "gateway LCD"},
+    {"MainStoryboard/PVFeedbackViewController", "", "mTextView=楼道的灯坏了", "submitBtn", "", "", "",
+     "feedback"},
+    {"MainStoryboard/PVAddCompaintViewController", "", "mTextView=楼下夜里太吵，已经连续一周了", "submitBtn",
+     "", "", "", "advice/load"},
+};
+// Acts whose page reads nothing again after a cancel yet (no ActGate): their check of the read
+// again is expected to fail until it does (then the mark goes).
+const QStringList kNotGatedYet{
+    QStringLiteral("MainStoryboard/PVAddCompaintViewController"),
 };
 // Acts left out of kActs, with the reason:
 // - the mall orders' 删除 (delBtn), the service orders' 删除 (deleteOrderBtn) and the custom
 //   orders' 删除订单 (deletedBtn): a finger scrolling each list (eight drags of half its height)
 //   meets no row of the demo's orders that shows it;
-// - the form pages' submissions (feedback, repair, complaint, refund, binding): they need text
-//   typed in;
-// - door and gateway commands: they change no state the page shows, so there is nothing to read
-//   again.
+// - door commands: they change no state the page shows, so there is nothing to read again;
+// - the repair request's 提交 (PVAddRepairVC, typed "callTextField", "mobileTextField",
+//   "contentTextView"; its read again would be "user/ser/load"): the check's tap on its 提交 brings
+//   no busy indicator yet, for a reason still to be found;
+// - binding, unbinding and owner verification (PVSendBindingHouseVC, PVUnbindVillageVC,
+//   PVBindingVertify): their act needs the text message code the sandbox sends for that act,
+//   which the check does not read yet; the vote (AdviceVC): not walked yet.
 
 // Scenes this check cannot walk, with the reason.
 struct LeftOut {
@@ -183,11 +215,100 @@ bool swipeOpen(QWidget* window, QWidget* control, const char* stripName) {
            TestSupport::waitUntilStill(window);
 }
 
+// Types each "field=text" of `typed` into the first visible field of that object name, as a
+// finger and keyboard do; false when a field is not there.
+bool typeInto(QWidget* window, const char* typed) {
+    for (const QString& pair : QString::fromUtf8(typed).split(u';', Qt::SkipEmptyParts)) {
+        const QString name = pair.section(u'=', 0, 0);
+        QWidget* field = nullptr;
+        for (QWidget* each : window->findChildren<QWidget*>(name))
+            if (each->isVisible()) field = field ? field : each;
+        if (!field) return false;
+        ShellTest::tapInWindow(field);
+        field->setFocus();
+        // Chinese text comes from the input method, one committed character after another.
+        for (const QChar character : pair.section(u'=', 1)) {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(character));
+            QCoreApplication::sendEvent(field, &commit);
+        }
+    }
+    // Done typing: a tap beside the fields puts the keyboard away.
+    if (QWidget* focused = QApplication::focusWidget(); focused && *typed) focused->clearFocus();
+    // The page comes to rest where the keyboard leaves it.
+    return !*typed || TestSupport::waitUntilStill(window);
+}
+
 QString listed(const QStringList& texts) {
     return QStringLiteral("\"") + texts.join(QStringLiteral("\", \"")) + QStringLiteral("\"");
 }
 
 } // namespace
+
+// (Outside the unnamed namespace: the check's lambdas hold them.)
+// What went to the servers and the gateway since it was made: the path of each request and
+// "gateway <MT>" for each gateway command, over either link.
+class SentSince {
+public:
+    explicit SentSince(LaunchedApp* launched)
+        : m_launched(launched) {
+        for (SimHttpServer* server : std::as_const(launched->servers))
+            m_requests << server->requests().size();
+        m_commands = launched->sandbox.gatewayCommands()->commands().size();
+        m_published = launched->sandbox.mqttBroker()->published().size();
+    }
+
+    QStringList sent() const {
+        QStringList sent;
+        for (int i = 0; i < m_launched->servers.size(); ++i)
+            for (const SimRequest& request : m_launched->servers.at(i)->requests().mid(m_requests.value(i)))
+                sent << request.path;
+        const auto typeOf = [](const QByteArray& command) {
+            return QJsonDocument::fromJson(command).object().value(QStringLiteral("MT")).toString();
+        };
+        for (const QByteArray& command : m_launched->sandbox.gatewayCommands()->commands().mid(m_commands))
+            sent << QStringLiteral("gateway ") + typeOf(command);
+        for (const MqttBrokerSim::Published& message :
+             m_launched->sandbox.mqttBroker()->published().mid(m_published))
+            sent << QStringLiteral("gateway ") + typeOf(message.payload);
+        return sent;
+    }
+    // Whether a request whose path ends with `reread`, or that gateway command, went.
+    bool has(const QString& reread) const {
+        const QStringList all = sent();
+        return std::any_of(all.cbegin(), all.cend(), [&reread](const QString& each) {
+            return reread.startsWith(QLatin1String("gateway ")) ? each == reread : each.endsWith(reread);
+        });
+    }
+
+private:
+    LaunchedApp* m_launched;
+    QList<qsizetype> m_requests;
+    qsizetype m_commands = 0;
+    qsizetype m_published = 0;
+};
+
+// While it lives, the gateway answers every command a minute late (after it has done what was
+// asked), later than any wait of the app's: as the servers do with setAnswerDelay.
+class SlowGateway {
+public:
+    explicit SlowGateway(LaunchedApp* launched)
+        : m_script(launched->sandbox.gatewayCommands()->script())
+        , m_responder(m_script.responder()) {
+        m_script.setResponder([responder = m_responder](const QVariantMap& command) {
+            std::optional<GatewayAnswer> answer = responder ? responder(command) : std::nullopt;
+            if (answer) answer = answer->late(60);
+            return answer;
+        });
+    }
+    ~SlowGateway() { m_script.setResponder(m_responder); }
+    SlowGateway(const SlowGateway&) = delete;
+    SlowGateway& operator=(const SlowGateway&) = delete;
+
+private:
+    GatewayScript& m_script;
+    GatewayScript::Responder m_responder;
+};
 
 // Every registered scene opened over the home tab as demo, with the servers slow (each answers
 // after it has done what was asked, later than any wait): 取消 on the busy indicator of its first
@@ -290,6 +411,7 @@ private Q_SLOTS:
             QVERIFY(open(launched, scene, 0));
             QVERIFY2(launched->settle().isEmpty(), "the scene did not load");
             QVERIFY2(reach(launched, act.reach), act.reach);
+            QVERIFY2(typeInto(launched->window(), act.typed), act.typed);
             ViewController* acting = pageInFront(launched->window());
             QAbstractButton* control =
                 acting ? firstVisible(launched->window(), act.control, act.text) : nullptr;
@@ -298,6 +420,9 @@ private Q_SLOTS:
                 QVERIFY2(swipeOpen(launched->window(), control, act.swipe),
                          qPrintable(QStringLiteral("%1: its row did not swipe aside").arg(act.control)));
             launched->setAnswerDelay(kSlowMs);
+            const QString reread = QString::fromUtf8(act.reread);
+            std::optional<SlowGateway> slowGateway;
+            if (reread.startsWith(QLatin1String("gateway "))) slowGateway.emplace(launched);
             ShellTest::tapInWindow(control);
             if (*act.confirm) {
                 QVERIFY2(runUntil([] { return !AlertController::visibleAlerts().isEmpty(); }, kSettleMs),
@@ -305,15 +430,17 @@ private Q_SLOTS:
                 QVERIFY(AlertController::visibleAlerts().last()->pressButton(QString::fromUtf8(act.confirm)));
             }
             QVERIFY2(cancellableWait(kIndicatorSeconds),
-                     qPrintable(QStringLiteral("%1: no busy indicator to cancel").arg(act.control)));
-            const qsizetype asked = launched->requestCount();
+                     qPrintable(QStringLiteral("%1: no busy indicator to cancel (it shows \"%2\")")
+                                    .arg(act.control, ProgressHUD::status())));
+            const SentSince afterCancel(launched);
             const QStringList told =
-                cancelWatched(watch, kRereadSeconds, [&] { return launched->requestCount() > asked; });
+                cancelWatched(watch, kRereadSeconds, [&] { return afterCancel.has(reread); });
             QVERIFY2(told.isEmpty(),
                      qPrintable(QStringLiteral("%1, cancelled, told %2").arg(act.control, listed(told))));
-            QVERIFY2(
-                launched->requestCount() > asked,
-                qPrintable(QStringLiteral("%1, cancelled: the page did not read again").arg(act.control)));
+            if (kNotGatedYet.contains(scene)) QEXPECT_FAIL("", "not gated yet", Continue);
+            QVERIFY2(afterCancel.has(reread),
+                     qPrintable(QStringLiteral("%1, cancelled: the page did not read %2 again (it sent %3)")
+                                    .arg(act.control, reread, listed(afterCancel.sent()))));
         }
     }
 

@@ -275,6 +275,28 @@ private Q_SLOTS:
         QCOMPARE(window()->rootViewController(), static_cast<ViewController*>(page()));
     }
 
+    // 开门, 取消 on the wait, then the page's 取消: the window is given back at once. The module's
+    // success, coming after that, stamps the door (it did open) but shows nothing over the app and
+    // closes nothing again: the tab bar given the window stays.
+    void lateSuccessAfterThePageLeft() {
+        m_module->setDelay(Timer::milliseconds(1.0));
+        QTest::mouseClick(button("openDoorBtn"), Qt::LeftButton);
+        QVERIFY(m_module->waitForFrames(1));
+        QVERIFY(ProgressHUD::pressCancel());
+        QTest::mouseClick(button("ignoreBtn"), Qt::LeftButton);
+        QTRY_VERIFY(windowGivenBack());
+        const QPointer<ViewController> givenBack = window()->rootViewController();
+        // The module answers late; the page's client reads the answer and closes its connection.
+        QTRY_VERIFY(!openTimeOf("9002").isEmpty());
+        QTRY_COMPARE(m_module->openConnections(), 0);
+        QVERIFY(TestSupport::waitForTimers(page()));
+        QVERIFY(!statusesShown().contains(QStringLiteral("开锁成功!")));
+        QVERIFY(givenBack);
+        QCOMPARE(window()->rootViewController(), givenBack.data());
+        QCOMPARE(PVAppDelegate::shared()->tabbarVC(), givenBack.data());
+        QVERIFY(!page()->wifiTimer());
+    }
+
     // Cancel before an opening closes the page without a frame; during one it does nothing.
     void cancel_data() {
         QTest::addColumn<bool>("duringOpening");

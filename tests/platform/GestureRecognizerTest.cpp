@@ -2,7 +2,10 @@
 #include "platform/ui/lists/ScrollView.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -147,6 +150,52 @@ private Q_SLOTS:
         drag(scroll, QPoint(100, 400), QPoint(100, 200));
         QVERIFY(states.contains(GestureRecognizer::Began));
         QVERIFY(scroll->contentOffset().y() < 150);
+    }
+
+    // A tap that ends editing, on a form's background: a tap on a text field or text view that can
+    // be edited is the field's, so the editing it begins goes on; a read-only one is no control.
+    void aTapOnAFieldIsTheFields_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("readOnly");
+        QTest::newRow("text field") << "field" << false;
+        QTest::newRow("text view") << "view" << false;
+        QTest::newRow("read-only text field") << "field" << true;
+    }
+    void aTapOnAFieldIsTheFields() {
+        QFETCH(QString, kind);
+        QFETCH(bool, readOnly);
+        Page page;
+        QWidget* input = nullptr;
+        QWidget* tapped = nullptr;
+        if (kind == "field") {
+            auto* field = new QLineEdit(&page.root);
+            field->setReadOnly(readOnly);
+            input = tapped = field;
+        } else {
+            auto* text = new QPlainTextEdit(&page.root);
+            input = text;
+            tapped = text->viewport();
+        }
+        input->setGeometry(20, 400, 200, 40);
+        input->show();
+        QVERIFY(QTest::qWaitForWindowActive(&page.root));
+        int ended = 0;
+        auto* tap = new TapGestureRecognizer(&page.root, [&](GestureRecognizer*) {
+            ++ended;
+            if (QWidget* focused = QApplication::focusWidget()) focused->clearFocus();
+        });
+        tap->setCancelsTouchesInView(false);
+        QTest::mouseClick(tapped, Qt::LeftButton);
+        QCOMPARE(ended, readOnly ? 1 : 0);
+        if (!readOnly) {
+            QVERIFY(input->hasFocus());
+            QTest::keyClicks(input, QStringLiteral("ab"));
+            QVERIFY(kind == "field" ? static_cast<QLineEdit*>(input)->text() == "ab"
+                                    : static_cast<QPlainTextEdit*>(input)->toPlainText() == "ab");
+        }
+        QTest::mouseClick(page.label, Qt::LeftButton); // the background ends the editing
+        QCOMPARE(ended, readOnly ? 2 : 1);
+        QVERIFY(!input->hasFocus());
     }
 
     void taps() {

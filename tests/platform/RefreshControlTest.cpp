@@ -195,11 +195,25 @@ private Q_SLOTS:
         QCOMPARE(page.table.contentInset().bottom(), 44.0);
     }
 
-    // Nothing to load more of below an empty list (a first load, a list without rows): the footer
-    // stands aside, loads nothing and takes no room, and comes back with the first row. A footer
-    // its page hid stays hidden.
+    // Nothing to load more of below an empty list (a first load, a list without rows), also one
+    // with a header strip over its rows (the property lists): the footer stands aside, loads
+    // nothing and takes no room, and comes back with the first row. A footer its page hid stays
+    // hidden.
+    void standsAsideBelowAnEmptyList_data() {
+        QTest::addColumn<int>("headerHeight");
+        QTest::newRow("no header") << 0;
+        QTest::newRow("a 5-point header strip") << 5;
+    }
     void standsAsideBelowAnEmptyList() {
+        QFETCH(int, headerHeight);
         ListPage page(0);
+        if (headerHeight > 0) {
+            auto* strip = new QWidget;
+            strip->resize(375, headerHeight);
+            page.table.setTableHeaderView(strip);
+            page.table.reloadData();
+            QCOMPARE(page.table.contentSize().height(), qreal(headerHeight));
+        }
         QVERIFY(page.footer()->isHidden());
         QCOMPARE(page.table.contentInset().bottom(), 0.0);
         Gestures::drag(&page.table, QPoint(100, 400), QPoint(100, 300));

@@ -358,7 +358,8 @@ private Q_SLOTS:
     }
 
     // The answers to a vote: success shows "投票成功" and loads page 1 again; every other answer
-    // lets the resident vote again with the choice kept, code 400 too.
+    // lets the resident vote again with the choice kept, code 400 too; after a refusal or a
+    // failure the polls are read again first.
     void voteReplies_data() {
         QTest::addColumn<QString>("reply");
         QTest::addColumn<QString>("shown");
@@ -401,10 +402,18 @@ private Q_SLOTS:
             QCOMPARE(server().requestsTo(kVotesPath).last().queryItems.value("pageNo").toString(),
                      QStringLiteral("1"));
             QTRY_COMPARE(flags(advice, 0), (QList<bool>{false, false, false}));
-        } else {
+        } else if (reply == "400") {
             QTRY_VERIFY(voteButtonOf(advice, 0)->isEnabled());
             QCOMPARE(flags(advice, 0), (QList<bool>{true, false, false}));
             QCOMPARE(server().requestsTo(kVotesPath).size(), 1);
+        } else {
+            // The polls are read again from page 1 (what the server holds), the choice kept.
+            QTRY_COMPARE(server().requestsTo(kVotesPath).size(), 2);
+            QCOMPARE(server().requestsTo(kVotesPath).last().queryItems.value("pageNo").toString(),
+                     QStringLiteral("1"));
+            QTRY_VERIFY(!ProgressHUD::isVisible());
+            QTRY_VERIFY(voteButtonOf(advice, 0)->isEnabled());
+            QCOMPARE(flags(advice, 0), (QList<bool>{true, false, false}));
         }
     }
 };

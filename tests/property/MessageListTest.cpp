@@ -250,6 +250,34 @@ private Q_SLOTS:
         QVERIFY(!list->mTableView()->refreshFooter()->isRefreshing());
     }
 
+    // 小区公告: no load-more over the empty list of the first load; a load-more cancelled on its
+    // wait asks for the same page next time.
+    void cancelledLoadMoreAsksTheSamePage() {
+        server().setPayload(kMessageListPath, listPage(1, 3, notices(10)));
+        server().setAfterHandling(server().fullPath(kMessageListPath), SimResponse::Mode::Held, 0, 1);
+        PVGongGaoViewController* list = open("1");
+        QTRY_COMPARE(server().requestsTo(kMessageListPath).size(), 1);
+        RefreshFooter* footer = list->mTableView()->refreshFooter();
+        QVERIFY(list->view()->isVisible());
+        QVERIFY(!footer->isVisible());
+        QCOMPARE(server().releaseHeld(), 1);
+        QTRY_COMPARE(list->mTableView()->numberOfRowsInSection(0), 10);
+        QVERIFY(footer->isVisible());
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+
+        server().setAfterHandling(server().fullPath(kMessageListPath), SimResponse::Mode::Silent, 0, 1);
+        footer->beginRefreshing();
+        QTRY_COMPARE(server().requestsTo(kMessageListPath).size(), 2);
+        QVERIFY(ProgressHUD::pressCancel());
+        QTRY_VERIFY(!footer->isRefreshing());
+        server().setPayload(kMessageListPath, listPage(2, 3, notices(3, 11)));
+        footer->beginRefreshing();
+        QTRY_COMPARE(list->mTableView()->numberOfRowsInSection(0), 13);
+        const QList<SimRequest> asked = server().requestsTo(kMessageListPath);
+        QCOMPARE(asked.last().queryItems.value("pageNo").toString(), QStringLiteral("2"));
+        QCOMPARE(asked.at(1).queryItems.value("pageNo").toString(), QStringLiteral("2"));
+    }
+
     // A page-2 reply that comes after a refresh answered belongs to a superseded request: it is
     // dropped, so the list (and the alarm store) hold page 1 alone, without duplicates.
     void latePageAfterRefresh_data() {

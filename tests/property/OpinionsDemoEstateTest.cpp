@@ -44,12 +44,6 @@ class OpinionsDemoEstateTest final : public QObject {
         QTRY_COMPARE(m_living->appearanceState(), ViewController::AppearanceState::Appeared);
     }
 
-    static TableViewCell* cell(PVAdviceVC* page, int section, int row) {
-        page->adviceTableVivew()->scrollToRowAtIndexPath({section, row}, TableView::ScrollPosition::Middle,
-                                                         false);
-        return page->adviceTableVivew()->cellForRowAtIndexPath({section, row});
-    }
-
 private Q_SLOTS:
     void init() {
         TestSupport::freshState();
@@ -138,19 +132,20 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<PVAdviceVC*>(m_stack->top()));
         auto* advice = qobject_cast<PVAdviceVC*>(m_stack->top());
         QTRY_COMPARE(advice->adviceTableVivew()->numberOfSections(), 4);
-        QCOMPARE(cell(advice, 0, 0)->reuseIdentifier(), QStringLiteral("voteCell"));
-        QCOMPARE(cell(advice, 2, 0)->reuseIdentifier(), QStringLiteral("resultCell"));
-        QCOMPARE(cell(advice, 3, 0)->reuseIdentifier(), QStringLiteral("resultCell"));
+        QCOMPARE(pollCell(advice, 0, 0)->reuseIdentifier(), QStringLiteral("voteCell"));
+        QCOMPARE(pollCell(advice, 2, 0)->reuseIdentifier(), QStringLiteral("resultCell"));
+        QCOMPARE(pollCell(advice, 3, 0)->reuseIdentifier(), QStringLiteral("resultCell"));
 
-        tap(qobject_cast<QAbstractButton*>(Tag::find(cell(advice, 0, 1)->contentView(), 1002)));
+        tap(qobject_cast<QAbstractButton*>(Tag::find(pollCell(advice, 0, 1)->contentView(), 1002)));
         QTest::ignoreMessage(QtInfoMsg, "demo estate: demo voted 0,1,0 in poll 1");
-        tap(qobject_cast<QAbstractButton*>(Tag::find(cell(advice, 0, 3)->contentView(), 1001)));
-        QTRY_COMPARE_WITH_TIMEOUT(cell(advice, 0, 0)->reuseIdentifier(), QStringLiteral("resultCell"), 5000);
-        TableViewCell* second = cell(advice, 0, 1);
+        tap(qobject_cast<QAbstractButton*>(Tag::find(pollCell(advice, 0, 3)->contentView(), 1001)));
+        QTRY_COMPARE_WITH_TIMEOUT(pollCell(advice, 0, 0)->reuseIdentifier(), QStringLiteral("resultCell"),
+                                  5000);
+        TableViewCell* second = pollCell(advice, 0, 1);
         QCOMPARE(qobject_cast<QLabel*>(Tag::find(second->contentView(), 1004))->text(), QStringLiteral("4"));
         QCOMPARE(qobject_cast<QLabel*>(Tag::find(second->contentView(), 1005))->text(),
                  QStringLiteral("22.2%"));
-        auto* vote = qobject_cast<QPushButton*>(Tag::find(cell(advice, 0, 3)->contentView(), 1001));
+        auto* vote = qobject_cast<QPushButton*>(Tag::find(pollCell(advice, 0, 3)->contentView(), 1001));
         QCOMPARE(vote->text(), QStringLiteral("我已投票"));
         QVERIFY(!vote->isEnabled());
     }

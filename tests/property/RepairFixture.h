@@ -7,6 +7,7 @@
 #include "platform/ui/views/Tag.h"
 #include "property/PVAddRepairDetailVC.h"
 #include "property/PVAddRepairVC.h"
+#include "property/PVAdviceVC.h"
 #include "property/PVRepairVC.h"
 #include "shell/PVAppDelegate.h"
 #include "support/TestSupport.h"
@@ -70,6 +71,13 @@ inline QColor shownColour(QWidget* view) {
     auto* label = qobject_cast<QLabel*>(view);
     if (!label || label->pixmap().isNull()) return QColor();
     return label->pixmap().toImage().pixelColor(3, 3);
+}
+
+// The cell of a poll's row, scrolled into view first (rows off the screen have none).
+inline TableViewCell* pollCell(PVAdviceVC* page, int section, int row) {
+    page->adviceTableVivew()->scrollToRowAtIndexPath({section, row}, TableView::ScrollPosition::Middle,
+                                                     false);
+    return page->adviceTableVivew()->cellForRowAtIndexPath({section, row});
 }
 
 } // namespace RepairTest

@@ -240,6 +240,45 @@ private Q_SLOTS:
         QCOMPARE(server().requestsTo(kRepairListPath).size(), sent + 1);
     }
 
+    // 取消 on a load-more's wait: nothing of page 2 shows, so the next pull-up asks for page 2 again
+    // and its rows follow page 1's.
+    void cancelledLoadMoreAsksTheSamePage() {
+        server().setPayload(kRepairListPath, listPage(1, 3, records(10)));
+        PVRepairVC* list = open();
+        TableView* table = list->repairTabelview();
+        QTRY_COMPARE(table->numberOfRowsInSection(0), 10);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        server().setAfterHandling(server().fullPath(kRepairListPath), SimResponse::Mode::Silent, 0, 1);
+        table->refreshFooter()->beginRefreshing();
+        QTRY_COMPARE(server().requestsTo(kRepairListPath).size(), 2);
+        QVERIFY(ProgressHUD::pressCancel());
+        QTRY_VERIFY(!table->refreshFooter()->isRefreshing());
+        server().setPayload(kRepairListPath, listPage(2, 3, records(4)));
+        table->refreshFooter()->beginRefreshing();
+        QTRY_COMPARE(table->numberOfRowsInSection(0), 14);
+        const QList<SimRequest> asked = server().requestsTo(kRepairListPath);
+        QCOMPARE(asked.size(), 3);
+        QCOMPARE(asked.at(1).queryItems.value("pageNo").toString(), QStringLiteral("2"));
+        QCOMPARE(asked.at(2).queryItems.value("pageNo").toString(), QStringLiteral("2"));
+        QCOMPARE(list->pageNum(), 2);
+    }
+
+    // During the first load there is nothing to load more of: no "上拉或点击加载更多" over the
+    // empty list (its header strip aside); it comes with the first rows.
+    void noLoadMoreDuringTheFirstLoad() {
+        server().setPayload(kRepairListPath, listPage(1, 2, records(3)));
+        server().setAfterHandling(server().fullPath(kRepairListPath), SimResponse::Mode::Held, 0, 1);
+        PVRepairVC* list = open();
+        QTRY_COMPARE(server().requestsTo(kRepairListPath).size(), 1);
+        RefreshFooter* footer = list->repairTabelview()->refreshFooter();
+        QVERIFY(list->isViewLoaded() && list->view()->isVisible());
+        QVERIFY(!footer->isVisible());
+        QCOMPARE(server().releaseHeld(), 1);
+        QTRY_COMPARE(list->repairTabelview()->numberOfRowsInSection(0), 3);
+        QVERIFY(footer->isVisible());
+        QCOMPARE(footer->stateText(), QStringLiteral("上拉或点击加载更多"));
+    }
+
     // 报修列表 opened behind the re-login alert: its footer asks for page 1 again (nothing was read),
     // and once logged in again the list reads page 1 by itself.
     void refusedForTheLoginReadsAfterTheLogin() {

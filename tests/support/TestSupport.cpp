@@ -1,6 +1,8 @@
 #include "TestSupport.h"
 
 #include "net/EndpointTable.h"
+#include "platform/foundation/ActObserver.h"
+#include "platform/foundation/ActRule.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DataRoot.h"
 #include "platform/foundation/Machine.h"
@@ -22,6 +24,7 @@
 #include <QJsonDocument>
 #include <QPointer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -59,6 +62,9 @@ void freshState() {
                                       QStringLiteral("02:00:00:00:00:01"));
     // No payment service: the payment apps answer what a test chose, unless it names one.
     qunsetenv(PaymentService::EnvironmentVariable);
+    // An act that a page sends without beginning it at its gate fails the test that made it.
+    QTest::failOnWarning(
+        QRegularExpression(u'^' + QRegularExpression::escape(QString::fromLatin1(ActRule::kUngatedAct))));
 }
 
 QByteArray png(const QColor& colour, const QSize& size) {
@@ -121,6 +127,44 @@ bool runQueued() {
     const bool done = QTest::qWaitFor([&ran] { return ran; }, 30000);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return done;
+}
+
+namespace {
+QList<QPointer<QObject>>& startedRequests() {
+    static QList<QPointer<QObject>> started;
+    return started;
+}
+ActObserver::Observer& observerBefore() {
+    static ActObserver::Observer before = nullptr;
+    return before;
+}
+} // namespace
+
+StartedRequests::StartedRequests() {
+    startedRequests().clear();
+    observerBefore() = ActObserver::current();
+    ActObserver::set([](QObject* waitingUntil) {
+        if (waitingUntil) startedRequests() << waitingUntil;
+    });
+}
+
+StartedRequests::~StartedRequests() {
+    ActObserver::set(observerBefore());
+    startedRequests().clear();
+}
+
+int StartedRequests::count() const {
+    return int(startedRequests().size());
+}
+
+bool StartedRequests::waitUntilEnded(int timeoutMs) const {
+    const bool ended = QTest::qWaitFor(
+        [] {
+            return std::all_of(startedRequests().cbegin(), startedRequests().cend(),
+                               [](const QPointer<QObject>& request) { return request.isNull(); });
+        },
+        timeoutMs);
+    return ended && runQueued();
 }
 
 bool requestsSettled(std::initializer_list<const HttpClient*> clients, int timeoutMs) {

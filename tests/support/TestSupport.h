@@ -33,7 +33,8 @@ void registerClass(const char* name, Factory factory);
 
 // A clean process state for one test: a fresh temporary data root, every singleton reset, every
 // endpoint on a free port of 127.0.0.1 (the app's own listeners on ports picked when they bind),
-// timers at test speed, the clock on the system's time. Call it from init().
+// timers at test speed, the clock on the system's time; an act sent from a page without beginning
+// it at the page's gate (ActRule) fails the test. Call it from init().
 void freshState();
 
 // The data root freshState() made last.
@@ -55,6 +56,23 @@ bool runQueued();
 // request the code started is among its client's tasks until then, so the server's record holds
 // it by then and a check that something was not sent follows this. False after `timeoutMs`.
 bool requestsSettled(std::initializer_list<const HttpClient*> clients, int timeoutMs = 5000);
+
+// While it lives, every request (and every other act of the platform's services that waits for an
+// answer) started is noted, so that a test can wait until each of them has ended: its completion
+// run, or its answer dropped by the request layer. The observer of acts set before (the application
+// object's hold of the tapped control, ActivationGuard) is off meanwhile, and back after.
+class StartedRequests final {
+public:
+    StartedRequests();
+    ~StartedRequests();
+    StartedRequests(const StartedRequests&) = delete;
+    StartedRequests& operator=(const StartedRequests&) = delete;
+
+    int count() const;
+    // Waits until every request noted so far has ended, then runs what they queued; false when
+    // one still runs after `timeoutMs`.
+    bool waitUntilEnded(int timeoutMs = 5000) const;
+};
 
 // Waits until no timer that `owner` holds (its QTimer children: the platform's Timer makes them
 // so) runs any more, each fired (its handler done) or stopped, then runs what they queued. False

@@ -1,7 +1,6 @@
 #include "LSAdvertiseNetHelper.h"
 
 #include "net/AppHTTPClient.h"
-#include "net/AskedFor.h"
 #include "store/UserInfoHelper.h"
 
 #include <QVariantMap>
@@ -17,9 +16,9 @@ AppHTTPClient* post(const QString& path, const QString& channel, MallRequest::Su
         {QStringLiteral("channelType"), QStringLiteral("A")},
         {QStringLiteral("contentVillage"), MallRequest::text(UserInfoHelper::share()->getSelectVillageId())}};
     AppHTTPClient* client = AppHTTPClient::sharePravoCookie();
-    // The adverts are the village's: once another village is chosen, its answer is dropped.
-    MallRequest::send(client, kPost, path, body,
-                      AskedFor::village().only(MallRequest::split(std::move(success), std::move(failure))));
+    // The adverts are the village's: once another village is chosen, the request layer drops its
+    // answer (RequestRule).
+    MallRequest::send(client, kPost, path, body, MallRequest::split(std::move(success), std::move(failure)));
     return client;
 }
 } // namespace

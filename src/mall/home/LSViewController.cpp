@@ -16,7 +16,6 @@
 #include "mall/member/MallPageSupport.h"
 #include "mall/order/LSCartCount.h"
 #include "net/AppHTTPClient.h"
-#include "net/AskedFor.h"
 #include "net/MallRequest.h"
 #include "net/ServerAddress.h"
 #include "platform/foundation/Foundation.h"
@@ -578,9 +577,10 @@ void LSViewController::getImageWithArray() {
                              {QStringLiteral("pageNo"), QStringLiteral("1")},
                              {QStringLiteral("pageSize"), QStringLiteral("6")}};
     QPointer<LSViewController> self(this);
-    // The merchants are the village's: once another village is chosen, its answer is dropped.
+    // The merchants are the village's: once another village is chosen, the request layer drops its
+    // answer (RequestRule).
     MallRequest::send(AppHTTPClient::sharePravo(), QStringLiteral("POST"), kMerchantsPath, fields,
-                      AskedFor::village().only([self](const QVariant& reply, const FailedRequest& failure) {
+                      [self](const QVariant& reply, const FailedRequest& failure) {
                           if (!self) return;
                           const QVariantMap envelope = reply.toMap();
                           const QVariant data = envelope.value(QStringLiteral("data"));
@@ -594,7 +594,7 @@ void LSViewController::getImageWithArray() {
                           }
                           self->m_pinPaiArry = result.toList();
                           self->setUpPinPaiShowView();
-                      }));
+                      });
 }
 
 void LSViewController::setUpPinPaiShowView() {

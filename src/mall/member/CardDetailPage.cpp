@@ -12,6 +12,7 @@
 #include "platform/foundation/Values.h"
 #include "platform/net/HttpError.h"
 #include "platform/services/RemoteImageLoader.h"
+#include "platform/ui/controls/ActGate.h"
 #include "platform/ui/controls/AlertController.h"
 #include "platform/ui/controls/PageInFront.h"
 #include "platform/ui/controls/ProgressHUD.h"
@@ -32,6 +33,8 @@ constexpr int kLogoSize = 56;
 const QString kNoInstructions = QStringLiteral("无");
 // The merchant button's title starts after the logo's room.
 const QString kCompanyPrefix = QStringLiteral("           ");
+// How long a refusal's text shows before the card is read again.
+constexpr double kFailureSeconds = 1.0;
 
 // "allowed" in the label's own colour, "not allowed" in red.
 void showRule(QLabel* label, bool allowed, const std::pair<QString, QString>& texts) {
@@ -134,6 +137,18 @@ void CardDetailPage::viewDidLoad() {
     deleteButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; }"));
     connect(deleteButton, &QPushButton::clicked, this, &CardDetailPage::deleteBtnListern);
     navigationItem()->setRightBarButtonItem(BarButtonItem::withCustomView(deleteButton, this));
+    m_gate = new ActGate(this, [this](ActGate::Settled settled) {
+        readCard([this, settled = std::move(settled)](bool read) {
+            settled(read);
+            if (!std::exchange(m_deleteLost, false)) return;
+            if (read && m_gone) {
+                // The deletion went through: the page leaves as after a success.
+                backPage();
+                return;
+            }
+            ProgressHUD::showError(kNetworkError);
+        });
+    });
     getUserdCardMsg();
     for (QWidget* rounded : {static_cast<QWidget*>(m_baseView), static_cast<QWidget*>(m_myScrollView)}) {
         Layer* layer = Layer::of(rounded);
@@ -143,24 +158,44 @@ void CardDetailPage::viewDidLoad() {
 }
 
 void CardDetailPage::getUserdCardMsg() {
+    readCard({});
+}
+
+void CardDetailPage::readCard(std::function<void(bool read)> read) {
     UserInfoHelper::share()->getUserInfoAndBindInfo();
     ProgressHUD::show(QString(), RequestIndicator::kBusyStatus);
     const QPointer<CardDetailPage> self(this);
     UserAPI::getOrPostOpenRedAD(1, kInfoPath, QVariantMap{{QStringLiteral("cid"), m_cardCidStr}},
-                                [self](const QVariant& reply, const HttpError& error) {
+                                [self, read](const QVariant& reply, const HttpError& error) {
                                     if (error.isError()) {
-                                        ProgressHUD::showError(kNetworkError);
+                                        // A read again leaves its failure to the one who asked.
+                                        if (!read) {
+                                            ProgressHUD::showError(kNetworkError);
+                                            return;
+                                        }
+                                        ProgressHUD::dismiss(self);
+                                        if (self) read(false);
                                         return;
                                     }
                                     ProgressHUD::dismiss(self);
                                     if (!self) return;
+                                    const int code = ReplyEnvelope::code(reply);
+                                    if (code != ReplyEnvelope::Success && read) {
+                                        // The server holds no such card (any refusal but a login
+                                        // taken over says so).
+                                        self->m_gone = code != ReplyEnvelope::LoginTakenOver;
+                                        read(self->m_gone);
+                                        return;
+                                    }
                                     self->m_resultDic = reply.toMap().value(ReplyEnvelope::Result).toMap();
-                                    if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {
+                                    if (code != ReplyEnvelope::Success) {
                                         ProgressHUD::showError(kFailed);
                                         return;
                                     }
+                                    self->m_gone = false;
                                     self->fillCommon(self->m_resultDic);
                                     self->fillCard(self->m_resultDic);
+                                    if (read) read(true);
                                 });
 }
 
@@ -218,6 +253,7 @@ void CardDetailPage::deleteBtnListern() {
 
 void CardDetailPage::alertViewClickedButtonAtIndex(int buttonIndex) {
     if (buttonIndex != 1) return;
+    if (!m_gate || !m_gate->begin()) return;
     if (busyBeforeDeleting()) ProgressHUD::show();
     deleteUserdCardMsg();
 }
@@ -231,19 +267,25 @@ void CardDetailPage::deleteUserdCardMsg() {
     const QString status = deleteBusyStatus();
     if (!status.isNull()) ProgressHUD::show(QString(), status);
     const QPointer<CardDetailPage> self(this);
+    const QPointer<ActGate> gate(m_gate);
     UserAPI::getOrPostOpenRedAD(1, kDeletePath, QVariantMap{{QStringLiteral("cid"), m_cardCidStr}},
-                                [self](const QVariant& reply, const HttpError& error) {
+                                [self, gate](const QVariant& reply, const HttpError& error) {
                                     if (error.isError()) {
-                                        ProgressHUD::showError(kNetworkError);
+                                        // The card may be gone all the same: it is read again, and
+                                        // what the server holds tells what to show.
+                                        if (self) self->m_deleteLost = true;
+                                        if (gate) gate->unsettled();
                                         return;
                                     }
                                     // The text shows even when the page has gone; only the page
                                     // that is still there leaves.
                                     const QString message = Values::textOrEmpty(reply.toMap(), "msg");
                                     if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {
-                                        ProgressHUD::showError(message);
+                                        ProgressHUD::showError(message, kFailureSeconds);
+                                        if (gate) gate->unsettled(ActGate::ReadAgain::Now, kFailureSeconds);
                                         return;
                                     }
+                                    if (gate) gate->accepted();
                                     ProgressHUD::showSuccess(message);
                                     Timer::after(kPopDelay, self, [self] {
                                         if (self) self->backPage();

@@ -7,12 +7,18 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVariantMap>
+#include <functional>
+
+class ActGate;
 
 // What the three card detail pages ("卡券详情") share: the card from "user/card/info" of the advert
 // and wallet server by its id, the merchant's logo, name button, phone button and the card's
 // instructions, weekend and holiday rules; the merchant's detail and introduction pages; deleting
 // the card ("user/card/dele") after asking. Each page fills its own parts (fillCard) and says how
-// its holiday texts are bracketed.
+// its holiday texts are bracketed. A deletion is an act (ActGate): one whose answer was lost (or
+// refused) leaves the card in doubt, so the page reads it again: a card the server no longer holds
+// was deleted, and the page leaves as after a success; one it holds shows again (and a lost
+// deletion's "亲，网络不好哦！" then tells that it was not deleted).
 //
 // Object names for tests: "myScrollView", "baseView", "logoImage", "commpanyBtn", "phoneBtn",
 // "introductionBtn", "useMessLable", "isWeakUseLable", "isFeastLable", "deleteBtn".
@@ -77,12 +83,19 @@ protected:
     static QPixmap qrPicture(const QString& text);
 
 private:
+    // Reads the card; `read` hears whether the server's state of it came (held or not).
+    void readCard(std::function<void(bool read)> read);
     void fillCommon(const QVariantMap& card);
     void deleteUserdCardMsg();
     void backPage();
 
     QString m_cardCidStr;
     QVariantMap m_resultDic;
+    QPointer<ActGate> m_gate;
+    // The server holds no such card (a read again said so).
+    bool m_gone = false;
+    // The deletion whose answer was lost, until the read tells how it went.
+    bool m_deleteLost = false;
     QPointer<ScrollView> m_myScrollView;
     QPointer<QWidget> m_baseView;
     QPointer<QLabel> m_logoImage;

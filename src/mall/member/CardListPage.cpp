@@ -123,7 +123,7 @@ void CardListPage::loadMore() {
         StatusMessage::show(kNoMore);
         return;
     }
-    ++m_pageNo;
+    m_pageNo = m_pager.nextPage();
     getBusinessCardListMsg(m_businessStr, QString::number(m_pageNo));
 }
 
@@ -162,7 +162,7 @@ void CardListPage::handleReply(qint64 requested, const QVariant& reply, const Ht
     endRefreshing();
     if (LoadFailView* failure = loadFaildView()) failure->hide();
     if (error.isError()) {
-        if (m_pageNo > 1) --m_pageNo;
+        m_pageNo = qMax(1, m_pager.shownPage());
         ProgressHUD::dismiss(this);
         showFailure(0, 1, MallPageSupport::kNetworkError);
         return;
@@ -173,8 +173,8 @@ void CardListPage::handleReply(qint64 requested, const QVariant& reply, const Ht
     if (code != ReplyEnvelope::Success) {
         Log::write(
             QStringLiteral("%1: %2").arg(kPath, envelope.value(QStringLiteral("ErrorInfo")).toString()));
-        const bool firstPage = m_pageNo == 1;
-        if (!firstPage) --m_pageNo;
+        const bool firstPage = requested == 1;
+        m_pageNo = qMax(1, m_pager.shownPage());
         refused(code, firstPage);
         return;
     }
@@ -188,6 +188,7 @@ void CardListPage::handleReply(qint64 requested, const QVariant& reply, const Ht
             m_mData = Values::list(cards);
         else
             m_mData.append(Values::list(cards));
+        m_pager.showed(int(requested), m_hasMore);
     }
     // Redrawn whatever follows, so that no row stands for a card the list no longer holds.
     m_table->reloadData();
@@ -233,7 +234,15 @@ void CardListPage::buttonClick() {
 }
 
 void CardListPage::chooseMerchant(const QString& name) {
-    m_businessStr = name == kAllMerchants ? QString() : name;
+    const QString chosen = name == kAllMerchants ? QString() : name;
+    // Another merchant's cards are not this one's: none of them stays under its title, also when
+    // its load fails.
+    if (chosen != m_businessStr) {
+        m_mData.clear();
+        m_pager.clear();
+        m_table->reloadData();
+    }
+    m_businessStr = chosen;
     setTitleText(name);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/LatestRequest.h"
+#include "platform/foundation/Pager.h"
 #include "platform/net/HttpError.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDataSource.h"
@@ -87,7 +88,8 @@ private:
     QString m_tableName;
     QVariantList m_mData;
     QString m_businessStr;
-    int m_pageNo = 1;
+    int m_pageNo = 1;            // the page asked for last
+    Pager m_pager;               // the pages shown: a load-more asks for the one after the last
     LatestRequest m_listRequest; // the newest page request (page, merchant): older replies are dropped
     bool m_hasMore = true;
     QPointer<QWidget> m_tiletView;

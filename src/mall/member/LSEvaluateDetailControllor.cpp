@@ -7,6 +7,7 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Values.h"
+#include "platform/ui/controls/ActGate.h"
 #include "platform/ui/controls/KeyboardManager.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/NavigationController.h"
@@ -29,6 +30,13 @@ const QString kContent = QStringLiteral("content");
 const QString kOpen = QStringLiteral("open");
 const QString kClose = QStringLiteral("close");
 const QString kReviewedKey = QStringLiteral("productAppraisalStatus");
+const QString kItems = QStringLiteral("arrAPPProductOrderItem");
+const QString kItemId = QStringLiteral("orderItemId");
+// How long a failure text shows before the items are read again.
+constexpr double kFailureSeconds = 1.0;
+// The reviewable orders come ten a page; a read gives up after this many pages.
+constexpr int kReadPageSize = 10;
+constexpr int kReadPages = 50;
 } // namespace
 
 LSEvaluateDetailControllor* LSEvaluateDetailControllor::controllerWithData(const QVariantList& data,
@@ -101,6 +109,8 @@ void LSEvaluateDetailControllor::viewDidLoad() {
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     m_tableView->reloadData();
+    m_gate = new ActGate(
+        this, [this](ActGate::Settled settled) { readReviews(std::move(settled), 1); }, kNetworkTip);
 }
 
 void LSEvaluateDetailControllor::viewWillAppear(bool animated) {
@@ -224,6 +234,7 @@ void LSEvaluateDetailControllor::requestForEvaluateWithIndexPath(const IndexPath
         const QVariant value = item.value(QLatin1String(key));
         if (!Foundation::isNil(value)) body.insert(QLatin1String(key), value);
     }
+    if (!m_gate || !m_gate->begin()) return;
     AppHTTPClient* client = AppHTTPClient::sharePravoCookie();
     m_sending.insert(row);
     const QPointer<LSEvaluateDetailControllor> self(this);
@@ -233,9 +244,14 @@ void LSEvaluateDetailControllor::requestForEvaluateWithIndexPath(const IndexPath
             return;
         }
         self->m_sending.remove(row);
-        if (error.isCancelled()) return;
+        if (error.isCancelled()) {
+            // The review may have been taken all the same: the items are read again.
+            self->m_gate->unsettled();
+            return;
+        }
         if (error.isError()) {
-            ProgressHUD::showError(kNetworkTip);
+            ProgressHUD::showError(kNetworkTip, kFailureSeconds);
+            self->m_gate->unsettled(ActGate::ReadAgain::Now, kFailureSeconds);
             return;
         }
         self->handleReply(reply, row);
@@ -247,17 +263,24 @@ void LSEvaluateDetailControllor::handleReply(const QVariant& reply, int row) {
     const int code = ReplyEnvelope::code(reply);
     if (code == ReplyEnvelope::LoginTakenOver) {
         ProgressHUD::dismiss(this);
+        if (m_gate) m_gate->unsettled(ActGate::ReadAgain::AtNextAct);
         UIAlertTool::showLoginOutAlertView(this, {}, {}, false);
         return;
     }
-    // A review sent again after its answer was lost: the server has it, so the item is done.
-    const bool reviewedAlready =
-        code == ReplyEnvelope::Message && ReplyEnvelope::message(reply) == kReviewedAlready;
-    if (code != ReplyEnvelope::Success && !reviewedAlready) {
-        ProgressHUD::showError(ReplyEnvelope::message(reply));
+    if (code != ReplyEnvelope::Success) {
+        // A refusal, kReviewedAlready too (a review sent again after its answer was lost): it
+        // shows as one, and the items are read again, which tells what the server holds.
+        ProgressHUD::showError(ReplyEnvelope::message(reply), kFailureSeconds);
+        if (m_gate) m_gate->unsettled(ActGate::ReadAgain::Now, kFailureSeconds);
         return;
     }
+    if (m_gate) m_gate->accepted();
     ProgressHUD::showSuccess(kDone);
+    markReviewed(row);
+}
+
+void LSEvaluateDetailControllor::markReviewed(int row) {
+    if (row < 0 || row >= m_dataArr.size() || isReviewed(row)) return;
     QVariantMap item = m_dataArr.value(row).toMap();
     item.insert(kReviewedKey, MallPageSupport::kYes);
     m_dataArr[row] = item;
@@ -266,10 +289,71 @@ void LSEvaluateDetailControllor::handleReply(const QVariant& reply, int row) {
         changeSelectedIndex(m_selectedIndex);
     else
         redraw({row});
+    const QString itemId = Foundation::textOf(item.value(kItemId));
+    if (m_itemReviewed && !itemId.isEmpty()) m_itemReviewed(itemId);
     evaluateAll();
-    NotificationCenter::defaultCenter()->post(
-        kNotification, QVariant(),
-        {{QStringLiteral("orderItemId"), item.value(QStringLiteral("orderItemId"))}});
+    NotificationCenter::defaultCenter()->post(kNotification, QVariant(), {{kItemId, item.value(kItemId)}});
+}
+
+void LSEvaluateDetailControllor::readReviews(std::function<void(bool)> settled, int page) {
+    const QVariantMap fields{{QStringLiteral("userId"), UserInfoHelper::share()->getUserId()},
+                             {QStringLiteral("pageNo"), page},
+                             {QStringLiteral("pageSize"), kReadPageSize}};
+    const QPointer<LSEvaluateDetailControllor> self(this);
+    HttpTask* request = AppHTTPClient::sharePravo()->postMethod(
+        kReadPath, fields,
+        [self, settled, page](const QVariant& reply) {
+            if (!self) return;
+            const int code = ReplyEnvelope::code(reply);
+            const QVariantList orders =
+                Values::list(reply.toMap().value(ReplyEnvelope::Data).toMap(), "resultList");
+            const bool found = code == ReplyEnvelope::Success && self->takeReviewStates(orders);
+            if (code == ReplyEnvelope::Success && !found && orders.size() >= kReadPageSize &&
+                page < kReadPages) {
+                self->readReviews(settled, page + 1);
+                return;
+            }
+            ProgressHUD::dismiss(self);
+            if (code == ReplyEnvelope::LoginTakenOver)
+                UIAlertTool::showLoginOutAlertView(self, {}, {}, false);
+            // Known once the order came; the gate tells a waiting tap otherwise.
+            settled(found);
+        },
+        [self, settled](const QString&) {
+            ProgressHUD::dismiss(self);
+            settled(false);
+        },
+        false);
+    ProgressHUD::showWaitFor({request}, kBusy);
+}
+
+bool LSEvaluateDetailControllor::takeReviewStates(const QVariantList& orders) {
+    for (const QVariant& value : orders) {
+        const QVariantMap order = value.toMap();
+        if (Values::text(order, "orderId") != m_orderId) continue;
+        for (const QVariant& held : Values::list(order, kItems)) {
+            const QVariantMap item = held.toMap();
+            if (Values::text(item, "productAppraisalStatus") != MallPageSupport::kYes) continue;
+            for (int row = 0; row < m_dataArr.size(); ++row)
+                if (Values::text(m_dataArr.at(row).toMap(), "orderItemId") ==
+                    Values::text(item, "orderItemId"))
+                    markReviewed(row);
+        }
+        return true;
+    }
+    return false;
+}
+
+QVariantMap LSEvaluateDetailControllor::withItemReviewed(QVariantMap order, const QString& orderItemId) {
+    QVariantList items = Values::list(order, kItems);
+    for (QVariant& value : items) {
+        QVariantMap item = value.toMap();
+        if (Values::text(item, "orderItemId") != orderItemId) continue;
+        item.insert(kReviewedKey, MallPageSupport::kYes);
+        value = item;
+    }
+    order.insert(kItems, items);
+    return order;
 }
 
 void LSEvaluateDetailControllor::evaluateAll() {

@@ -138,13 +138,22 @@ void Mall_MyEvaluateViewController::viewDidLoad() {
 }
 
 void Mall_MyEvaluateViewController::loadMore() {
-    ++m_currPage;
+    m_currPage = m_pager.nextPage();
     requestDataFromNetIfNew(false);
 }
 
 void Mall_MyEvaluateViewController::changeBtn(QPushButton* button) {
     if (!button) return;
-    m_isShangPin = Tag::of(button) == kProductTag;
+    const bool productTab = Tag::of(button) == kProductTag;
+    // The other tab's orders are not this tab's: none of them stays under the new tab, also when
+    // its load is cancelled or fails.
+    if (productTab != m_isShangPin) {
+        m_dataArray.clear();
+        m_pager.clear();
+        m_tableView->reloadData();
+        if (LoadFailView* failure = loadFaildView()) failure->hide();
+    }
+    m_isShangPin = productTab;
     QPushButton* other = m_isShangPin ? m_biaozhunBtn : m_shangpinBtn;
     button->setChecked(true);
     other->setChecked(false);
@@ -167,10 +176,11 @@ void Mall_MyEvaluateViewController::requestDataFromNetIfNew(bool fresh) {
                              {QStringLiteral("pageNo"), m_currPage},
                              {QStringLiteral("pageSize"), kPageSize}};
     const quint64 generation = ++m_generation;
+    const int page = m_currPage;
     const QPointer<Mall_MyEvaluateViewController> self(this);
     HttpTask* request =
         client->POST(m_isShangPin ? kProductPath : kServicePath, fields,
-                     [self, fresh, generation](const QVariant& reply, const HttpError& error) {
+                     [self, fresh, page, generation](const QVariant& reply, const HttpError& error) {
                          if (!self) {
                              ProgressHUD::dismiss(self);
                              return;
@@ -180,12 +190,12 @@ void Mall_MyEvaluateViewController::requestDataFromNetIfNew(bool fresh) {
                          if (error.isError())
                              self->handleFailure(fresh);
                          else
-                             self->handleReply(reply, fresh);
+                             self->handleReply(reply, page, fresh);
                      });
     ProgressHUD::showWaitFor({request}, kBusy);
 }
 
-void Mall_MyEvaluateViewController::handleReply(const QVariant& reply, bool fresh) {
+void Mall_MyEvaluateViewController::handleReply(const QVariant& reply, int page, bool fresh) {
     endRefreshing();
     if (LoadFailView* failure = loadFaildView()) failure->hide();
     const QVariantMap envelope = reply.toMap();
@@ -200,28 +210,30 @@ void Mall_MyEvaluateViewController::handleReply(const QVariant& reply, bool fres
             ProgressHUD::dismiss(this);
             showFailure(kTabHeight, Screen::height() - 108, 0, kBadData);
         } else {
-            --m_currPage;
+            furtherPageNotShown();
             ProgressHUD::showError(kNoMore);
         }
         return;
     }
     if (m_isShangPin)
-        handleProductReply(envelope, fresh);
+        handleProductReply(envelope, page, fresh);
     else
-        handleServiceReply(envelope, fresh);
+        handleServiceReply(envelope, page, fresh);
 }
 
-void Mall_MyEvaluateViewController::handleProductReply(const QVariantMap& envelope, bool fresh) {
+void Mall_MyEvaluateViewController::handleProductReply(const QVariantMap& envelope, int page, bool fresh) {
     const QVariant data = envelope.value(ReplyEnvelope::Data);
     const QVariant list = data.toMap().value(QStringLiteral("resultList"));
     const bool isList = list.typeId() == QMetaType::QVariantList;
     if (!fresh) {
         ProgressHUD::dismiss(this);
         if (isList) m_dataArray.append(list.toList());
+        m_pager.showed(page, true);
         m_tableView->reloadData();
         return;
     }
     m_dataArray.clear();
+    m_pager.showed(page, true);
     if (Foundation::isNil(data)) {
         m_tableView->reloadData();
         StatusMessage::show(kUpdating);
@@ -237,12 +249,13 @@ void Mall_MyEvaluateViewController::handleProductReply(const QVariantMap& envelo
     showFailure(kTabHeight, Screen::height() - 108, 0, kNoData);
 }
 
-void Mall_MyEvaluateViewController::handleServiceReply(const QVariantMap& envelope, bool fresh) {
+void Mall_MyEvaluateViewController::handleServiceReply(const QVariantMap& envelope, int page, bool fresh) {
     const QVariantMap data = envelope.value(ReplyEnvelope::Data).toMap();
     const QVariant list = data.value(QStringLiteral("result"));
     const bool isList = list.typeId() == QMetaType::QVariantList;
     if (fresh) {
         m_dataArray.clear();
+        m_pager.clear();
         if (!isList || list.toList().isEmpty()) {
             ProgressHUD::dismiss(this);
             m_tableView->reloadData();
@@ -250,14 +263,15 @@ void Mall_MyEvaluateViewController::handleServiceReply(const QVariantMap& envelo
             return;
         }
     }
-    if (m_currPage > Numbers::saturatedInteger(data.value(QStringLiteral("totalPage")))) {
+    if (page > Numbers::saturatedInteger(data.value(QStringLiteral("totalPage")))) {
         ProgressHUD::showError(kNoMore);
-        --m_currPage;
+        furtherPageNotShown();
         if (fresh) m_tableView->reloadData();
         return;
     }
     ProgressHUD::dismiss(this);
     if (isList) m_dataArray.append(list.toList());
+    m_pager.showed(page, true);
     m_tableView->reloadData();
 }
 
@@ -268,9 +282,13 @@ void Mall_MyEvaluateViewController::handleFailure(bool fresh) {
         ProgressHUD::dismiss(this);
         showFailure(0, Screen::height() - NavigationController::kContentTopUnderOpaqueBar, 1, kNetworkTip);
     } else {
-        --m_currPage;
+        furtherPageNotShown();
         ProgressHUD::showError(kNetworkTip);
     }
+}
+
+void Mall_MyEvaluateViewController::furtherPageNotShown() {
+    m_currPage = m_pager.shownPage();
 }
 
 void Mall_MyEvaluateViewController::showFailure(double y, double height, int status, const QString& tip) {
@@ -390,6 +408,16 @@ void Mall_MyEvaluateViewController::goToEvaluate(int section) {
             goods ? LSEvaluateForProductCell::kGoodsType : LSEvaluateForProductCell::kServiceType);
         writer->setEvaluteALL([self](const QString& orderId) {
             if (self) self->commitSuccessWithOrderId(orderId);
+        });
+        // Each item the server holds reviewed: the next writer of this order starts from it.
+        const QString orderId = Values::text(order, "orderId");
+        writer->setItemReviewed([self, orderId](const QString& itemId) {
+            if (!self || !self->m_isShangPin) return;
+            const int at = self->sectionOfOrder(QStringLiteral("orderId"), orderId);
+            if (at < 0) return;
+            self->m_dataArray[at] =
+                LSEvaluateDetailControllor::withItemReviewed(self->m_dataArray.at(at).toMap(), itemId);
+            self->m_tableView->reloadSections({at});
         });
         nav->pushViewController(writer, true);
         return;

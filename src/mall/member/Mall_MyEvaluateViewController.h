@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/Pager.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDataSource.h"
 #include "platform/ui/lists/TableViewDelegate.h"
@@ -74,10 +75,12 @@ protected:
 
 private:
     QVariantList itemsOf(const QVariantMap& order) const;
-    void handleReply(const QVariant& reply, bool fresh);
-    void handleProductReply(const QVariantMap& envelope, bool fresh);
-    void handleServiceReply(const QVariantMap& envelope, bool fresh);
+    void handleReply(const QVariant& reply, int page, bool fresh);
+    void handleProductReply(const QVariantMap& envelope, int page, bool fresh);
+    void handleServiceReply(const QVariantMap& envelope, int page, bool fresh);
     void handleFailure(bool fresh);
+    // A further page brought nothing to show: the next load-more asks for the same page again.
+    void furtherPageNotShown();
     void showFailure(double y, double height, int status, const QString& tip);
     void endRefreshing();
     void loadMore();
@@ -86,7 +89,8 @@ private:
     int sectionOfOrder(const QString& key, const QString& id) const;
 
     QVariantList m_dataArray;
-    int m_currPage = 1;
+    int m_currPage = 1; // the page asked for last
+    Pager m_pager;      // the pages the list shows
     bool m_isShangPin = true;
     quint64 m_generation = 0; // only the newest request's reply counts
     QPointer<QPushButton> m_shangpinBtn;

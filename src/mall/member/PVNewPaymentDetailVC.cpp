@@ -174,7 +174,7 @@ void PVNewPaymentDetailVC::loadMore() {
         m_tableViewOutlet->refreshFooter()->endRefreshing();
         return;
     }
-    ++m_pageNum;
+    m_pageNum = cacheOf(m_comeTypeStr).pager.nextPage();
     getPaymentDetailListWidth(m_comeTypeStr, kPageSize, QString::number(m_pageNum));
 }
 
@@ -207,7 +207,7 @@ void PVNewPaymentDetailVC::handleRecords(const QString& status, qint64 requested
             ProgressHUD::dismiss(this);
             showFailure(1, kNetworkTip);
         } else {
-            --m_pageNum;
+            m_pageNum = cacheOf(status).pager.shownPage();
             ProgressHUD::showError(kFailedText);
         }
         return;
@@ -220,7 +220,7 @@ void PVNewPaymentDetailVC::handleRecords(const QString& status, qint64 requested
         if (firstPage) {
             showFailure(0, kBadDataTip);
         } else {
-            --m_pageNum;
+            m_pageNum = cacheOf(status).pager.shownPage();
             ProgressHUD::showError(ReplyEnvelope::code(reply) == ReplyEnvelope::Message ? kNoMoreText
                                                                                         : kFailedText);
         }
@@ -243,7 +243,7 @@ void PVNewPaymentDetailVC::handleRecords(const QString& status, qint64 requested
         m_mData = list.toList();
     else
         m_mData += list.toList();
-    cache.pageNum = requestedPage;
+    cache.pager.showed(int(requestedPage), cache.hasNext);
     cache.data = m_mData;
     m_tableViewOutlet->reloadData();
 }
@@ -265,13 +265,17 @@ void PVNewPaymentDetailVC::payBtnListern(QAbstractButton* sender) {
     FilterCache& cache = cacheOf(m_comeTypeStr);
     if (!cache.data.isEmpty()) {
         m_hasNext = cache.hasNext;
-        m_pageNum = cache.pageNum;
+        m_pageNum = cache.pager.shownPage();
         m_mData = cache.data;
         m_tableViewOutlet->reloadData();
         return;
     }
     cache.hasNext = true;
     m_hasNext = true;
+    // Another filter's records are not this one's: none of them stays under it, also when its
+    // load fails.
+    m_mData.clear();
+    m_tableViewOutlet->reloadData();
     loadData();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/LatestRequest.h"
+#include "platform/foundation/Pager.h"
 #include "platform/ui/lists/TableViewDataSource.h"
 #include "platform/ui/lists/TableViewDelegate.h"
 #include "shell/PVBaseViewController.h"
@@ -77,7 +78,7 @@ private:
     // One filter's cache.
     struct FilterCache {
         QVariantList data;
-        qint64 pageNum = 0;
+        Pager pager; // the filter's pages shown: a load-more asks for the one after the last
         bool hasNext = false;
     };
     FilterCache& cacheOf(const QString& status);
@@ -91,7 +92,7 @@ private:
 
     QString m_comeTypeStr = QStringLiteral("-1");
     QVariantList m_mData;
-    qint64 m_pageNum = 1;
+    qint64 m_pageNum = 1;        // the page asked for last
     LatestRequest m_listRequest; // the newest page request: older replies are dropped
     bool m_hasNext = true;
     FilterCache m_all;

@@ -596,6 +596,10 @@ void LSShoppingOrderController::comment() {
     review->setEvaluteALL([self](const QString& orderId) {
         if (self) self->commitSuccessWithOrderId(orderId);
     });
+    // Each item the server holds reviewed: a second 评价 starts from it.
+    review->setItemReviewed([self](const QString& itemId) {
+        if (self) self->m_infoDic = LSEvaluateDetailControllor::withItemReviewed(self->m_infoDic, itemId);
+    });
     pushPage(review);
 }
 

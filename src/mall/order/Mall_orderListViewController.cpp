@@ -286,6 +286,10 @@ void Mall_orderListViewController::chooseTypeAction(QPushButton* button) {
     Animation::animate(kUnderlineDuration,
                        {Animation::center(m_smbleLable, QPoint(button->geometry().center().x(), 36))}, {},
                        {.context = this});
+    // The orders of the filter shown before are not this filter's: they go at once, also when its
+    // load is cancelled or fails.
+    m_orderList.clear();
+    m_tableView->reloadData();
     m_currPage = 1;
     m_currType = Tag::of(button) - kFirstFilterTag;
     if (m_typeOrder == Custom && m_currType == 0) m_currType = 1;

@@ -12,6 +12,8 @@ namespace ActObserver {
 // a connection's socket); null for an act done at once.
 using Observer = void (*)(QObject* waitingUntil);
 void set(Observer observer);
+// The observer set now (null: none).
+Observer current();
 // The services' side.
 void acted(QObject* waitingUntil = nullptr);
 } // namespace ActObserver

@@ -180,6 +180,12 @@ QString HttpClient::percentEscape(const QString& text) {
     return Foundation::percentEncode(text, QByteArrayLiteral(":#[]@!$&'()*+,;="));
 }
 
+HttpClient::Completion HttpClient::outgoing(const QString& method, const QUrl& url, Completion completion) {
+    Q_UNUSED(method)
+    Q_UNUSED(url)
+    return completion;
+}
+
 HttpTask* HttpClient::send(const QString& method, const QString& path, const QVariant& parameters,
                            const QList<HttpFilePart>* files, Completion completion) {
     QUrl url = urlForPath(path);
@@ -210,6 +216,7 @@ HttpTask* HttpClient::send(const QString& method, const QString& path, const QVa
         m_replyFormat == ReplyFormat::Data ? kMaximumDataBodyBytes : kMaximumJsonBodyBytes;
     request.timeoutSeconds = m_timeoutInterval;
 
+    completion = outgoing(method, url, std::move(completion));
     // The reply is handled for the page the request was asked from (ReplyAsker).
     auto handled = [asker = QPointer<QObject>(ReplyAsker::now()),
                     completion = std::move(completion)](const QVariant& object, const HttpError& error) {

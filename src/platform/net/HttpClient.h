@@ -142,6 +142,12 @@ public:
     // "-._~", "/" and "?" stay, everything else is escaped as UTF-8.
     static QString percentEscape(const QString& text);
 
+protected:
+    // The completion a request of this client runs, handed over as the request goes out (its method
+    // and URL known, before it is sent): a client of a kind that has rules for its requests' replies
+    // wraps it here. As it is by default.
+    virtual Completion outgoing(const QString& method, const QUrl& url, Completion completion);
+
 private:
     HttpTask* send(const QString& method, const QString& path, const QVariant& parameters,
                    const QList<HttpFilePart>* files, Completion completion);

@@ -2,20 +2,24 @@
 
 #include "gateway/PVSHCommonMSg.h"
 #include "gateway/SmartHomeTypes.h"
+#include "gateway/StoredRows.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/animation/Animation.h"
+#include "platform/ui/controls/ActGate.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/controls/TextInputMode.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Screen.h"
+#include "smarthome/pages/GatewayStateRead.h"
 #include "smarthome/pages/RoomIconCell.h"
 #include "smarthome/pages/SmartHomeForm.h"
 #include "smarthome/pages/SmartHomeNameRule.h"
 #include "smarthome/pages/SmartHomePageSupport.h"
 #include "smarthome/pages/ZoneDelayRule.h"
+#include "store/PVDoorShortKeyAPI.h"
 #include "ui/Bootstrap.h"
 #include "ui/PVEnlargeTouchArea.h"
 #include "ui/SharedScenes.h"
@@ -37,6 +41,8 @@ constexpr int kLineHeight = 44;
 constexpr int kImageCellHeight = 56;
 constexpr int kPickerHeight = 216;
 constexpr int kTypePanelHeight = kPickerHeight + kLineHeight;
+// How long a refusal's text shows (showAnswerText) before the sensors are read again.
+constexpr double kAnswerTextSeconds = 1.0;
 
 // Type index, name and picture stem; the camera has one picture of its own.
 struct SensorType {
@@ -257,6 +263,7 @@ void PVNewSHAddAnFangDeviceVC::viewDidLoad() {
     m_chooseImgCollectionViewOutlet->setDataSource(this);
     m_chooseImgCollectionViewOutlet->setDelegate(this);
     m_chooseImgCollectionViewOutlet->reloadData();
+    m_gate = new ActGate(this, [this](ActGate::Settled settled) { readSensors(std::move(settled)); });
     layoutContent();
 }
 
@@ -511,6 +518,7 @@ void PVNewSHAddAnFangDeviceVC::textFiledEditChanged() {
 
 void PVNewSHAddAnFangDeviceVC::addBtnListern(QPushButton* sender) {
     Q_UNUSED(sender);
+    if (m_saving) return;
     PVSHCommonMSg* codec = PVSHCommonMSg::share();
     const QString name = m_deviceNameTextFiledOutlet->text();
     QString refusal = SmartHomeNameRule::refusal(name, kEnterName, kInvalidName);
@@ -520,6 +528,7 @@ void PVNewSHAddAnFangDeviceVC::addBtnListern(QPushButton* sender) {
         StatusMessage::show(refusal);
         return;
     }
+    if (!m_gate || !m_gate->begin()) return;
     const QString ever = m_isEverDefend ? QStringLiteral("1") : QStringLiteral("0");
     PVSHDevice::Ptr device = m_deviceMsg ? m_deviceMsg : std::make_shared<PVSHDevice>();
     device->setDev_name(name);
@@ -534,24 +543,43 @@ void PVNewSHAddAnFangDeviceVC::addBtnListern(QPushButton* sender) {
         device->setOther3(QStringLiteral("0"));
     }
     m_pendingDevice = device;
-    showCommandWait();
+    m_saving = true;
+    m_unanswered = Unanswered::No;
+    const QPointer<PVNewSHAddAnFangDeviceVC> self(this);
+    PVSHCommonMSg::showCommandWait([self] {
+        if (self) self->saveUnanswered(true);
+    });
     if (m_deviceMsg)
         codec->modigyDevice(device);
     else
         codec->addDevice(device);
+    m_saveWait = codec->currentWait();
 }
 
 void PVNewSHAddAnFangDeviceVC::mqttAndLocal(const Notification& notification) {
     const QVariantMap& message = notification.userInfo;
     const QString type = Foundation::textOf(message.value(QStringLiteral("MT")));
-    if (type != QLatin1String("ADD") && type != QLatin1String("MDD")) {
-        ProgressHUD::dismiss(this);
+    if (!m_saving || (type != QLatin1String("ADD") && type != QLatin1String("MDD"))) {
+        if (m_saving && PVSHCommonMSg::endsWait(notification, m_saveWait))
+            saveUnanswered(false);
+        else
+            ProgressHUD::dismiss(this);
         return;
     }
+    m_saving = false;
     showAnswerText(message);
-    if (!isSuccess(Foundation::textOf(message.value(QStringLiteral("RS")))) || !m_pendingDevice) return;
+    if (!isSuccess(Foundation::textOf(message.value(QStringLiteral("RS")))) || !m_pendingDevice) {
+        // Refused: the sensors are read again once its text has been read.
+        m_gate->unsettled(ActGate::ReadAgain::Now, kAnswerTextSeconds);
+        return;
+    }
+    m_gate->accepted();
     const bool added = !m_deviceMsg;
     m_deviceMsg = SmartHomeForm::savedDevice(message, m_pendingDevice, m_deviceMsg);
+    goOn(added);
+}
+
+void PVNewSHAddAnFangDeviceVC::goOn(bool added) {
     if (added) {
         // The sensor is on the gateway: from now on this page edits it, whichever way the
         // resident comes back to it, and its type stays.
@@ -563,6 +591,40 @@ void PVNewSHAddAnFangDeviceVC::mqttAndLocal(const Notification& notification) {
         return;
     }
     openPairing();
+}
+
+void PVNewSHAddAnFangDeviceVC::saveUnanswered(bool cancelled) {
+    if (!m_saving) return;
+    m_saving = false;
+    m_unanswered = cancelled ? Unanswered::Cancelled : Unanswered::TimedOut;
+    m_gate->unsettled();
+}
+
+void PVNewSHAddAnFangDeviceVC::readSensors(std::function<void(bool)> settled) {
+    const QPointer<PVNewSHAddAnFangDeviceVC> self(this);
+    GatewayStateRead::roomDevices(this, kSecurityRoom, [self, settled = std::move(settled)](bool read) {
+        settled(read);
+        if (!self || std::exchange(self->m_unanswered, Unanswered::No) == Unanswered::No || !read) return;
+        const PVSHDevice::Ptr sensor = self->savedSensor();
+        if (!sensor || !self->m_pendingDevice) return;
+        // The unanswered save went through: the gateway's sensor is the person's.
+        ProgressHUD::dismiss(self);
+        const bool added = !self->m_deviceMsg;
+        self->m_pendingDevice->setDev_id(sensor->dev_id());
+        self->m_pendingDevice->setDev_mac(sensor->dev_mac());
+        self->m_deviceMsg = self->m_pendingDevice;
+        self->goOn(added);
+    });
+}
+
+PVSHDevice::Ptr PVNewSHAddAnFangDeviceVC::savedSensor() const {
+    if (!m_pendingDevice) return nullptr;
+    for (const QVariantMap& row : PVDoorShortKeyAPI::share()->getRoomEquipmentData(kSecurityRoom)) {
+        const PVSHDevice::Ptr sensor = PVSHDevice::initWithDic(StoredRows::deviceDictionary(row));
+        if (sensor->dev_name() != m_pendingDevice->dev_name()) continue;
+        if (!m_deviceMsg || sensor->dev_id() == m_deviceMsg->dev_id()) return sensor;
+    }
+    return nullptr;
 }
 
 void PVNewSHAddAnFangDeviceVC::openPairing() {

@@ -17,7 +17,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStringList>
+#include <functional>
 
+class ActGate;
 class PVEnlargeTouchArea;
 struct Notification;
 
@@ -32,7 +34,12 @@ struct Notification;
 //
 // Saving checks the name (SmartHomeNameRule) and the type, then sends ADD or MDD; a success takes
 // a new sensor, or an edited one not paired yet, on to the pairing page with the gateway's id,
-// and an edited paired sensor back to the list.
+// and an edited paired sensor back to the list. A save is an act (ActGate): one whose answer did
+// not come (the person cancelled its wait, or none came in time) may have been done all the same,
+// so the page reads the security room's sensors again (GatewayStateRead) before it saves again. A
+// sensor the gateway then holds as the save left it (added: under the name sent; edited: this
+// sensor under the name sent) is the person's: the page goes on as after a success, with the
+// gateway's sensor.
 //
 // Object names: the outlets' names ("deviceNameTextFiledOutlet", "deviceTypeOutlet",
 // "chooseDeviceTypeBtnOutlet", "chooseDevicePickerViewOutlet", "cancleChooseDeviceBtnOutlet",
@@ -142,6 +149,21 @@ private:
     void slidePanel(int to);
     void layoutContent();
     void openPairing();
+    // After a save went through: a sensor added or not paired yet goes on to pairing, a paired
+    // one back to the list.
+    void goOn(bool added);
+    void saveUnanswered(bool cancelled);
+    void readSensors(std::function<void(bool)> settled);
+    // The sensor of the stored security room that the save left under the name sent; none when
+    // there is none.
+    PVSHDevice::Ptr savedSensor() const;
+
+    QPointer<ActGate> m_gate;
+    // The save whose answer is awaited, and how the last one ended when its answer did not come.
+    enum class Unanswered { No, Cancelled, TimedOut };
+    bool m_saving = false;
+    Unanswered m_unanswered = Unanswered::No;
+    quint64 m_saveWait = 0;
 
     PVSHDevice::Ptr m_deviceMsg;
     PVSHDevice::Ptr m_pendingDevice;

@@ -9,6 +9,7 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Numbers.h"
+#include "platform/foundation/Pager.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
@@ -35,8 +36,8 @@ constexpr int kRecordIconSide = 34;
 
 // The paging values, one for the app (a singleton, so that tests start clean).
 struct RecordPaging {
-    int recordPageNo = 1;
-    bool hasMoreRecords = false;
+    int recordPageNo = 1; // the page asked for last
+    Pager pager;          // the pages shown: a load-more asks for the one after the last
 };
 RecordPaging* paging() {
     return Singleton<RecordPaging>::instance();
@@ -66,7 +67,7 @@ int PVNewSHHandleMsgVC::recordPageNo() {
 }
 
 bool PVNewSHHandleMsgVC::hasMoreRecords() {
-    return paging()->hasMoreRecords;
+    return paging()->pager.hasNext();
 }
 
 QString PVNewSHHandleMsgVC::smartHomeHandleContent(int code) {
@@ -151,12 +152,13 @@ void PVNewSHHandleMsgVC::homeEndRefreshing() {
 }
 
 void PVNewSHHandleMsgVC::loadMore() {
-    if (!paging()->hasMoreRecords) {
+    if (!paging()->pager.hasNext()) {
         m_tableViewOutlet->refreshFooter()->endRefreshing();
         StatusMessage::show(kNoMore);
         return;
     }
-    refreshData(++paging()->recordPageNo, kPageSize.toInt());
+    paging()->recordPageNo = paging()->pager.nextPage();
+    refreshData(paging()->recordPageNo, kPageSize.toInt());
 }
 
 // --- requests --------------------------------------------------------------------------------------
@@ -206,8 +208,8 @@ void PVNewSHHandleMsgVC::handleReply(int pageNo, const QVariant& reply, const QS
     }
     ProgressHUD::dismiss(this);
     const QVariantMap result = envelope.value(ReplyEnvelope::Result).toMap();
-    paging()->hasMoreRecords = Numbers::saturatedInt(result.value(QStringLiteral("pageNo"))) <
-                               Numbers::saturatedInt(result.value(QStringLiteral("totalPage")));
+    paging()->pager.showed(pageNo, Numbers::saturatedInt(result.value(QStringLiteral("pageNo"))) <
+                                       Numbers::saturatedInt(result.value(QStringLiteral("totalPage"))));
     const QVariantList records = Values::list(result, ReplyEnvelope::Result);
     if (pageNo == 1)
         m_userHanlerMsgArr = records;

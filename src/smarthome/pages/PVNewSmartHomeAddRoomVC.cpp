@@ -1,5 +1,6 @@
 #include "PVNewSmartHomeAddRoomVC.h"
 
+#include "GatewayStateRead.h"
 #include "RoomIconCell.h"
 #include "SmartHomeNameRule.h"
 #include "SmartHomePageSupport.h"
@@ -9,6 +10,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/Values.h"
+#include "platform/ui/controls/ActGate.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/controls/TextInputMode.h"
 #include "platform/ui/lists/CollectionView.h"
@@ -27,6 +29,8 @@ constexpr int kRoomMargin = 15;
 constexpr int kFieldHeight = 44;
 constexpr int kRoomButtonHeight = 40;
 constexpr int kRoomIconCellHeight = 52;
+// How long a refusal's text shows (showAnswerText) before the rooms are read again.
+constexpr double kAnswerTextSeconds = 1.0;
 } // namespace
 
 PVNewSmartHomeAddRoomVC::PVNewSmartHomeAddRoomVC(QObject* parent)
@@ -92,6 +96,9 @@ void PVNewSmartHomeAddRoomVC::viewDidLoad() {
     }
     m_imgCollectionOutlet->setDataSource(this);
     m_imgCollectionOutlet->setDelegate(this);
+    m_gate = new ActGate(
+        this, [this](ActGate::Settled settled) { readRooms(std::move(settled)); },
+        PVNewAPSetHomePageVC::kCheckNetwork);
     layoutContent();
 }
 
@@ -114,7 +121,7 @@ void PVNewSmartHomeAddRoomVC::textFiledEditChanged() {
 
 void PVNewSmartHomeAddRoomVC::addRoomBtnListen(QPushButton* sender) {
     Q_UNUSED(sender);
-    if (m_saved) return;
+    if (m_saved || m_saving) return;
     const QString name = m_roomNameOutlet->text();
     const QString refusal = SmartHomeNameRule::refusal(name, kEnterName);
     PVSHCommonMSg* codec = PVSHCommonMSg::share();
@@ -122,7 +129,14 @@ void PVNewSmartHomeAddRoomVC::addRoomBtnListen(QPushButton* sender) {
         StatusMessage::show(refusal);
         return;
     }
-    showCommandWait();
+    if (!m_gate || !m_gate->begin()) return;
+    m_saving = true;
+    m_unanswered = Unanswered::No;
+    m_sentName = name;
+    const QPointer<PVNewSmartHomeAddRoomVC> self(this);
+    PVSHCommonMSg::showCommandWait([self] {
+        if (self) self->saveUnanswered(Unanswered::Cancelled);
+    });
     const QString iconId = QString::number(m_roomIconIndex);
     if (m_roomMsg)
         codec->ModifyRoomWithName(name, iconId, m_roomMsg->class_id());
@@ -134,19 +148,59 @@ void PVNewSmartHomeAddRoomVC::addRoomBtnListen(QPushButton* sender) {
 void PVNewSmartHomeAddRoomVC::mqttAndLocal(const Notification& notification) {
     const QVariantMap& message = notification.userInfo;
     const QString type = Values::text(message, "MT");
-    if (type == QLatin1String("ADC") || type == QLatin1String("MDC")) {
+    if (m_saving && (type == QLatin1String("ADC") || type == QLatin1String("MDC"))) {
+        m_saving = false;
         showAnswerText(message);
         const QString rs = Values::text(message, "RS");
         if (rs == QLatin1String("200") || rs == QLatin1String("201")) {
-            m_saved = true;
-            Timer::after(kBackDelay, this, [this] { back(nullptr); });
+            m_gate->accepted();
+            goBack();
+        } else {
+            // Refused: the rooms are read again once its text has been read.
+            m_gate->unsettled(ActGate::ReadAgain::Now, kAnswerTextSeconds);
         }
-    } else if (PVSHCommonMSg::endsWait(notification, m_saveWait)) {
-        // The room was not saved: say so, as the gateway pages do for the same event.
-        StatusMessage::show(PVNewAPSetHomePageVC::kCheckNetwork);
+    } else if (m_saving && PVSHCommonMSg::endsWait(notification, m_saveWait)) {
+        saveUnanswered(Unanswered::TimedOut);
     } else {
         ProgressHUD::dismiss(this);
     }
+}
+
+void PVNewSmartHomeAddRoomVC::saveUnanswered(Unanswered how) {
+    if (!m_saving) return;
+    m_saving = false;
+    m_unanswered = how;
+    m_gate->unsettled();
+}
+
+void PVNewSmartHomeAddRoomVC::readRooms(std::function<void(bool)> settled) {
+    const QPointer<PVNewSmartHomeAddRoomVC> self(this);
+    GatewayStateRead::rooms(this, [self, settled = std::move(settled)](bool read) {
+        settled(read);
+        if (!self) return;
+        const Unanswered how = std::exchange(self->m_unanswered, Unanswered::No);
+        if (how == Unanswered::No) return;
+        if (read && self->roomSaved()) {
+            ProgressHUD::dismiss(self);
+            self->goBack();
+            return;
+        }
+        // Not saved, or not known: a save that timed out says so; a cancelled one says nothing.
+        if (how == Unanswered::TimedOut) StatusMessage::show(PVNewAPSetHomePageVC::kCheckNetwork);
+    });
+}
+
+bool PVNewSmartHomeAddRoomVC::roomSaved() const {
+    for (const PVSHRoom::Ptr& room : roomsFromStore()) {
+        if (room->class_name() != m_sentName) continue;
+        if (!m_roomMsg || room->class_id() == m_roomMsg->class_id()) return true;
+    }
+    return false;
+}
+
+void PVNewSmartHomeAddRoomVC::goBack() {
+    m_saved = true;
+    Timer::after(kBackDelay, this, [this] { back(nullptr); });
 }
 
 // --- icon grid ----------------------------------------------------------------------------------------

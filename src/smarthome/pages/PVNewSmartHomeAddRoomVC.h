@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <functional>
 
 struct Notification;
 
@@ -17,10 +18,16 @@ struct Notification;
 // grid of the sixteen room icons and "保存". Without a room it is "添加房间" and sends ADC; with
 // one it is "<name>[修改]", preselects the room's icon and sends MDC. A successful answer
 // ("200"/"201") takes the page back 0.5 s later; a refusal shows the gateway's text and keeps
-// what was typed; no answer in time to the save says "请检查网络连接" (the end of
-// another command's wait, or of a save the person cancelled, only closes the busy indicator).
+// what was typed. A save is an act (ActGate): one whose answer did not come (the person cancelled
+// its wait, or none came in time) may have been done all the same, so the page reads the house's
+// rooms again (GatewayStateRead) before it saves again. A room the gateway then holds as the save
+// left it (added under the name sent; renamed: the room under the name sent) is the person's: the
+// page goes back as after a success. Otherwise a save whose answer did not come in time says
+// "请检查网络连接"; a cancelled one says nothing.
 //
 // Object names: "roomNameOutlet", "imgCollectionOutlet", "addRoomBtnOutlet".
+class ActGate;
+
 class PVNewSmartHomeAddRoomVC final : public PVBaseViewController,
                                       public CollectionViewDataSource,
                                       public CollectionViewDelegateFlowLayout {
@@ -61,6 +68,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // How the running save ended when its answer did not come.
+    enum class Unanswered { No, Cancelled, TimedOut };
+    void saveUnanswered(Unanswered how);
+    void readRooms(std::function<void(bool)> settled);
+    // Whether the house's stored rooms hold the room as the save left it.
+    bool roomSaved() const;
+    void goBack();
+
+    QPointer<ActGate> m_gate;
+    // The save whose answer is awaited, and how the last one ended unanswered.
+    bool m_saving = false;
+    Unanswered m_unanswered = Unanswered::No;
+    QString m_sentName;
     // The codec's wait of the latest save (0: none sent).
     quint64 m_saveWait = 0;
     // The gateway took the room: the page is on its way back and saves nothing more (a second

@@ -4,7 +4,9 @@
 #include "mall/catalog/merchant/CS_productDetViewController.h"
 #include "mall/order/LSGoodsViewController.h"
 #include "mall/order/Mall_ShopCarViewController.h"
+#include "mall/order/ServiceOrderLinks.h"
 #include "mall/order/newSubmitOrderViewController.h"
+#include "platform/app/Dialer.h"
 #include "platform/ui/lists/RefreshFooter.h"
 #include "platform/ui/lists/RefreshHeader.h"
 #include "ui/CycleNotificationView.h"
@@ -495,6 +497,44 @@ private Q_SLOTS:
         product->returnTotalOrdersAndTotalPrice()(7, 10500);
         QCOMPARE(m.badge(), QStringLiteral("7"));
         QCOMPARE(m.total(), QStringLiteral("￥105.00"));
+    }
+
+    // 再次购买 of another merchant's order returns to the merchant page below: every part of it shows
+    // that merchant (products, notices, the merchant tab and its phone), nothing of the last one.
+    void anotherMerchantShownInEveryPart() {
+        Merchant m;
+        m.server().setPayload(kServiceCart, QVariantMap{{"items", QVariantList()}});
+        m.server().route("POST", m.server().fullPath(kProducts), [&m](const SimRequest& request) {
+            const bool second = request.json.toMap().value("merchantId").toString() == "m2";
+            return SimResponse::json(
+                m.server().successEnvelope(productPage(serviceItems(second ? 50 : 1, second ? 2 : 3), 1, 1)));
+        });
+        m.server().route("POST", m.server().fullPath(kDetail), [&m](const SimRequest& request) {
+            const bool second = request.form.value("merchantId").toString() == "m2";
+            return SimResponse::json(m.server().successEnvelope(
+                QVariantMap{{"merchantName", second ? "花语鲜花" : "洁衣坊洗衣"},
+                            {"phone", second ? "05712222222" : "05711111111"},
+                            {"notices", second ? "鲜花上新" : "冬季八折,上门取送"}}));
+        });
+        m.open(3);
+        QTRY_COMPARE(m.page->noticeViewHeight(), CS_containerViewController::kNoticeHeight);
+        QCOMPARE(m.page->storeDetaiVC()->phoneLabel()->text(), QStringLiteral("05711111111"));
+
+        m.stack->push(rootPage("order"));
+        ServiceOrderLinks::openMerchant(m.stack->nav, {{"merchantId", "m2"}, {"merchantName", "花语鲜花"}});
+        QTRY_COMPARE(m.stack->top(), m.page);
+        m.waitForRows(2);
+        QCOMPARE(m.row(0)->goodsNameLabel()->text(), QStringLiteral("服务50"));
+        QTRY_COMPARE(m.requests(kDetail), 2);
+        QCOMPARE(m.lastFields(kDetail), (QVariantMap{{"merchantId", "m2"}}));
+        QTRY_COMPARE(m.page->storeDetaiVC()->storeNameLabel()->text(), QStringLiteral("花语鲜花"));
+        QCOMPARE(m.page->storeDetaiVC()->phoneLabel()->text(), QStringLiteral("05712222222"));
+        QLabel* notice = m.page->noticicationView()->firstLabel();
+        QVERIFY(notice);
+        QCOMPARE(notice->text(), QStringLiteral("鲜花上新"));
+        tap(m.page->storeDetailBtn());
+        tap(m.page->storeDetaiVC()->phoneButton());
+        QCOMPARE(Dialer::shared()->lastNumber(), QStringLiteral("05712222222"));
     }
 
     // The notices the merchant tab hands back set the strip's height.

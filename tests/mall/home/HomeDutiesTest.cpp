@@ -278,6 +278,31 @@ private Q_SLOTS:
         QCOMPARE(asked, (QStringList{"101", "102"}));
     }
 
+    // A door list asked after a login and answered after the logout stores no door row of the
+    // account that left.
+    void doorListAnsweredAfterTheLogoutStoresNothing() {
+        ServedHome home;
+        home.base->route(QStringLiteral("GET"), home.base->fullPath(kDoorsPath), [](const SimRequest&) {
+            return SimResponse::json(QVariantMap{
+                {"code", 200},
+                {"result", QVariantList{QVariantMap{{"did", 9}, {"des", "南门"}, {"species", 0}}}}});
+        });
+        home.base->setAfterHandling(home.base->fullPath(kDoorsPath), SimResponse::Mode::Held, 0, 1);
+        home.open();
+        ServedHome::settle();
+        QVERIFY(home.base->requestsTo(kDoorsPath).isEmpty());
+
+        TestSupport::StartedRequests started;
+        logInWithBinds({homeBind("6001", "101")});
+        PVAppDelegate::shared()->setLoginFlag(true);
+        NotificationCenter::defaultCenter()->post(NotificationNames::LoginOk);
+        QTRY_COMPARE(home.base->requestsTo(kDoorsPath).size(), 1);
+        NotificationCenter::defaultCenter()->post(NotificationNames::LoginOut);
+        QCOMPARE(home.base->releaseHeld(), 1);
+        QVERIFY(started.waitUntilEnded());
+        QVERIFY(PVDoorShortKeyAPI::share()->getFirstPageClockMsg("101").isEmpty());
+    }
+
     // At load: no local notification left, the badge cleared, and (logged in with houses) the
     // contacts refresh asks for the doors of the bound village.
     void loadClearsAndRefreshesContacts() {

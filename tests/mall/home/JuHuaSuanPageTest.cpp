@@ -477,6 +477,33 @@ private Q_SLOTS:
         QVERIFY(!page->loadFaildView() || !page->loadFaildView()->isVisible());
     }
 
+    // The panel reads again for village 102 (as the home tab does on a change of village) while
+    // 101's answer is on its way: 101's late answer is not shown.
+    void panelDropsTheAnswerOfAVillageLeft() {
+        Promotions p;
+        MallApiServerSim* mall = &p.mall.server();
+        const QString path = mall->fullPath(kGoodGroup);
+        // 101's answers wait.
+        mall->route(QStringLiteral("POST"), path, [mall](const SimRequest& request) {
+            if (request.formOrJsonField("villageId") == QLatin1String("101"))
+                return SimResponse::json(mall->successEnvelope(groupBuy(threeRunning()))).held();
+            return SimResponse::json(
+                mall->successEnvelope(groupBuy({groupProduct("d", "has_begun", -10, 5000)})));
+        });
+        LS_Home_JuHuaSuanControllerViewController* panel = p.openPanel();
+        QTRY_VERIFY(p.requests(kGoodGroup) >= 1);
+        const int asked = p.requests(kGoodGroup);
+
+        AccountTest::selectVillage(QStringLiteral("102"), QStringLiteral("栖木二期"));
+        panel->refreshDataForLSView();
+        QTRY_COMPARE(panel->dataArrForHaoTuan().size(), 1);
+        QCOMPARE(mall->releaseHeld(), asked);
+        QVERIFY(TestSupport::requestsSettled({AppHTTPClient::sharePravo()}));
+        QCOMPARE(panel->dataArrForHaoTuan().size(), 1);
+        QCOMPARE(panel->tableView()->numberOfRowsInSection(0), 1);
+        QVERIFY(!failTipShows(panel, LSJuHuaSuanCore::kNetworkError));
+    }
+
     // However the page leaves its stack, its countdown ends and the page goes. The back button
     // takes a tap anywhere on its area at the bar's left end, as on the other mall pages.
     void leavingTheStackEndsThePage_data() {

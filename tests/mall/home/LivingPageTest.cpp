@@ -4,6 +4,7 @@
 #include "mall/catalog/merchant/CS_containerViewController.h"
 #include "mall/catalog/services/LSPVLivingServiceViewController.h"
 #include "mall/home/LSLivingViewController.h"
+#include "net/AppHTTPClient.h"
 #include "net/EndpointTable.h"
 #include "net/ServerAddress.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -317,6 +318,30 @@ private Q_SLOTS:
         }
         if (auto* web = living.top<PVKQWebViewController>())
             QCOMPARE(web->urlSt(), ServerAddress::lifePaymentPage());
+    }
+
+    // The brands asked for village 101 answer after the resident chose 102 and the page read
+    // 102's: the late answer is not shown, the panel keeps 102's brands.
+    void brandsOfAVillageLeftStayUnshown() {
+        Living living;
+        MallApiServerSim* mall = &living.mall.server();
+        const QString path = mall->fullPath(kMerchantsPath);
+        mall->route(QStringLiteral("POST"), path, [mall](const SimRequest& request) {
+            const int count = request.formOrJsonField("vid") == QLatin1String("101") ? 5 : 1;
+            return SimResponse::json(mall->successEnvelope(QVariantMap{{"result", merchants(count)}}));
+        });
+        mall->setAfterHandling(path, SimResponse::Mode::Held, 0, 1); // 101's answer waits
+        living.open();
+        QTRY_COMPARE(living.asked(kMerchantsPath), 1);
+
+        UserInfoHelper::share()->saveSelectVillageDic(
+            {{"vid", "102"}, {"des", "栖木二期"}, {"lat", QString()}, {"lng", QString()}});
+        NotificationCenter::defaultCenter()->post(NotificationNames::ChangeCommunity);
+        QTRY_COMPARE(living.page->imageArr().size(), 1);
+        QCOMPARE(mall->releaseHeld(), 1);
+        QVERIFY(TestSupport::requestsSettled({AppHTTPClient::sharePravo()}));
+        QCOMPARE(living.page->imageArr().size(), 1);
+        QCOMPARE(living.page->pinPaiView()->findChildren<PVEnlargeTouchArea*>("pinPaiTile").size(), 1);
     }
 
     // At load the picture loader's "Accept" is set; a village change reloads both panels; a pull

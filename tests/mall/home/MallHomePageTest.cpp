@@ -7,6 +7,7 @@
 #include "mall/home/LSAdViewController.h"
 #include "mall/home/LSTemplateViewC.h"
 #include "mall/home/LSTemplateViewE.h"
+#include "net/AppHTTPClient.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
@@ -242,6 +243,32 @@ private Q_SLOTS:
         const double strip = home.page->pullFreshView()->y() + 40;
         QCOMPARE(double(home.page->tempContentView()->height()),
                  strip + NLMainTableViewController::gridHeight(shown));
+    }
+
+    // The suggestions asked for village 101 answer after the resident chose 102 and the page read
+    // 102's: the late answer is not shown, the grid keeps 102's products.
+    void suggestionsOfAVillageLeftStayUnshown() {
+        MallHome home;
+        const QString path = home.mall->fullPath(kRecommendationPath);
+        MallApiServerSim* mall = &home.mall.server();
+        mall->route(QStringLiteral("POST"), path, [mall](const SimRequest& request) {
+            const int count = request.formOrJsonField("villageId") == QLatin1String("101") ? 3 : 1;
+            return SimResponse::json(mall->successEnvelope(resultList(someProducts(count))));
+        });
+        mall->setAfterHandling(path, SimResponse::Mode::Held, 0, 1); // 101's answer waits
+        home.open();
+        QTRY_COMPARE(mall->requestsTo(kRecommendationPath).size(), 1);
+
+        UserInfoHelper::share()->saveSelectVillageDic(
+            {{"vid", "102"}, {"des", "栖木二期"}, {"lat", QString()}, {"lng", QString()}});
+        NotificationCenter::defaultCenter()->post(NotificationNames::ChangeCommunity);
+        QTRY_COMPARE(home.page->datas().size(), 1);
+        QCOMPARE(mall->requestsTo(kRecommendationPath).at(1).form.value("villageId"), QVariant("102"));
+
+        QCOMPARE(mall->releaseHeld(), 1);
+        QVERIFY(TestSupport::requestsSettled({AppHTTPClient::sharePravo()}));
+        QCOMPARE(home.page->datas().size(), 1);
+        QCOMPARE(home.page->collectionView()->numberOfItemsInSection(0), 1);
     }
 
     // A second tap on the categories button within 0.1 s pushes no second page.

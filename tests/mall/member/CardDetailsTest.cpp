@@ -254,15 +254,58 @@ private Q_SLOTS:
         QTRY_COMPARE(hud.find(QStringLiteral("卡券已被使用")).kind, ProgressHUD::Kind::Error);
         QCOMPARE(server().requests(deletePath()).size(), 1); // the cancelled one sent nothing before
         QCOMPARE(server().requests(deletePath()).first().form.value("cid").toString(), QStringLiteral("k1"));
+        // Refused: the card is read again before the next deletion goes.
+        QTRY_COMPARE(server().requests(infoPath()).size(), 2);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
         server().script("POST", deletePath(), SimResponse::drop());
         page->alertViewClickedButtonAtIndex(1);
         QTRY_COMPARE(hud.find(CardDetailPage::kNetworkError).kind, ProgressHUD::Kind::Error);
         QCOMPARE(m_stack->top(), page);
+        QCOMPARE(server().requests(infoPath()).size(), 3); // read again: the card is still there
 
         server().script("POST", deletePath(), SimResponse::json(server().messageEnvelope(200, "删除成功")));
         page->alertViewClickedButtonAtIndex(1);
         QTRY_COMPARE(hud.find(QStringLiteral("删除成功")).kind, ProgressHUD::Kind::Success);
         QTRY_VERIFY(m_stack->top() != page);
+    }
+
+    // A deletion whose answer is lost: the page reads the card again. The server deleted it: the
+    // page leaves as after a success, without "亲，网络不好哦！". It did not: the card shows, with
+    // that text, and the page stays.
+    void lostDeletion_data() {
+        QTest::addColumn<bool>("deleted");
+        QTest::newRow("done on the server") << true;
+        QTest::newRow("not done") << false;
+    }
+    void lostDeletion() {
+        QFETCH(bool, deleted);
+        CardDetailPage* page = open(CardKind::Valid, card(1));
+        QVERIFY(page);
+        bool gone = false;
+        server().route("POST", deletePath(), [&, deleted](const SimRequest&) {
+            gone = deleted;
+            return SimResponse::json(server().messageEnvelope(200, "删除成功"));
+        });
+        server().route("POST", infoPath(), [&](const SimRequest&) {
+            return SimResponse::json(gone ? server().messageEnvelope(300, "卡券不存在")
+                                          : server().successEnvelope(card(1)));
+        });
+        server().setAfterHandling(deletePath(), SimResponse::Mode::Drop);
+        const qsizetype reads = server().requests(infoPath()).size();
+        HudRecorder hud;
+        page->deleteBtnListern();
+        QTRY_VERIFY(alert());
+        QVERIFY(alert()->pressButton("确定"));
+        QTRY_COMPARE(server().requests(infoPath()).size(), reads + 1);
+        if (deleted) {
+            QTRY_VERIFY(m_stack->top() != page);
+            QVERIFY(!hud.statuses.contains(CardDetailPage::kNetworkError));
+        } else {
+            QTRY_COMPARE(hud.find(CardDetailPage::kNetworkError).kind, ProgressHUD::Kind::Error);
+            QCOMPARE(m_stack->top(), page);
+            QCOMPARE(page->resultDic().value("id").toString(), QStringLiteral("k1"));
+        }
+        QCOMPARE(server().requests(deletePath()).size(), 1);
     }
 
     // Against the sandbox: demo deletes a card from its detail page and the list no longer holds it.

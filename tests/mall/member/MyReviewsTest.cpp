@@ -223,6 +223,42 @@ private Q_SLOTS:
         QCOMPARE(requests(ReviewsPage::kProductPath).size(), 1);
     }
 
+    // One of two items reviewed in the writer: back on the list, "发表评价" opens a writer in which
+    // that item is reviewed (inert), not offered again.
+    void aReviewedItemIsNotOfferedAgain() {
+        server().setPayload(LSEvaluateDetailControllor::kPath, QVariant());
+        m_replies[ReviewsPage::kProductPath] = {
+            QVariantList{reviewedOrder("A1", {productItem("a", false), productItem("b", false)})}};
+        ReviewsPage* page = open();
+        QVERIFY(page);
+        tap(evaluateButton(page, 0));
+        LSEvaluateDetailControllor* writer = nullptr;
+        QTRY_VERIFY((writer = qobject_cast<LSEvaluateDetailControllor*>(m_stack->top())));
+        QTRY_VERIFY(writer->tableView()->cellForRowAtIndexPath({0, 0}));
+        writer->changeSelectedIndex({0, 0});
+        LSEvaluateDetailCell* cell = nullptr;
+        QTRY_COMPARE(
+            (cell = static_cast<LSEvaluateDetailCell*>(writer->tableView()->cellForRowAtIndexPath({0, 0})))
+                ->evaluateBtn()
+                ->text(),
+            LSEvaluateDetailCell::kOpenTitle);
+        tap(cell->evaluateBtn());
+        QTRY_COMPARE(writer->dataArr().first().toMap().value("productAppraisalStatus").toString(),
+                     QStringLiteral("Y"));
+        m_stack->nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(m_stack->top(), static_cast<ViewController*>(page));
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QCOMPARE(stateOf(page, 0), QStringLiteral("待评价"));
+        tap(evaluateButton(page, 0));
+        LSEvaluateDetailControllor* again = nullptr;
+        QTRY_VERIFY((again = qobject_cast<LSEvaluateDetailControllor*>(m_stack->top())));
+        QCOMPARE(again->dataArr().first().toMap().value("productAppraisalStatus").toString(),
+                 QStringLiteral("Y"));
+        QCOMPARE(again->dataArr().at(1).toMap().value("productAppraisalStatus").toString(),
+                 QStringLiteral("N"));
+        QCOMPARE(requests(LSEvaluateDetailControllor::kPath).size(), 1);
+    }
+
     // A service order waiting (5) opens the comment page with its "orderId"; the record with
     // "orderStatus" 6 comes back and the order shows "已评价", without a reload.
     void serviceCommentComesBack() {
@@ -297,6 +333,49 @@ private Q_SLOTS:
         QVERIFY(!page->shangpinBtn()->isChecked());
         QCOMPARE(page->view()->findChild<QWidget*>("lineLable")->geometry().center().x(),
                  page->biaozhunBtn()->geometry().center().x());
+    }
+
+    // 服务评价 tapped while the server is slow, then 取消: none of the product orders stays under
+    // the service tab (their buttons would open nothing); the tab's pull-down then loads it.
+    void tabSwitchCancelledShowsNoOldOrders() {
+        m_replies[ReviewsPage::kProductPath] = {productOrders(2)};
+        // The first is handled but never answered.
+        m_replies[ReviewsPage::kServicePath] = {QVariantList{serviceOrder("S1", 5)},
+                                                QVariantList{serviceOrder("S1", 5)}};
+        ReviewsPage* page = open();
+        QVERIFY(page);
+        QCOMPARE(page->tableView()->numberOfSections(), 2);
+        server().setAfterHandling(server().fullPath(ReviewsPage::kServicePath), SimResponse::Mode::Silent, 0,
+                                  1);
+        tap(page->biaozhunBtn());
+        QTRY_COMPARE(requests(ReviewsPage::kServicePath).size(), 1);
+        QVERIFY(ProgressHUD::pressCancel());
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QVERIFY(!page->isShangPin());
+        QCOMPARE(page->dataArray().size(), 0);
+        QCOMPARE(page->tableView()->numberOfSections(), 0);
+        QVERIFY(load([&] { page->tableView()->refreshHeader()->beginRefreshing(); }));
+        QTRY_COMPARE(page->tableView()->numberOfSections(), 1);
+        QCOMPARE(stateOf(page, 0), QStringLiteral("待评价"));
+    }
+
+    // A load-more cancelled on its wait asks for the same page the next time.
+    void cancelledLoadMoreAsksTheSamePage() {
+        m_replies[ReviewsPage::kProductPath] = {productOrders(10), productOrders(10, 10)};
+        ReviewsPage* page = open();
+        QVERIFY(page);
+        server().setAfterHandling(server().fullPath(ReviewsPage::kProductPath), SimResponse::Mode::Silent, 0,
+                                  1);
+        page->tableView()->refreshFooter()->beginRefreshing();
+        QTRY_COMPARE(requests(ReviewsPage::kProductPath).size(), 2);
+        QVERIFY(ProgressHUD::pressCancel());
+        QTRY_VERIFY(!page->tableView()->refreshFooter()->isRefreshing());
+        QVERIFY(load([&] { page->tableView()->refreshFooter()->beginRefreshing(); }));
+        const QList<SimRequest> asked = requests(ReviewsPage::kProductPath);
+        QCOMPARE(asked.size(), 3);
+        QCOMPARE(asked.at(1).form.value("pageNo").toString(), QStringLiteral("2"));
+        QCOMPARE(asked.at(2).form.value("pageNo").toString(), QStringLiteral("2"));
+        QCOMPARE(page->currPage(), 2);
     }
 
     // A first load's outcomes: the text and where it shows.

@@ -45,6 +45,34 @@ class ReviewWriterTest final : public QObject {
 
     MallApiServerSim& server() { return m_mall->server(); }
     QList<SimRequest> requests() { return server().requestsTo(LSEvaluateDetailControllor::kPath); }
+    QList<SimRequest> reads() { return server().requestsTo(LSEvaluateDetailControllor::kReadPath); }
+
+    // The server keeps the reviews of order "O100" with these items: a review of an item it holds
+    // reviewed is refused with "该商品已评价"; the reviewable orders list the order as it holds it.
+    void holdOrder(const QVariantList& items) {
+        m_held = items;
+        server().route(
+            "POST", server().fullPath(LSEvaluateDetailControllor::kPath), [this](const SimRequest& r) {
+                for (QVariant& value : m_held) {
+                    QVariantMap item = value.toMap();
+                    if (item.value("orderItemId").toString() != r.formOrJsonField("orderItemId")) continue;
+                    if (item.value("productAppraisalStatus") == QLatin1String("Y"))
+                        return SimResponse::json(
+                            server().messageEnvelope(300, LSEvaluateDetailControllor::kReviewedAlready));
+                    item.insert("productAppraisalStatus", "Y");
+                    value = item;
+                    return SimResponse::json(server().successEnvelope(QVariant()));
+                }
+                return SimResponse::json(server().messageEnvelope(300, QStringLiteral("订单项不存在")));
+            });
+        server().route(
+            "POST", server().fullPath(LSEvaluateDetailControllor::kReadPath), [this](const SimRequest&) {
+                const QVariantList orders{
+                    QVariantMap{{"orderId", "O100"}, {"arrAPPProductOrderItem", m_held}}};
+                return SimResponse::json(server().successEnvelope(QVariantMap{{"resultList", orders}}));
+            });
+    }
+    QVariantList m_held;
 
     LSEvaluateDetailControllor* open(const QVariantList& items,
                                      const QString& typeInto = QStringLiteral("商品类")) {
@@ -264,6 +292,51 @@ private Q_SLOTS:
         QCOMPARE(page->dataArr().first().toMap().value("productAppraisalStatus").toString(),
                  QStringLiteral("N"));
         QCOMPARE(m_stack->top(), static_cast<ViewController*>(page));
+    }
+
+    // A review the server holds already (one whose answer was lost, sent again) is refused with
+    // "该商品已评价": the refusal shows as one, never as "评价成功", and the page reads the order's
+    // items again, which shows the item reviewed and inert.
+    void aReviewHeldAlreadyIsNoSuccess() {
+        holdOrder({reviewItem(0, true), reviewItem(1)});
+        LSEvaluateDetailControllor* page = open({reviewItem(0), reviewItem(1)});
+        HudRecorder hud;
+        QTRY_VERIFY(cell(page, 0));
+        sendRow(page, 0);
+        QTRY_VERIFY(hud.statuses.contains(LSEvaluateDetailControllor::kReviewedAlready));
+        QCOMPARE(hud.find(LSEvaluateDetailControllor::kReviewedAlready).kind, ProgressHUD::Kind::Error);
+        QTRY_COMPARE(page->dataArr().first().toMap().value("productAppraisalStatus").toString(),
+                     QStringLiteral("Y"));
+        QVERIFY(!reads().isEmpty());
+        QVERIFY(!hud.statuses.contains(LSEvaluateDetailControllor::kDone));
+        QCOMPARE(page->dataArr().at(1).toMap().value("productAppraisalStatus").toString(),
+                 QStringLiteral("N"));
+        // The item is inert: a tap on its row sends nothing more.
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        tapRowPicture(page, 0);
+        QCOMPARE(openState(page, 0), QStringLiteral("close"));
+        QCOMPARE(requests().size(), 1);
+    }
+
+    // 取消 on the wait of "确定发布" whose review the server took: no failure text; the page reads
+    // the order's items again and shows the item reviewed; no second review goes.
+    void aCancelledReviewIsReadAgain() {
+        holdOrder({reviewItem(0), reviewItem(1)});
+        server().setAfterHandling(server().fullPath(LSEvaluateDetailControllor::kPath),
+                                  SimResponse::Mode::Silent);
+        LSEvaluateDetailControllor* page = open({reviewItem(0), reviewItem(1)});
+        HudRecorder hud;
+        QTRY_VERIFY(cell(page, 0));
+        sendRow(page, 0);
+        QTRY_COMPARE(requests().size(), 1);
+        QTRY_VERIFY(ProgressHUD::kind() == ProgressHUD::Kind::Busy && ProgressHUD::hasCancel());
+        QVERIFY(ProgressHUD::pressCancel());
+        QTRY_COMPARE(page->dataArr().first().toMap().value("productAppraisalStatus").toString(),
+                     QStringLiteral("Y"));
+        QCOMPARE(reads().size(), 1);
+        for (const HudRecorder::Shown& shown : std::as_const(hud.shown))
+            QVERIFY2(shown.kind != ProgressHUD::Kind::Error, qPrintable(shown.status));
+        QCOMPARE(requests().size(), 1);
     }
 
     // Two taps on "确定发布" while the first review is on its way send it once.

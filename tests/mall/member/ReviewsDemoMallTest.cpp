@@ -101,8 +101,8 @@ private Q_SLOTS:
         QTRY_VERIFY(cell->textfeild()->isVisible());
         cell->textfeild()->setFocus();
         cell->textfeild()->insertPlainText(QStringLiteral("牛奶很新鲜"));
-        // The first send is stored but its answer is lost; the second gets "该商品已评价", which
-        // means done.
+        // The send is stored but its answer is lost: the failure shows, then the writer reads the
+        // order's items again and shows the item reviewed, with nothing sent twice.
         SimHttpServer* mall = demo.sandbox.server(EndpointTable::Server::MallApi);
         const QString addPath =
             static_cast<EnvelopeServerSim*>(mall)->fullPath(LSEvaluateDetailControllor::kPath);
@@ -110,18 +110,11 @@ private Q_SLOTS:
         HudRecorder hud;
         tap(cell->evaluateBtn());
         QTRY_COMPARE(hud.find(LSEvaluateDetailControllor::kNetworkTip).kind, ProgressHUD::Kind::Error);
-        QVERIFY(writer->dataArr().at(1).toMap().value("productAppraisalStatus").toString() !=
-                QStringLiteral("Y"));
-        QTRY_VERIFY(settled());
-        QCOMPARE(mall->requests(addPath).size(), 1);
-        if (!cell->textfeild()->isVisible()) writer->changeSelectedIndex({0, 1});
-        cell = static_cast<LSEvaluateDetailCell*>(writer->tableView()->cellForRowAtIndexPath({0, 1}));
-        QTRY_VERIFY(cell->textfeild()->isVisible());
-        QCOMPARE(cell->textfeild()->toPlainText(), QStringLiteral("牛奶很新鲜"));
-        tap(cell->evaluateBtn());
-        QTRY_COMPARE(mall->requests(addPath).size(), 2);
         QTRY_COMPARE(writer->dataArr().at(1).toMap().value("productAppraisalStatus").toString(),
                      QStringLiteral("Y"));
+        QTRY_VERIFY(settled());
+        QCOMPARE(mall->requests(addPath).size(), 1);
+        QVERIFY(!hud.statuses.contains(LSEvaluateDetailControllor::kDone));
         stack.nav->popViewControllerAnimated(false);
         QTRY_COMPARE(stack.top(), static_cast<ViewController*>(page));
         QTRY_COMPARE(stateOf(page, section), QStringLiteral("已评价"));

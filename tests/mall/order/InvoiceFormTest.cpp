@@ -13,6 +13,7 @@
 #include "support/TestSupport.h"
 #include "ui/LSTextField.h"
 
+#include <QApplication>
 #include <QInputMethodEvent>
 
 using namespace OrderTest;
@@ -156,6 +157,27 @@ private Q_SLOTS:
         QCOMPARE(m_results, 0);
         QCOMPARE(m_stack->top(), page);
         if (reply != "ok") QVERIFY(!category(page, 0));
+    }
+
+    // A person's way through the form: a category tapped, then a tap on the title field and typing,
+    // then 确定: the title takes the typing and the invoice goes back.
+    void tapCategoryThenTypeTheTitle() {
+        LSReceiptController* page = open();
+        QVERIFY(QTest::qWaitForWindowActive(m_stack->window));
+        QTRY_VERIFY(category(page, 1));
+        tap(category(page, 1));
+        QVERIFY(category(page, 1)->isChecked());
+        LSTextField* field = page->receiptTitle();
+        tap(field);
+        QTRY_VERIFY(field->hasFocus());
+        QWidget* typedInto = QApplication::focusWidget();
+        QCOMPARE(typedInto, static_cast<QWidget*>(field));
+        QTest::keyClicks(typedInto, QStringLiteral("Qimu Co"));
+        QCOMPARE(field->text(), QStringLiteral("Qimu Co"));
+        tap(page->submitBtn());
+        QTRY_COMPARE(m_results, 1);
+        QCOMPARE(m_invoice.value("invoiceHead").toString(), QStringLiteral("Qimu Co"));
+        QCOMPARE(m_invoice.value("invoiceName").toString(), QStringLiteral("办公用品"));
     }
 
     // Longer than 30: cut at once when typed, after the composition in the simplified-Chinese input.

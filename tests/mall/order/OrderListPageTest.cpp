@@ -131,6 +131,33 @@ private Q_SLOTS:
         QCOMPARE(requestCount(0), 2);
     }
 
+    // Another filter tapped while the server is slow, then 取消: none of the last filter's orders
+    // stays under the new one.
+    void filterCancelledShowsNoOldOrders_data() {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("product orders") << 0;
+        QTest::newRow("service orders") << 1;
+    }
+    void filterCancelledShowsNoOldOrders() {
+        QFETCH(int, kind);
+        serve(kind, 4);
+        Mall_orderListViewController* page = open(kind);
+        QTRY_COMPARE(page->orderList().size(), 4);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        server().setAfterHandling(server().fullPath(kOrderListPaths.at(kind)), SimResponse::Mode::Silent, 0,
+                                  1);
+        QPushButton* other = page->filterButton(2);
+        QVERIFY(other && other != page->ingTypeBtn());
+        tap(other);
+        QTRY_COMPARE(requestCount(kind), 2);
+        QVERIFY(ProgressHUD::pressCancel());
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QVERIFY(page->orderList().isEmpty());
+        // Standard service orders are sections of their own; the other kinds rows of one section.
+        TableView* table = page->mTableView();
+        QCOMPARE(kind == 1 ? table->numberOfSections() : table->numberOfRowsInSection(0), 0);
+    }
+
     // The first request follows 进行中; each filter button asks again with its own field.
     void requestFields_data() {
         QTest::addColumn<int>("kind");

@@ -9,6 +9,7 @@
 #include "mall/order/Mall_orderTitleCell.h"
 #include "mall/order/Mall_refoundReasonViewController.h"
 #include "mall/order/Mall_refundStatusViewController.h"
+#include "mall/order/OrderRereader.h"
 #include "mall/order/OrderRowSupport.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
@@ -18,6 +19,16 @@
 #include "support/TestSupport.h"
 
 using namespace OrderTest;
+
+namespace {
+// The page the rows stand on, as the order pages are: their order calls go through its gate, whose
+// read of the orders ends at once.
+class OrdersHost final : public ViewController, public OrderRereader {
+public:
+    using OrderRereader::rereadOrders;
+    void rereadOrders() override { rereadEnded(true); }
+};
+} // namespace
 
 // The three kinds of order rows: what they show by status, their buttons, and the calls they make
 // themselves.
@@ -41,7 +52,7 @@ private Q_SLOTS:
         TestSupport::freshState();
         Timer::setRate(20);
         m_mall = std::make_unique<RoleSimFixture<MallApiServerSim>>(EndpointTable::Server::MallApi);
-        m_stack = std::make_unique<Stack>();
+        m_stack = std::make_unique<Stack>(new OrdersHost);
         m_results.clear();
     }
     void cleanup() {
@@ -279,7 +290,8 @@ private Q_SLOTS:
         }
     }
 
-    // 400 puts up the shared re-login alert over the list page; a failed request says so.
+    // 400 puts up the shared re-login alert over the list page; the next tap reads the orders again
+    // (the page's gate) in place of acting, and a failed request after it says so.
     void rowCallFailures() {
         HudRecorder hud;
         auto* cell = row<LSProductOrderCell>();
@@ -289,6 +301,9 @@ private Q_SLOTS:
         QTRY_COMPARE(alertMessage(), QStringLiteral("您的账号已在其他地方登录"));
         QVERIFY(alert()->pressButton(QStringLiteral("取消")));
         (*m_mall)->setReply("orders/id", SimResponse::drop());
+        cell->deleteOrderWithId("o1");
+        QVERIFY(TestSupport::runQueued());
+        QCOMPARE((*m_mall)->requestsTo("orders/id").size(), 1);
         cell->deleteOrderWithId("o1");
         QTRY_COMPARE(hud.find(QStringLiteral("网络异常，请稍后再试")).kind, ProgressHUD::Kind::Error);
         QVERIFY(m_results.isEmpty());

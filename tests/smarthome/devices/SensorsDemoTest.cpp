@@ -122,6 +122,47 @@ private Q_SLOTS:
         QCOMPARE(listed, 1);
     }
 
+    // The gateway adds the sensor but its answer does not reach the editor (its wait cancelled, or
+    // no answer in time): the editor reads the security room again, finds the sensor under the name
+    // sent and goes on to pairing with the gateway's id, as a success would; a second 保存 tapped
+    // at once adds nothing and is told no "设备名称已存在".
+    void unansweredAddGoesOnToPairing_data() {
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("its wait cancelled") << true;
+        QTest::newRow("no answer in time") << false;
+    }
+    void unansweredAddGoesOnToPairing() {
+        QFETCH(bool, cancelled);
+        f->gateway.script().setResponder([this, cancelled](const QVariantMap& command) {
+            std::optional<GatewayAnswer> answer = houses->answer(command);
+            // Done, and answered later than the wait lasts, or never.
+            if (answer && command.value("MT") == QLatin1String("ADD"))
+                return std::optional(cancelled ? answer->late(60) : GatewayAnswer::silent());
+            return answer;
+        });
+        auto* list = new PVNewAnFangDeviceListVC;
+        list->setSelectRoomMsg({{"class_id", "2"}, {"class_name", "安防"}, {"class_type", "2"}});
+        f->nav->pushViewController(list, false);
+        QTRY_COMPARE(list->groups().size(), 2);
+        qobject_cast<QPushButton*>(list->navigationItem()->rightBarButtonItem()->customView())->click();
+        auto* editor = top<PVNewSHAddAnFangDeviceVC>();
+        editor->deviceNameTextFiledOutlet()->setText(QStringLiteral("后窗"));
+        editor->didSelectRow(editor->chooseDevicePickerViewOutlet(), 5, 0);
+        editor->addBtnOutlet()->click();
+        QTRY_VERIFY(!houses->state(houseKey, QStringLiteral("45")).isEmpty());
+        if (cancelled) QVERIFY(ProgressHUD::pressCancel());
+        editor->addBtnOutlet()->click();
+        PVNewSensorSetCodeVC* pairing = nullptr;
+        QTRY_VERIFY((pairing = qobject_cast<PVNewSensorSetCodeVC*>(f->nav->topViewController())));
+        QCOMPARE(pairing->deviceMsg()->dev_id(), QStringLiteral("45"));
+        QCOMPARE(pairing->deviceMsg()->dev_name(), QStringLiteral("后窗"));
+        int adds = 0;
+        for (const QVariantMap& command : f->commands())
+            adds += command.value("MT") == QLatin1String("ADD") ? 1 : 0;
+        QCOMPARE(adds, 1);
+        QVERIFY(!f->hud.statuses.contains(QStringLiteral("设备名称已存在")));
+    }
+
     void addPairAndArmASensor() {
         auto* list = new PVNewAnFangDeviceListVC;
         list->setSelectRoomMsg({{"class_id", "2"}, {"class_name", "安防"}, {"class_type", "2"}});

@@ -1,4 +1,5 @@
 #include "SmartHomePageFixture.h"
+#include "gateway/PVNewAPSetHomePageVC.h"
 #include "platform/ui/controls/AlertController.h"
 #include "sim/estate/DemoEstate.h"
 #include "sim/gateway/DemoGatewayHouses.h"
@@ -133,6 +134,45 @@ private Q_SLOTS:
         QCOMPARE(paints.shown.last(), fourColumns);
         for (const QString& frame : std::as_const(paints.shown))
             QVERIFY2(frame == fourColumns, qPrintable(paints.shown.join(", ")));
+    }
+
+    // The gateway adds the room but its answer does not reach the page (its wait cancelled, or no
+    // answer in time): the page reads the rooms again, finds the room under the name sent and goes
+    // back as a success would; a second 保存 tapped at once adds nothing and is told no
+    // "房间名称已存在"; the list shows the room once.
+    void unansweredAddGoesBackAsSaved_data() {
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("its wait cancelled") << true;
+        QTest::newRow("no answer in time") << false;
+    }
+    void unansweredAddGoesBackAsSaved() {
+        QFETCH(bool, cancelled);
+        f->gateway.script().setResponder([this, cancelled](const QVariantMap& command) {
+            std::optional<GatewayAnswer> answer = houses->answer(command);
+            // Done, and answered later than the wait lasts, or never.
+            if (answer && command.value("MT") == QLatin1String("ADC"))
+                return std::optional(cancelled ? answer->late(60) : GatewayAnswer::silent());
+            return answer;
+        });
+        PVSmartHomeRoomListVC* list = nullptr;
+        openRoomList(list);
+        QVERIFY(list);
+        tapItem(list->roomListCollectionViewOutlet(), 5);
+        auto* editor = top<PVNewSmartHomeAddRoomVC>();
+        editor->roomNameOutlet()->setText(QStringLiteral("书房2"));
+        const qsizetype before = f->commands().size();
+        editor->addRoomBtnOutlet()->click();
+        QTRY_COMPARE(f->commands().size(), before + 1);
+        if (cancelled) QVERIFY(ProgressHUD::pressCancel());
+        editor->addRoomBtnOutlet()->click();
+        QTRY_COMPARE(f->nav->topViewController(), static_cast<ViewController*>(list));
+        QTRY_COMPARE(listedRoomNames(list).count(QStringLiteral("书房2")), 1);
+        int adds = 0;
+        for (const QVariantMap& command : f->commands())
+            adds += command.value("MT") == QLatin1String("ADC") ? 1 : 0;
+        QCOMPARE(adds, 1);
+        QVERIFY(!f->hud.statuses.contains(QStringLiteral("房间名称已存在")));
+        QVERIFY(!f->hud.statuses.contains(PVNewAPSetHomePageVC::kCheckNetwork));
     }
 
     void addRenameDeleteThenSwitchALamp() {

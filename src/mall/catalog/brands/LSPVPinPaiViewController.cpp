@@ -53,7 +53,7 @@ void LSPVPinPaiViewController::loadView() {
 void LSPVPinPaiViewController::viewDidLoad() {
     PVBaseViewController::viewDidLoad();
     m_pageNum = 1;
-    m_hasNext = true;
+    m_pager.clear();
     setTitle(kTitle);
     m_mCollectionView->registerCellFactory(PinPaiCollectionViewCell::kIdentifier, [] {
         return static_cast<CollectionViewCell*>(
@@ -69,11 +69,11 @@ void LSPVPinPaiViewController::viewDidLoad() {
 // --- loading ---
 
 void LSPVPinPaiViewController::loadMore() {
-    if (!m_hasNext) {
+    if (!hasNext()) {
         if (RefreshFooter* footer = m_mCollectionView->refreshFooter()) footer->endRefreshingWithNoMoreData();
         return;
     }
-    ++m_pageNum;
+    m_pageNum = m_pager.nextPage();
     getImageWithArray();
 }
 
@@ -120,12 +120,14 @@ void LSPVPinPaiViewController::reply(qint64 pageNo, const QVariant& answer, cons
         return;
     }
     const QVariantMap page = data.toMap();
-    m_hasNext = pageNo < Numbers::saturatedInteger(page.value(QStringLiteral("totalPage")));
+    const bool more = pageNo < Numbers::saturatedInteger(page.value(QStringLiteral("totalPage")));
     const QVariant result = page.value(QStringLiteral("result"));
     if (result.typeId() != QMetaType::QVariantList || result.toList().isEmpty()) {
+        m_pager.setHasNext(more);
         showFailure(0, MallPageSupport::kNothingFound);
         return;
     }
+    m_pager.showed(int(pageNo), more);
     if (LoadFailView* fail = loadFaildView()) fail->hide();
     if (pageNo == 1) m_mData.clear();
     m_mData.append(result.toList());
@@ -141,6 +143,7 @@ void LSPVPinPaiViewController::showFailure(int status, const QString& tips) {
 void LSPVPinPaiViewController::reloadData(QAbstractButton* sender) {
     Q_UNUSED(sender);
     m_pageNum = 1;
+    m_pager.clear();
     m_mData.clear();
     m_mCollectionView->reloadData();
     if (RefreshFooter* footer = m_mCollectionView->refreshFooter()) footer->resetNoMoreData();

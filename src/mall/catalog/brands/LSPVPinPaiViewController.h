@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/LatestRequest.h"
+#include "platform/foundation/Pager.h"
 #include "platform/ui/lists/CollectionView.h"
 #include "platform/ui/lists/CollectionViewDataSource.h"
 #include "platform/ui/lists/CollectionViewDelegate.h"
@@ -36,7 +37,8 @@ public:
     QString vid() const { return m_vid; }
     void setVid(const QString& vid) { m_vid = vid; }
     qint64 pageNum() const { return m_pageNum; }
-    bool hasNext() const { return m_hasNext; }
+    // Whether a further page may follow: until a page shows, yes.
+    bool hasNext() const { return !m_pager.showsAny() || m_pager.hasNext(); }
     QVariantList mData() const { return m_mData; }
     CollectionView* mCollectionView() const { return m_mCollectionView; }
 
@@ -61,9 +63,9 @@ private:
     void endRefreshing();
 
     QString m_vid;
-    qint64 m_pageNum = 1;
+    qint64 m_pageNum = 1;        // the page asked for last
+    Pager m_pager;               // the pages shown: a load-more asks for the one after the last
     LatestRequest m_listRequest; // the newest page request: older replies are dropped
-    bool m_hasNext = true;
     QVariantList m_mData;
     QPointer<CollectionView> m_mCollectionView;
 };

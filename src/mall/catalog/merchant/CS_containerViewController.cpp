@@ -79,6 +79,35 @@ bool CS_containerViewController::sameId(const QVariant& a, const QVariant& b) {
     return Foundation::textOf(a) == Foundation::textOf(b);
 }
 
+void CS_containerViewController::setStoreId(const QVariant& storeId) {
+    const bool other = isViewLoaded() && Foundation::textOf(storeId) != storeIdText();
+    m_storeId = storeId;
+    if (other) showOtherMerchant();
+}
+
+void CS_containerViewController::showOtherMerchant() {
+    m_productsRequest.dropAll();
+    m_pager.clear();
+    m_pageNum = 1;
+    m_dataArray.clear();
+    m_noviArr.clear();
+    m_orderArray.clear();
+    m_allShopCarArr.reset();
+    m_storeDic.clear();
+    m_storeStatus = QVariant();
+    m_totalOrders = 0;
+    m_totalPrice = 0;
+    showTotals();
+    m_shopCartView->detailListView()->setObjects(m_orderArray);
+    m_shopCartView->setOrderArray(m_orderArray);
+    m_rightTableView->reloadData();
+    // The last merchant's notices and its merchant tab go; the new one's come with its load.
+    m_loadDataSuccess = false;
+    m_noticeViewHeight = 0;
+    layoutBelowNotices();
+    if (m_storeDetaiVC) m_storeDetaiVC->showMerchant(storeIdText());
+}
+
 QString CS_containerViewController::storeIdText() const {
     return Foundation::textOf(m_storeId);
 }
@@ -322,7 +351,7 @@ void CS_containerViewController::reloadData(QAbstractButton* sender) {
 }
 
 void CS_containerViewController::loadProducts(const QString& page, bool afterCartRead) {
-    if (page == QLatin1String("1")) m_pageNum = 1;
+    m_pageNum = page.toLongLong();
     AppHTTPClient* client = AppHTTPClient::sharePravoCookie();
     const QVariantMap body{{QStringLiteral("merchantId"), storeIdText()},
                            {QStringLiteral("categoryId"), m_categoryId},
@@ -331,11 +360,13 @@ void CS_containerViewController::loadProducts(const QString& page, bool afterCar
                            {QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId()}};
     const QPointer<CS_containerViewController> self(this);
     const LatestRequest::Ticket ticket = m_productsRequest.next();
+    const int asked = int(m_pageNum);
     // A reply of a request that a later one (another page, a reload) superseded is dropped.
     HttpTask* request = client->postMethod(
         kProductsPath, body,
-        [self, afterCartRead, ticket](const QVariant& reply) {
-            if (self && self->m_productsRequest.isNewest(ticket)) self->productsReply(reply, afterCartRead);
+        [self, afterCartRead, ticket, asked](const QVariant& reply) {
+            if (self && self->m_productsRequest.isNewest(ticket))
+                self->productsReply(reply, afterCartRead, asked);
         },
         [self, ticket](const QString&) {
             if (self && self->m_productsRequest.isNewest(ticket)) self->productsFailed();
@@ -344,7 +375,7 @@ void CS_containerViewController::loadProducts(const QString& page, bool afterCar
     ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
 }
 
-void CS_containerViewController::productsReply(const QVariant& reply, bool afterCartRead) {
+void CS_containerViewController::productsReply(const QVariant& reply, bool afterCartRead, int asked) {
     const int code = ReplyEnvelope::code(reply);
     const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
     endRefreshing();
@@ -360,9 +391,9 @@ void CS_containerViewController::productsReply(const QVariant& reply, bool after
     }
     ProgressHUD::dismiss(this);
     const QVariantMap page = data.toMap();
-    m_hasNext = Numbers::saturatedInteger(page.value(QStringLiteral("pageNo"))) <
-                Numbers::saturatedInteger(page.value(QStringLiteral("totalPage")));
-    if (!m_hasNext && !m_tableViewYesFooter) {
+    m_pager.showed(asked, Numbers::saturatedInteger(page.value(QStringLiteral("pageNo"))) <
+                              Numbers::saturatedInteger(page.value(QStringLiteral("totalPage"))));
+    if (!m_pager.hasNext() && !m_tableViewYesFooter) {
         m_tableViewYesFooter = makeFooter();
         m_rightTableView->setTableFooterView(m_tableViewYesFooter);
     }
@@ -458,13 +489,12 @@ void CS_containerViewController::endRefreshing() {
 }
 
 void CS_containerViewController::loadMore() {
-    if (!m_hasNext) {
+    if (!m_pager.hasNext()) {
         StatusMessage::show(MallPageSupport::kNoMoreData);
         if (RefreshFooter* footer = m_rightTableView->refreshFooter()) footer->endRefreshing();
         return;
     }
-    ++m_pageNum;
-    loadProducts(QString::number(m_pageNum), false);
+    loadProducts(QString::number(m_pager.nextPage()), false);
 }
 
 // --- the rows ---

@@ -8,6 +8,7 @@
 #include "mall/order/CartListPage.h"
 #include "mall/order/GoodsCategory.h"
 #include "platform/foundation/LatestRequest.h"
+#include "platform/foundation/Pager.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDataSource.h"
 #include "platform/ui/lists/TableViewDelegate.h"
@@ -83,8 +84,11 @@ public:
     ~CS_containerViewController() override;
 
     // The merchant id, as the opener has it (text or number); sent as its text.
+    // Another merchant set on a page that has loaded shows that one in every part: nothing of the
+    // last one's products, basket, notices, status or merchant tab stays, and the merchant tab
+    // loads the new one (the products and the basket load as the page appears).
     QVariant storeId() const { return m_storeId; }
-    void setStoreId(const QVariant& storeId) { m_storeId = storeId; }
+    void setStoreId(const QVariant& storeId);
     QString titleStr() const { return m_titleStr; }
     void setTitleStr(const QString& titleStr) { m_titleStr = titleStr; }
     QString categoryId() const { return m_categoryId; }
@@ -104,7 +108,7 @@ public:
     double totalPrice() const { return m_totalPrice; }
     QVariantMap storeDic() const { return m_storeDic; }
     qint64 pageNum() const { return m_pageNum; }
-    bool hasNext() const { return m_hasNext; }
+    bool hasNext() const { return m_pager.hasNext(); }
     bool loadDataSuccess() const { return m_loadDataSuccess; }
 
     ShopCartView* shopCartView() const { return m_shopCartView; }
@@ -175,7 +179,8 @@ private:
     void cartReply(const QVariant& reply, bool withProducts, const CartChangeGate::Settled& settled);
     void countsFromCartLines();
     void loadProducts(const QString& page, bool afterCartRead);
-    void productsReply(const QVariant& reply, bool afterCartRead);
+    void productsReply(const QVariant& reply, bool afterCartRead, int page);
+    void showOtherMerchant();
     void productsFailed();
     GoodsModelPtr goodsRecord(const QVariantMap& item) const;
     std::optional<QVariantMap> cartLineFor(const QVariant& productId) const;
@@ -202,11 +207,11 @@ private:
     qint64 m_totalOrders = 0;
     double m_totalPrice = 0;
     QVariantMap m_storeDic;
-    qint64 m_pageNum = 1;
+    qint64 m_pageNum = 1;            // the page asked for last
+    Pager m_pager;                   // the pages shown: a load-more asks for the one after the last
     LatestRequest m_productsRequest; // the newest page request: older replies are dropped
     QPointer<CartChangeGate> m_cartGate;
     bool m_productsAfterCart = false; // the next basket read also loads page 1 of the products
-    bool m_hasNext = false;
     bool m_loadDataSuccess = false;
     int m_noticeViewHeight = 0;
 

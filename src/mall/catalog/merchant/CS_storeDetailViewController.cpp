@@ -163,16 +163,44 @@ void CS_storeDetailViewController::getStoreDetailWithId(const QString& storeId) 
     Q_UNUSED(storeId);
     AppHTTPClient* client = AppHTTPClient::sharePravo();
     const QPointer<CS_storeDetailViewController> self(this);
+    const LatestRequest::Ticket ticket = m_detailRequest.next();
     HttpTask* request = client->postMethod(
         kPath, QVariantMap{{QStringLiteral("merchantId"), m_storeId}},
-        [self](const QVariant& reply) {
-            if (self) self->reply(reply);
+        [self, ticket](const QVariant& reply) {
+            if (self && self->m_detailRequest.isNewest(ticket)) self->reply(reply);
         },
-        [self](const QString&) {
-            if (self) self->failed();
+        [self, ticket](const QString&) {
+            if (self && self->m_detailRequest.isNewest(ticket)) self->failed();
         },
         false);
     ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
+}
+
+void CS_storeDetailViewController::showMerchant(const QString& storeId) {
+    m_storeId = storeId;
+    m_detailRequest.dropAll();
+    m_mDic.clear();
+    m_imageArr.clear();
+    m_categoryArr.clear();
+    m_typeViewHeight = kTypeViewHeight;
+    if (!isViewLoaded()) return; // it loads when its view does
+    clearShown();
+    loadData();
+}
+
+void CS_storeDetailViewController::clearShown() {
+    ScrollView* strip = m_storeImageVIew;
+    for (QLabel* old : strip->contentView()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        delete old;
+    strip->setContentOffset(QPointF(0, 0), false);
+    strip->setContentSize(QSizeF(0, strip->height()));
+    m_padgeControll->setNumberOfPages(0);
+    for (QLabel* label : {m_storeNameLabel.data(), m_serviceTypeLabel.data(), m_phoneLabel.data(),
+                          m_makeTimeLable.data(), m_storeNoticeLabel.data()})
+        label->clear();
+    for (QLabel* star : starImageViews())
+        setStar(star, kEmptyStar);
+    layoutBelowTypeView();
 }
 
 void CS_storeDetailViewController::failed() {

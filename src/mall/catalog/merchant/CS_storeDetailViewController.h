@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/LatestRequest.h"
 #include "platform/ui/lists/ScrollView.h"
 #include "platform/ui/lists/ScrollViewDelegate.h"
 #include "platform/ui/views/ImageBrowser.h"
@@ -50,6 +51,10 @@ public:
     QStringList categoryArr() const { return m_categoryArr; }
 
     void loadData();
+    // Another merchant on the page that shows one already: nothing of the last one stays (its
+    // pictures, name, categories, stars, phone, hours, introduction), a load of the last one still
+    // out is dropped, and the new one loads.
+    void showMerchant(const QString& storeId);
     // The id is not read: the request always takes storeId.
     void getStoreDetailWithId(const QString& storeId);
     void setUpStoreInfoWithArr(const QStringList& images);
@@ -82,10 +87,12 @@ private:
     void reply(const QVariant& reply);
     void failed();
     void layoutBelowTypeView();
+    void clearShown();
     static void setStar(QLabel* star, const QString& name);
 
     QString m_storeId;
     Block m_block;
+    LatestRequest m_detailRequest; // the newest load: a reply for a merchant no longer shown is dropped
     QVariantMap m_mDic;
     QStringList m_imageArr;
     QStringList m_categoryArr;

@@ -182,6 +182,7 @@ void LSSecondViewController::chooseSortButton(QPushButton* button) {
 
 void LSSecondViewController::restartWith(const QString& type, const QString& sort) {
     m_pageIndex = 0;
+    m_pager.clear(); // no page of this order shows yet
     m_muDic.insert(QStringLiteral("start"), 0);
     m_muDic.insert(QStringLiteral("type"), type);
     m_muDic.insert(QStringLiteral("sort"), sort);
@@ -319,14 +320,15 @@ void LSSecondViewController::pullToRefresh() {
     sendRequest();
 }
 
+// The page after the last one shown: one that was cancelled, failed or refused is asked for again.
 void LSSecondViewController::loadMore() {
-    ++m_pageIndex;
+    m_pageIndex = m_pager.nextPage();
     m_muDic.insert(QStringLiteral("start"), m_pageIndex * kPageSize);
     sendRequest();
 }
 
 void LSSecondViewController::stepBack() {
-    if (m_pageIndex > 0) --m_pageIndex;
+    m_pageIndex = qMax(0, m_pager.shownPage());
 }
 
 // --- the replies ---
@@ -349,7 +351,7 @@ void LSSecondViewController::categoryReply(const QVariant& reply, const FailedRe
         !MallPageSupport::isMap(data) || !MallPageSupport::isMap(result)) {
         endRefreshing();
         if (m_pageIndex > 0) {
-            --m_pageIndex;
+            stepBack();
             ProgressHUD::showError(MallPageSupport::refusalText(envelope), MallPageSupport::kErrorSeconds);
         } else {
             addloadfaildViewWithYPoint(0, width, pageHeight, 0, MallPageSupport::kDataError);
@@ -361,7 +363,7 @@ void LSSecondViewController::categoryReply(const QVariant& reply, const FailedRe
         removeLoadMore();
         endRefreshing();
         if (m_pageIndex > 0) {
-            --m_pageIndex;
+            stepBack();
             ProgressHUD::showError(MallPageSupport::kNoMoreData, MallPageSupport::kErrorSeconds);
             return;
         }
@@ -425,6 +427,7 @@ void LSSecondViewController::appendAndShow(const QVariantList& products, qint64 
     if (loadFaildView()) loadFaildView()->hide();
     reloadTableView(m_mArray);
     m_totalElements = totalElements;
+    m_pager.showed(m_pageIndex, mayLoadMore());
     if (mayLoadMore())
         installLoadMore();
     else

@@ -2,6 +2,7 @@
 
 #include "ListCartBar.h"
 #include "mall/order/CartListPage.h"
+#include "platform/foundation/Pager.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDelegate.h"
 #include "shell/LSBaseViewController.h"
@@ -174,7 +175,8 @@ private:
 
     QVariantList m_mArray;
     QVariantMap m_muDic;
-    int m_pageIndex = 0;
+    int m_pageIndex = 0; // the page asked for last (its start: the index times kPageSize)
+    Pager m_pager{0};    // the pages shown: a load-more asks for the one after the last
     qint64 m_totalElements = 0;
     QString m_url;
     int m_requestSerial = 0;

@@ -1,9 +1,24 @@
 #include "platform/ui/controls/ActGate.h"
 
+#include "platform/foundation/ActRule.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/controls/ProgressHUD.h"
 
+#include <algorithm>
 #include <utility>
+
+namespace {
+// An act goes out from a page that has begun it at its gate, or at the gate of a part of the page
+// with acts of its own (a panel's page kept as a child).
+[[maybe_unused]] const bool g_gatesKnown = [] {
+    ActRule::setGateLookup([](const QObject* page) {
+        const QList<ActGate*> gates = page->findChildren<ActGate*>();
+        return std::any_of(gates.cbegin(), gates.cend(),
+                           [](const ActGate* gate) { return gate->runningActs() > 0; });
+    });
+    return true;
+}();
+} // namespace
 
 ActGate::ActGate(QObject* page, Reread reread, const QString& readFailure)
     : QObject(page)

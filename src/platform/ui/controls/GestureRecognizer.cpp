@@ -4,8 +4,11 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QNativeGestureEvent>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QWidget>
 #include <algorithm>
 #include <vector>
@@ -20,6 +23,19 @@ std::vector<GestureRecognizer*>& all() {
 // Set while a touch is taken from a widget (cancelTouch): the "touch ended elsewhere" it sends is
 // no recogniser's to take for the finger's.
 bool g_sendingTouchEnd = false;
+
+// A control that takes a tap as its own: a button, or a text field or text view that can be
+// edited (its tap starts editing, or places the cursor).
+bool takesItsTap(const QWidget* touched) {
+    if (qobject_cast<const QAbstractButton*>(touched)) return true;
+    for (const QWidget* widget = touched; widget; widget = widget->parentWidget()) {
+        if (auto* field = qobject_cast<const QLineEdit*>(widget)) return !field->isReadOnly();
+        if (auto* text = qobject_cast<const QTextEdit*>(widget)) return !text->isReadOnly();
+        if (auto* text = qobject_cast<const QPlainTextEdit*>(widget)) return !text->isReadOnly();
+        if (widget != touched) break; // a text view's viewport is its child: one step up at most
+    }
+    return false;
+}
 } // namespace
 
 // One filter for every recogniser: each finger event is offered to all of them once (not once
@@ -277,9 +293,10 @@ void TapGestureRecognizer::touchEnded(QPointF) {
     }
     delete m_interval;
     m_taps = 0;
-    // A tap is one event, at the end of the last touch. A tap on a button is the button's.
-    if (qobject_cast<QAbstractButton*>(touchedWidget()) || (shouldBegin && !shouldBegin(this)) ||
-        m_othersRecognized) {
+    // A tap is one event, at the end of the last touch. A tap on a button is the button's, and one
+    // on a text field or text view that can be edited is the field's (a tap that ends editing
+    // never ends the editing the tap itself began).
+    if (takesItsTap(touchedWidget()) || (shouldBegin && !shouldBegin(this)) || m_othersRecognized) {
         fail();
         return;
     }

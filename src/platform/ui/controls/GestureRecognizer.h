@@ -139,6 +139,9 @@ private:
     QElapsedTimer m_clock;
 };
 
+// A tap: recognised as the finger lifts. A tap on a button is the button's, and a tap on a text
+// field or text view that can be edited is the field's: neither is recognised (so a tap that ends
+// editing, on a form's background, never ends the editing that a tap on the field begins).
 class TapGestureRecognizer final : public GestureRecognizer {
     Q_OBJECT
 public:

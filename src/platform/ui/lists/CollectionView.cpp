@@ -347,6 +347,10 @@ int CollectionView::numberOfItemsInSection(int section) const {
     return section >= 0 && section < int(m_itemCounts.size()) ? m_itemCounts[size_t(section)] : 0;
 }
 
+bool CollectionView::hasItems() const {
+    return std::any_of(m_itemCounts.cbegin(), m_itemCounts.cend(), [](int count) { return count > 0; });
+}
+
 QList<CollectionViewCell*> CollectionView::visibleCells() const {
     ensureLoaded();
     QList<CollectionViewCell*> cells;

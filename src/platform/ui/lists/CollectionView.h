@@ -66,6 +66,8 @@ public:
     void reloadData();
     int numberOfSections() const;
     int numberOfItemsInSection(int section) const;
+    // Whether the items loaded last are any.
+    bool hasItems() const override;
 
     // The items in view, in order.
     QList<CollectionViewCell*> visibleCells() const;

@@ -44,7 +44,7 @@ void RefreshFooter::setVisible(bool visible) {
 
 void RefreshFooter::updateShown() {
     const ScrollView* view = scrollView();
-    const bool hasContent = !view || view->contentSize().height() > 0;
+    const bool hasContent = !view || view->hasItems();
     RefreshComponent::setVisible(m_wanted && hasContent);
     updateInset();
 }

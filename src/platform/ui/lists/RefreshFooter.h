@@ -8,9 +8,9 @@
 // ("正在加载...") and runs the callback; endRefreshing() makes it ready for the next load.
 // endRefreshingWithNoMoreData() shows "没有更多数据了" and stops all further loads until
 // resetNoMoreData(). A hidden footer loads nothing and gives its inset back. There is nothing to
-// load more of below an empty content: the footer stands aside (hidden) while its scroll view's
-// content has no height (a list during its first load, or without rows), and comes back with the
-// first row.
+// load more of below an empty list: the footer stands aside (hidden) while its scroll view holds
+// no items (ScrollView::hasItems: a list during its first load, or without rows, its header strip
+// aside), and comes back with the first row.
 class RefreshFooter final : public RefreshComponent {
     Q_OBJECT
 public:

@@ -90,6 +90,10 @@ public:
     ScrollViewDelegate* delegate() const { return m_delegate.get(); }
     void setDelegate(ScrollViewDelegate* delegate) { m_delegate = delegate; }
 
+    // Whether the content holds anything that more could be loaded after: any content at all
+    // here; a list counts its rows or items (a header strip over no rows holds nothing).
+    virtual bool hasItems() const { return m_contentSize.height() > 0; }
+
     // Pull-to-refresh and load-more controls. The view takes ownership; setting another (or
     // nullptr) deletes the previous one.
     RefreshHeader* refreshHeader() const;

@@ -107,6 +107,8 @@ public:
 
     int numberOfSections() const;
     int numberOfRowsInSection(int section) const;
+    // Whether the rows loaded last are any (the table's own header and footer views are not rows).
+    bool hasItems() const override;
 
     // The rows in view, in order.
     QList<TableViewCell*> visibleCells() const;

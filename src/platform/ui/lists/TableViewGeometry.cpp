@@ -150,6 +150,11 @@ int TableView::numberOfRowsInSection(int section) const {
     return section >= 0 && section < int(m_sections.size()) ? m_sections[size_t(section)].rows() : 0;
 }
 
+bool TableView::hasItems() const {
+    return std::any_of(m_sections.cbegin(), m_sections.cend(),
+                       [](const Section& section) { return section.rows() > 0; });
+}
+
 IndexPath TableView::indexPathForRowAtPoint(const QPointF& point) const {
     ensureLoaded();
     for (int s = 0; s < int(m_sections.size()); ++s) {

@@ -1,0 +1,106 @@
+#include "RequestRule.h"
+
+#include "AskedFor.h"
+#include "platform/foundation/ActRule.h"
+#include "platform/foundation/ReplyAsker.h"
+#include "platform/foundation/ResidentCancel.h"
+#include "platform/net/HttpError.h"
+
+#include <QHash>
+#include <QObject>
+
+namespace RequestRule {
+
+namespace {
+
+using RequestTable::Kind;
+using RequestTable::Row;
+
+// The newest request of each page's superseding groups, by page and group.
+QHash<QPair<const QObject*, QString>, quint64>& newestOfGroup() {
+    static QHash<QPair<const QObject*, QString>, quint64> tickets;
+    return tickets;
+}
+
+// The newest request of each path, wherever it was asked from.
+QHash<QString, quint64>& newestOfPath() {
+    static QHash<QString, quint64> tickets;
+    return tickets;
+}
+
+const HttpError& cancellation() {
+    static const HttpError error(HttpError::Kind::Cancelled, HttpError::kCancelledCode,
+                                 QStringLiteral("cancelled"));
+    return error;
+}
+
+void checkAct(const Row* row, const QString& what) {
+    if (!row || row->kind != Kind::Act) return;
+    const QObject* page = ReplyAsker::now();
+    const QString name = page ? QString::fromLatin1(page->metaObject()->className()) : QString();
+    if (notYetGated().contains(name)) return;
+    ActRule::check(page, what);
+}
+
+} // namespace
+
+const QStringList& notYetGated() {
+    static const QStringList pages{
+        // forms whose re-read is the list their act adds to (as the feedback form's)
+        QStringLiteral("PVAddRepairVC"),                    // not yet gated: "user/ser/sub"
+        QStringLiteral("PVAddCompaintViewController"),      // not yet gated: "advice/add"
+        QStringLiteral("Mall_SubmitCommentViewController"), // not yet gated: "ci/order/standard/comment"
+        QStringLiteral("O2O_editAddressViewController"),    // not yet gated: the address's add and update
+        // the profile and the account's settings
+        QStringLiteral("PVNickNameChangVC"),   // not yet gated: "user/alias/update"
+        QStringLiteral("PVUserInfoTVC"),       // not yet gated: "app/update/sex", "user/head/update"
+        QStringLiteral("PVResurePwdVC"),       // not yet gated: "user/update/pwd"
+        QStringLiteral("ChangePhoneNumberVC"), // not yet gated: "user/phone/update"
+        // checkouts, the cart's choice and the product page's add
+        QStringLiteral("newSubmitOrderViewController"), // not yet gated: "ci/order/standard/add"
+        QStringLiteral("LSGoodsViewController"),        // not yet gated: "ci/custom/order/submit"
+        QStringLiteral("Mall_ShopCarViewController"),   // not yet gated: the lines' choice
+        QStringLiteral("LSProductDetailController"),    // not yet gated: "shoppingCarts/increment"
+        // card and feedback lists
+        QStringLiteral("PVLKSXViewController"),         // not yet gated: "user/card/dele"
+        QStringLiteral("PVKashixiaoViewController"),    // not yet gated: "user/card/dele"
+        QStringLiteral("PVFeedbackListViewController"), // not yet gated: "feedback/delete"
+    };
+    return pages;
+}
+
+Completion outgoing(const QString& method, const QUrl& url, Completion completion) {
+    const Row* row = RequestTable::forUrl(method, url);
+    checkAct(row, method + u' ' + url.path());
+    const AskedFor asked = AskedFor::now(row ? row->answerFor : RequestTable::AnswerFor::None);
+    const bool act = RequestTable::changes(row);
+    const QString path = row ? RequestTable::roleName(row->role) + u' ' + row->path : url.path();
+    const quint64 pathTicket = ++newestOfPath()[path];
+    // The superseding group's ticket of this request, for the page it is asked from.
+    QPair<const QObject*, QString> group;
+    quint64 groupTicket = 0;
+    if (row && !row->group.isEmpty()) {
+        if (const QObject* page = ReplyAsker::now()) {
+            group = {page, row->group};
+            groupTicket = ++newestOfGroup()[group];
+        }
+    }
+    return [asked, act, path, pathTicket, group, groupTicket,
+            completion = std::move(completion)](const QVariant& reply, const HttpError& error) {
+        if (!completion) return;
+        if (groupTicket && newestOfGroup().value(group) != groupTicket) return; // superseded
+        if (asked.current()) {
+            completion(reply, error);
+            return;
+        }
+        // Asked for a choice the resident has left. A read asked again since (a page reloads for
+        // the new choice) is dropped, and the newer one's answer tells what it waits for: ending it
+        // here would end that wait too, or empty what the newer answer shows. Otherwise its wait
+        // ends as a cancel does; an act's always does, so that its page reads again.
+        if (!act && newestOfPath().value(path) != pathTicket) return;
+        const ResidentCancel::Delivery quietly;
+        completion(QVariant(), cancellation());
+    };
+}
+
+} // namespace RequestRule

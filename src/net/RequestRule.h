@@ -1,0 +1,35 @@
+#pragma once
+
+#include "RequestTable.h"
+#include "platform/net/HttpTask.h"
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+// The request layer's rule for every request to the operator's servers, by its row of the one table
+// (RequestTable):
+// - as it goes out, the account, the selected village and the current house are recorded (AskedFor)
+//   as its row's AnswerFor asks; an answer that comes once one of those has changed is dropped
+//   before any page code or store sees it. Its wait ends as a resident's cancel ends one (inside
+//   a ResidentCancel::Delivery, with a cancellation: no failure text; an act so ended is
+//   unsettled, and its page reads again), unless it is a read of a path asked again since (a page
+//   reloading for the new choice): then nothing runs for it, and the newer one's answer ends
+//   the wait (a cancel would end the newer wait too, or empty what the newer answer shows);
+// - a newer request of its superseding group asked from the same page (ReplyAsker::now()) makes
+//   an older one's late answer void: it is dropped, and nothing runs for it (the newer request's
+//   completion tells the page what it waits for);
+// - an act (Kind::Act) asked from a page goes out only once the page has begun it at its gate
+//   (ActGate): otherwise ActRule's warning is logged, which fails a running test.
+namespace RequestRule {
+
+using Completion = HttpTask::Completion;
+
+// The completion of an HTTP request going out now to `url`, wrapped by the rule.
+Completion outgoing(const QString& method, const QUrl& url, Completion completion);
+
+// The pages whose acts still go out without their gate, each by its class name: each is to get its
+// gate (its re-read: what its act changes), and then leaves this list.
+const QStringList& notYetGated();
+
+} // namespace RequestRule

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QUrl>
+
+// The one table of what the app asks of the other side: every path of the operator's servers, and
+// every gateway and door command, with
+// - whether it only reads what the other side keeps, or changes it (an act);
+// - whose answer it is: for no choice of the resident's (a village list, a product), for the
+//   account, for the account's selected village, or for its current house (AnswerFor);
+// - its group of superseding requests: a newer request of the group asked from the same page
+//   makes the older one's late answer void (the village picker's nearby list and its search fill
+//   one list); a path with no group may have several requests in flight from one page (several
+//   tabs' lists, pictures, paging).
+//
+// The request layer reads it for every request (RequestRule, src/net): it records the account, the
+// selected village and the current house as the request goes out, drops an answer whose choice has
+// changed since (its wait ends as a resident's cancel ends one: no failure text; an act so ended
+// is unsettled and its page reads again), drops the superseded ones', and checks that an act goes
+// out through its page's gate (ActGate).
+//
+// The acts that need no gate (UngatedAct) are those whose outcome the page itself reads from their
+// answer and a person may simply ask again, with nothing the page shows from the server in doubt:
+// the login (it opens a session), the registration, the password reset, the sending of an SMS
+// code and the making of an invite code (the page shows the code of its answer), a door's opening
+// (the door opens or not; the server keeps no state a page shows), and the signing of a payment
+// (the payment itself is the payment app's; the order pages read the order after its return). A request sent
+// from no page (as the app starts, the silent re-login, the home tab's door lists after a login) is checked
+// against no gate either: there is no page to read again; its answer still counts only for the choices it was
+// asked for.
+namespace RequestTable {
+
+enum class Role {
+    Base,      // base server, below "/ci"
+    SmartHome, // smart-home branch of the base server, below "/sh/ci"
+    Advert,    // advert and wallet server, below "/ci"
+    Cloud,     // smart-home cloud server
+    MallApi,   // mall API server, below "/api"
+    MallRest,  // mall REST server
+    Gateway,   // the home gateway's commands, by message type ("MT")
+    Door,      // the door module's frames, by command byte ("C1", "C5")
+};
+
+enum class Kind {
+    Read,       // reads what the other side keeps
+    Act,        // changes it: goes out once, through its page's gate
+    UngatedAct, // changes it, with nothing in doubt for a page to read again (see above)
+};
+
+enum class AnswerFor {
+    None,    // the same answer whoever asks
+    Account, // the logged-in account's
+    Village, // the account's, for the selected village
+    House,   // the account's, for the current house
+};
+
+struct Row {
+    Role role;
+    QString method; // empty: any (the REST server's resources tell acts by their method)
+    QString path;   // relative to the role's address; "{}" stands for one path segment (an id)
+    Kind kind;
+    AnswerFor answerFor;
+    QString group; // superseding group; empty: none
+};
+
+const QList<Row>& rows();
+
+// The row of a path of a role, or null when none names it.
+const Row* find(Role role, const QString& method, const QString& path);
+// The row of a request to that URL: its role told by the endpoint table's addresses.
+const Row* forUrl(const QString& method, const QUrl& url);
+
+bool changes(const Row* row);
+QString roleName(Role role);
+
+} // namespace RequestTable

@@ -1,0 +1,28 @@
+#include "ActRule.h"
+
+#include <QObject>
+#include <QtDebug>
+
+namespace {
+std::function<bool(const QObject*)>& lookup() {
+    static std::function<bool(const QObject*)> find;
+    return find;
+}
+} // namespace
+
+namespace ActRule {
+
+void setGateLookup(std::function<bool(const QObject* page)> actBegun) {
+    lookup() = std::move(actBegun);
+}
+
+bool actBegun(const QObject* page) {
+    return page && lookup() && lookup()(page);
+}
+
+void check(const QObject* page, const QString& what) {
+    if (!page || actBegun(page)) return;
+    qWarning("%s %s %s", kUngatedAct, page->metaObject()->className(), qUtf8Printable(what));
+}
+
+} // namespace ActRule

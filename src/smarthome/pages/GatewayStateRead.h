@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+
+// Reads again what the gateway holds after an act of a page whose outcome is unknown (the page's
+// ActGate): the rooms of the current house (CNT) or the devices of one room (LCD), each with the
+// update flag of the store, as the lists read them. A fresh answer ("200"/"201") goes into the
+// store; "600" says the store is current. It ends once: read, with the store holding the gateway's
+// state; or not, when no answer came in time, the gateway refused, or the person cancelled the
+// wait ("请稍后..." with 取消, as every command of the person's has). It is the page's only
+// command while it runs.
+class GatewayStateRead final : public QObject {
+    Q_OBJECT
+public:
+    using Done = std::function<void(bool read)>;
+
+    // The house's rooms (and its shortcuts, which come with them).
+    static void rooms(QObject* page, Done done);
+    // The devices of the room `roomId`.
+    static void roomDevices(QObject* page, const QString& roomId, Done done);
+
+private:
+    GatewayStateRead(QObject* page, QString type, QString roomId, Done done);
+    void send();
+    void answered(const QVariantMap& message);
+    void end(bool read);
+
+    QString m_type;
+    QString m_roomId;
+    Done m_done;
+    quint64 m_wait = 0;
+};

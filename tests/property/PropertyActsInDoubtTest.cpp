@@ -1,0 +1,132 @@
+#include "RepairFixture.h"
+#include "account/ActInDoubt.h"
+#include "net/EndpointTable.h"
+#include "platform/foundation/Timer.h"
+#include "property/PVAdviceVC.h"
+#include "property/PVFeedbackListViewController.h"
+#include "property/PVFeedbackViewController.h"
+#include "sim/DemoEstateClient.h"
+#include "sim/estate/DemoEstateServer.h"
+#include "support/RoleSimFixture.h"
+#include "support/TestSupport.h"
+
+#include <QPlainTextEdit>
+#include <algorithm>
+
+using namespace RepairTest;
+
+namespace PropertyActsInDoubt {
+
+const QString kText = QStringLiteral("电梯按钮不灵，请尽快检修");
+
+// How many of the records have that "content".
+qsizetype withContent(const QVariantList& records, const QString& content) {
+    return std::count_if(records.cbegin(), records.cend(), [&content](const QVariant& record) {
+        return record.toMap().value("content").toString() == content;
+    });
+}
+
+} // namespace PropertyActsInDoubt
+
+using namespace PropertyActsInDoubt;
+
+// The property pages' acts whose wait the resident cancels (取消) while the demo estate acts: the
+// page reads the server again and shows what it holds, an act that went through shows as done,
+// and nothing is filed twice. When the server did not act, the page takes the act again.
+class PropertyActsInDoubtTest final : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<RoleSimFixture<DemoEstateServer>> m_base;
+    std::unique_ptr<Stack> m_stack;
+    DemoEstateServer& server() { return m_base->server(); }
+
+private Q_SLOTS:
+    void init() {
+        TestSupport::freshState();
+        Timer::setRate(20);
+        registerScenes();
+        m_base = std::make_unique<RoleSimFixture<DemoEstateServer>>(EndpointTable::Server::Base);
+        m_stack = std::make_unique<Stack>();
+        selectVillage("101", QStringLiteral("栖木花园"));
+        QCOMPARE(
+            DemoEstateClient::logIn(DemoEstateClient::kDemoPhone, DemoEstateClient::kDemoPassword).code(),
+            200);
+        UserDefaults::standardUserDefaults()->setBool(true, UserDefaultsKeys::IsLogin);
+    }
+    void cleanup() {
+        m_stack.reset();
+        m_base.reset();
+        ProgressHUD::dismiss();
+    }
+
+    // 意见反馈: filed by the server, the form shows it sent and returns to 意见列表, which lists
+    // the text once; not handled, the form stays filled and a second 提交 files it, once.
+    void feedback_data() {
+        QTest::addColumn<bool>("acted");
+        QTest::newRow("filed by the server") << true;
+        QTest::newRow("not handled") << false;
+    }
+    void feedback() {
+        QFETCH(bool, acted);
+        auto* list = qobject_cast<PVFeedbackListViewController*>(
+            Storyboard::instantiate("MainStoryboard", "PVFeedbackListViewController"));
+        QVERIFY(list);
+        m_stack->push(list);
+        QTRY_COMPARE(list->mData().size(), 2);
+        tap(button(m_stack->window, "addFeedbackBtn"));
+        auto* form = qobject_cast<PVFeedbackViewController*>(m_stack->top());
+        QVERIFY(form);
+        form->view()->findChild<QPlainTextEdit*>("mTextView")->setPlainText(kText);
+        QPushButton* submit = button(form->view(), "submitBtn");
+        const QString path = QStringLiteral("other/feedback");
+        ActInDoubt::hold(server(), path, acted);
+        const qsizetype listReads = server().requestsTo("feedback/list").size();
+        HudRecorder hud;
+        tap(submit);
+        ActInDoubt::cancel(server(), path, 1);
+        if (!acted) {
+            // The form reads the messages again.
+            QTRY_COMPARE(server().requestsTo("feedback/list").size(), listReads + 1);
+            QTRY_VERIFY(!ProgressHUD::isVisible());
+            QCOMPARE(m_stack->top(), static_cast<ViewController*>(form));
+            QVERIFY(submit->isEnabled());
+            tap(submit);
+            QTRY_COMPARE(server().requestsTo(path).size(), 2);
+        }
+        QTRY_COMPARE(m_stack->top(), static_cast<ViewController*>(list));
+        QVERIFY(hud.statuses.contains(QStringLiteral("提交成功，感谢你的反馈")));
+        QTRY_COMPARE(list->mData().size(), 3);
+        QCOMPARE(withContent(list->mData(), kText), 1);
+        QVERIFY(!ActInDoubt::toldFailure(hud));
+        QCOMPARE(server().requestsTo(path).size(), acted ? 1 : 2);
+    }
+
+    // 我要投票 in the open poll of 17 residents: counted by the server, the poll shows its
+    // results with 我已投票 disabled and 18 residents; no second vote goes ("您已经投过票了").
+    void vote() {
+        auto* advice = qobject_cast<PVAdviceVC*>(Storyboard::instantiate("MainStoryboard", "AdviceVC"));
+        QVERIFY(advice);
+        m_stack->push(advice);
+        QTRY_COMPARE(advice->adviceTableVivew()->numberOfSections(), 4);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QCOMPARE(advice->arryData().value(0).toMap().value("num").toString(), QStringLiteral("17"));
+        tap(qobject_cast<QAbstractButton*>(Tag::find(pollCell(advice, 0, 1)->contentView(), 1002)));
+        const QString path = QStringLiteral("user/vote/sub");
+        ActInDoubt::hold(server(), path, true);
+        HudRecorder hud;
+        QTest::ignoreMessage(QtInfoMsg, "demo estate: demo voted 0,1,0 in poll 1");
+        tap(qobject_cast<QAbstractButton*>(Tag::find(pollCell(advice, 0, 3)->contentView(), 1001)));
+        ActInDoubt::cancel(server(), path, 1);
+        QTRY_COMPARE(pollCell(advice, 0, 0)->reuseIdentifier(), QStringLiteral("resultCell"));
+        QCOMPARE(advice->arryData().value(0).toMap().value("num").toString(), QStringLiteral("18"));
+        auto* button = qobject_cast<QPushButton*>(Tag::find(pollCell(advice, 0, 3)->contentView(), 1001));
+        QCOMPARE(button->text(), QStringLiteral("我已投票"));
+        QVERIFY(!button->isEnabled());
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QVERIFY(!ActInDoubt::toldFailure(hud));
+        QCOMPARE(server().requestsTo(path).size(), 1);
+    }
+};
+
+NW_TEST(PropertyActsInDoubtTest)
+#include "PropertyActsInDoubtTest.moc"
