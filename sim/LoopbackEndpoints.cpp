@@ -1,6 +1,7 @@
 #include "LoopbackEndpoints.h"
 
 #include "net/EndpointTable.h"
+#include "platform/foundation/Log.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -41,7 +42,7 @@ public:
 private:
     static quint16 refused(const QString& why) {
         // Port 0 as a destination sends nothing anywhere.
-        qWarning("no free port on 127.0.0.1: %s", qPrintable(why));
+        qCWarning(Log::areaOf(__FILE__), "no free port on 127.0.0.1: %s", qPrintable(why));
         return 0;
     }
 

@@ -9,6 +9,7 @@
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/animation/Animation.h"
+#include "platform/ui/controls/PageInFront.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/views/Screen.h"
@@ -217,5 +218,5 @@ void PVBindingVertify::getUserBindInfoWithUserId(const QString& userId) {
 void PVBindingVertify::popView() {
     AccountSupport::reloadPages<PVVillageManagerVC>(this);
     NavigationController* nav = navigationController();
-    if (nav && nav->topViewController() == this) nav->popViewControllerAnimated(true);
+    if (nav && PageInFront::shows(this)) nav->popViewControllerAnimated(true);
 }

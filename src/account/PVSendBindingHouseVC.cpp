@@ -7,6 +7,7 @@
 #include "net/UserAPI.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Values.h"
+#include "platform/ui/controls/PageInFront.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "ui/PVValidatieTool.h"
@@ -178,7 +179,7 @@ void PVSendBindingHouseVC::readAgain(ActGate::Settled settled) {
 
 void PVSendBindingHouseVC::popView() {
     NavigationController* nav = navigationController();
-    if (nav && nav->topViewController() == this) nav->popViewControllerAnimated(true);
+    if (nav && PageInFront::shows(this)) nav->popViewControllerAnimated(true);
 }
 
 void PVSendBindingHouseVC::getUserBindInfoWithUserId(const QString& userId) {

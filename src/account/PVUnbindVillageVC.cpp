@@ -12,6 +12,7 @@
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/animation/Animation.h"
+#include "platform/ui/controls/PageInFront.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/views/Screen.h"
@@ -250,5 +251,5 @@ void PVUnbindVillageVC::popView() {
         AccountSupport::reloadPages<PVVillageManagerVC>(this);
     else
         AccountSupport::reloadPages<PVAccountManageTVC>(this);
-    if (nav->topViewController() == this) nav->popViewControllerAnimated(true);
+    if (PageInFront::shows(this)) nav->popViewControllerAnimated(true);
 }

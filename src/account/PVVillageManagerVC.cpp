@@ -14,6 +14,7 @@
 #include "net/UserAPI.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/animation/Animation.h"
+#include "platform/ui/controls/PageInFront.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/BarButtonItem.h"
 #include "platform/ui/navigation/NavigationController.h"
@@ -109,7 +110,7 @@ void PVVillageManagerVC::showLoadFailure(int status, const QString& tips) {
 }
 
 void PVVillageManagerVC::loadData() {
-    m_readWhileAway = appearanceState() == AppearanceState::Disappeared;
+    m_readWhileAway = !PageInFront::shows(this);
     ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     AccountReply::Steps steps;
     steps.done = [this](const QVariantMap& envelope) {

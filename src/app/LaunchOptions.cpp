@@ -2,6 +2,7 @@
 
 #include "AppDelegate.h"
 #include "SceneOpener.h"
+#include "platform/foundation/Log.h"
 #include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/views/Window.h"
 
@@ -78,7 +79,9 @@ void LaunchOptions::apply(AppDelegate* delegate) const {
             QTimer::singleShot(delay, qApp, [path] {
                 Window* window = Window::keyWindow();
                 const bool saved = window && window->grab().save(path, "PNG");
-                if (!saved) qWarning("could not write the screenshot to %s", qPrintable(path));
+                if (!saved)
+                    qCWarning(Log::areaOf(__FILE__), "could not write the screenshot to %s",
+                              qPrintable(path));
                 QCoreApplication::exit(saved ? 0 : 1);
             });
         };

@@ -201,7 +201,7 @@ void DoorListViewController::showInViewController(ViewController* controller, co
     else
         reflushOneDeviceMsg();
     if (m_templateA) m_templateA->setDataWith(m_doorListArr);
-    if (isShowing()) {
+    if (presentingViewController()) {
         // Shown already: the list is new, and nothing keeps the door button off.
         m_contentView->setGeometry(panelFrame(0));
         slideInEnded();
@@ -230,13 +230,9 @@ void DoorListViewController::slideInEnded() {
     if (LSTabbarButton* button = doorButtonOf(m_fatherVC)) button->setUserInteractionEnabled(true);
 }
 
-bool DoorListViewController::isShowing() const {
-    return presentingViewController() != nullptr;
-}
-
 void DoorListViewController::dismiss() {
     if (m_delegate) m_delegate->setIsWiFiOpenDoor(true);
-    if (!isShowing()) return;
+    if (!presentingViewController()) return;
     if (m_redBaoNotif) {
         const QVariantMap packet = m_resultDic;
         dismissViewControllerAnimated(false, [packet] {
@@ -250,14 +246,14 @@ void DoorListViewController::dismiss() {
     Animation::animate(
         kSlideOutDuration, {Animation::frame(m_contentView, panelFrame(Screen::height()))},
         [self] {
-            if (self && self->isShowing()) self->dismissViewControllerAnimated(false);
+            if (self && self->presentingViewController()) self->dismissViewControllerAnimated(false);
         },
         options);
 }
 
 void DoorListViewController::dismissWifiOpen() {
     if (m_contentView) m_contentView->setGeometry(panelFrame(Screen::height()));
-    if (isShowing()) dismissViewControllerAnimated(false);
+    if (presentingViewController()) dismissViewControllerAnimated(false);
 }
 
 void DoorListViewController::setDoorViewDoorList() {
@@ -522,7 +518,7 @@ void DoorListViewController::reachability() {
 }
 
 void DoorListViewController::loginOk() {
-    if (!isShowing()) return; // the next show reads the doors of the new login
+    if (!presentingViewController()) return; // the next show reads the doors of the new login
     m_readAfterLogin = false;
     m_doorListArr =
         PVDoorShortKeyAPI::share()->getFirstPageClockMsg(UserInfoHelper::share()->getSelectVillageId());

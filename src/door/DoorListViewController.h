@@ -71,8 +71,6 @@ public:
     // geometry follows the screen).
     void showInViewController(ViewController* controller, const QRect& frame = {},
                               const QColor& bgColor = {});
-    // Presented now (sliding in, shown or sliding out).
-    bool isShowing() const;
     // Closes the pop-up: the slide-out, or at once with a red packet to hand over.
     void dismiss();
     // Takes the pop-up away at once (the Wi-Fi open-door page is about to take the window).

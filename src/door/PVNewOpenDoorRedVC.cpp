@@ -38,7 +38,7 @@ void PVNewOpenDoorRedVC::showInViewController(ViewController* controller, const 
         self->m_card->resize(Screen::width(), self->m_card->height());
         self->waitPP();
     };
-    if (isShowing()) {
+    if (presentingViewController()) {
         // A packet over the one shown: the card, refilled, comes in again.
         presented();
         return;
@@ -81,18 +81,14 @@ void PVNewOpenDoorRedVC::waitPP() {
     Animation::animate(kSlideInDuration, {Animation::frame(m_contentView, centred)}, {}, options);
 }
 
-bool PVNewOpenDoorRedVC::isShowing() const {
-    return presentingViewController() != nullptr;
-}
-
 void PVNewOpenDoorRedVC::dismiss() {
     StatusBar::shared()->setHidden(false);
-    if (isShowing()) dismissViewControllerAnimated(true);
+    if (presentingViewController()) dismissViewControllerAnimated(true);
 }
 
 void PVNewOpenDoorRedVC::dismissVC() {
     StatusBar::shared()->setHidden(false);
-    if (!isShowing()) return;
+    if (!presentingViewController()) return;
     const QString url = m_card ? m_card->urlStr() : QString();
     dismissViewControllerAnimated(true, [url] {
         NotificationCenter::defaultCenter()->post(NotificationNames::PushWeb, {},

@@ -41,7 +41,6 @@ public:
     // The coupon button's action: dismissVC when the coupon has a link, else nothing.
     void btnClickPush(QAbstractButton* sender);
 
-    bool isShowing() const;
     QWidget* contentView() const { return m_contentView; }
     PVNewOpenDoorRedView* card() const { return m_card; }
     qreal contentHeight() const { return m_contentHeight; }

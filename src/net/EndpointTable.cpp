@@ -1,5 +1,6 @@
 #include "EndpointTable.h"
 
+#include "platform/foundation/Log.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/StoredFile.h"
 
@@ -228,12 +229,12 @@ QString EndpointTable::key(Port which) {
 bool EndpointTable::load(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        qWarning("endpoint file %s cannot be read", qPrintable(path));
+        qCWarning(Log::areaOf(__FILE__), "endpoint file %s cannot be read", qPrintable(path));
         return false;
     }
     const QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
     if (root.isEmpty()) {
-        qWarning("endpoint file %s holds no endpoints", qPrintable(path));
+        qCWarning(Log::areaOf(__FILE__), "endpoint file %s holds no endpoints", qPrintable(path));
         return false;
     }
     Table& t = table();
@@ -244,8 +245,8 @@ bool EndpointTable::load(const QString& path) {
             value.isDouble() ? Numbers::exactInt(value.toVariant()) : std::optional<int>();
         if (number && *number >= 0 && *number <= 65535) return quint16(*number);
         if (!value.isUndefined())
-            qWarning("endpoint file %s: %s is no port; kept %d", qPrintable(path), qPrintable(name),
-                     int(current));
+            qCWarning(Log::areaOf(__FILE__), "endpoint file %s: %s is no port; kept %d", qPrintable(path),
+                      qPrintable(name), int(current));
         return current;
     };
     // A scheme is the role's plain or TLS one ("http" or "https"; the broker's "mqtt" or
@@ -263,9 +264,10 @@ bool EndpointTable::load(const QString& path) {
         server.unknownScheme = value;
         // As JSON, so that white space and a value of another type show.
         const QByteArray json = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
-        qWarning("endpoint file %s: the scheme %s of %s is neither %s nor %s; %s is left unconnected",
-                 qPrintable(path), json.mid(1, json.size() - 2).constData(), qPrintable(key(s)),
-                 qPrintable(scheme(s, false)), qPrintable(scheme(s, true)), qPrintable(key(s)));
+        qCWarning(Log::areaOf(__FILE__),
+                  "endpoint file %s: the scheme %s of %s is neither %s nor %s; %s is left unconnected",
+                  qPrintable(path), json.mid(1, json.size() - 2).constData(), qPrintable(key(s)),
+                  qPrintable(scheme(s, false)), qPrintable(scheme(s, true)), qPrintable(key(s)));
     };
     for (Server s : kServers) {
         const QJsonObject entry = root.value(key(s)).toObject();

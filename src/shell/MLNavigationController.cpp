@@ -15,6 +15,7 @@
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Window.h"
 #include "store/NotificationNames.h"
+#include "ui/RatingBar.h"
 
 #include <QLabel>
 #include <QScopedValueRollback>
@@ -22,15 +23,6 @@
 namespace {
 constexpr int kShadowWidth = 10;
 constexpr double kMaskAlpha = 0.4;
-
-// The pages' star rating bar (whatever namespace it lives in), or a view derived from it.
-bool isRatingBar(const QWidget* widget) {
-    for (const QMetaObject* meta = widget->metaObject(); meta; meta = meta->superClass()) {
-        const QByteArrayView name(meta->className());
-        if (name == "RatingBar" || name.endsWith("::RatingBar")) return true;
-    }
-    return false;
-}
 
 double scaleFor(double x) {
     return 0.95 + x / 6400.0;
@@ -355,7 +347,7 @@ bool MLNavigationController::shouldRecognizeSimultaneously(GestureRecognizer* ot
 bool MLNavigationController::shouldReceiveTouch(QWidget* touched) const {
     // A star rating bar keeps its drags: they set the rating.
     for (QWidget* widget = touched; widget && widget != viewIfLoaded(); widget = widget->parentWidget())
-        if (isRatingBar(widget)) return false;
+        if (qobject_cast<RatingBar*>(widget)) return false;
     return true;
 }
 

@@ -148,7 +148,7 @@ private Q_SLOTS:
         const QStringList files = filesBeside(path);
         QVERIFY2(QFileInfo(path).size() > qint64(kRoomLeft), qPrintable(path));
 
-        LogCapture log;
+        LogCapture log("nestwick.store");
         {
             const FileSizeLimit full(kRoomLeft);
             QVERIFY(full.active());

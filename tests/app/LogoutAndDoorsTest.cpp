@@ -123,7 +123,7 @@ private Q_SLOTS:
         auto* login = qobject_cast<MLNavigationController*>(delegate->tabbarVC()->presentedViewController());
         QVERIFY(login);
         QCOMPARE(login->topViewController()->title(), QStringLiteral("登录"));
-        QVERIFY(!delegate->doorListVC()->isShowing());
+        QVERIFY(!delegate->doorListVC()->presentingViewController());
     }
 
     // Logged in: the pop-up shows the selected village's doors in their order over the tab bar;
@@ -142,7 +142,7 @@ private Q_SLOTS:
         Timer::setRate(0.25);
         ShellTest::tapInWindow(doorButton(delegate));
         DoorListViewController* popup = delegate->doorListVC();
-        QVERIFY(popup->isShowing());
+        QVERIFY(popup->presentingViewController());
         QCOMPARE(shownDoors(popup), (QStringList{"门10", "门2", "门9", "门1"}));
         // Over the current context: the tab bar controller presents it, and it covers the tab bar
         // controller's view.
@@ -155,7 +155,7 @@ private Q_SLOTS:
         QTRY_VERIFY(doorButton(delegate)->isUserInteractionEnabled());
 
         popup->view()->findChild<QPushButton*>("returnButton")->click();
-        QTRY_VERIFY(!popup->isShowing());
+        QTRY_VERIFY(!popup->presentingViewController());
     }
 
     // Against the demo estate: demo (logged in again at launch) opens 栖木花园's 东门 from the
@@ -215,7 +215,7 @@ private Q_SLOTS:
         QVERIFY(page);
         QCOMPARE(page->villageId(), QStringLiteral("12"));
         QCOMPARE(page->signStr(), QStringLiteral("doorList"));
-        QTRY_VERIFY(!popup->isShowing());
+        QTRY_VERIFY(!popup->presentingViewController());
     }
 
     // A door met over the estate Wi-Fi stands for the doors of its own village; with a door of
@@ -257,7 +257,7 @@ private Q_SLOTS:
                                  {"cash", QVariantMap{{"price", "2"}, {"wel", "开门红包"}}}};
         NotificationCenter::defaultCenter()->post("OpenOpenDoorRed", {}, packet);
         PVNewOpenDoorRedVC* red = delegate->openDoorRedVC();
-        QVERIFY(red->isShowing());
+        QVERIFY(red->presentingViewController());
         QCOMPARE(red->presentingViewController(), static_cast<ViewController*>(delegate->tabbarVC()));
         QCOMPARE(red->contentView()->geometry(), QRect(0, -Screen::height(), Screen::width(), 316));
         QTRY_COMPARE(red->contentView()->geometry(),

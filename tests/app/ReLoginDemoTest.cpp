@@ -173,7 +173,7 @@ private Q_SLOTS:
         QCOMPARE(logouts.count, 1);
         QVERIFY(UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin));
         // The pop-up the alert came over shows demo's doors again, not the logged-out state.
-        QVERIFY(popup->isShowing());
+        QVERIFY(popup->presentingViewController());
         QTRY_COMPARE(doorNames(popup),
                      (QStringList{"栖木花园东门", "栖木花园南门", "一期1栋1单元", "二期5栋1单元"}));
     }

@@ -86,7 +86,7 @@ private Q_SLOTS:
         LSTabBarViewController* tabs = delegate->tabbarVC();
         if (popupUp) {
             NotificationCenter::defaultCenter()->post("pushDoorVC");
-            QVERIFY(delegate->doorListVC()->isShowing());
+            QVERIFY(delegate->doorListVC()->presentingViewController());
             QVERIFY(!delegate->isWiFiOpenDoor());
         }
         const QVariantMap before{{"devId", "7"}, {"commId", "14"}};
@@ -95,7 +95,7 @@ private Q_SLOTS:
 
         delegate->didWiFiRequestReturnWith(moduleDoorReply(length, 258));
 
-        QCOMPARE(delegate->doorListVC()->isShowing(), false);
+        QCOMPARE(delegate->doorListVC()->presentingViewController(), nullptr);
         QCOMPARE(defaultsText(UserDefaultsKeys::DoorID), doorID);
         const QVariantList expected =
             isData < 0 ? QVariantList() : QVariantList{QVariantMap{{"isData", isData}}};
@@ -148,7 +148,7 @@ private Q_SLOTS:
 
         delegate->didWiFiRequestReturnWith(moduleDoorReply(12, 258));
         NotificationCenter::defaultCenter()->post("pushDoorVC");
-        QVERIFY(!delegate->doorListVC()->isShowing());
+        QVERIFY(!delegate->doorListVC()->presentingViewController());
     }
 
     // On loopback: demo's app becomes active on the Wi-Fi of the module of door 9003; the page
@@ -189,7 +189,7 @@ private Q_SLOTS:
 
         QTest::mouseClick(tabs->tabbarView()->buttonCard(), Qt::LeftButton);
         DoorListViewController* popup = delegate->doorListVC();
-        QVERIFY(popup->isShowing());
+        QVERIFY(popup->presentingViewController());
         QCOMPARE(keysOf(popup).size(), 1);
         QCOMPARE(keysOf(popup).first()->titleLable()->text(), QStringLiteral("一期1栋1单元"));
         QTRY_COMPARE(popup->contentView()->geometry(), Screen::bounds());
@@ -220,13 +220,13 @@ private Q_SLOTS:
         QTest::mouseClick(keysOf(popup).at(1), Qt::LeftButton);
 
         PVNewOpenDoorRedVC* red = delegate->openDoorRedVC();
-        QTRY_VERIFY(red->isShowing());
-        QTRY_VERIFY(!popup->isShowing());
+        QTRY_VERIFY(red->presentingViewController());
+        QTRY_VERIFY(!popup->presentingViewController());
         QCOMPARE(red->card()->height(), 451);
         QTRY_COMPARE(red->contentView()->y(), int((Screen::height() - 451) / 2.0 + 0.5));
         QTest::mouseClick(red->card()->pushWebVC(), Qt::LeftButton);
         QTRY_VERIFY(qobject_cast<PVKQWebViewController*>(selectedNav(delegate)->topViewController()));
-        QVERIFY(!red->isShowing());
+        QVERIFY(!red->presentingViewController());
         auto* web = qobject_cast<PVKQWebViewController*>(selectedNav(delegate)->topViewController());
         QCOMPARE(web->urlSt(), estate->url("/demo/coupon.html").toString());
     }

@@ -145,7 +145,7 @@ private Q_SLOTS:
         QVERIFY(openTimeOf("9001").isEmpty());
         QCOMPARE(defaults()->stringForKey(UserDefaultsKeys::LocalDoorMsg),
                  opened ? QStringLiteral("2") : QString());
-        QTRY_COMPARE(m_popup->isShowing(), !redPacket);
+        QTRY_COMPARE(m_popup->presentingViewController() != nullptr, !redPacket);
         QCOMPARE(packets, redPacket ? 1 : 0);
         if (redPacket) QCOMPARE(QVariant(packet), result);
         NotificationCenter::defaultCenter()->removeObserver(this);
@@ -223,7 +223,7 @@ private Q_SLOTS:
             QCOMPARE(ProgressHUD::status(), QStringLiteral("WiFi开门超时!"));
             QCOMPARE(ProgressHUD::imageName(), QStringLiteral("public_showInfo"));
             QVERIFY(openTimeOf("9002").isEmpty());
-            QVERIFY(m_popup->isShowing());
+            QVERIFY(m_popup->presentingViewController());
             if (!connects) QCOMPARE(module.connectionsAccepted(), 0);
         }
     }
@@ -305,7 +305,7 @@ private Q_SLOTS:
         auto* reload = m_popup->templateA()->findChild<QPushButton*>(QStringLiteral("emptyStateButton"));
         QVERIFY(reload);
         m_popup->dismissWifiOpen();
-        QTRY_VERIFY(!m_popup->isShowing());
+        QTRY_VERIFY(!m_popup->presentingViewController());
 
         // Logged in again: the next show reads the list.
         m_base->server().setPayload(
@@ -346,7 +346,7 @@ private Q_SLOTS:
         QCOMPARE(Tag::of(back), 5556);
         QTRY_VERIFY(!back->testAttribute(Qt::WA_TransparentForMouseEvents));
         back->click();
-        QTRY_VERIFY(!m_popup->isShowing());
+        QTRY_VERIFY(!m_popup->presentingViewController());
         QCOMPARE(panel->geometry().top(), Screen::height());
     }
 };

@@ -86,7 +86,7 @@ private Q_SLOTS:
         QVariantMap record{{"card", withCoupon ? QVariant(prizeCoupon({})) : null}};
         if (withCash) record.insert("cash", kCash); // a missing part counts as not won
         show(record);
-        QVERIFY(m_page->isShowing());
+        QVERIFY(m_page->presentingViewController());
         QCOMPARE(m_page->contentView()->geometry(), QRect(0, -Screen::height(), Screen::width(), height));
         QTRY_COMPARE(m_page->contentView()->geometry(), centred());
         QCOMPARE(card()->height(), height);
@@ -102,7 +102,7 @@ private Q_SLOTS:
         }
         // Taps on the dimmed background do not close it.
         QTest::mouseClick(m_page->view(), Qt::LeftButton, {}, QPoint(5, 5));
-        QVERIFY(m_page->isShowing());
+        QVERIFY(m_page->presentingViewController());
     }
 
     // The coupon kinds: background, kind label and colour, value and limit line.
@@ -188,7 +188,7 @@ private Q_SLOTS:
         QCOMPARE(card()->prefrenceBusinessLblLeadLocation(), 120);
 
         card()->findChild<QPushButton*>("closeOpenRedBtnOutlet")->click();
-        QTRY_VERIFY(!m_page->isShowing());
+        QTRY_VERIFY(!m_page->presentingViewController());
         show({{"card", prizeCoupon({{"type", "_card_new"}, {"discount", "9"}})}});
         QCOMPARE(card()->prefrenceBackgroundName(), QString());
         QVERIFY(label("prefrenceRedViewBgImgOutlet")->pixmap().isNull());
@@ -212,7 +212,7 @@ private Q_SLOTS:
         bool showingWhenAsked = true;
         NotificationCenter::defaultCenter()->addObserver(this, "pushWeb", [&](const Notification& n) {
             asked.append(n.userInfo.value("url").toString());
-            showingWhenAsked = m_page->isShowing();
+            showingWhenAsked = m_page->presentingViewController();
         });
         show({{"card", prizeCoupon({{"url", url}})}, {"cash", kCash}});
         QTRY_COMPARE(m_page->contentView()->geometry(), centred());
@@ -220,9 +220,9 @@ private Q_SLOTS:
         if (url.toString().isEmpty()) {
             // The tap is handled as it is delivered: the page stays; closed afterwards by its
             // close button, it still asks for no web page.
-            QVERIFY(m_page->isShowing());
+            QVERIFY(m_page->presentingViewController());
             NotificationCenter::defaultCenter()->post("closeOpenDoorRed");
-            QTRY_VERIFY(!m_page->isShowing());
+            QTRY_VERIFY(!m_page->presentingViewController());
             QTRY_VERIFY(!m_page->view()->isVisible());
             QVERIFY(asked.isEmpty());
         } else {
@@ -238,7 +238,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_page->contentView()->geometry(), centred());
         PVNewOpenDoorRedView* first = card();
         NotificationCenter::defaultCenter()->post("closeOpenDoorRed");
-        QTRY_VERIFY(!m_page->isShowing());
+        QTRY_VERIFY(!m_page->presentingViewController());
         show({{"card", Foundation::null()}, {"cash", QVariantMap{{"price", "0.5"}, {"wel", "再来一个"}}}});
         QCOMPARE(card(), first);
         QCOMPARE(m_page->contentView()->y(), -Screen::height());

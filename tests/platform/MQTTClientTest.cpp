@@ -275,7 +275,7 @@ private Q_SLOTS:
         const QByteArray next = "{\"MT\":\"DSC\"}";
         LongPublishBroker broker(kClientId, kLong, next);
         QVERIFY(broker.port() != 0);
-        LogCapture log;
+        LogCapture log("nestwick.broker");
         QVERIFY(ProcessMemory::resetPeak());
         const qint64 before = ProcessMemory::residentBytes("VmRSS:");
         Heard heard;

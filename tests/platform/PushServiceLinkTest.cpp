@@ -34,7 +34,7 @@ private Q_SLOTS:
         QByteArray said;
         QTRY_VERIFY2((said += app->readAll()) == "listen\n", said.constData());
 
-        LogCapture log;
+        LogCapture log("nestwick.push");
         app->write("{\"type\":\"9\",\"aps\":{\"alert\":\"烟雾");
         app->write("报警\"}}\r\n\nnot json\n");
         // A line four times the longest taken, in pieces, then one that is taken again.

@@ -16,6 +16,7 @@
 #include "support/TestSupport.h"
 #include "support/WayBack.h"
 #include "ui/PopCancel.h"
+#include "ui/RatingBar.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -24,12 +25,6 @@
 using namespace ShellTest;
 
 namespace shelltest {
-// Stands in for the pages' star rating bar: the swipe-back leaves its drags alone.
-class RatingBar final : public QWidget {
-    Q_OBJECT
-public:
-    using QWidget::QWidget;
-};
 
 // An estate page whose way back hands a result to its opener and returns to the root, as the pages
 // that replace back() do.
@@ -637,8 +632,7 @@ private Q_SLOTS:
     void ratingBarKeepsItsDrags() {
         Fixture f;
         ViewController* page = f.push(kFirstColour);
-        auto* stars = new shelltest::RatingBar(page->view());
-        stars->setGeometry(0, 250, 375, 100);
+        auto* stars = new RatingBar(QRect(0, 250, 375, 100), page->view());
         stars->show();
         f.swipe(120); // lands at (100, 300): on the bar
         QVERIFY(!f.nav->isMoving());

@@ -14,6 +14,7 @@
 #include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/controls/ActGate.h"
 #include "platform/ui/controls/AlertController.h"
+#include "platform/ui/controls/PageInFront.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/BarButtonItem.h"
 #include "platform/ui/navigation/NavigationController.h"
@@ -292,8 +293,8 @@ void CardDetailPage::deleteUserdCardMsg() {
                                 });
 }
 
-// Leaves when it is still the top of its stack.
+// Leaves when it is still the page in front.
 void CardDetailPage::backPage() {
     NavigationController* navigation = navigationController();
-    if (navigation && navigation->topViewController() == this) navigation->popViewControllerAnimated(true);
+    if (navigation && PageInFront::shows(this)) navigation->popViewControllerAnimated(true);
 }

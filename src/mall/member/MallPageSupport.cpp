@@ -1,6 +1,7 @@
 #include "MallPageSupport.h"
 
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/Money.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
 
@@ -20,7 +21,7 @@ QString refusalText(const QVariantMap& envelope) {
 }
 
 QString money(qint64 fen) {
-    return QString::asprintf("￥%.2f", double(fen) / 100);
+    return Money::fen(fen).text();
 }
 
 QLabel* label(QWidget* parent, const char* name, qreal size, const QColor& colour) {

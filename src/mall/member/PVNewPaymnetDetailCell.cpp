@@ -2,7 +2,7 @@
 
 #include "WalletLook.h"
 #include "platform/foundation/Foundation.h"
-#include "platform/foundation/Numbers.h"
+#include "platform/foundation/Money.h"
 #include "platform/ui/views/Font.h"
 
 #include <QLabel>
@@ -38,7 +38,7 @@ PVNewPaymnetDetailCell::PVNewPaymnetDetailCell(QWidget* parent)
 }
 
 QString PVNewPaymnetDetailCell::money(const QVariant& value) {
-    return QString::asprintf("%.2f", Numbers::realValue(value));
+    return Money::fromYuan(value).yuanText();
 }
 
 QString PVNewPaymnetDetailCell::amountText(const QVariantMap& record) {

@@ -8,8 +8,7 @@
 
 // A wallet record row ("PVNewPaymnetDetailCell"): what it was for ("event"), the amount in amber
 // ("-%@" for an expense, "type" "0", "+%@" otherwise), the balance after it ("余额：%@") and its
-// time. Amounts are "%.2f" of the value read as a double, so every cent of any wallet shows. A
-// tap does nothing.
+// time. Amounts are "%.2f" of the value read as a 32-bit float. A tap does nothing.
 class PVNewPaymnetDetailCell final : public TableViewCell {
     Q_OBJECT
 public:
@@ -17,7 +16,8 @@ public:
 
     explicit PVNewPaymnetDetailCell(QWidget* parent = nullptr);
 
-    // "%.2f" of the value read as a double (a number or a numeric text; anything else 0).
+    // The wallet's amounts come in yuan (a number or a numeric text; anything else 0): "%.2f" of
+    // the amount in whole fen (Money::fromYuan), exact at any size.
     static QString money(const QVariant& value);
     // The signed amount of a record: "-" for type "0", "+" for any other.
     static QString amountText(const QVariantMap& record);

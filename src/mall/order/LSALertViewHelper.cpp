@@ -1,5 +1,6 @@
 #include "LSALertViewHelper.h"
 
+#include "platform/foundation/Money.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/ui/controls/AlertContainer.h"
@@ -31,7 +32,7 @@ constexpr int kDeductRowHeight = 45;
 constexpr int kSheetMargin = 15;
 
 QString yuan(qint64 fen) {
-    return QStringLiteral("￥%1").arg(double(fen) / 100.0, 0, 'f', 2);
+    return Money::fen(fen).text();
 }
 
 struct Amounts {
@@ -192,7 +193,7 @@ void LSALertViewHelper::reloadData(const QVariantMap& dic) {
     setRichText(content, kPointsAmountTag,
                 configWithAttributeStr(pointsAmount, int(kPointsAmountPrefix.size())));
     if (auto* label = qobject_cast<QLabel*>(Tag::find(content, kCardBalanceTag)))
-        label->setText(kBalanceFormat.arg(double(amounts.card) / 100.0, 0, 'f', 2));
+        label->setText(kBalanceFormat.arg(Money::fen(amounts.card).yuanText()));
     const QString cardAmount = kCardAmountPrefix + yuan(qMin(amounts.card, amounts.total));
     setRichText(content, kCardAmountTag, configWithAttributeStr(cardAmount, int(kCardAmountPrefix.size())));
     if (QWidget* row = Tag::find(content, kPointsTag)) row->setEnabled(amounts.points > 0);

@@ -4,6 +4,7 @@
 #include "OrderRowSupport.h"
 #include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
+#include "platform/foundation/Money.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/ui/views/Screen.h"
 #include "store/UserInfoHelper.h"
@@ -33,7 +34,7 @@ QString Mall_ShopCarLastCell::freightText(const std::optional<QVariantMap>& frei
     const qint64 freight = Numbers::saturatedInteger(freightDic->value(QStringLiteral("freight")));
     const qint64 amount = Numbers::saturatedInteger(freightDic->value(QStringLiteral("freightAmount")));
     if (freightDic->isEmpty() || freight == 0 || amount == 0 || subtotal >= double(amount)) return kNoFreight;
-    return QStringLiteral("配送费:￥%1").arg(double(freight) / 100, 0, 'f', 2);
+    return QStringLiteral("配送费:") + Money::fen(freight).text();
 }
 
 void Mall_ShopCarLastCell::setGoodsCategory(const GoodsCategoryPtr& group) {

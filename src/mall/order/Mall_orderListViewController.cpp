@@ -17,6 +17,7 @@
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/animation/Animation.h"
+#include "platform/ui/controls/PageInFront.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/lists/RefreshFooter.h"
 #include "platform/ui/lists/RefreshHeader.h"
@@ -306,7 +307,7 @@ void Mall_orderListViewController::reloadData(QAbstractButton*) {
 }
 
 void Mall_orderListViewController::rereadOrders() {
-    if (appearanceState() != AppearanceState::Appeared) {
+    if (!PageInFront::shows(this)) {
         m_rereadWhenShown = true;
         return;
     }

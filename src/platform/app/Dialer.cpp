@@ -40,7 +40,7 @@ bool Dialer::openURL(const QString& address) {
 }
 
 void Dialer::call(const QString& number) {
-    qInfo("dialer: call %s", qPrintable(number));
+    qCInfo(Log::areaOf(__FILE__), "dialer: call %s", qPrintable(number));
     ActObserver::acted();
     m_numbers.append(number);
     Q_EMIT dialed(number);

@@ -1,7 +1,8 @@
 #include "ActRule.h"
 
+#include "Log.h"
+
 #include <QObject>
-#include <QtDebug>
 
 namespace {
 std::function<bool(const QObject*)>& lookup() {
@@ -22,7 +23,8 @@ bool actBegun(const QObject* page) {
 
 void check(const QObject* page, const QString& what) {
     if (!page || actBegun(page)) return;
-    qWarning("%s %s %s", kUngatedAct, page->metaObject()->className(), qUtf8Printable(what));
+    qCWarning(Log::areaOf(__FILE__), "%s %s %s", kUngatedAct, page->metaObject()->className(),
+              qUtf8Printable(what));
 }
 
 } // namespace ActRule

@@ -4,12 +4,17 @@
 
 #include <QSaveFile>
 
+const QLoggingCategory& Log::store() {
+    static const QLoggingCategory category("nestwick.store");
+    return category;
+}
+
 namespace {
 bool notWritten(QSaveFile& file, const QString& reason) {
     // The new file goes; the old one was never touched.
     if (file.isOpen()) file.cancelWriting();
-    Log::write(QStringLiteral("stored file %1 not written: %2; the previous file stays")
-                   .arg(file.fileName(), reason));
+    Log::write(Log::store(), QStringLiteral("stored file %1 not written: %2; the previous file stays")
+                                 .arg(file.fileName(), reason));
     return false;
 }
 } // namespace

@@ -5,6 +5,13 @@
 #include <QString>
 #include <optional>
 
+class QLoggingCategory;
+
+namespace Log {
+// The area of stored files and the object store ("nestwick.store").
+const QLoggingCategory& store();
+} // namespace Log
+
 // The one way the app writes a file it keeps: whole or not at all. The bytes go to a new file
 // beside the old one (QSaveFile), every byte is checked to have reached it, and only then does the
 // new file take the old one's place. A write the system takes only in part (a full disk, a file

@@ -253,9 +253,9 @@ void MQTTClient::Link::messageCallback(mosquitto*, void* object, const mosquitto
     auto* link = static_cast<Link*>(object);
     const qsizetype limit = link->maxPayload.load();
     if (limit > 0 && message->payloadlen > limit) {
-        Log::write(QStringLiteral("MQTT message of %1 bytes dropped: longer than %2 bytes")
-                       .arg(message->payloadlen)
-                       .arg(limit));
+        Log::write(Log::broker(), QStringLiteral("MQTT message of %1 bytes dropped: longer than %2 bytes")
+                                      .arg(message->payloadlen)
+                                      .arg(limit));
         return;
     }
     MQTTMessage copy;

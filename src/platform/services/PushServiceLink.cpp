@@ -54,6 +54,7 @@ QList<QVariantMap> PushServiceLink::Reader::append(QByteArrayView bytes) {
         bytes = end < 0 ? QByteArrayView() : bytes.sliced(end + 1);
         if (!m_skipping && m_line.size() + piece.size() > kMaxLineBytes) {
             Log::write(
+                Log::push(),
                 QStringLiteral("push service: skipped a message longer than %1 bytes").arg(kMaxLineBytes));
             m_line.clear();
             m_skipping = true;

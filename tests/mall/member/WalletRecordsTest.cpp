@@ -197,8 +197,11 @@ private Q_SLOTS:
         QTest::newRow("income") << QVariant("1") << QVariant(5) << "+5.00";
         QTest::newRow("other type") << QVariant("2") << QVariant("5") << "+5.00";
         QTest::newRow("no type") << QVariant() << QVariant(5) << "+5.00";
+        QTest::newRow("float rounding") << QVariant("0") << QVariant(1.115) << "-1.12";
+        // A single-precision reading has no room for the fen past 131,072 yuan (131072.02).
+        QTest::newRow("past 131072 yuan") << QVariant("1") << QVariant(131072.01) << "+131072.01";
+        QTest::newRow("yuan as text") << QVariant("0") << QVariant("99999.99") << "-99999.99";
         QTest::newRow("cents") << QVariant("0") << QVariant(1.12) << "-1.12";
-        QTest::newRow("a cent over 131,072 yuan") << QVariant("1") << QVariant(131072.01) << "+131072.01";
         QTest::newRow("millions with cents") << QVariant("0") << QVariant("1234567.89") << "-1234567.89";
         QTest::newRow("just under a hundred million")
             << QVariant("1") << QVariant(99999999.99) << "+99999999.99";

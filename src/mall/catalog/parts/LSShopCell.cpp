@@ -4,6 +4,7 @@
 #include "mall/member/MallPageSupport.h"
 #include "net/ServerAddress.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/Money.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Values.h"
 #include "platform/services/RemoteImageLoader.h"
@@ -26,7 +27,7 @@ const int kControlsWidth = 100;
 const int kControlsHeight = 30;
 
 QString shopYuan(qint64 fen) {
-    return QString::number(static_cast<double>(fen) / 100, 'f', 2);
+    return Money::fen(fen).yuanText();
 }
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "mall/member/MallPageSupport.h"
 #include "net/ServerAddress.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/Money.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/navigation/Storyboard.h"
@@ -52,8 +53,7 @@ LSViewBottomCell* LSViewBottomCell::loadFromNib() {
 }
 
 QString LSViewBottomCell::priceText(const QVariant& productPrice) {
-    const qint64 fen = Numbers::saturatedInteger(productPrice);
-    return QStringLiteral("￥%1").arg(static_cast<double>(fen) / 100, 0, 'f', 2);
+    return Money::fromFen(productPrice).text();
 }
 
 void LSViewBottomCell::showWithDatas(const QVariantMap& datas) {

@@ -1,6 +1,7 @@
 #include "PromotionRowParts.h"
 
 #include "net/ServerAddress.h"
+#include "platform/foundation/Money.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Values.h"
 #include "platform/services/RemoteImageLoader.h"
@@ -32,8 +33,7 @@ qint64 piecesLeft(const QVariantMap& record) {
 }
 
 QString yuan(const QVariantMap& record, const char* key) {
-    const int fen = Values::intValue(record, key);
-    return QString::number(fen / 100.0, 'f', 2);
+    return Money::fen(Values::intValue(record, key)).yuanText();
 }
 
 void setTakesTouches(QWidget* view, bool takes) {

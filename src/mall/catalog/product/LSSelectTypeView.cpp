@@ -16,6 +16,7 @@
 #include "net/ReplyEnvelope.h"
 #include "net/ServerAddress.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/Money.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Values.h"
@@ -591,7 +592,7 @@ void LSSelectTypeView::closeSlectView() {
         const qint64 market = Numbers::saturatedAdd(
             Values::integer(attribute.value(Choice::kEntries).toMap(), QStringLiteral("sellingPrice")),
             Values::integer(m_data, "marketPrice"));
-        page->oldValue()->setText(QString::asprintf("超市价:￥%.2f", double(market) / 100));
+        page->oldValue()->setText(QStringLiteral("超市价:") + Money::fen(market).text());
     }
 }
 

@@ -11,6 +11,7 @@
 #include "net/MallRequest.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/Money.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Values.h"
@@ -59,7 +60,7 @@ QVariantMap cartLine(const QVariant& productId, const QVariant& quantity, const 
 }
 
 QString cartYuan(qint64 fen) {
-    return QString::asprintf("%.2f", double(fen) / 100);
+    return Money::fen(fen).yuanText();
 }
 
 // The cart list of a cart reply's data, when it is a list.

@@ -1,5 +1,7 @@
 #include "platform/ui/lists/CollectionView.h"
 
+#include "platform/foundation/Log.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <algorithm>
@@ -89,8 +91,9 @@ CollectionViewCell* CollectionView::dequeueReusableCellWithReuseIdentifier(const
     CollectionViewCell* cell = nullptr;
     if (const CellFactory factory = m_cellFactories.value(identifier)) cell = factory();
     if (!cell) {
-        qWarning("CollectionView: no cell registered for the identifier \"%s\"; using a plain cell",
-                 qUtf8Printable(identifier));
+        qCWarning(Log::areaOf(__FILE__),
+                  "CollectionView: no cell registered for the identifier \"%s\"; using a plain cell",
+                  qUtf8Printable(identifier));
         cell = new CollectionViewCell;
     }
     cell->setReuseIdentifier(identifier);
@@ -114,8 +117,9 @@ CollectionReusableView* CollectionView::dequeueReusableSupplementaryViewOfKind(c
     CollectionReusableView* view = nullptr;
     if (const SupplementaryViewFactory factory = m_supplementaryFactories.value(key)) view = factory();
     if (!view) {
-        qWarning("CollectionView: no %s view registered for the identifier \"%s\"; using a plain one",
-                 qUtf8Printable(kind), qUtf8Printable(identifier));
+        qCWarning(Log::areaOf(__FILE__),
+                  "CollectionView: no %s view registered for the identifier \"%s\"; using a plain one",
+                  qUtf8Printable(kind), qUtf8Printable(identifier));
         view = new CollectionReusableView;
     }
     view->setReuseIdentifier(identifier);
@@ -294,8 +298,9 @@ void CollectionView::layoutVisible() {
         if (m_visibleCells.contains(it.key())) continue;
         CollectionViewCell* cell = source ? source->cellForItemAtIndexPath(this, it.key()) : nullptr;
         if (!cell) {
-            qWarning("CollectionView: the data source gave no cell for %s; showing an empty one",
-                     qUtf8Printable(it.key().toString()));
+            qCWarning(Log::areaOf(__FILE__),
+                      "CollectionView: the data source gave no cell for %s; showing an empty one",
+                      qUtf8Printable(it.key().toString()));
             cell = new CollectionViewCell;
         }
         adopt(cell);

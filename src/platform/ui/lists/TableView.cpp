@@ -6,6 +6,8 @@
 
 #include "platform/ui/lists/TableView.h"
 
+#include "platform/foundation/Log.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <iterator>
@@ -192,7 +194,8 @@ void TableView::reloadRowsAtIndexPaths(const QList<IndexPath>& indexPaths, RowAn
     for (int s = 0; same && s < int(m_sections.size()); ++s)
         same = source->numberOfRowsInSection(this, s) == m_sections[size_t(s)].rows();
     if (!same) {
-        qWarning("TableView: row counts changed during reloadRowsAtIndexPaths; reloading everything");
+        qCWarning(Log::areaOf(__FILE__),
+                  "TableView: row counts changed during reloadRowsAtIndexPaths; reloading everything");
         reloadData();
         return;
     }
@@ -220,7 +223,8 @@ void TableView::reloadSections(const QList<int>& sections, RowAnimation animatio
     for (int s = 0; same && s < sectionCount; ++s)
         same = sections.contains(s) || source->numberOfRowsInSection(this, s) == m_sections[size_t(s)].rows();
     if (!same) {
-        qWarning("TableView: sections changed beyond those reloaded; reloading everything");
+        qCWarning(Log::areaOf(__FILE__),
+                  "TableView: sections changed beyond those reloaded; reloading everything");
         reloadData();
         return;
     }
@@ -262,7 +266,7 @@ void TableView::applyRowChanges(const QList<IndexPath>& indexPaths, bool insert)
     TableViewDataSource* source = dataSource();
     const int sectionCount = int(m_sections.size());
     const auto fallBack = [this](const char* why) {
-        qWarning("TableView: %s; reloading everything", why);
+        qCWarning(Log::areaOf(__FILE__), "TableView: %s; reloading everything", why);
         reloadData();
     };
     if (!source || source->numberOfSections(this) != sectionCount)

@@ -2,6 +2,7 @@
 // kept cells without an identifier), how a row gets, adopts, configures and gives back its cell,
 // and the questions about the cells in view.
 
+#include "platform/foundation/Log.h"
 #include "platform/ui/lists/TableView.h"
 
 namespace {
@@ -30,8 +31,9 @@ TableViewCell* TableView::dequeueReusableCellWithIdentifier(const QString& ident
     TableViewCell* cell = nullptr;
     if (const CellFactory factory = m_factories.value(identifier)) cell = factory();
     if (!cell) {
-        qWarning("TableView: no cell registered for the identifier \"%s\"; using a default cell",
-                 qUtf8Printable(identifier));
+        qCWarning(Log::areaOf(__FILE__),
+                  "TableView: no cell registered for the identifier \"%s\"; using a default cell",
+                  qUtf8Printable(identifier));
         cell = new TableViewCell(TableViewCell::Style::Default, identifier);
     }
     cell->setReuseIdentifier(identifier);
@@ -45,8 +47,9 @@ TableViewCell* TableView::obtainCell(const IndexPath& indexPath) {
     TableViewDataSource* source = dataSource();
     TableViewCell* cell = source ? source->cellForRowAtIndexPath(this, indexPath) : nullptr;
     if (!cell) {
-        qWarning("TableView: the data source gave no cell for %s; showing an empty one",
-                 qUtf8Printable(indexPath.toString()));
+        qCWarning(Log::areaOf(__FILE__),
+                  "TableView: the data source gave no cell for %s; showing an empty one",
+                  qUtf8Printable(indexPath.toString()));
         cell = new TableViewCell;
     }
     adoptCell(cell);

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QtGlobal>
+#include <compare>
+
+// An amount of money in whole fen (a hundredth of a yuan), exact at any size: amounts are read
+// once from the form a server sends them in, summed, multiplied by a count and discounted in fen,
+// and written as yuan text in one place. Sums and products stop at qint64's limits instead of
+// wrapping around.
+class Money final {
+public:
+    constexpr Money() = default; // 0
+
+    static constexpr Money fen(qint64 fen) {
+        Money money;
+        money.m_fen = fen;
+        return money;
+    }
+    // An amount sent in fen: an integer, or a numeric text read as the readers' lenient integer
+    // (Numbers::saturatedInteger: "1990" is 1990 fen, a decimal 19.9 or "19.9" is 19 fen, toward
+    // zero). Anything else is 0.
+    static Money fromFen(const QVariant& value);
+    // An amount sent in yuan: a number or a numeric text ("19.9" and 19.9 are 1990 fen), rounded
+    // to the nearest fen by its decimal digits (a half fen away from zero). Anything else, and a
+    // value that is not finite, is 0.
+    static Money fromYuan(const QVariant& value);
+
+    constexpr qint64 inFen() const { return m_fen; }
+    constexpr bool isZero() const { return m_fen == 0; }
+
+    // Yuan with two decimals: "19.90", "0.01", "-0.50".
+    QString yuanText() const;
+    // The amount as the pages show it: "￥" and the yuan text ("￥19.90", "￥-0.50").
+    QString text() const;
+
+    Money operator+(Money other) const;
+    Money operator-(Money other) const;
+    // The amount `count` times (a line's price times its quantity).
+    Money operator*(qint64 count) const;
+    Money& operator+=(Money other) { return *this = *this + other; }
+    Money& operator-=(Money other) { return *this = *this - other; }
+
+    friend constexpr bool operator==(Money a, Money b) = default;
+    friend constexpr std::strong_ordering operator<=>(Money a, Money b) { return a.m_fen <=> b.m_fen; }
+
+private:
+    qint64 m_fen = 0;
+};

@@ -1,0 +1,119 @@
+#include "platform/foundation/Money.h"
+#include "support/TestSupport.h"
+
+#include <QTest>
+#include <limits>
+
+namespace {
+constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+
+Money sent(const QVariant& value, bool inYuan) {
+    return inYuan ? Money::fromYuan(value) : Money::fromFen(value);
+}
+} // namespace
+
+// Amounts in whole fen: read from the servers' two forms (fen as integers, yuan as decimals),
+// summed and discounted exactly, and written as yuan text.
+class MoneyTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { TestSupport::freshState(); }
+
+    void parseAndFormat_data() {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("inYuan");
+        QTest::addColumn<qint64>("fen");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0 fen") << QVariant(0) << false << qint64(0) << "￥0.00";
+        QTest::newRow("0 yuan") << QVariant(0.0) << true << qint64(0) << "￥0.00";
+        QTest::newRow("1 fen") << QVariant(1) << false << qint64(1) << "￥0.01";
+        QTest::newRow("0.01 yuan") << QVariant(0.01) << true << qint64(1) << "￥0.01";
+        QTest::newRow("1990 fen") << QVariant(1990) << false << qint64(1990) << "￥19.90";
+        QTest::newRow("1990 fen as text") << QVariant("1990") << false << qint64(1990) << "￥19.90";
+        // 19.9 is no integer: a fen field reads it toward zero, as the pages always have.
+        QTest::newRow("19.9 text in a fen field") << QVariant("19.9") << false << qint64(19) << "￥0.19";
+        QTest::newRow("19.9 in a fen field") << QVariant(19.9) << false << qint64(19) << "￥0.19";
+        QTest::newRow("19.9 yuan") << QVariant(19.9) << true << qint64(1990) << "￥19.90";
+        QTest::newRow("19.9 yuan as text") << QVariant("19.9") << true << qint64(1990) << "￥19.90";
+        QTest::newRow("99999.99 yuan") << QVariant(99999.99) << true << qint64(9999999) << "￥99999.99";
+        QTest::newRow("99999.99 yuan as spaced text")
+            << QVariant(" 99999.99 ") << true << qint64(9999999) << "￥99999.99";
+        // Past 131,072 yuan a single-precision number has no room for the fen: 131072.01 would be
+        // 131072.015625 and show as 131072.02.
+        QTest::newRow("131072.01 yuan") << QVariant(131072.01) << true << qint64(13107201) << "￥131072.01";
+        QTest::newRow("131072.99 in fen") << QVariant(13107299) << false << qint64(13107299) << "￥131072.99";
+        QTest::newRow("a million yuan and a fen")
+            << QVariant("1000000.01") << true << qint64(100000001) << "￥1000000.01";
+        QTest::newRow("half a fen rounds up") << QVariant("0.005") << true << qint64(1) << "￥0.01";
+        QTest::newRow("under half a fen") << QVariant("0.0049") << true << qint64(0) << "￥0.00";
+        QTest::newRow("a negative amount") << QVariant(-0.5) << true << qint64(-50) << "￥-0.50";
+        QTest::newRow("a negative half fen") << QVariant("-0.005") << true << qint64(-1) << "￥-0.01";
+        QTest::newRow("negative fen") << QVariant(-1205) << false << qint64(-1205) << "￥-12.05";
+        QTest::newRow("no number") << QVariant("abc") << true << qint64(0) << "￥0.00";
+        QTest::newRow("null in fen") << QVariant() << false << qint64(0) << "￥0.00";
+        QTest::newRow("yuan past the limit") << QVariant(1e300) << true << kMax << "￥92233720368547758.07";
+        QTest::newRow("fen past the limit") << QVariant("1e300") << false << kMax << "￥92233720368547758.07";
+        QTest::newRow("yuan below the limit")
+            << QVariant(-1e300) << true << kMin << "￥-92233720368547758.08";
+    }
+    void parseAndFormat() {
+        QFETCH(QVariant, value);
+        QFETCH(bool, inYuan);
+        QFETCH(qint64, fen);
+        QFETCH(QString, text);
+        const Money money = sent(value, inYuan);
+        QCOMPARE(money.inFen(), fen);
+        QCOMPARE(money.text(), text);
+        QCOMPARE(QStringLiteral("￥") + money.yuanText(), text);
+        QCOMPARE(Money::fen(fen), money);
+    }
+
+    // The table's amounts summed in fen: exact where a sum in single or double precision is not.
+    void sumsAreExact() {
+        Money total;
+        for (const QVariant& yuan :
+             {QVariant(0), QVariant(0.01), QVariant(19.9), QVariant(99999.99), QVariant(131072.01)})
+            total += Money::fromYuan(yuan);
+        QCOMPARE(total.inFen(), qint64(1 + 1990 + 9999999 + 13107201));
+        QCOMPARE(total.text(), QStringLiteral("￥231091.91"));
+        Money tenths;
+        for (int i = 0; i < 10; ++i)
+            tenths += Money::fromYuan(0.1);
+        QCOMPARE(tenths, Money::fen(100));
+    }
+
+    void countsAndDiscounts_data() {
+        QTest::addColumn<qint64>("price");
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<qint64>("discount");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("three at 19.90, none off") << qint64(1990) << qint64(3) << qint64(0) << "￥59.70";
+        QTest::newRow("two at 99999.99, 0.01 off")
+            << qint64(9999999) << qint64(2) << qint64(1) << "￥199999.97";
+        QTest::newRow("none bought") << qint64(1990) << qint64(0) << qint64(0) << "￥0.00";
+        QTest::newRow("more off than paid") << qint64(500) << qint64(1) << qint64(1000) << "￥-5.00";
+        QTest::newRow("a count past the limit")
+            << qint64(1990) << kMax << qint64(0) << "￥92233720368547758.07";
+        QTest::newRow("a discount past the limit")
+            << qint64(-1) << qint64(1) << kMax << "￥-92233720368547758.08";
+    }
+    void countsAndDiscounts() {
+        QFETCH(qint64, price);
+        QFETCH(qint64, count);
+        QFETCH(qint64, discount);
+        QFETCH(QString, text);
+        QCOMPARE((Money::fen(price) * count - Money::fen(discount)).text(), text);
+    }
+
+    void sumsStopAtTheLimits() {
+        QCOMPARE(Money::fen(kMax) + Money::fen(1), Money::fen(kMax));
+        QCOMPARE(Money::fen(kMin) - Money::fen(1), Money::fen(kMin));
+        QCOMPARE(Money::fen(kMin) * -1, Money::fen(kMax));
+        QVERIFY(Money::fen(1) < Money::fen(2));
+        QVERIFY(Money().isZero());
+    }
+};
+
+NW_TEST(MoneyTest)
+#include "MoneyTest.moc"
