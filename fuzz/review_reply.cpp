@@ -104,9 +104,9 @@ void checkReviewAnswer(const QVariant& reply) {
     page->loadViewIfNeeded();
     page->handleReply(reply, 0);
     const int code = ReplyEnvelope::code(reply);
-    const bool reviewed = code == ReplyEnvelope::Success ||
-                          (code == ReplyEnvelope::Message &&
-                           ReplyEnvelope::message(reply) == LSEvaluateDetailControllor::kReviewedAlready);
+    // Only an accepted review marks the item; a refusal ("该商品已评价" too) is read again from the
+    // server, which decides.
+    const bool reviewed = code == ReplyEnvelope::Success;
     FUZZ_CHECK((page->dataArr().at(0).toMap().value(QStringLiteral("productAppraisalStatus")) ==
                 QStringLiteral("Y")) == reviewed);
     FUZZ_CHECK(page->dataArr().at(1) == orderItems().at(1));

@@ -150,7 +150,9 @@ private Q_SLOTS:
         // Back on the scene.
         ProgressHUD::dismiss(cover);
         navigation->popViewControllerAnimated(false);
-        QVERIFY2(launched->settle().isEmpty(), "the scene did not settle once shown again");
+        const QString unsettled = launched->settle();
+        QVERIFY2(unsettled.isEmpty(),
+                 qPrintable(QStringLiteral("the scene did not settle once shown again: ") + unsettled));
         QCOMPARE(pageInFront(launched->window()), page);
     }
 
@@ -190,7 +192,9 @@ private Q_SLOTS:
         NotificationCenter::defaultCenter()->post(NotificationNames::ChangeCommunity);
         letAnswersCome(launched);
         navigation->popViewControllerAnimated(false);
-        QVERIFY2(launched->settle().isEmpty(), "the scene did not settle once shown again");
+        const QString unsettled = launched->settle();
+        QVERIFY2(unsettled.isEmpty(),
+                 qPrintable(QStringLiteral("the scene did not settle once shown again: ") + unsettled));
         QCOMPARE(pageInFront(launched->window()), page);
         const QString other = kOtherVillage.value(QStringLiteral("vid")).toString();
         // Asked again: one of the paths it asked the old village for, now for the other (the home
