@@ -22,9 +22,10 @@ QHash<QPair<const QObject*, QString>, quint64>& newestOfGroup() {
     return tickets;
 }
 
-// The newest request of each path, wherever it was asked from.
-QHash<QString, quint64>& newestOfPath() {
-    static QHash<QString, quint64> tickets;
+// The newest request of each path from each page (a page reloading for a new choice asks again;
+// another page asking the same path leaves this page's request its own).
+QHash<QPair<const QObject*, QString>, quint64>& newestOfPath() {
+    static QHash<QPair<const QObject*, QString>, quint64> tickets;
     return tickets;
 }
 
@@ -65,7 +66,8 @@ Completion outgoing(const QString& method, const QUrl& url, Completion completio
     checkAct(row, method + u' ' + url.path());
     const AskedFor asked = AskedFor::now(row ? row->answerFor : RequestTable::AnswerFor::None);
     const bool act = RequestTable::changes(row);
-    const QString path = row ? RequestTable::roleName(row->role) + u' ' + row->path : url.path();
+    const QPair<const QObject*, QString> path{
+        ReplyAsker::now(), row ? RequestTable::roleName(row->role) + u' ' + row->path : url.path()};
     const quint64 pathTicket = ++newestOfPath()[path];
     // The superseding group's ticket of this request, for the page it is asked from.
     QPair<const QObject*, QString> group;
@@ -84,10 +86,10 @@ Completion outgoing(const QString& method, const QUrl& url, Completion completio
             completion(reply, error);
             return;
         }
-        // Asked for a choice the resident has left. A read asked again since (a page reloads for
-        // the new choice) is dropped, and the newer one's answer tells what it waits for: ending it
-        // here would end that wait too, or empty what the newer answer shows. Otherwise its wait
-        // ends as a cancel does; an act's always does, so that its page reads again.
+        // Asked for a choice the resident has left. A read its page asked again since (the page
+        // reloads for the new choice) is dropped, and the newer one's answer tells what it waits for: ending
+        // it here would end that wait too, or empty what the newer answer shows. Otherwise its wait ends as a
+        // cancel does; an act's always does, so that its page reads again.
         if (!act && newestOfPath().value(path) != pathTicket) return;
         const ResidentCancel::Delivery quietly;
         completion(QVariant(), cancellation());
