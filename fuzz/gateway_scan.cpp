@@ -55,7 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     answer.setSender(sender, 19763);
 
     const QString gateway = PVSettingTVC::gatewayAddressOf(answer);
-    FUZZ_CHECK(gateway.isEmpty() == sender.isNull());
+    const bool unspecified = sender.isEqual(QHostAddress::AnyIPv6, QHostAddress::ConvertV4MappedToIPv4) ||
+                             sender.isEqual(QHostAddress::AnyIPv4, QHostAddress::ConvertV4MappedToIPv4);
+    FUZZ_CHECK(gateway.isEmpty() == (sender.isNull() || unspecified));
     if (gateway.isEmpty()) return 0;
     const QHostAddress named(gateway);
     FUZZ_CHECK(named.isEqual(sender, QHostAddress::ConvertV4MappedToIPv4));

@@ -40,7 +40,10 @@ QByteArray scanMessage(const QString& houseKey) {
 
 QString PVSettingTVC::gatewayAddressOf(const QNetworkDatagram& answer) {
     const QHostAddress sender = answer.senderAddress();
-    if (sender.isNull()) return QString();
+    // No gateway answers from no address, nor from the unspecified one ("::", "0.0.0.0").
+    if (sender.isNull() || sender.isEqual(QHostAddress::AnyIPv6, QHostAddress::ConvertV4MappedToIPv4) ||
+        sender.isEqual(QHostAddress::AnyIPv4, QHostAddress::ConvertV4MappedToIPv4))
+        return QString();
     bool isIPv4 = false;
     const quint32 ipv4 = sender.toIPv4Address(&isIPv4);
     return isIPv4 ? QHostAddress(ipv4).toString() : sender.toString();
