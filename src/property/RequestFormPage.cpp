@@ -25,11 +25,6 @@
 #include <algorithm>
 #include <utility>
 
-namespace {
-// The time a refusal's or failure's text shows before the list is read again.
-constexpr double kFailureSeconds = 1.0;
-} // namespace
-
 RequestFormPage::RequestFormPage(Parts parts, QObject* parent)
     : PVBaseViewController(parent)
     , m_parts(std::move(parts)) {}
@@ -159,22 +154,13 @@ UserAPI::Block RequestFormPage::sendCompletion(const AccountReply::Rules& rules,
     m_doneText = doneText;
     const QVariantMap sent = listedAs();
     const QPointer<RequestFormPage> self(this);
-    const QPointer<ActGate> gate(m_gate);
     const UserAPI::Block tell =
         PropertyListPage::sendCompletion(this, m_submitBtn, rules, doneText, [this] { popView(); });
-    return [self, gate, sent, tell](const QVariant& reply, const HttpError& error) {
-        const int code = error ? -1 : ReplyEnvelope::code(reply);
+    return AccountReply::endingAct(m_gate, [self, sent, tell](const QVariant& reply, const HttpError& error) {
         // Whether the record was filed is not known: the list read again tells.
         if (self && RequestOutcome::unknown(error)) self->m_inDoubt = sent;
         tell(reply, error);
-        if (!gate) return;
-        if (code == ReplyEnvelope::Success)
-            gate->accepted();
-        else if (code == ReplyEnvelope::LoginTakenOver)
-            gate->unsettled(ActGate::ReadAgain::AtNextAct);
-        else
-            gate->unsettled(ActGate::ReadAgain::Now, error.isCancelled() ? 0 : kFailureSeconds);
-    };
+    });
 }
 
 void RequestFormPage::readAgain(ActGate::Settled settled) {
