@@ -23,6 +23,9 @@ public:
     Ticket ticket() const { return m_ticket; }
     // Whether a reply of the reads `ticket` is still the answer for what the page shows.
     bool counts(Ticket ticket) const { return m_reads.isNewest(ticket) && m_for && m_for->current(); }
+    // Whether `ticket` is of the newest reads, whichever village is selected now: for a page that
+    // shows the answer for the village it asked about until it is shown again.
+    bool newest(Ticket ticket) const { return m_reads.isNewest(ticket); }
     // Whether the selected village (or the account) changed since the page read.
     bool changed() const { return m_for && !m_for->current(); }
 

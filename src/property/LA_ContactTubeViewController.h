@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/VillageReads.h"
 #include "platform/ui/lists/CollectionViewDataSource.h"
 #include "platform/ui/lists/CollectionViewDelegateFlowLayout.h"
 #include "shell/PVBaseViewController.h"
@@ -17,7 +18,9 @@ class QLabel;
 // one comma-separated text) in a two-column grid with the count line "共%ld个物业电话"; a tap dials
 // the number. Each successful reply replaces the village's stored rows (NewManageCenter); they
 // are stored only when the user has a bound house in that village, and shown sorted as text.
-// Failures show the load-failure view over the last grid and leave the stored rows alone.
+// Failures show the load-failure view over the last grid and leave the stored rows alone. Shown
+// again once another village (or account) was chosen, the page empties the grid and reads the
+// numbers of the village selected now: a tap never calls the office of the village it left.
 //
 // Object names for tests: "mCollectionView", "allPhoneNumLable".
 class LA_ContactTubeViewController final : public PVBaseViewController,
@@ -61,6 +64,7 @@ public:
 protected:
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
 private:
     void handleReply(const QString& villageId, const QVariant& reply, const HttpError& error);
@@ -69,4 +73,5 @@ private:
     QPointer<CollectionView> m_mCollectionView;
     QPointer<QLabel> m_allPhoneNumLable;
     std::optional<QList<QVariantMap>> m_managerPhoneListArr;
+    VillageReads m_reads;
 };

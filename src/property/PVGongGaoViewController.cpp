@@ -266,7 +266,9 @@ QVariantList PVGongGaoViewController::storeAlarms(int page, const QVariantList& 
     return alarms;
 }
 
-// The alarm list without the server's rows: the stored alarms of the page asked for.
+// The alarm list without the server's rows: the stored alarms of the page asked for. The failure
+// is told either way: by the failure view when no alarm is stored, else by a status message over
+// the stored ones (they are what the list kept, not the server's answer).
 void PVGongGaoViewController::showStoredAlarms(int page, const QString& failureTip, int status) {
     hideFailure();
     if (page == 1) m_warnMsgData.clear();
@@ -274,7 +276,10 @@ void PVGongGaoViewController::showStoredAlarms(int page, const QString& failureT
     m_warnMsgData.append(stored);
     m_pager.showed(page, !stored.isEmpty());
     m_mTableView->reloadData();
-    if (m_warnMsgData.isEmpty()) showFailure(status, failureTip);
+    if (m_warnMsgData.isEmpty())
+        showFailure(status, failureTip);
+    else
+        StatusMessage::show(failureTip);
 }
 
 QVariantList PVGongGaoViewController::storedAlarms(int page) const {

@@ -20,7 +20,8 @@ class HttpError;
 //
 // The rows come from "user/msg/load", ten a page; the alarm list shows the stored alarms of page 1
 // at once, and the stored alarms again when the server fails or gives none (page 1 of the
-// server's alarms replaces the store). A reply is handled by the page it answers; the reply of a
+// server's alarms replaces the store); a failure shown over stored alarms is told by a status
+// message. A reply is handled by the page it answers; the reply of a
 // request that a later one superseded (a refresh after a load-more) is dropped. "msg/check/news" gives the
 // unread counts: the first rows of the list, as many as the kind's count, carry a red dot. Every reply to the
 // list request marks the kind as read (PVUnreadService). A row opens its detail ("DetailNoticeVC").

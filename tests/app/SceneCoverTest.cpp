@@ -29,15 +29,9 @@ const QList<LeftOut> kLeftOut{
 // Scenes that, shown again in another village, ask nothing again: known faults of their pages,
 // with the reason they stay.
 const QList<LeftOut> kAskNotAgain{
-    {"Main/LA_ContactTubeViewController",
-     "the estate office's phones keep the village they were loaded for: the page reads them once, as "
-     "it loads (a fault of the page, not mended here)"},
     {"CommunityService/LSGoodsViewController",
      "the customised service form reads the village's delivery addresses once, as it loads, and keeps "
      "them in another village (a fault of the page, not mended here)"},
-    {"Main/LSJuHuaSuanController (晚八点)",
-     "the 8 pm sale reads the village's sale once, as it loads, and keeps it in another village (a fault "
-     "of the page, not mended here)"},
     {"MainStoryboard/LSProductDetailController",
      "a product's pictures, which ask nothing for the village: what the check sees asked for it is the "
      "home tab's door keys under the product's opener, read as the taps opened the page"},

@@ -51,8 +51,6 @@ const QList<LeftOut> kLeftOut{
     // Known faults of pages made directly, found when the check first reached them, not mended here.
     {"CommunityService/LSGoodsViewController",
      "a known fault: the customised service form reads the delivery addresses with no busy indicator"},
-    {"MainStoryboard/PVGongGaoViewController (设备报警)",
-     "a known fault: the alarm list tells nothing once its reads have timed out"},
     {"Main/PVWebViewVC",
      "a web page: what waits is the home tab's door keys under its opener, read as the tap opened it"},
 };

@@ -1,10 +1,12 @@
 #include "account/AccountFixture.h"
 #include "net/EndpointTable.h"
 #include "platform/app/Dialer.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "property/LA_ContactTubeViewController.h"
 #include "property/LA_lianXiWuYeCell.h"
 #include "sim/estate/BaseServerSim.h"
+#include "store/NotificationNames.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
@@ -143,6 +145,50 @@ private Q_SLOTS:
         QCOMPARE(stored("102"), QStringList{"999"});
         QCOMPARE(shownPhones(page), (QStringList{"110", "120"}));
         QCOMPARE(page->allPhoneNumLable()->text(), QStringLiteral("共2个物业电话"));
+    }
+
+    // Another village chosen while a page covers the phones, the old village's answer on its way:
+    // shown again, the page shows none of the old village's numbers, reads the chosen village's
+    // and shows those, and a tap calls that village's office. The old answer is still kept for
+    // its own village.
+    void villageChangedWhileCovered() {
+        logInAs(QStringLiteral("10001"),
+                {boundHouse(QStringLiteral("101")), boundHouse(QStringLiteral("102"))});
+        BaseServerSim* base = &server();
+        base->route(QStringLiteral("GET"), base->fullPath(kContactsPath), [base](const SimRequest& request) {
+            const bool first = request.queryItems.value("vid").toString() == QLatin1String("101");
+            return SimResponse::json(base->successEnvelope(first ? QStringLiteral("120,110")
+                                                                 : QStringLiteral("0571-86001102")))
+                .held();
+        });
+        LA_ContactTubeViewController* page = open();
+        QVERIFY(server().waitForRequests(1));
+        m_stack->push(new ViewController);
+        selectVillage(QStringLiteral("102"), QStringLiteral("竹溪苑"));
+        NotificationCenter::defaultCenter()->post(NotificationNames::ChangeCommunity);
+        QCOMPARE(server().releaseHeld(), 1);
+        QTRY_COMPARE(stored("101"), (QStringList{"110", "120"}));
+
+        m_stack->nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(server().requestsTo(kContactsPath).size(), 2);
+        QCOMPARE(server().requestsTo(kContactsPath).last().queryItems.value("vid").toString(),
+                 QStringLiteral("102"));
+        QCOMPARE(shownPhones(page), QStringList());
+        QCOMPARE(page->allPhoneNumLable()->text(), QString());
+        QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Busy);
+        QCOMPARE(server().releaseHeld(), 1);
+        QTRY_COMPARE(shownPhones(page), QStringList{"0571-86001102"});
+        QCOMPARE(page->allPhoneNumLable()->text(), QStringLiteral("共1个物业电话"));
+        QCOMPARE(stored("102"), QStringList{"0571-86001102"});
+        QCOMPARE(stored("101"), (QStringList{"110", "120"}));
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+
+        CollectionViewCell* cell = page->mCollectionView()->cellForItemAtIndexPath({0, 0});
+        QVERIFY(TestSupport::waitUntilStill(cell));
+        TestSupport::quickTaps(m_stack->window->windowHandle(),
+                               {cell->mapTo(m_stack->window, QPoint(10, 10))}, 0);
+        QTRY_COMPARE(Dialer::shared()->lastNumber(), QStringLiteral("0571-86001102"));
+        QCOMPARE(server().requestsTo(kContactsPath).size(), 2);
     }
 
     // A failed reload keeps the last grid and the stored rows under the failure view.

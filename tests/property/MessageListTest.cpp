@@ -1,4 +1,5 @@
 #include "RepairFixture.h"
+#include "account/HudRecorder.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/lists/RefreshFooter.h"
@@ -13,6 +14,7 @@
 #include "store/PVDoorShortKeyAPI.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
+#include "ui/RequestIndicator.h"
 
 using namespace RepairTest;
 
@@ -349,6 +351,42 @@ private Q_SLOTS:
         QCOMPARE(failureTip(list), stored ? QString() : PVGongGaoViewController::kNetworkTip);
         QCOMPARE(list->mTableView()->numberOfRowsInSection(0), stored);
         QCOMPARE(list->hasNext(), stored > 0);
+    }
+
+    // A failed read over stored alarms: the list shows them, and a status message tells the
+    // failure (the failure view would hide them); a wait the resident cancelled tells nothing.
+    void failureOverStoredAlarmsIsTold_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QStringList>("told");
+        QTest::newRow("connection lost") << "dropped" << QStringList{PVGongGaoViewController::kNetworkTip};
+        QTest::newRow("refused") << "500" << QStringList{PVGongGaoViewController::kBadDataTip};
+        QTest::newRow("cancelled") << "cancelled" << QStringList();
+    }
+    void failureOverStoredAlarmsIsTold() {
+        QFETCH(QString, how);
+        QFETCH(QStringList, told);
+        for (int i = 0; i < 3; ++i)
+            PVDoorShortKeyAPI::share()->saveOneAlarmMsg(storedAlarm(QStringLiteral("探头%1").arg(i)));
+        if (how == "dropped")
+            server().setReply(kMessageListPath, SimResponse::drop());
+        else if (how == "500")
+            server().setMessage(kMessageListPath, 500, QStringLiteral("服务繁忙"));
+        else {
+            server().setPayload(
+                kMessageListPath,
+                listPage(1, 1, QVariantList{alarmRow("0101010101", "gw===1===1===门磁===1===18")}));
+            server().setAfterHandling(server().fullPath(kMessageListPath), SimResponse::Mode::Silent);
+        }
+        HudRecorder hud;
+        PVGongGaoViewController* list = open("2");
+        QTRY_VERIFY(!server().requestsTo(kMessageListPath).isEmpty());
+        if (how == "cancelled") QVERIFY(ProgressHUD::pressCancel());
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QCOMPARE(list->mTableView()->numberOfRowsInSection(0), 3);
+        QCOMPARE(failureTip(list), QString());
+        QStringList messages = hud.statuses;
+        messages.removeAll(RequestIndicator::kBusyStatus);
+        QCOMPARE(messages, told);
     }
 
     // A null page: the stored alarms; with none, the empty view. The notices show the empty view.

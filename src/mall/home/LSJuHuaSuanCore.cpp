@@ -273,6 +273,15 @@ void LSJuHuaSuanCore::stopTimer() {
 
 void LSJuHuaSuanCore::viewWillAppear(bool animated) {
     LSBaseViewController::viewWillAppear(animated);
+    if (m_policy.isPage && m_reads.changed()) {
+        // Another village was chosen while the page was covered: none of the old village's
+        // products stays (buy now and the cart would take them) while the chosen one's are read.
+        emptyLists(kHaoTuan);
+        emptyLists(kEight);
+        refreshView();
+        if (LoadFailView* fail = loadFaildView()) fail->hide();
+        requestDataFormNet();
+    }
     NavigationController* nav = navigationController();
     if (!m_policy.isPage || !nav || m_stackWatch) return;
     // Whichever way the page leaves its stack (back button, swipe back, a pop past it), its
@@ -333,6 +342,7 @@ void LSJuHuaSuanCore::reloadData(QAbstractButton*) {
 
 HttpTask* LSJuHuaSuanCore::requestDataFormNet() {
     const unsigned asked = m_currentState;
+    m_reads.start();
     QVariantMap fields{
         {QStringLiteral("villageId"), MallRequest::text(UserInfoHelper::share()->getSelectVillageId())}};
     if (asked == kEight) fields.insert(QStringLiteral("activitiesType"), kEightType);

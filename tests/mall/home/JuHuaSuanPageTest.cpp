@@ -6,6 +6,7 @@
 #include "mall/order/LSCartCount.h"
 #include "mall/order/LSCurrentBuyViewController.h"
 #include "net/AppHTTPClient.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/controls/Toast.h"
 #include "platform/ui/lists/IndexPath.h"
 #include "platform/ui/navigation/NavigationBar.h"
@@ -523,6 +524,49 @@ private Q_SLOTS:
         QCOMPARE(panel->dataArrForHaoTuan().size(), 1);
         QCOMPARE(panel->tableView()->numberOfRowsInSection(0), 1);
         QVERIFY(!failTipShows(panel, LSJuHuaSuanCore::kNetworkError));
+    }
+
+    // Another village chosen while a page covers the page, the old village's answer on its way:
+    // shown again, the page shows none of the old village's products and reads the promotion it
+    // shows for the village chosen now, whose products it then shows.
+    void villageChangedWhileCovered_data() {
+        QTest::addColumn<bool>("eight");
+        QTest::newRow("group buy") << false;
+        QTest::newRow("8 pm sale") << true;
+    }
+    void villageChangedWhileCovered() {
+        QFETCH(bool, eight);
+        Promotions p;
+        MallApiServerSim* mall = &p.mall.server();
+        const QString path = eight ? kEightPM : kGoodGroup;
+        // Each village's answer waits for the test; 101 sells "a", 102 "q".
+        mall->route(QStringLiteral("POST"), mall->fullPath(path), [mall, eight](const SimRequest& request) {
+            const QString id = request.formOrJsonField("villageId") == QLatin1String("101") ? "a" : "q";
+            const QVariantMap payload = eight ? eightSale("has_begun", -100, 3600, {eightProduct(id)})
+                                              : groupBuy({groupProduct(id, "has_begun", -100, 5000)});
+            return SimResponse::json(mall->successEnvelope(payload)).held();
+        });
+        LSJuHuaSuanController* page = p.openPage(eight);
+        QTRY_COMPARE(p.requests(path), 1);
+        p.stack->push(new ViewController);
+        AccountTest::selectVillage(QStringLiteral("102"), QStringLiteral("竹溪苑"));
+        NotificationCenter::defaultCenter()->post(NotificationNames::ChangeCommunity);
+        QCOMPARE(mall->releaseHeld(), 1);
+        QVERIFY(mallRequestsSettled());
+
+        p.stack->nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(p.requests(path), 2);
+        QCOMPARE(mall->requestsTo(path).last().formOrJsonField("villageId"), QStringLiteral("102"));
+        QCOMPARE(page->tableView()->numberOfRowsInSection(0), 0);
+        QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Busy);
+        QCOMPARE(mall->releaseHeld(), 1);
+        QTRY_COMPARE(page->tableView()->numberOfRowsInSection(0), 1);
+        const QVariantList shown = eight ? page->dataArrForEight() : page->dataArrForHaoTuan();
+        QCOMPARE(shown.value(0).toMap().value("productId").toString(), QStringLiteral("q"));
+        QVERIFY(!page->loadFaildView() || !page->loadFaildView()->isVisible());
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QVERIFY(mallRequestsSettled());
+        QCOMPARE(p.requests(path), 2);
     }
 
     // However the page leaves its stack, its countdown ends and the page goes. The back button
