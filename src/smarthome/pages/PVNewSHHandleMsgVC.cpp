@@ -5,6 +5,7 @@
 #include "gateway/PVSHCommonMSg.h"
 #include "gateway/PVSHDevice.h"
 #include "net/AppHTTPClient.h"
+#include "net/IdentityFields.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Log.h"
@@ -166,12 +167,12 @@ void PVNewSHHandleMsgVC::loadMore() {
 void PVNewSHHandleMsgVC::refreshData(int pageNo, int pageSize) {
     // Cancelling closes the indicator; the request runs on and its reply is still shown.
     ProgressHUD::show({}, kWaitStatus, [] { PVSHCommonMSg::share()->setRequestTimeOut(true); });
-    const QVariantMap fields{
-        {QStringLiteral("houseId"),
-         UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::ChooseRoomID)},
-        {QStringLiteral("pageNo"), QString::number(pageNo)},
-        {QStringLiteral("pageSize"), QString::number(pageSize)},
-    };
+    const QVariantMap fields = IdentityFields::baseHouse(
+        UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::ChooseRoomID),
+        {
+            {QStringLiteral("pageNo"), QString::number(pageNo)},
+            {QStringLiteral("pageSize"), QString::number(pageSize)},
+        });
     const QPointer<PVNewSHHandleMsgVC> self(this);
     const LatestRequest::Ticket ticket = m_recordsRequest.next();
     AppHTTPClient::shareSmartHome()->getSmartHomeHandleMsg(
