@@ -13,7 +13,6 @@
 #include "platform/foundation/Pager.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/Timer.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/lists/RefreshFooter.h"
@@ -21,7 +20,7 @@
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Screen.h"
 #include "shell/BasePageSupport.h"
-#include "store/UserDefaultsKeys.h"
+#include "store/CurrentHouse.h"
 #include "ui/StatusMessage.h"
 
 #include <QAbstractButton>
@@ -168,11 +167,8 @@ void PVNewSHHandleMsgVC::refreshData(int pageNo, int pageSize) {
     // Cancelling closes the indicator; the request runs on and its reply is still shown.
     ProgressHUD::show({}, kWaitStatus, [] { PVSHCommonMSg::share()->setRequestTimeOut(true); });
     const QVariantMap fields = IdentityFields::baseHouse(
-        UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::ChooseRoomID),
-        {
-            {QStringLiteral("pageNo"), QString::number(pageNo)},
-            {QStringLiteral("pageSize"), QString::number(pageSize)},
-        });
+        CurrentHouse::houseId(), {{QStringLiteral("pageNo"), QString::number(pageNo)},
+                                  {QStringLiteral("pageSize"), QString::number(pageSize)}});
     const QPointer<PVNewSHHandleMsgVC> self(this);
     const LatestRequest::Ticket ticket = m_recordsRequest.next();
     AppHTTPClient::shareSmartHome()->getSmartHomeHandleMsg(
