@@ -12,6 +12,7 @@
 #include "platform/ui/navigation/ViewController.h"
 #include "platform/ui/views/Window.h"
 #include "shell/PVAppDelegate.h"
+#include "store/House.h"
 #include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
@@ -66,9 +67,9 @@ void resetLocalDoorMsg() {
 QVariantList lastHousePerVillage(const QVariantList& houses) {
     QVariantList kept;
     for (qsizetype i = 0; i < houses.size(); ++i) {
-        const QString vid = Values::textOrEmpty(houses.at(i).toMap(), "vid");
+        const QString vid = House::fromServer(houses.at(i).toMap()).villageId();
         const bool later = std::any_of(houses.cbegin() + i + 1, houses.cend(), [&vid](const QVariant& house) {
-            return Values::textOrEmpty(house.toMap(), "vid") == vid;
+            return House::fromServer(house.toMap()).villageId() == vid;
         });
         if (!later) kept.append(houses.at(i));
     }
@@ -95,12 +96,14 @@ void addRecentVillage(const QVariantMap& village) {
 }
 
 namespace {
-// Whether the bind entry is the house's binding: by "bid", or "hid" without one, as text.
+// Whether the bind entry is the house's binding: by "bid", or by the house id without one, as text.
 std::function<bool(const QVariant& bind)> sameBindingAs(const QVariantMap& house) {
-    const char* key = Foundation::isNil(house.value(QStringLiteral("bid"))) ? "hid" : "bid";
-    return [key, id = Values::textOrEmpty(house, key)](const QVariant& bind) {
-        return Values::textOrEmpty(bind.toMap(), key) == id;
+    const bool byBinding = !Foundation::isNil(house.value(QStringLiteral("bid")));
+    const auto idOf = [byBinding](const QVariantMap& entry) {
+        const House bound = House::fromServer(entry);
+        return byBinding ? bound.bindingId() : bound.houseId();
     };
+    return [idOf, id = idOf(house)](const QVariant& bind) { return idOf(bind.toMap()) == id; };
 }
 } // namespace
 
@@ -143,7 +146,7 @@ void refreshBindList(ViewController* page, const QString& userId) {
 QStringList houseIdsOf(const QVariantList& binds) {
     QStringList ids;
     for (const QVariant& bind : binds)
-        ids.append(Values::textOrEmpty(bind.toMap(), "hid"));
+        ids.append(House::fromServer(bind.toMap()).houseId());
     return ids;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/ui/views/Screen.h"
 #include "platform/ui/views/Tag.h"
 #include "store/UserInfoHelper.h"
+#include "store/Village.h"
 #include "ui/Bootstrap.h"
 #include "ui/RequestIndicator.h"
 
@@ -181,7 +182,7 @@ void BindFormPage::viewDidLoad() {
 
     // The page always works on the selected village.
     m_selectVillage = UserInfoHelper::share()->getSelectVillageInfo();
-    m_villageId = Values::textOrEmpty(m_selectVillage, "vid");
+    m_villageId = Village::fromStored(m_selectVillage).id();
     m_nowVillageNameLabel->setText(Values::textOrEmpty(m_selectVillage, "des"));
 
     m_chooseViewController = new PVBindHouseChooseViewController(this);

@@ -5,6 +5,7 @@
 #include "HeadImage.h"
 #include "PVChooseVillageViewController.h"
 #include "net/AppHTTPClient.h"
+#include "net/IdentityFields.h"
 #include "net/ShownFor.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Foundation.h"
@@ -262,9 +263,7 @@ void FEPopupMenuController::emptyCounters() {
 }
 
 void FEPopupMenuController::getMsgCount() {
-    UserInfoHelper* helper = UserInfoHelper::share();
-    const QVariantMap fields{{QStringLiteral("userId"), helper->getUserId()},
-                             {QStringLiteral("villageId"), helper->getSelectVillageId()}};
+    const QVariantMap fields = IdentityFields::mallUserAndVillageNow();
     QPointer<FEPopupMenuController> self(this);
     AppHTTPClient::sharePravo()->postMethod(
         kCountersPath, fields,
@@ -301,7 +300,7 @@ void FEPopupMenuController::getMsgCount() {
 }
 
 void FEPopupMenuController::getWallet() {
-    const QVariantMap fields{{QStringLiteral("uid"), UserInfoHelper::share()->getUserId()}};
+    const QVariantMap fields = IdentityFields::baseUserNow();
     QPointer<FEPopupMenuController> self(this);
     UserAPI::getOrPostOpenRedAD(
         1, kWalletPath, fields, [self](const QVariant& reply, const HttpError& error) {

@@ -22,6 +22,7 @@
 #include "platform/ui/views/Window.h"
 #include "shell/LSTabBarViewController.h"
 #include "shell/PVAppDelegate.h"
+#include "store/House.h"
 #include "ui/RequestIndicator.h"
 
 #include <QEvent>
@@ -212,7 +213,7 @@ void PVInviteVC::popAction(QAbstractButton*) {
 // --- the code ---
 
 void PVInviteVC::creatInviteCode(QAbstractButton*) {
-    const QString hid = Values::textOrEmpty(m_dic, "hid");
+    const QString hid = House::fromServer(m_dic).houseId();
     if (hid.isEmpty()) {
         m_creatInviteCodeBtn->setEnabled(true);
         addloadfaildViewWithYPoint(0, Screen::width(), Screen::height() - 64, 0,

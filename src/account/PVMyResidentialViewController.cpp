@@ -22,6 +22,7 @@
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Layer.h"
 #include "platform/ui/views/Screen.h"
+#include "store/House.h"
 #include "store/NotificationNames.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "store/UserDefaultsKeys.h"
@@ -42,6 +43,11 @@ namespace {
 const QColor kSectionRowColor(0xF4, 0xF4, 0xF4);
 constexpr int kButtonArea = 56; // below the list: the change button
 constexpr int kChangeButtonHeight = 36;
+
+// The village id of a row: a bound house's village, or a recent village's "id"; as text.
+QString villageIdOf(const QVariantMap& row, bool bound) {
+    return bound ? House::fromServer(row).villageId() : Values::textOrEmpty(row, "id");
+}
 
 // The phone's integerValue of a value's text: its leading whole number, 0 when there is none.
 qint64 integerValue(const QVariant& value) {
@@ -186,7 +192,7 @@ void PVMyResidentialViewController::getUserBindInfoWithUserId(const QString& use
         m_bound = AccountSupport::lastHousePerVillage(Values::list(envelope, ReplyEnvelope::Result));
         QStringList boundIds;
         for (const QVariant& entry : std::as_const(m_bound))
-            boundIds.append(Values::textOrEmpty(entry.toMap(), "vid"));
+            boundIds.append(House::fromServer(entry.toMap()).villageId());
         m_recent.clear();
         for (const QVariant& record :
              UserDefaults::standardUserDefaults()->arrayForKey(UserDefaultsKeys::UserCommonInfo))
@@ -226,10 +232,7 @@ void PVMyResidentialViewController::cleanCommVillage(QAbstractButton*) {
 
 void PVMyResidentialViewController::saveSelectVillage(const QString& name, const QString& villageId,
                                                       const QString& lat, const QString& lng) {
-    UserInfoHelper::share()->saveSelectVillageDic({{QStringLiteral("vid"), villageId},
-                                                   {QStringLiteral("des"), name},
-                                                   {QStringLiteral("lat"), lat},
-                                                   {QStringLiteral("lng"), lng}});
+    UserInfoHelper::share()->saveVillage(Village(villageId, name, lat, lng));
 }
 
 void PVMyResidentialViewController::saveVillage(const QVariantMap& entry) {
@@ -237,7 +240,7 @@ void PVMyResidentialViewController::saveVillage(const QVariantMap& entry) {
 }
 
 bool PVMyResidentialViewController::isSelected(const QVariant& villageId) const {
-    return integerValue(villageId) == integerValue(m_selectVillage.value(QStringLiteral("vid")));
+    return integerValue(villageId) == integerValue(Village::fromStored(m_selectVillage).id());
 }
 
 PVMyResidentialViewController::Row PVMyResidentialViewController::rowKind(const IndexPath& indexPath) const {
@@ -261,8 +264,7 @@ void PVMyResidentialViewController::choose(const IndexPath& indexPath) {
     AccountSupport::resetLocalDoorMsg();
 
     const QString name = Values::textOrEmpty(village, "des");
-    const QString villageId =
-        Values::textOrEmpty(village.value(bound ? QStringLiteral("vid") : QStringLiteral("id")));
+    const QString villageId = villageIdOf(village, bound);
     saveSelectVillage(name, villageId, Values::textOrEmpty(village, "lat"),
                       Values::textOrEmpty(village, "lng"));
     if (bound) saveVillage(village);
@@ -313,7 +315,7 @@ TableViewCell* PVMyResidentialViewController::cellForRowAtIndexPath(TableView* t
     if (auto* position = cell->tagged<QLabel>(kPositionTag))
         position->setText(Values::textOrEmpty(village, "pos"));
     if (QWidget* mark = cell->tagged<QWidget>(kMarkTag))
-        mark->setVisible(isSelected(village.value(bound ? QStringLiteral("vid") : QStringLiteral("id"))));
+        mark->setVisible(isSelected(villageIdOf(village, bound)));
     return cell;
 }
 

@@ -2,6 +2,7 @@
 
 #include "AccountReply.h"
 #include "AccountSupport.h"
+#include "net/IdentityFields.h"
 #include "net/ReplyEnvelope.h"
 #include "net/RequestOutcome.h"
 #include "net/UserAPI.h"
@@ -107,16 +108,14 @@ void PVSendBindingHouseVC::binding(QAbstractButton*) {
     m_userId = UserAPI::getUserId();
     ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     const QVariantMap phase = chosenEntry(PVBindHouseChooseViewController::kPhaseTag);
-    const QVariantMap fields{
-        {QStringLiteral("uid"), m_userId},
-        {QStringLiteral("villageId"), villageId()},
-        {QStringLiteral("verId"), phase.isEmpty() ? QStringLiteral("0") : idOf(phase)},
-        {QStringLiteral("buildingId"), idOf(chosenEntry(PVBindHouseChooseViewController::kBuildingTag))},
-        {QStringLiteral("unitId"), idOf(chosenEntry(PVBindHouseChooseViewController::kUnitTag))},
-        {QStringLiteral("floorId"), idOf(chosenEntry(PVBindHouseChooseViewController::kFloorTag))},
-        {QStringLiteral("houseId"), roomId()},
-        {QStringLiteral("ownerName"), ownerName},
-        {QStringLiteral("phone"), phone}};
+    const QVariantMap fields = IdentityFields::ownerApplication(
+        m_userId, villageId(), roomId(),
+        {{QStringLiteral("verId"), phase.isEmpty() ? QStringLiteral("0") : idOf(phase)},
+         {QStringLiteral("buildingId"), idOf(chosenEntry(PVBindHouseChooseViewController::kBuildingTag))},
+         {QStringLiteral("unitId"), idOf(chosenEntry(PVBindHouseChooseViewController::kUnitTag))},
+         {QStringLiteral("floorId"), idOf(chosenEntry(PVBindHouseChooseViewController::kFloorTag))},
+         {QStringLiteral("ownerName"), ownerName},
+         {QStringLiteral("phone"), phone}});
 
     // A refusal (code 300) is its message for 1 s; other codes only end the busy indicator.
     using Tell = AccountReply::Tell;
@@ -161,7 +160,7 @@ void PVSendBindingHouseVC::submitted() {
 
 void PVSendBindingHouseVC::readAgain(ActGate::Settled settled) {
     UserAPI::getOrPost(
-        1, QStringLiteral("owner/audit/info"), QVariantMap{{QStringLiteral("uid"), UserAPI::getUserId()}},
+        1, QStringLiteral("owner/audit/info"), IdentityFields::baseUserNow(),
         AccountSupport::quietRead(this, [this, settled](bool read, const QVariantMap& envelope) {
             if (!read) {
                 settled(false);

@@ -8,6 +8,7 @@
 #include "ListPage.h"
 #include "PVSendBindingHouseVC.h"
 #include "TaggedCell.h"
+#include "net/IdentityFields.h"
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Values.h"
@@ -154,7 +155,7 @@ void PVSendBindingListViewController::loadData() {
             showLoadFailure(0, AccountSupport::kBadData);
     };
     RequestIndicator::show(UserAPI::getOrPost(1, QStringLiteral("owner/audit/info"),
-                                              QVariantMap{{QStringLiteral("uid"), UserAPI::getUserId()}},
+                                              IdentityFields::baseUserNow(),
                                               AccountReply::completion(this, rules, std::move(steps))));
 }
 
@@ -163,8 +164,7 @@ void PVSendBindingListViewController::reloadData(QAbstractButton*) {
 }
 
 void PVSendBindingListViewController::inviteAction(QAbstractButton*) {
-    const QString villageId =
-        Values::textOrEmpty(UserInfoHelper::share()->getSelectVillageInfo().value(QStringLiteral("vid")));
+    const QString villageId = UserInfoHelper::share()->village().id();
     ViewController* next = Storyboard::instantiate(AccountScenes::kSendBindingHouse);
     if (auto* request = qobject_cast<PVSendBindingHouseVC*>(next)) request->setVillageId(villageId);
     if (next && navigationController()) navigationController()->pushViewController(next, true);

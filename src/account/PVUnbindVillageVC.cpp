@@ -16,6 +16,7 @@
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/views/Screen.h"
+#include "store/House.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "store/UserInfoHelper.h"
 #include "ui/Bootstrap.h"
@@ -221,10 +222,10 @@ void PVUnbindVillageVC::readMembersAgain(ActGate::Settled settled) {
                 return;
             }
             // The member's binding has ended when the house no longer lists it.
-            const QString house = Values::textOrEmpty(m_unBindInfo, "hid");
+            const QString house = House::fromServer(m_unBindInfo).houseId();
             bool listed = false;
             for (const QVariant& record : Values::list(envelope, ReplyEnvelope::Result))
-                if (Values::textOrEmpty(record.toMap(), "hid") == house &&
+                if (House::fromServer(record.toMap()).houseId() == house &&
                     AccountSupport::holdsBinding(Values::list(record.toMap(), "users"), m_unBindInfo))
                     listed = true;
             const bool ended = std::exchange(m_outcomeUnknown, false) && !listed;

@@ -7,6 +7,7 @@
 #include "FormParts.h"
 #include "HeadImage.h"
 #include "TaggedCell.h"
+#include "net/IdentityFields.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
@@ -251,12 +252,12 @@ void PVUserInfoTVC::chooseSexAction(QPushButton* sender) {
         if (self) self->changeSexState(sex);
     };
     // The request's own busy indicator "请稍后..." cancels it.
-    RequestIndicator::show(UserAPI::getOrPost(1, kSexPath,
-                                              QVariantMap{{QStringLiteral("uid"), user->getUserId()},
-                                                          {QStringLiteral("sex"), sex},
-                                                          {QStringLiteral("password"), user->getPwd()},
-                                                          {QStringLiteral("imei"), UserAPI::UUIDUserId()}},
-                                              AccountReply::completion(this, rules, std::move(steps))));
+    RequestIndicator::show(
+        UserAPI::getOrPost(1, kSexPath,
+                           IdentityFields::baseUserNow({{QStringLiteral("sex"), sex},
+                                                        {QStringLiteral("password"), user->getPwd()},
+                                                        {QStringLiteral("imei"), UserAPI::UUIDUserId()}}),
+                           AccountReply::completion(this, rules, std::move(steps))));
 }
 
 // --- switch account ---

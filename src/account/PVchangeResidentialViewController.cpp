@@ -26,6 +26,7 @@
 #include "store/NotificationNames.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "store/UserInfoHelper.h"
+#include "store/Village.h"
 #include "ui/NibFontRule.h"
 #include "ui/PVValidatieTool.h"
 #include "ui/PageOnStack.h"
@@ -401,10 +402,9 @@ void PVchangeResidentialViewController::saveVillage(const IndexPath& indexPath) 
 }
 
 QVariantMap PVchangeResidentialViewController::selectedVillageOf(const QVariantMap& village) {
-    return {{QStringLiteral("des"), Values::textOrEmpty(village, "des")},
-            {QStringLiteral("vid"), Values::textOrEmpty(village, "id")},
-            {QStringLiteral("lat"), Values::textOrEmpty(village, "lat")},
-            {QStringLiteral("lng"), Values::textOrEmpty(village, "lng")}};
+    return Village(Values::textOrEmpty(village, "id"), Values::textOrEmpty(village, "des"),
+                   Values::textOrEmpty(village, "lat"), Values::textOrEmpty(village, "lng"))
+        .stored();
 }
 
 void PVchangeResidentialViewController::chooseVillage(const IndexPath& indexPath) {

@@ -11,10 +11,10 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Values.h"
+#include "store/CurrentHouse.h"
 #include "store/NotificationNames.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "store/UserDefaultsKeys.h"
-#include "store/UserInfoHelper.h"
 #include "ui/StatusMessage.h"
 
 #include <QHostAddress>
@@ -26,16 +26,6 @@ constexpr int kAlarmParts = 6;
 const QString kListedAlarm = QStringLiteral("BCM");
 const QString kDeviceAlarmKind = QStringLiteral("9");
 
-// The current house's entry of the bind list: the first whose "hid" is the chosen house id; none
-// when no entry is.
-QVariantMap currentBindEntry() {
-    const QString houseId =
-        UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::ChooseRoomID);
-    const QVariantList binds = UserInfoHelper::share()->getBindInfo();
-    for (const QVariant& bind : binds)
-        if (Values::text(bind.toMap(), "hid") == houseId) return bind.toMap();
-    return {};
-}
 } // namespace
 
 void AppDelegate::startUpdServer() {
@@ -73,7 +63,7 @@ void AppDelegate::udpSocketDidReceiveData(const QByteArray& data, const QHostAdd
 }
 
 void AppDelegate::receiveAlarm(const QString& type, const QVariantMap& message) {
-    const QVariantMap house = currentBindEntry();
+    const House house = CurrentHouse::house();
     const QVariantMap details = message.value(QStringLiteral("DA")).toMap();
     if (Values::text(message, "RS") != QLatin1String("200")) return;
     // The time tells repeats apart and the details fill the row: an alarm without them as texts
@@ -87,8 +77,8 @@ void AppDelegate::receiveAlarm(const QString& type, const QVariantMap& message) 
     if (store->checkAleam(time)) return;
     // Without a bind entry for the house the room fields stay empty.
     store->saveOneAlarmMsg({{QStringLiteral("alarmTime"), time},
-                            {QStringLiteral("alarmRoomId"), Values::text(house, "des")},
-                            {QStringLiteral("alarmRoom"), Values::text(house, "det")},
+                            {QStringLiteral("alarmRoomId"), house.villageName()},
+                            {QStringLiteral("alarmRoom"), house.houseName()},
                             {QStringLiteral("alarmDevId"), parts.at(2)},
                             {QStringLiteral("alarmDevName"), parts.at(3)},
                             {QStringLiteral("alarmDevType"), parts.at(4)},

@@ -377,7 +377,7 @@ void DoorListViewController::didSelectedDoorWith(QWidget* control) {
                  : nullptr;
         if (bind && navigation) {
             // The bind page is the account folder's: its fields are reached as properties.
-            bind->setProperty("villageId", UserInfoHelper::share()->getSelectVillageId());
+            bind->setProperty("villageId", UserInfoHelper::share()->village().id());
             bind->setProperty("signStr", QStringLiteral("doorList"));
             navigation->pushViewController(bind, true);
         } else {

@@ -14,6 +14,7 @@
 #include "platform/ui/views/Screen.h"
 #include "platform/ui/views/Tag.h"
 #include "shell/PVAppDelegate.h"
+#include "store/House.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
 #include "ui/Bootstrap.h"
@@ -57,8 +58,8 @@ QString describeControl(const QWidget* control) {
 bool hasHouseIn(const QString& villageId) {
     const QVariantList binds = UserInfoHelper::share()->getBindInfo();
     for (const QVariant& bind : binds) {
-        const QVariant vid = bind.toMap().value(QStringLiteral("vid"));
-        if (!Foundation::isNil(vid) && Foundation::describe(vid) == villageId) return true;
+        const QString vid = House::fromServer(bind.toMap()).villageId();
+        if (!vid.isEmpty() && vid == villageId) return true;
     }
     return false;
 }

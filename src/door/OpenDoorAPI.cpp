@@ -1,5 +1,6 @@
 #include "OpenDoorAPI.h"
 
+#include "net/IdentityFields.h"
 #include "platform/foundation/Singleton.h"
 #include "ui/RequestIndicator.h"
 
@@ -20,7 +21,7 @@ void OpenDoorAPI::openDoorWithUserId(const QVariant& userId, const QVariant& vil
     QVariantMap fields;
     // A missing value leaves its field out, as every base-server operation does.
     for (const auto& [key, value] :
-         {std::pair{QStringLiteral("uid"), userId}, std::pair{QStringLiteral("vid"), villageId},
+         {std::pair{IdentityFields::kBaseUser, userId}, std::pair{IdentityFields::kBaseVillage, villageId},
           std::pair{QStringLiteral("did"), deviceId}})
         if (value.isValid()) fields.insert(key, value);
     RequestIndicator::show(

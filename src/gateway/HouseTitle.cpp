@@ -8,6 +8,7 @@
 #include "platform/foundation/Values.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/Storyboard.h"
+#include "store/CurrentHouse.h"
 #include "store/UserDefaultsKeys.h"
 #include "ui/SharedScenes.h"
 #include "ui/StatusMessage.h"
@@ -18,12 +19,10 @@ Title current() {
     const QVariantMap user = PVSHCommonMSg::share()->getUserInfoAndBindInfo();
     const QVariantList binds = Values::list(user, "bind");
     if (user.isEmpty() || binds.isEmpty()) return {kChooseVillage, kChooseVillage};
-    const QString houseId =
-        UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::ChooseRoomID);
     QVariantMap chosen = binds.last().toMap();
     for (const QVariant& entry : binds) {
         const QVariantMap bind = entry.toMap();
-        if (Foundation::describe(bind.value(QStringLiteral("hid"))) == houseId) {
+        if (CurrentHouse::isCurrent(bind)) {
             chosen = bind;
             break;
         }

@@ -3,6 +3,7 @@
 #include "LA_lianXiWuYeCell.h"
 #include "PropertyLook.h"
 #include "WebPageSupport.h"
+#include "net/IdentityFields.h"
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Foundation.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/lists/CollectionViewFlowLayout.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/views/Screen.h"
+#include "store/House.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "store/UserInfoHelper.h"
 #include "ui/RequestIndicator.h"
@@ -27,7 +29,7 @@ const QString kPhone = QStringLiteral("phone");
 bool hasBoundHouseIn(const QString& villageId) {
     const qlonglong wanted = villageId.trimmed().toLongLong();
     for (const QVariant& house : UserInfoHelper::share()->getBindInfo()) {
-        const QString vid = Foundation::textOf(house.toMap().value(QStringLiteral("vid")));
+        const QString vid = House::fromServer(house.toMap()).villageId();
         if (!vid.isEmpty() && vid.trimmed().toLongLong() == wanted) return true;
     }
     return false;
@@ -104,7 +106,7 @@ void LA_ContactTubeViewController::getManagerPhoneList() {
     const VillageReads::Ticket ticket = m_reads.start();
     const QPointer<LA_ContactTubeViewController> self(this);
     RequestIndicator::show(UserAPI::getOrPost(
-        0, QStringLiteral("load/village/contacts"), QVariantMap{{QStringLiteral("vid"), villageId}},
+        0, QStringLiteral("load/village/contacts"), IdentityFields::baseVillage(villageId),
         [self, villageId, ticket](const QVariant& reply, const HttpError& error) {
             if (!self) {
                 ProgressHUD::dismiss(self);

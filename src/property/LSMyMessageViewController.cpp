@@ -4,6 +4,7 @@
 #include "PVUnreadService.h"
 #include "PropertyLook.h"
 #include "net/AppHTTPClient.h"
+#include "net/IdentityFields.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -36,8 +37,7 @@ const QColor kBackground = QColor::fromRgbF(0.9725f, 0.9725f, 0.9725f);
 
 QVariantMap userFields() {
     UserInfoHelper* helper = UserInfoHelper::share();
-    return {{QStringLiteral("userId"), helper->getUserId()},
-            {QStringLiteral("phone"), helper->getPhoneNum()}};
+    return IdentityFields::mallUserNow({{QStringLiteral("phone"), helper->getPhoneNum()}});
 }
 } // namespace
 

@@ -9,11 +9,13 @@
 #include "account/AccountReply.h"
 #include "account/AccountSupport.h"
 #include "account/PVChooseVillageViewController.h"
+#include "net/IdentityFields.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
+#include "store/House.h"
 #include "store/UserInfoHelper.h"
 #include "ui/PVValidatieTool.h"
 
@@ -135,7 +137,7 @@ QString PVAddCompaintViewController::firstFailingCheck() const {
     if (PVValidatieTool::isBlank(text)) return QStringLiteral("请输入投诉或建议内容！");
     if (text.size() < kMinLength || text.size() > kMaxLength)
         return QStringLiteral("内容请输入10～100个字符！");
-    if (Values::textOrEmpty(m_vInfoDic, "vid").isEmpty()) return QStringLiteral("请先选择小区");
+    if (House::fromServer(m_vInfoDic).villageId().isEmpty()) return QStringLiteral("请先选择小区");
     return {};
 }
 
@@ -149,20 +151,20 @@ QString PVAddCompaintViewController::chosenType() const {
 }
 
 QPointer<RequestManager> PVAddCompaintViewController::send() {
-    return submitCompaintOrAdviceWithUserId(m_userId, Values::textOrEmpty(m_vInfoDic, "vid"), chosenType(),
+    return submitCompaintOrAdviceWithUserId(m_userId, House::fromServer(m_vInfoDic).villageId(), chosenType(),
                                             m_textView->toPlainText());
 }
 
 QPointer<RequestManager> PVAddCompaintViewController::readList(UserAPI::Block block) {
-    return UserAPI::getOrPost(0, QStringLiteral("advice/load"),
-                              QVariantMap{{QStringLiteral("uid"), m_userId},
-                                          {QStringLiteral("pageNo"), QStringLiteral("1")},
-                                          {QStringLiteral("pageSize"), RequestListPage::kPageSize}},
-                              std::move(block));
+    return UserAPI::getOrPost(
+        0, QStringLiteral("advice/load"),
+        IdentityFields::baseUser(m_userId, {{QStringLiteral("pageNo"), QStringLiteral("1")},
+                                            {QStringLiteral("pageSize"), RequestListPage::kPageSize}}),
+        std::move(block));
 }
 
 QVariantMap PVAddCompaintViewController::listedAs() const {
-    return {{QStringLiteral("vid"), Values::textOrEmpty(m_vInfoDic, "vid")},
+    return {{QStringLiteral("vid"), House::fromServer(m_vInfoDic).villageId()},
             {QStringLiteral("type"), chosenType()},
             {QStringLiteral("message"), m_textView->toPlainText()}};
 }

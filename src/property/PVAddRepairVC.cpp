@@ -16,6 +16,7 @@
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Screen.h"
 #include "platform/ui/views/Tag.h"
+#include "store/House.h"
 #include "store/UserInfoHelper.h"
 #include "ui/PVValidatieTool.h"
 
@@ -180,7 +181,7 @@ QString PVAddRepairVC::firstFailingCheck() const {
     const QString name = m_callTextField->text();
     const QString description = m_textView->toPlainText();
     const QString mobile = m_mobileTextField->text();
-    if (Foundation::isNil(m_vInfoDic.value(QStringLiteral("hid")))) return QStringLiteral("请先选择房间");
+    if (House::fromServer(m_vInfoDic).houseId().isEmpty()) return QStringLiteral("请先选择房间");
     if (PVValidatieTool::stringContainsEmoji(name) || PVValidatieTool::stringContainsEmoji(description))
         return QStringLiteral("输入内容不能含有表情");
     if (PVValidatieTool::isBlank(name)) return QStringLiteral("请输入您的称呼");
@@ -196,10 +197,10 @@ void PVAddRepairVC::submitRepair(QAbstractButton*) {
 
 QPointer<RequestManager> PVAddRepairVC::send() {
     static const AccountReply::Rules rules{.loginTakenOver = true, .reLoginBack = false};
-    return UserAPI::repairSubmitWithUserId(
-        UserAPI::getUserId(), Foundation::describe(m_vInfoDic.value(QStringLiteral("hid"))),
-        m_textView->toPlainText(), m_repairType, m_callTextField->text(), m_mobileTextField->text(),
-        imageArry(), sendCompletion(rules, kSubmitted));
+    return UserAPI::repairSubmitWithUserId(UserAPI::getUserId(), House::fromServer(m_vInfoDic).houseId(),
+                                           m_textView->toPlainText(), m_repairType, m_callTextField->text(),
+                                           m_mobileTextField->text(), imageArry(),
+                                           sendCompletion(rules, kSubmitted));
 }
 
 QPointer<RequestManager> PVAddRepairVC::readList(UserAPI::Block block) {
@@ -209,7 +210,7 @@ QPointer<RequestManager> PVAddRepairVC::readList(UserAPI::Block block) {
 }
 
 QVariantMap PVAddRepairVC::listedAs() const {
-    return {{QStringLiteral("hid"), Foundation::describe(m_vInfoDic.value(QStringLiteral("hid")))},
+    return {{QStringLiteral("hid"), House::fromServer(m_vInfoDic).houseId()},
             {QStringLiteral("cnt"), m_textView->toPlainText()},
             {QStringLiteral("type"), m_repairType},
             {QStringLiteral("call"), m_callTextField->text()},

@@ -2,6 +2,7 @@
 
 #include "ComplaintCell.h"
 #include "PropertyScenes.h"
+#include "net/IdentityFields.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/ui/controls/ProgressHUD.h"
@@ -51,11 +52,11 @@ void PVComplaintViewController::loadData() {
 // The page pageNum, always without a village.
 void PVComplaintViewController::request() {
     const int page = m_pageNum;
-    RequestIndicator::show(UserAPI::getOrPost(0, QStringLiteral("advice/load"),
-                                              QVariantMap{{QStringLiteral("uid"), m_userId},
-                                                          {QStringLiteral("pageNo"), QString::number(page)},
-                                                          {QStringLiteral("pageSize"), kPageSize}},
-                                              pageCompletion(page)));
+    RequestIndicator::show(UserAPI::getOrPost(
+        0, QStringLiteral("advice/load"),
+        IdentityFields::baseUser(m_userId, {{QStringLiteral("pageNo"), QString::number(page)},
+                                            {QStringLiteral("pageSize"), kPageSize}}),
+        pageCompletion(page)));
 }
 
 bool PVComplaintViewController::isEmptyFirstPage(const QVariantMap& result) const {

@@ -4,6 +4,7 @@
 #include "PVGongGaoViewController.h"
 #include "PropertyScenes.h"
 #include "net/AppHTTPClient.h"
+#include "net/IdentityFields.h"
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Foundation.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/views/Screen.h"
 #include "platform/ui/views/Tag.h"
 #include "store/UserDefaultsKeys.h"
-#include "store/UserInfoHelper.h"
 #include "ui/Bootstrap.h"
 
 #include <QLabel>
@@ -128,9 +128,7 @@ void PVMyMessageViewController::viewWillDisappear(bool animated) {
 }
 
 void PVMyMessageViewController::getMsgCount() {
-    UserInfoHelper* helper = UserInfoHelper::share();
-    const QVariantMap fields{{QStringLiteral("userId"), helper->getUserId()},
-                             {QStringLiteral("villageId"), helper->getSelectVillageId()}};
+    const QVariantMap fields = IdentityFields::mallUserAndVillageNow();
     const QPointer<PVMyMessageViewController> self(this);
     const LatestRequest::Ticket ticket = m_countRequests.next();
     AppHTTPClient::sharePravo()->postMethod(

@@ -15,6 +15,7 @@
 #include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Screen.h"
+#include "store/House.h"
 #include "store/UserInfoHelper.h"
 #include "ui/RequestIndicator.h"
 #include "ui/SharedScenes.h"
@@ -104,7 +105,7 @@ void loadBindList(ViewController* page, const QString& userId,
 QVariantMap inSelectedVillage(const QVariantList& entries) {
     const QString selected = UserInfoHelper::share()->getSelectVillageId();
     for (const QVariant& entry : entries) {
-        if (Values::textOrEmpty(entry.toMap(), "vid") == selected) return entry.toMap();
+        if (House::fromServer(entry.toMap()).villageId() == selected) return entry.toMap();
     }
     return entries.first().toMap();
 }

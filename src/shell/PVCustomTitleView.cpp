@@ -5,6 +5,7 @@
 #include "platform/foundation/Values.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Tag.h"
+#include "store/House.h"
 #include "store/NotificationNames.h"
 #include "store/UserInfoHelper.h"
 
@@ -91,13 +92,9 @@ void PVCustomTitleView::isWifiOPenDoorSetTitle(const Notification*) {
         setTitleLableText(kChooseVillage);
         return;
     }
-    const QVariantMap house = houses.first().toMap();
-    const QVariantMap village{{QStringLiteral("des"), Values::text(house, "des")},
-                              {QStringLiteral("vid"), Values::text(house, "vid")},
-                              {QStringLiteral("lat"), Values::text(house, "lat")},
-                              {QStringLiteral("lng"), Values::text(house, "lng")}};
-    helper->saveSelectVillageDic(village);
-    setTitleLableText(village.value(QStringLiteral("des")).toString());
+    const Village village = House::fromServer(houses.first().toMap()).village();
+    helper->saveVillage(village);
+    setTitleLableText(village.name());
     NotificationCenter::defaultCenter()->post(NotificationNames::ChangeCommunity);
 }
 

@@ -1,5 +1,6 @@
 #include "CurrentHouse.h"
 
+#include "Account.h"
 #include "NotificationNames.h"
 #include "UserDefaultsKeys.h"
 #include "platform/foundation/KeyedArchiver.h"
@@ -45,12 +46,16 @@ private:
     std::optional<CurrentHouse::State> m_told;
 };
 
-// The logged-in user's id from the stored user record, read without touching the login flag.
-QString accountId() {
+// The stored user record, read without touching the login flag (none when not stored).
+QVariantMap storedRecord() {
     const QVariant stored = defaults()->objectForKey(UserDefaultsKeys::UserInfo);
     if (!stored.isValid()) return {};
-    const QVariantMap record = KeyedArchiver::unarchiveObjectWithData(stored.toByteArray()).toMap();
-    return Values::textOrEmpty(record.value(QStringLiteral("user")).toMap(), "id");
+    return KeyedArchiver::unarchiveObjectWithData(stored.toByteArray()).toMap();
+}
+
+// The logged-in user's id from the stored user record ("" without one).
+QString accountId() {
+    return Account::fromStored(storedRecord()).userId();
 }
 } // namespace
 
@@ -70,9 +75,26 @@ QString CurrentHouse::storeKey() {
     return villageId() + QLatin1Char('_') + houseId();
 }
 
+House CurrentHouse::house() {
+    const QString id = houseId();
+    if (id.isEmpty()) return {};
+    for (const QVariant& entry : Values::list(storedRecord(), "bind")) {
+        const House bound = House::fromServer(entry.toMap());
+        if (bound.houseId() == id) return bound;
+    }
+    QVariantMap ids;
+    ids.insert(QStringLiteral("hid"), id);
+    ids.insert(QStringLiteral("vid"), villageId());
+    return House::fromServer(ids);
+}
+
 void CurrentHouse::moveTo(const QVariantMap& house) {
-    defaults()->setObject(Values::textOrEmpty(house, "hid"), UserDefaultsKeys::ChooseRoomID);
-    defaults()->setObject(Values::textOrEmpty(house, "vid"), UserDefaultsKeys::ChooseRoomVID);
+    moveTo(House::fromServer(house));
+}
+
+void CurrentHouse::moveTo(const House& house) {
+    defaults()->setObject(house.houseId(), UserDefaultsKeys::ChooseRoomID);
+    defaults()->setObject(house.villageId(), UserDefaultsKeys::ChooseRoomVID);
     defaults()->synchronize();
     noteChange();
 }
@@ -87,8 +109,12 @@ void CurrentHouse::leave() {
 }
 
 bool CurrentHouse::isCurrent(const QVariantMap& house) {
+    return isCurrent(House::fromServer(house));
+}
+
+bool CurrentHouse::isCurrent(const House& house) {
     const QString current = houseId();
-    return !current.isEmpty() && Values::textOrEmpty(house, "hid") == current;
+    return !current.isEmpty() && house.houseId() == current;
 }
 
 bool CurrentHouse::keepAmong(const QVariantList& binds) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "House.h"
+
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -41,15 +43,21 @@ public:
     // no house is chosen).
     static QString storeKey();
 
+    // The current house: its entry of the stored bind list (the first with the current house id),
+    // else its ids alone as stored. An empty house when none is current.
+    static House house();
+
     // Makes the bind entry's house ("hid", "vid") the current one, its gateway flag as it is. An
     // empty entry leaves no house current.
     static void moveTo(const QVariantMap& house);
+    static void moveTo(const House& house);
     // The same, its gateway not known yet ("isAPExist" "0"), and writes user defaults out.
     static void choose(const QVariantMap& house);
     // No house current and no gateway known (the logout).
     static void leave();
     // Whether the bind entry is the current house (by "hid", as text).
     static bool isCurrent(const QVariantMap& house);
+    static bool isCurrent(const House& house);
     // After the bind list was stored: the rule above. Answers whether the current house moved
     // ("MQTTReLogin" posted then).
     static bool keepAmong(const QVariantList& binds);

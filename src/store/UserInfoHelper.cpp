@@ -76,12 +76,24 @@ QVariantList UserInfoHelper::getBindInfo() {
     return Values::list(getUserInfoAndBindInfo(), kBind);
 }
 
+Account UserInfoHelper::account() {
+    return Account::fromStored(getUserInfoAndBindInfo());
+}
+
+Village UserInfoHelper::village() {
+    return Village::fromStored(getSelectVillageInfo());
+}
+
+void UserInfoHelper::saveVillage(const Village& village) {
+    saveSelectVillageDic(village.stored());
+}
+
 QString UserInfoHelper::getUserName() {
-    return Values::text(getUserInfo(), "username");
+    return account().name();
 }
 
 QString UserInfoHelper::getPhoneNum() {
-    return Values::text(getUserInfo(), "phone");
+    return account().phone();
 }
 
 QString UserInfoHelper::getUserSex() {
@@ -89,7 +101,7 @@ QString UserInfoHelper::getUserSex() {
 }
 
 QString UserInfoHelper::getUserId() {
-    return Values::textOrEmpty(getUserInfo(), "id");
+    return account().userId();
 }
 
 QString UserInfoHelper::getPwd() {
@@ -97,7 +109,7 @@ QString UserInfoHelper::getPwd() {
 }
 
 QString UserInfoHelper::getToken() {
-    return Values::text(getUserInfo(), "token");
+    return account().token();
 }
 
 QVariantMap UserInfoHelper::getSelectVillageInfo() {
@@ -105,15 +117,15 @@ QVariantMap UserInfoHelper::getSelectVillageInfo() {
 }
 
 QString UserInfoHelper::getSelectVillageId() {
-    return Values::textOrEmpty(getSelectVillageInfo(), "vid");
+    return village().id();
 }
 
 QString UserInfoHelper::getLatitude() {
-    return Values::text(getSelectVillageInfo(), "lat");
+    return village().latitude();
 }
 
 QString UserInfoHelper::getLongitude() {
-    return Values::text(getSelectVillageInfo(), "lng");
+    return village().longitude();
 }
 
 void UserInfoHelper::saveSelectVillageDic(const QVariantMap& village) {

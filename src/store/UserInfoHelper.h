@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Account.h"
+#include "Village.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -28,6 +31,12 @@ public:
     // Sets one top-level member of the record (a missing value leaves the record as it is). A new
     // "bind" keeps the current house among the bound ones (CurrentHouse::keepAmong).
     void changeUserInfoOrBindInfoWith(const QVariant& value, const QString& key);
+
+    // The account of the stored record (an empty one without a record).
+    Account account();
+    // The selected village (an empty one when none is selected).
+    Village village();
+    void saveVillage(const Village& village);
 
     QVariantMap getUserInfo();
     QVariantList getBindInfo();

@@ -11,6 +11,7 @@
 #include "mall/order/LSCartButton.h"
 #include "mall/order/LSCurrentBuyViewController.h"
 #include "net/AppHTTPClient.h"
+#include "net/IdentityFields.h"
 #include "net/MallRequest.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
@@ -28,7 +29,6 @@
 #include "platform/ui/views/Tag.h"
 #include "shell/BasePageSupport.h"
 #include "store/UserDefaultsKeys.h"
-#include "store/UserInfoHelper.h"
 #include "ui/PopCancel.h"
 #include "ui/StatusMessage.h"
 
@@ -343,8 +343,7 @@ void LSJuHuaSuanCore::reloadData(QAbstractButton*) {
 HttpTask* LSJuHuaSuanCore::requestDataFormNet() {
     const unsigned asked = m_currentState;
     m_reads.start();
-    QVariantMap fields{
-        {QStringLiteral("villageId"), MallRequest::text(UserInfoHelper::share()->getSelectVillageId())}};
+    QVariantMap fields = IdentityFields::mallVillageNow();
     if (asked == kEight) fields.insert(QStringLiteral("activitiesType"), kEightType);
     if (m_policy.timerRunsOnlyAfterGoodLoad && m_timer) Timer::pauseTimer(m_timer);
     QPointer<LSJuHuaSuanCore> self(this);

@@ -11,6 +11,7 @@
 #include "mall/catalog/services/LSPVLivingServiceViewController.h"
 #include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
+#include "net/IdentityFields.h"
 #include "net/MallRequest.h"
 #include "net/ReplyEnvelope.h"
 #include "net/ServerAddress.h"
@@ -362,9 +363,9 @@ void LSLivingViewController::getButtonWithArray() {
 void LSLivingViewController::getImageWithArray() {
     const QString vid = UserInfoHelper::share()->getSelectVillageId();
     if (vid.isEmpty()) return;
-    const QVariantMap fields{{QStringLiteral("vid"), vid},
-                             {QStringLiteral("pageNo"), QStringLiteral("1")},
-                             {QStringLiteral("pageSize"), QString::number(kMaxPinPai)}};
+    const QVariantMap fields =
+        IdentityFields::merchantsVillage(vid, {{QStringLiteral("pageNo"), QStringLiteral("1")},
+                                               {QStringLiteral("pageSize"), QString::number(kMaxPinPai)}});
     QPointer<LSLivingViewController> self(this);
     MallRequest::send(AppHTTPClient::sharePravo(), QStringLiteral("POST"), LSViewController::kMerchantsPath,
                       fields, [self](const QVariant& reply, const FailedRequest& failure) {

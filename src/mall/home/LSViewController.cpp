@@ -16,6 +16,7 @@
 #include "mall/member/MallPageSupport.h"
 #include "mall/order/LSCartCount.h"
 #include "net/AppHTTPClient.h"
+#include "net/IdentityFields.h"
 #include "net/MallRequest.h"
 #include "net/ServerAddress.h"
 #include "net/ShownFor.h"
@@ -593,9 +594,9 @@ void LSViewController::deleteNitifiCenter() {
 void LSViewController::getImageWithArray() {
     const QString vid = UserInfoHelper::share()->getSelectVillageId();
     if (vid.isEmpty()) return;
-    const QVariantMap fields{{QStringLiteral("vid"), vid},
-                             {QStringLiteral("pageNo"), QStringLiteral("1")},
-                             {QStringLiteral("pageSize"), QStringLiteral("6")}};
+    const QVariantMap fields =
+        IdentityFields::merchantsVillage(vid, {{QStringLiteral("pageNo"), QStringLiteral("1")},
+                                               {QStringLiteral("pageSize"), QStringLiteral("6")}});
     QPointer<LSViewController> self(this);
     // The merchants are the village's: once another village is chosen, the request layer drops its
     // answer (RequestRule).

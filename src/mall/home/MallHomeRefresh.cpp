@@ -4,13 +4,13 @@
 #include "MallHomeHost.h"
 #include "MallTemplateStack.h"
 #include "net/FailedRequest.h"
+#include "net/IdentityFields.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/lists/CollectionView.h"
 #include "platform/ui/lists/RefreshHeader.h"
 #include "shell/LSGetHotClass.h"
-#include "store/UserInfoHelper.h"
 
 MallHomeRefresh::MallHomeRefresh(MallHomeHost* host, MallAdverts* adverts, MallTemplateStack* templates)
     : QObject(host->homePage())
@@ -48,8 +48,8 @@ void MallHomeRefresh::endRefreshing() {
 }
 
 void MallHomeRefresh::loadSuggestions() {
-    const QVariantMap fields{{QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId()},
-                             {QStringLiteral("recommendType"), kInterested}};
+    const QVariantMap fields =
+        IdentityFields::mallVillageNow({{QStringLiteral("recommendType"), kInterested}});
     QPointer<NLMainTableViewController> page(m_page);
     LSGetHotClass::getAllActivity(fields, [page](const QVariant& reply, const FailedRequest&) {
         if (!page) return;

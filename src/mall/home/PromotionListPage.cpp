@@ -4,6 +4,7 @@
 #include "mall/catalog/product/LSShopViewController.h"
 #include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
+#include "net/IdentityFields.h"
 #include "net/MallRequest.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
@@ -19,7 +20,6 @@
 #include "shell/LSGetHotClass.h"
 #include "shell/LSRequestObj.h"
 #include "store/NotificationNames.h"
-#include "store/UserInfoHelper.h"
 #include "ui/PopCancel.h"
 
 #include <QApplication>
@@ -68,8 +68,7 @@ void PromotionListPage::reloadAfterFailure(const std::function<void()>& listLoad
 // --- the list ---
 
 QVariantMap PromotionListPage::recommendationFields(const QString& recommendType) {
-    return {{QStringLiteral("villageId"), MallRequest::text(UserInfoHelper::share()->getSelectVillageId())},
-            {QStringLiteral("recommendType"), recommendType}};
+    return IdentityFields::mallVillageNow({{QStringLiteral("recommendType"), recommendType}});
 }
 
 void PromotionListPage::requestList(

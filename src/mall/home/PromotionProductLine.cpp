@@ -1,9 +1,9 @@
 #include "PromotionProductLine.h"
 
+#include "net/IdentityFields.h"
 #include "net/MallRequest.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Values.h"
-#include "store/UserInfoHelper.h"
 
 namespace {
 const QString kActivitiesId = QStringLiteral("activitiesId");
@@ -30,13 +30,11 @@ QVariantMap PromotionProductLine::orderLine(const QVariantMap& product, const QV
 }
 
 QVariantMap PromotionProductLine::cartFields(const QVariantMap& product, const QVariant& activitiesId) {
-    UserInfoHelper* user = UserInfoHelper::share();
-    return {{QStringLiteral("villageId"), MallRequest::text(user->getSelectVillageId())},
-            {QStringLiteral("productId"), Values::textOrEmpty(product, "productId")},
-            {QStringLiteral("productName"), Values::textOrEmpty(product, "activitiesProductName")},
-            {QStringLiteral("productQuantity"), 1},
-            {QStringLiteral("specificationsCode"), Values::textOrEmpty(product, "skuCode")},
-            {kActivitiesId, Values::textOrEmpty(activitiesId)},
-            {QStringLiteral("shoppingCartId"), QString()},
-            {QStringLiteral("userId"), MallRequest::text(user->getUserId())}};
+    return IdentityFields::mallUserAndVillageNow(
+        {{QStringLiteral("productId"), Values::textOrEmpty(product, "productId")},
+         {QStringLiteral("productName"), Values::textOrEmpty(product, "activitiesProductName")},
+         {QStringLiteral("productQuantity"), 1},
+         {QStringLiteral("specificationsCode"), Values::textOrEmpty(product, "skuCode")},
+         {kActivitiesId, Values::textOrEmpty(activitiesId)},
+         {QStringLiteral("shoppingCartId"), QString()}});
 }

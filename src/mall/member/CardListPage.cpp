@@ -5,6 +5,7 @@
 #include "CardRows.h"
 #include "MallPageSupport.h"
 #include "PVKShangjiaViewController.h"
+#include "net/IdentityFields.h"
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Log.h"
@@ -131,11 +132,11 @@ void CardListPage::getBusinessCardListMsg(const QString& business, const QString
     UserInfoHelper::share()->getUserInfoAndBindInfo();
     // Cancelling only closes the indicator: the reply is still handled.
     ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
-    const QVariantMap fields{{QStringLiteral("pageNo"), pageNo},
-                             {QStringLiteral("pageSize"), QStringLiteral("10")},
-                             {QStringLiteral("cname"), business},
-                             {QStringLiteral("status"), cardStatus()},
-                             {QStringLiteral("uid"), UserInfoHelper::share()->getUserId()}};
+    const QVariantMap fields =
+        IdentityFields::baseUserNow({{QStringLiteral("pageNo"), pageNo},
+                                     {QStringLiteral("pageSize"), QStringLiteral("10")},
+                                     {QStringLiteral("cname"), business},
+                                     {QStringLiteral("status"), cardStatus()}});
     // The reply is handled even after the page has been left, as long as the page exists.
     const QPointer<CardListPage> self(this);
     const qint64 requested = pageNo.toLongLong();

@@ -3,6 +3,7 @@
 #include "LSEvaluateDetailCell.h"
 #include "MallPageSupport.h"
 #include "net/AppHTTPClient.h"
+#include "net/IdentityFields.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/views/Layer.h"
 #include "platform/ui/views/Screen.h"
 #include "shell/LSRequestObj.h"
-#include "store/UserInfoHelper.h"
 #include "ui/PopCancel.h"
 #include "ui/UIAlertTool.h"
 
@@ -226,10 +226,9 @@ void LSEvaluateDetailControllor::requestForEvaluateWithIndexPath(const IndexPath
     const QVariantMap item = m_dataArr.value(row).toMap();
     const QVariantMap state = m_stateArrM.value(row).toMap();
     // The ids go as the order gave them (number or text); a missing one is left out.
-    QVariantMap body{
-        {QStringLiteral("appraisalStatus"), appraisalStatus(state.value(kSelectedIndex).toInt())},
-        {QStringLiteral("description"), state.value(kContent).toString()},
-        {QStringLiteral("userId"), UserInfoHelper::share()->getUserId()}};
+    QVariantMap body = IdentityFields::mallUserNow(
+        {{QStringLiteral("appraisalStatus"), appraisalStatus(state.value(kSelectedIndex).toInt())},
+         {QStringLiteral("description"), state.value(kContent).toString()}});
     for (const char* key : {"orderItemId", "productId"}) {
         const QVariant value = item.value(QLatin1String(key));
         if (!Foundation::isNil(value)) body.insert(QLatin1String(key), value);
@@ -296,9 +295,8 @@ void LSEvaluateDetailControllor::markReviewed(int row) {
 }
 
 void LSEvaluateDetailControllor::readReviews(std::function<void(bool)> settled, int page) {
-    const QVariantMap fields{{QStringLiteral("userId"), UserInfoHelper::share()->getUserId()},
-                             {QStringLiteral("pageNo"), page},
-                             {QStringLiteral("pageSize"), kReadPageSize}};
+    const QVariantMap fields = IdentityFields::mallUserNow(
+        {{QStringLiteral("pageNo"), page}, {QStringLiteral("pageSize"), kReadPageSize}});
     const QPointer<LSEvaluateDetailControllor> self(this);
     HttpTask* request = AppHTTPClient::sharePravo()->postMethod(
         kReadPath, fields,

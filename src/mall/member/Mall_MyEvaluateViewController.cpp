@@ -5,6 +5,7 @@
 #include "MallPageSupport.h"
 #include "Mall_SubmitCommentViewController.h"
 #include "net/AppHTTPClient.h"
+#include "net/IdentityFields.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
@@ -17,7 +18,6 @@
 #include "platform/ui/views/Layer.h"
 #include "platform/ui/views/Screen.h"
 #include "platform/ui/views/Tag.h"
-#include "store/UserInfoHelper.h"
 #include "ui/PopCancel.h"
 #include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
@@ -172,9 +172,8 @@ void Mall_MyEvaluateViewController::reloadData(QAbstractButton*) {
 
 void Mall_MyEvaluateViewController::requestDataFromNetIfNew(bool fresh) {
     AppHTTPClient* client = AppHTTPClient::sharePravo();
-    const QVariantMap fields{{QStringLiteral("userId"), UserInfoHelper::share()->getUserId()},
-                             {QStringLiteral("pageNo"), m_currPage},
-                             {QStringLiteral("pageSize"), kPageSize}};
+    const QVariantMap fields = IdentityFields::mallUserNow(
+        {{QStringLiteral("pageNo"), m_currPage}, {QStringLiteral("pageSize"), kPageSize}});
     const quint64 generation = ++m_generation;
     const int page = m_currPage;
     const QPointer<Mall_MyEvaluateViewController> self(this);

@@ -21,6 +21,7 @@
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Screen.h"
 #include "platform/ui/views/Tag.h"
+#include "store/House.h"
 #include "store/UserInfoHelper.h"
 #include "ui/PVValidatieTool.h"
 #include "ui/StatusMessage.h"
@@ -148,7 +149,7 @@ void O2O_editAddressViewController::prefillFromSelectedVillage() {
     const std::optional<qint64> selected = Numbers::exactInteger(m_villageId);
     if (!selected) return;
     for (const QVariant& house : user->getBindInfo()) {
-        if (Numbers::exactInteger(house.toMap().value(QStringLiteral("vid"))) != selected) continue;
+        if (Numbers::exactInteger(House::fromServer(house.toMap()).villageId()) != selected) continue;
         m_messAddress_Lable->setText(Values::textOrEmpty(house.toMap(), "det"));
         m_phone_Lable->setText(user->getPhoneNum());
         return;

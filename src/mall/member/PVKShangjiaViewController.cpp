@@ -2,6 +2,7 @@
 
 #include "CardRecord.h"
 #include "MallPageSupport.h"
+#include "net/IdentityFields.h"
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Values.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Layer.h"
 #include "platform/ui/views/Screen.h"
-#include "store/UserInfoHelper.h"
 #include "ui/RequestIndicator.h"
 
 namespace {
@@ -77,8 +77,7 @@ void PVKShangjiaViewController::viewDidLoad() {
 void PVKShangjiaViewController::getBusinessListMsg() {
     // Cancelling only closes the indicator: the reply is still handled.
     ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
-    const QVariantMap fields{{QStringLiteral("uid"), UserInfoHelper::share()->getUserId()},
-                             {QStringLiteral("status"), m_businessStatus}};
+    const QVariantMap fields = IdentityFields::baseUserNow({{QStringLiteral("status"), m_businessStatus}});
     const QPointer<PVKShangjiaViewController> self(this);
     UserAPI::getOrPostOpenRedAD(1, kPath, fields, [self](const QVariant& reply, const HttpError& error) {
         if (!self) {

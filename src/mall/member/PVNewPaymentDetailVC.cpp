@@ -4,6 +4,7 @@
 #include "PVNewPaymentVC.h"
 #include "PVNewPaymnetDetailCell.h"
 #include "WalletLook.h"
+#include "net/IdentityFields.h"
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Foundation.h"
@@ -23,7 +24,6 @@
 #include "platform/ui/views/Screen.h"
 #include "platform/ui/views/Tag.h"
 #include "shell/BasePageSupport.h"
-#include "store/UserInfoHelper.h"
 #include "ui/RequestIndicator.h"
 #include "ui/StatusMessage.h"
 
@@ -37,7 +37,7 @@ constexpr qreal kNarrowScreen = 375;
 constexpr double kLineSlideSeconds = 0.35;
 
 QVariantMap fieldsFor(std::initializer_list<std::pair<QString, QVariant>> fields) {
-    QVariantMap map{{QStringLiteral("uid"), UserInfoHelper::share()->getUserId()}};
+    QVariantMap map = IdentityFields::baseUserNow();
     for (const auto& [key, value] : fields)
         map.insert(key, value);
     return map;

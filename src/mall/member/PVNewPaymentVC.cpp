@@ -2,6 +2,7 @@
 
 #include "PVNewPaymentDetailVC.h"
 #include "WalletLook.h"
+#include "net/IdentityFields.h"
 #include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Foundation.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Screen.h"
-#include "store/UserInfoHelper.h"
 #include "ui/RequestIndicator.h"
 
 #include <QLabel>
@@ -143,7 +143,7 @@ void PVNewPaymentVC::getPaymentMsg() {
     m_fetching = true;
     ProgressHUD::show(QString(), RequestIndicator::kBusyStatus);
     const quint64 busy = ProgressHUD::showing();
-    const QVariantMap fields{{QStringLiteral("uid"), UserInfoHelper::share()->getUserId()}};
+    const QVariantMap fields = IdentityFields::baseUserNow();
     const QPointer<PVNewPaymentVC> self(this);
     UserAPI::getOrPostOpenRedAD(
         1, PVNewPaymentDetailVC::kPayCodePath, fields,

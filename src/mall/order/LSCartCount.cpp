@@ -2,6 +2,7 @@
 
 #include "net/AppHTTPClient.h"
 #include "net/AskedFor.h"
+#include "net/IdentityFields.h"
 #include "net/MallRequest.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -34,8 +35,8 @@ void LSCartCount::announceStored() {
 }
 
 void LSCartCount::query(const QString& userId, const QString& villageId, Read read) {
-    const QVariantMap fields{{QStringLiteral("userId"), MallRequest::text(userId)},
-                             {QStringLiteral("villageId"), MallRequest::text(villageId)}};
+    const QVariantMap fields =
+        IdentityFields::mallUserAndVillage(MallRequest::text(userId), MallRequest::text(villageId));
     const AskedFor asked = AskedFor::accountAndVillage(userId, villageId);
     MallRequest::send(AppHTTPClient::sharePravo(), QStringLiteral("POST"), kQueryPath, fields,
                       [read, asked](const QVariant& reply, const FailedRequest& failure) {

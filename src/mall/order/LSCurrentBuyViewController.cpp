@@ -13,6 +13,7 @@
 #include "mall/member/O2O_addressListViewController.h"
 #include "mall/member/O2O_editAddressViewController.h"
 #include "net/AppHTTPClient.h"
+#include "net/IdentityFields.h"
 #include "net/ReplyEnvelope.h"
 #include "net/VillageReads.h"
 #include "platform/foundation/Foundation.h"
@@ -36,9 +37,7 @@
 
 namespace {
 QVariantMap userAndVillage() {
-    UserInfoHelper* user = UserInfoHelper::share();
-    return {{QStringLiteral("userId"), user->getUserId()},
-            {QStringLiteral("villageId"), user->getSelectVillageId()}};
+    return IdentityFields::mallUserAndVillageNow();
 }
 } // namespace
 
@@ -176,8 +175,7 @@ HttpTask* LSCurrentBuyViewController::getFreightInfo() {
     const QPointer<LSCurrentBuyViewController> self(this);
     const VillageReads::Ticket ticket = m_reads.ticket();
     return AppHTTPClient::sharePravo()->postMethod(
-        kFreightPath,
-        QVariantMap{{QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId()}},
+        kFreightPath, IdentityFields::mallVillageNow(),
         [self, ticket](const QVariant& reply) {
             if (self && self->m_reads.counts(ticket)) self->feeAnswered(reply, false);
         },

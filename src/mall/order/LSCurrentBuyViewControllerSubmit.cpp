@@ -9,11 +9,11 @@
 #include "mall/member/DeliveryAddress.h"
 #include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
+#include "net/IdentityFields.h"
 #include "payOrderViewController.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/NavigationController.h"
-#include "store/UserInfoHelper.h"
 #include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 
@@ -60,9 +60,7 @@ void LSCurrentBuyViewController::endSubmission(const QString& error) {
 void LSCurrentBuyViewController::serviceTime() {
     const QPointer<LSCurrentBuyViewController> self(this);
     HttpTask* request = AppHTTPClient::sharePravo()->postMethod(
-        kHoursPath,
-        QVariantMap{{QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId()},
-                    {QStringLiteral("orderType"), QStringLiteral("1")}},
+        kHoursPath, IdentityFields::mallVillageNow({{QStringLiteral("orderType"), QStringLiteral("1")}}),
         [self](const QVariant& reply) {
             if (self) self->handleHours(reply);
         },
@@ -115,9 +113,7 @@ QVariantMap LSCurrentBuyViewController::submitBody() const {
     QVariantMap body = {{QStringLiteral("remark"), m_remark},
                         {QStringLiteral("deliveryAddressId"), DeliveryAddress::idOf(m_addressMessDic)},
                         {QStringLiteral("isWallet"), QStringLiteral("0")}};
-    UserInfoHelper* user = UserInfoHelper::share();
-    body.insert(QStringLiteral("userId"), user->getUserId());
-    body.insert(QStringLiteral("villageId"), user->getSelectVillageId());
+    body = IdentityFields::mallUserAndVillageNow(body);
     const std::optional<CheckoutCoupon> coupon = appliedCoupon();
     body.insert(QStringLiteral("cardId"), coupon ? coupon->couponId() : QVariant(QString()));
     if (m_isZxLimit) {

@@ -4,6 +4,7 @@
 #include "mall/member/O2O_addressListViewController.h"
 #include "mall/member/O2O_editAddressViewController.h"
 #include "net/AppHTTPClient.h"
+#include "net/IdentityFields.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Values.h"
@@ -237,7 +238,7 @@ void LSGoodsViewController::textViewDidChange(const Notification& notification) 
 void LSGoodsViewController::getAddressWithUserId(const QString& uid, const QString& vid) {
     const QPointer<LSGoodsViewController> self(this);
     AppHTTPClient::sharePravo()->postMethod(
-        kAddressPath, QVariantMap{{QStringLiteral("userId"), uid}, {QStringLiteral("villageId"), vid}},
+        kAddressPath, IdentityFields::mallUserAndVillage(uid, vid),
         [self](const QVariant& reply) {
             if (self) self->handleAddresses(reply);
         },

@@ -6,12 +6,12 @@
 #include "mall/member/DeliveryAddress.h"
 #include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
+#include "net/IdentityFields.h"
 #include "net/ReplyEnvelope.h"
 #include "net/UploadImage.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/NavigationController.h"
-#include "store/UserInfoHelper.h"
 #include "ui/PVValidatieTool.h"
 #include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
@@ -54,9 +54,8 @@ void LSGoodsViewController::serviceTime() {
     const QPointer<LSGoodsViewController> self(this);
     HttpTask* request = AppHTTPClient::sharePravo()->postMethod(
         kHoursPath,
-        QVariantMap{{QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId()},
-                    {QStringLiteral("orderType"), QStringLiteral("2")},
-                    {QStringLiteral("merchantId"), m_merchantId}},
+        IdentityFields::mallVillageNow({{QStringLiteral("orderType"), QStringLiteral("2")},
+                                        {QStringLiteral("merchantId"), m_merchantId}}),
         [self](const QVariant& reply) {
             if (self) self->handleHours(reply);
         },
@@ -123,11 +122,11 @@ void LSGoodsViewController::submit() {
 HttpTask* LSGoodsViewController::submitCustomInfoWithUserId(
     const QString& userId, const QString& merchantId, const QString& villageId, const QString& addressId,
     const QString& extraMsg, const QList<QImage>& image, std::function<void(const QVariant&, bool)> block) {
-    const QVariantMap fields{{QStringLiteral("merchantId"), merchantId},
-                             {QStringLiteral("villageId"), villageId},
-                             {QStringLiteral("userId"), userId},
-                             {QStringLiteral("deliveryAddressId"), addressId},
-                             {QStringLiteral("extraMsg"), extraMsg}};
+    const QVariantMap fields =
+        IdentityFields::mallUserAndVillage(userId, villageId,
+                                           {{QStringLiteral("merchantId"), merchantId},
+                                            {QStringLiteral("deliveryAddressId"), addressId},
+                                            {QStringLiteral("extraMsg"), extraMsg}});
     QList<HttpFilePart> files;
     for (const QImage& photo : image)
         if (auto part =

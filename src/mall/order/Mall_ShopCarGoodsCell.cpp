@@ -4,6 +4,7 @@
 #include "OrderRowSupport.h"
 #include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
+#include "net/IdentityFields.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/ui/controls/ActivationGuard.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/controls/Toast.h"
 #include "platform/ui/navigation/ViewController.h"
 #include "platform/ui/views/Screen.h"
-#include "store/UserInfoHelper.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -230,15 +230,13 @@ void Mall_ShopCarGoodsCell::pruductsChangeShopNumWith(const QString& change) {
         deleteProduct();
         return;
     }
-    UserInfoHelper* user = UserInfoHelper::share();
-    const QVariantMap fields{{QStringLiteral("villageId"), user->getSelectVillageId()},
-                             {QStringLiteral("userId"), user->getUserId()},
-                             {QStringLiteral("productId"), goods->goodsID},
-                             {QStringLiteral("productName"), goods->goodsName},
-                             {QStringLiteral("productQuantity"), QString::number(quantity)},
-                             {QStringLiteral("activitiesId"), goods->activitiesId},
-                             {QStringLiteral("shoppingCartId"), goods->cartID},
-                             {QStringLiteral("specificationsCode"), goods->specificationsCode}};
+    const QVariantMap fields = IdentityFields::mallUserAndVillageNow(
+        {{QStringLiteral("productId"), goods->goodsID},
+         {QStringLiteral("productName"), goods->goodsName},
+         {QStringLiteral("productQuantity"), QString::number(quantity)},
+         {QStringLiteral("activitiesId"), goods->activitiesId},
+         {QStringLiteral("shoppingCartId"), goods->cartID},
+         {QStringLiteral("specificationsCode"), goods->specificationsCode}});
     postChange(
         true, QStringLiteral("shoppingCarts/total"), fields, QString(),
         [this, goods, merchantId, step](const QVariant& reply) {
@@ -286,12 +284,10 @@ void Mall_ShopCarGoodsCell::addProducAndDisWithChangeType(const QString& change)
     const GoodsModelPtr goods = m_goods;
     const QString merchantId = m_merchantId;
     const int step = change == kOne ? 1 : -1;
-    UserInfoHelper* user = UserInfoHelper::share();
-    const QVariantMap fields{{QStringLiteral("userId"), user->getUserId()},
-                             {QStringLiteral("villageId"), user->getSelectVillageId()},
-                             {QStringLiteral("productId"), goods->goodsID},
-                             {QStringLiteral("buyNumber"), change},
-                             {QStringLiteral("merchantId"), merchantId}};
+    const QVariantMap fields =
+        IdentityFields::mallUserAndVillageNow({{QStringLiteral("productId"), goods->goodsID},
+                                               {QStringLiteral("buyNumber"), change},
+                                               {QStringLiteral("merchantId"), merchantId}});
     postChange(
         true, QStringLiteral("ci/shopcart/cart/standard/add"), fields, QString(),
         [this, goods, merchantId, step](const QVariant& reply) {

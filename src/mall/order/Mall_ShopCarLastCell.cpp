@@ -4,10 +4,10 @@
 #include "OrderRowSupport.h"
 #include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
+#include "net/IdentityFields.h"
 #include "platform/foundation/Money.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/ui/views/Screen.h"
-#include "store/UserInfoHelper.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -106,15 +106,12 @@ void Mall_ShopCarLastCell::clearMallGroup() {
 
 void Mall_ShopCarLastCell::clearServiceGroup() {
     using namespace ShopCarCalls;
-    UserInfoHelper* user = UserInfoHelper::share();
     const QString merchantId = m_group->goodsCategoryId;
     m_requestRunning = postChange(
         m_changeGate, AppHTTPClient::sharePravoCookie(),
         QStringLiteral("ci/shopcart/cart/standard/clear/merchant"),
-        {{QStringLiteral("merchantId"), merchantId},
-         {QStringLiteral("userId"), user->getUserId()},
-         {QStringLiteral("villageId"), user->getSelectVillageId()},
-         {QStringLiteral("selectedType"), QStringLiteral("-1")}},
+        IdentityFields::mallUserAndVillageNow({{QStringLiteral("merchantId"), merchantId},
+                                               {QStringLiteral("selectedType"), QStringLiteral("-1")}}),
         MallPageSupport::kBusy, this,
         [this, merchantId](const QVariant& reply) {
             m_requestRunning = false;

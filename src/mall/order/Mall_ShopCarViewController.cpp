@@ -10,6 +10,7 @@
 #include "ServiceOrderLinks.h"
 #include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
+#include "net/IdentityFields.h"
 #include "net/ReplyEnvelope.h"
 #include "newSubmitOrderViewController.h"
 #include "platform/foundation/DateFormatter.h"
@@ -177,12 +178,9 @@ void Mall_ShopCarViewController::loadMallList() {
 
 void Mall_ShopCarViewController::requestCart(Busy busy, const CartChangeGate::Settled& settled) {
     AppHTTPClient* client = AppHTTPClient::sharePravoCookie();
-    UserInfoHelper* user = UserInfoHelper::share();
     const QPointer<Mall_ShopCarViewController> self(this);
     HttpTask* request = client->postMethod(
-        QStringLiteral("shoppingCarts"),
-        QVariantMap{{QStringLiteral("userId"), user->getUserId()},
-                    {QStringLiteral("villageId"), user->getSelectVillageId()}},
+        QStringLiteral("shoppingCarts"), IdentityFields::mallUserAndVillageNow(),
         [self, busy, settled](const QVariant& reply) {
             if (!self) return settled(false);
             if (busy == Busy::Shown) ProgressHUD::dismiss(self);
@@ -203,7 +201,7 @@ void Mall_ShopCarViewController::requestCart(Busy busy, const CartChangeGate::Se
 void Mall_ShopCarViewController::getFreightWithVillageId(const QString& villageId) {
     const QPointer<Mall_ShopCarViewController> self(this);
     AppHTTPClient::sharePravo()->postMethod(
-        QStringLiteral("merchant/freight/view"), QVariantMap{{QStringLiteral("villageId"), villageId}},
+        QStringLiteral("merchant/freight/view"), IdentityFields::mallVillage(villageId),
         [self](const QVariant& reply) {
             const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
             if (!self || ReplyEnvelope::code(reply) != ReplyEnvelope::Success ||
@@ -468,7 +466,7 @@ void Mall_ShopCarViewController::openMerchant(const GoodsCategory& group) {
     }
     ViewController* merchant = SceneLink::instantiate(SharedScenes::kMerchant);
     if (!merchant) return;
-    merchant->setProperty("villageId", UserInfoHelper::share()->getSelectVillageId());
+    merchant->setProperty("villageId", UserInfoHelper::share()->village().id());
     merchant->setProperty("storeId", group.goodsCategoryId);
     merchant->setProperty("categoryId", QString(""));
     merchant->setProperty("titleStr", group.goodsCategoryName);

@@ -4,6 +4,7 @@
 #include "OrderRowSupport.h"
 #include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
+#include "net/IdentityFields.h"
 #include "net/MallRequest.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/app/Dialer.h"
@@ -12,7 +13,6 @@
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/views/Screen.h"
-#include "store/UserInfoHelper.h"
 #include "ui/StatusMessage.h"
 
 #include <QLabel>
@@ -212,10 +212,9 @@ void Mall_customizeOrderMessViewController::rereadOrders() {
 }
 
 void Mall_customizeOrderMessViewController::readOrderPage(int type, int page, quint64 read) {
-    const QVariantMap fields{{QStringLiteral("userId"), UserInfoHelper::share()->getUserId()},
-                             {QStringLiteral("type"), type},
-                             {QStringLiteral("pageNo"), page},
-                             {QStringLiteral("pageSize"), kReadPageSize}};
+    const QVariantMap fields = IdentityFields::mallUserNow({{QStringLiteral("type"), type},
+                                                            {QStringLiteral("pageNo"), page},
+                                                            {QStringLiteral("pageSize"), kReadPageSize}});
     const QPointer<Mall_customizeOrderMessViewController> self(this);
     HttpTask* request = MallRequest::send(
         AppHTTPClient::sharePravo(), HttpClient::kPost, kCustomOrdersPath, fields,

@@ -9,6 +9,7 @@
 #include "OrderRowSupport.h"
 #include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
+#include "net/IdentityFields.h"
 #include "net/MallRequest.h"
 #include "net/ReplyEnvelope.h"
 #include "net/VillageReads.h"
@@ -367,21 +368,22 @@ void Mall_orderListViewController::loadPage(bool further) {
     if (request.kind == Product) {
         static const char* const isHistory[] = {"", "false", "true"};
         path = QStringLiteral("productOrders");
-        fields = {{QStringLiteral("buyerUserId"), userId},
-                  {QStringLiteral("isHistory"),
-                   QString::fromLatin1(m_currType >= 0 && m_currType <= 2 ? isHistory[m_currType] : "")},
-                  {QStringLiteral("start"), held},
-                  {QStringLiteral("count"), kPageSize},
-                  {QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId()}};
+        fields = IdentityFields::productOrdersBuyer(
+            userId,
+            IdentityFields::mallVillageNow(
+                {{QStringLiteral("isHistory"),
+                  QString::fromLatin1(m_currType >= 0 && m_currType <= 2 ? isHistory[m_currType] : "")},
+                 {QStringLiteral("start"), held},
+                 {QStringLiteral("count"), kPageSize}}));
     } else {
         if (request.kind == Custom && m_currType == 0) m_currType = 1;
         path = request.kind == Standard ? QStringLiteral("ci/order/standard/app/list")
                                         : QStringLiteral("service/custom/order/app");
-        fields = {
-            {QStringLiteral("userId"), userId},
-            {request.kind == Standard ? QStringLiteral("listType") : QStringLiteral("type"), m_currType},
-            {QStringLiteral("pageNo"), request.page},
-            {QStringLiteral("pageSize"), kPageSize}};
+        fields = IdentityFields::mallUser(
+            userId,
+            {{request.kind == Standard ? QStringLiteral("listType") : QStringLiteral("type"), m_currType},
+             {QStringLiteral("pageNo"), request.page},
+             {QStringLiteral("pageSize"), kPageSize}});
     }
     const QPointer<Mall_orderListViewController> self(this);
     HttpTask* read =

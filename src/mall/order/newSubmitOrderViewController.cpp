@@ -11,6 +11,7 @@
 #include "mall/member/O2O_addressListViewController.h"
 #include "mall/member/O2O_editAddressViewController.h"
 #include "net/AppHTTPClient.h"
+#include "net/IdentityFields.h"
 #include "payOrderViewController.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/ui/controls/KeyboardManager.h"
@@ -103,14 +104,11 @@ void newSubmitOrderViewController::viewDidDisappear(bool animated) {
 // --- the address ---
 
 void newSubmitOrderViewController::getAddressList() {
-    UserInfoHelper* user = UserInfoHelper::share();
     const QPointer<newSubmitOrderViewController> self(this);
     const VillageReads::Ticket ticket = m_addressReads.start();
     // Only the newest read's reply counts, and only while its village is the one selected.
     HttpTask* request = AppHTTPClient::sharePravo()->postMethod(
-        kAddressPath,
-        QVariantMap{{QStringLiteral("userId"), user->getUserId()},
-                    {QStringLiteral("villageId"), user->getSelectVillageId()}},
+        kAddressPath, IdentityFields::mallUserAndVillageNow(),
         [self, ticket](const QVariant& reply) {
             if (self && self->m_addressReads.counts(ticket)) self->handleAddresses(reply);
         },
@@ -186,10 +184,9 @@ void newSubmitOrderViewController::submitAction() {
     const QPointer<newSubmitOrderViewController> self(this);
     HttpTask* request = AppHTTPClient::sharePravo()->postMethod(
         kHoursPath,
-        QVariantMap{
-            {QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId()},
-            {QStringLiteral("orderType"), QStringLiteral("2")},
-            {QStringLiteral("merchantId"), Foundation::textOf(m_storeDic.value(QStringLiteral("storeId")))}},
+        IdentityFields::mallVillageNow({{QStringLiteral("orderType"), QStringLiteral("2")},
+                                        {QStringLiteral("merchantId"),
+                                         Foundation::textOf(m_storeDic.value(QStringLiteral("storeId")))}}),
         [self](const QVariant& reply) {
             if (self) self->handleHours(reply);
         },
@@ -282,13 +279,10 @@ void newSubmitOrderViewController::goOnWithOrder() {
 }
 
 void newSubmitOrderViewController::submitOrder() {
-    UserInfoHelper* user = UserInfoHelper::share();
-    const QVariantMap body{
-        {QStringLiteral("userId"), user->getUserId()},
-        {QStringLiteral("merchantId"), Foundation::textOf(m_storeDic.value(QStringLiteral("storeId")))},
-        {QStringLiteral("villageId"), user->getSelectVillageId()},
-        {QStringLiteral("extraMsg"), m_remark.isNull() ? QStringLiteral("") : m_remark},
-        {QStringLiteral("deliveryAddressId"), DeliveryAddress::idOf(m_addressMessDic)}};
+    const QVariantMap body = IdentityFields::mallUserAndVillageNow(
+        {{QStringLiteral("merchantId"), Foundation::textOf(m_storeDic.value(QStringLiteral("storeId")))},
+         {QStringLiteral("extraMsg"), m_remark.isNull() ? QStringLiteral("") : m_remark},
+         {QStringLiteral("deliveryAddressId"), DeliveryAddress::idOf(m_addressMessDic)}});
     const QPointer<newSubmitOrderViewController> self(this);
     HttpTask* request = AppHTTPClient::sharePravoCookie()->postMethod(
         kSubmitPath, body,

@@ -5,6 +5,7 @@
 #include "gateway/PVSHCommonMSg.h"
 #include "gateway/PVSHDevice.h"
 #include "net/AppHTTPClient.h"
+#include "net/IdentityFields.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Log.h"
@@ -12,7 +13,6 @@
 #include "platform/foundation/Pager.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/Timer.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/lists/RefreshFooter.h"
@@ -20,7 +20,7 @@
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Screen.h"
 #include "shell/BasePageSupport.h"
-#include "store/UserDefaultsKeys.h"
+#include "store/CurrentHouse.h"
 #include "ui/StatusMessage.h"
 
 #include <QAbstractButton>
@@ -166,12 +166,9 @@ void PVNewSHHandleMsgVC::loadMore() {
 void PVNewSHHandleMsgVC::refreshData(int pageNo, int pageSize) {
     // Cancelling closes the indicator; the request runs on and its reply is still shown.
     ProgressHUD::show({}, kWaitStatus, [] { PVSHCommonMSg::share()->setRequestTimeOut(true); });
-    const QVariantMap fields{
-        {QStringLiteral("houseId"),
-         UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::ChooseRoomID)},
-        {QStringLiteral("pageNo"), QString::number(pageNo)},
-        {QStringLiteral("pageSize"), QString::number(pageSize)},
-    };
+    const QVariantMap fields = IdentityFields::baseHouse(
+        CurrentHouse::houseId(), {{QStringLiteral("pageNo"), QString::number(pageNo)},
+                                  {QStringLiteral("pageSize"), QString::number(pageSize)}});
     const QPointer<PVNewSHHandleMsgVC> self(this);
     const LatestRequest::Ticket ticket = m_recordsRequest.next();
     AppHTTPClient::shareSmartHome()->getSmartHomeHandleMsg(

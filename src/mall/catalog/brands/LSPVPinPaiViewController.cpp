@@ -5,6 +5,7 @@
 #include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
 #include "net/FailedRequest.h"
+#include "net/IdentityFields.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
@@ -93,9 +94,9 @@ void LSPVPinPaiViewController::getImageWithArray() {
     const LatestRequest::Ticket ticket = m_listRequest.next();
     HttpTask* request = LSClassIfication::getSportsDescription(
         kPath,
-        {{QStringLiteral("vid"), villageId},
-         {QStringLiteral("pageNo"), QString::number(page)},
-         {QStringLiteral("pageSize"), QString::number(kPageSize)}},
+        IdentityFields::merchantsVillage(villageId,
+                                         {{QStringLiteral("pageNo"), QString::number(page)},
+                                          {QStringLiteral("pageSize"), QString::number(kPageSize)}}),
         [self, page, ticket](const QVariant& answer, const FailedRequest& failure) {
             // A reply of a request that a later one (a reload) superseded is dropped.
             if (self && self->m_listRequest.isNewest(ticket)) self->reply(page, answer, failure);

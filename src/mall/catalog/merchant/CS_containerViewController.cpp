@@ -6,6 +6,7 @@
 #include "ShopCartView.h"
 #include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
+#include "net/IdentityFields.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Log.h"
@@ -23,7 +24,6 @@
 #include "platform/ui/views/Nib.h"
 #include "platform/ui/views/Screen.h"
 #include "platform/ui/views/Tag.h"
-#include "store/UserInfoHelper.h"
 #include "ui/CycleNotificationView.h"
 #include "ui/SharedScenes.h"
 #include "ui/StatusMessage.h"
@@ -241,11 +241,9 @@ void CS_containerViewController::readBasket(bool withProducts) {
 // With the products, the page's load (busy indicator, then page 1 of the products); without
 // them, the quiet re-read after a change that went wrong, whose lines set the rows' counts.
 void CS_containerViewController::loadShopCart(bool withProducts, const CartChangeGate::Settled& settled) {
-    UserInfoHelper* user = UserInfoHelper::share();
-    const QVariantMap body{{QStringLiteral("villageId"), user->getSelectVillageId()},
-                           {QStringLiteral("selectedType"), QStringLiteral("-1")},
-                           {QStringLiteral("userId"), user->getUserId()},
-                           {QStringLiteral("merchantId"), storeIdText()}};
+    const QVariantMap body =
+        IdentityFields::mallUserAndVillageNow({{QStringLiteral("selectedType"), QStringLiteral("-1")},
+                                               {QStringLiteral("merchantId"), storeIdText()}});
     const QPointer<CS_containerViewController> self(this);
     HttpTask* request = AppHTTPClient::sharePravoCookie()->postMethod(
         kCartPath, body,
@@ -353,11 +351,11 @@ void CS_containerViewController::reloadData(QAbstractButton* sender) {
 void CS_containerViewController::loadProducts(const QString& page, bool afterCartRead) {
     m_pageNum = page.toLongLong();
     AppHTTPClient* client = AppHTTPClient::sharePravoCookie();
-    const QVariantMap body{{QStringLiteral("merchantId"), storeIdText()},
-                           {QStringLiteral("categoryId"), m_categoryId},
-                           {QStringLiteral("pageNo"), page},
-                           {QStringLiteral("pageSize"), QString::number(kPageSize)},
-                           {QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId()}};
+    const QVariantMap body =
+        IdentityFields::mallVillageNow({{QStringLiteral("merchantId"), storeIdText()},
+                                        {QStringLiteral("categoryId"), m_categoryId},
+                                        {QStringLiteral("pageNo"), page},
+                                        {QStringLiteral("pageSize"), QString::number(kPageSize)}});
     const QPointer<CS_containerViewController> self(this);
     const LatestRequest::Ticket ticket = m_productsRequest.next();
     const int asked = int(m_pageNum);

@@ -13,6 +13,7 @@
 #include "mall/order/newSubmitOrderViewController.h"
 #include "net/AppHTTPClient.h"
 #include "net/FailedRequest.h"
+#include "net/IdentityFields.h"
 #include "net/ReplyEnvelope.h"
 #include "net/ServerAddress.h"
 #include "platform/foundation/Foundation.h"
@@ -34,7 +35,6 @@
 #include "platform/ui/views/Window.h"
 #include "shell/LSClassIfication.h"
 #include "shell/PVAppDelegate.h"
-#include "store/UserInfoHelper.h"
 #include "ui/C_lableHight.h"
 #include "ui/StatusMessage.h"
 #include "ui/StrikeThroughLabel.h"
@@ -426,11 +426,8 @@ void CS_productDetViewController::loadDescriptionHeights() {
 // --- the merchant's cart lines: the basket ---
 
 void CS_productDetViewController::loadShopCart(const CartChangeGate::Settled& settled) {
-    UserInfoHelper* user = UserInfoHelper::share();
-    const QVariantMap body{{QStringLiteral("villageId"), user->getSelectVillageId()},
-                           {QStringLiteral("selectedType"), QStringLiteral("-1")},
-                           {QStringLiteral("userId"), user->getUserId()},
-                           {QStringLiteral("merchantId"), m_merchID}};
+    const QVariantMap body = IdentityFields::mallUserAndVillageNow(
+        {{QStringLiteral("selectedType"), QStringLiteral("-1")}, {QStringLiteral("merchantId"), m_merchID}});
     const QPointer<CS_productDetViewController> self(this);
     AppHTTPClient::sharePravoCookie()->postMethod(
         CS_containerViewController::kCartPath, body,
@@ -533,13 +530,10 @@ void CS_productDetViewController::animationDidFinishWithView(QWidget* view) {
 void CS_productDetViewController::changeCart(int step) {
     m_cartRequestRunning = true;
     ProgressHUD::show();
-    UserInfoHelper* user = UserInfoHelper::share();
-    const QVariantMap fields{
-        {QStringLiteral("userId"), user->getUserId()},
-        {QStringLiteral("villageId"), user->getSelectVillageId()},
-        {QStringLiteral("productId"), detailText("id", m_pidStr)},
-        {QStringLiteral("merchantId"), detailText("merchantId", m_merchID)},
-        {QStringLiteral("buyNumber"), step > 0 ? QStringLiteral("1") : QStringLiteral("-1")}};
+    const QVariantMap fields = IdentityFields::mallUserAndVillageNow(
+        {{QStringLiteral("productId"), detailText("id", m_pidStr)},
+         {QStringLiteral("merchantId"), detailText("merchantId", m_merchID)},
+         {QStringLiteral("buyNumber"), step > 0 ? QStringLiteral("1") : QStringLiteral("-1")}});
     const QPointer<CS_productDetViewController> self(this);
     AppHTTPClient::sharePravoCookie()->postMethod(
         MenuItemCell::kAddPath, fields,

@@ -3,6 +3,7 @@
 #include "mall/member/MallPageSupport.h"
 #include "mall/order/CartChangeGate.h"
 #include "net/AppHTTPClient.h"
+#include "net/IdentityFields.h"
 #include "net/ReplyEnvelope.h"
 #include "net/ServerAddress.h"
 #include "platform/foundation/UserDefaults.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Screen.h"
 #include "store/UserDefaultsKeys.h"
-#include "store/UserInfoHelper.h"
 #include "ui/StrikeThroughLabel.h"
 #include "ui/UIAlertTool.h"
 
@@ -127,13 +127,10 @@ void MenuItemCell::change(int step) {
     if (m_changeGate && !m_changeGate->begin()) return;
     m_requestRunning = true;
     const GoodsModelPtr goods = m_goods;
-    UserInfoHelper* user = UserInfoHelper::share();
-    const QVariantMap fields{
-        {QStringLiteral("userId"), user->getUserId()},
-        {QStringLiteral("villageId"), user->getSelectVillageId()},
-        {QStringLiteral("productId"), goods->goodsID},
-        {QStringLiteral("merchantId"), goods->cartID},
-        {QStringLiteral("buyNumber"), step > 0 ? QStringLiteral("1") : QStringLiteral("-1")}};
+    const QVariantMap fields = IdentityFields::mallUserAndVillageNow(
+        {{QStringLiteral("productId"), goods->goodsID},
+         {QStringLiteral("merchantId"), goods->cartID},
+         {QStringLiteral("buyNumber"), step > 0 ? QStringLiteral("1") : QStringLiteral("-1")}});
     AppHTTPClient* client = AppHTTPClient::sharePravoCookie();
     ProgressHUD::show();
     const QPointer<MenuItemCell> self(this);

@@ -6,6 +6,7 @@
 #include "mall/catalog/MallCatalogScenes.h"
 #include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
+#include "net/IdentityFields.h"
 #include "net/MallRequest.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/ui/controls/ProgressHUD.h"
@@ -300,13 +301,12 @@ void LSSearchController::getDataFromNetWithKeyWord(const QString& keyword) {
         return;
     }
     AppHTTPClient* client = AppHTTPClient::sharePravoCookie();
-    const QVariantMap fields{{QStringLiteral("userId"), UserInfoHelper::share()->getUserId()},
-                             {QStringLiteral("villageId"), villageId},
-                             {QStringLiteral("keyword"), keyword},
-                             {QStringLiteral("type"), QStringLiteral("default")},
-                             {QStringLiteral("sort"), QStringLiteral("asc")},
-                             {QStringLiteral("start"), 0},
-                             {QStringLiteral("count"), 10}};
+    const QVariantMap fields = IdentityFields::mallUserNow(
+        IdentityFields::mallVillage(villageId, {{QStringLiteral("keyword"), keyword},
+                                                {QStringLiteral("type"), QStringLiteral("default")},
+                                                {QStringLiteral("sort"), QStringLiteral("asc")},
+                                                {QStringLiteral("start"), 0},
+                                                {QStringLiteral("count"), 10}}));
     const QPointer<LSSearchController> self(this);
     HttpTask* request = MallRequest::send(
         client, QStringLiteral("POST"), kProbePath, fields,

@@ -1,6 +1,7 @@
 #include "LSSearchNoResultController.h"
 
 #include "mall/member/MallPageSupport.h"
+#include "net/IdentityFields.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/ui/animation/Animation.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/views/ScreenScale.h"
 #include "platform/ui/views/Window.h"
 #include "shell/LSGetHotClass.h"
-#include "store/UserInfoHelper.h"
 #include "ui/PopCancel.h"
 
 #include <QEvent>
@@ -212,8 +212,8 @@ void LSSearchNoResultController::layoutContent() {
 
 void LSSearchNoResultController::getNeedData(const QVariant& unused) {
     Q_UNUSED(unused);
-    const QVariantMap fields{{QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId()},
-                             {QStringLiteral("recommendType"), QStringLiteral("interested")}};
+    const QVariantMap fields =
+        IdentityFields::mallVillageNow({{QStringLiteral("recommendType"), QStringLiteral("interested")}});
     const QPointer<LSSearchNoResultController> self(this);
     LSGetHotClass::getAllActivity(fields, [self](const QVariant& reply, const FailedRequest& failure) {
         if (!self) return;

@@ -7,6 +7,7 @@
 #include "mall/member/MallPageSupport.h"
 #include "mall/order/LSCartCount.h"
 #include "net/AppHTTPClient.h"
+#include "net/IdentityFields.h"
 #include "net/MallRequest.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
@@ -29,7 +30,6 @@
 #include "shell/LSClassIfication.h"
 #include "shell/LSRequestObj.h"
 #include "store/NotificationNames.h"
-#include "store/UserInfoHelper.h"
 #include "ui/PopCancel.h"
 #include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
@@ -228,14 +228,14 @@ void LSSecondViewController::initDatas() {
 }
 
 void LSSecondViewController::getProducts() {
-    m_muDic.insert(QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId());
+    m_muDic = IdentityFields::mallVillageNow(m_muDic);
     m_muDic.insert(QStringLiteral("start"), m_pageIndex * kPageSize);
     m_muDic.insert(QStringLiteral("count"), QString::number(kPageSize));
     m_muDic.insert(QStringLiteral("type"), QStringLiteral("default"));
     m_muDic.insert(QStringLiteral("sort"), QStringLiteral("desc"));
     if (m_isSearchResult) {
         m_muDic.insert(QStringLiteral("keyword"), MallRequest::text(m_keyWord));
-        m_muDic.insert(QStringLiteral("userId"), UserInfoHelper::share()->getUserId());
+        m_muDic = IdentityFields::mallUserNow(m_muDic);
     } else {
         LSRequestObj* state = LSRequestObj::defaultHelper();
         m_muDic.insert(QStringLiteral("activitiesId"), MallRequest::text(state->activitiesId()));

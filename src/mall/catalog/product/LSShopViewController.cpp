@@ -1,4 +1,5 @@
 #include "LSShopViewController.h"
+#include "net/IdentityFields.h"
 #include "net/MallProductFields.h"
 
 #include "LSSearchNoResultController.h"
@@ -347,9 +348,9 @@ void LSShopViewController::pagerStopped() {
 // --- guess you like ---
 
 void LSShopViewController::getNeedData() {
-    const QVariantMap fields{{QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId()},
-                             {QStringLiteral("recommendType"), QStringLiteral("interested")},
-                             {QStringLiteral("productType"), Values::text(m_dataDic, "productTypeCode")}};
+    const QVariantMap fields = IdentityFields::mallVillageNow(
+        {{QStringLiteral("recommendType"), QStringLiteral("interested")},
+         {QStringLiteral("productType"), Values::text(m_dataDic, "productTypeCode")}});
     const QPointer<LSShopViewController> self(this);
     LSGetHotClass::getAllActivity(fields, [self](const QVariant& reply, const FailedRequest& failure) {
         if (!self) return;

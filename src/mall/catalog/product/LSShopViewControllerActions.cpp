@@ -14,6 +14,7 @@
 #include "mall/order/LSCurrentBuyViewController.h"
 #include "net/AppHTTPClient.h"
 #include "net/FailedRequest.h"
+#include "net/IdentityFields.h"
 #include "net/MallProductFields.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/app/Dialer.h"
@@ -107,14 +108,13 @@ void LSShopViewController::addSingleDirectly() {
     // The cart count is read again after an add that went wrong, before the next one goes.
     const QPointer<CartChangeGate> gate = cartGate();
     if (!gate->begin()) return;
-    const QVariantMap fields{{QStringLiteral("userId"), UserInfoHelper::share()->getUserId()},
-                             {QStringLiteral("productId"), Values::text(m_dataDic, "productId")},
-                             {QStringLiteral("productName"), Values::text(m_dataDic, "productName")},
-                             {QStringLiteral("productQuantity"), QString::number(1)},
-                             {QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId()},
-                             {QStringLiteral("specificationsCode"), QString()},
-                             {QStringLiteral("shoppingCartId"), QString()},
-                             {QStringLiteral("activitiesId"), SpecificationChoice::saleActivity(m_dataDic)}};
+    const QVariantMap fields = IdentityFields::mallUserAndVillageNow(
+        {{QStringLiteral("productId"), Values::text(m_dataDic, "productId")},
+         {QStringLiteral("productName"), Values::text(m_dataDic, "productName")},
+         {QStringLiteral("productQuantity"), QString::number(1)},
+         {QStringLiteral("specificationsCode"), QString()},
+         {QStringLiteral("shoppingCartId"), QString()},
+         {QStringLiteral("activitiesId"), SpecificationChoice::saleActivity(m_dataDic)}});
     const QString price = QString::number(ShopDetailOrderLines::unitPrice(m_dataDic, {}, m_isSingle));
     const QString productId = Values::text(m_dataDic, "productId");
     const QPointer<LSShopViewController> self(this);
@@ -160,14 +160,13 @@ void LSShopViewController::addToCart(QAbstractButton*) {
     const QPointer<CartChangeGate> gate = cartGate();
     if (!gate->begin()) return;
     const QString count = Values::text(m_attribute, "productCount");
-    const QVariantMap fields{{QStringLiteral("userId"), UserInfoHelper::share()->getUserId()},
-                             {QStringLiteral("productId"), Values::text(m_dataDic, "productId")},
-                             {QStringLiteral("productName"), Values::text(m_dataDic, "productName")},
-                             {QStringLiteral("productQuantity"), count},
-                             {QStringLiteral("shoppingCartId"), m_cartId},
-                             {QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId()},
-                             {QStringLiteral("specificationsCode"), Values::text(entry, "skuCode")},
-                             {QStringLiteral("activitiesId"), SpecificationChoice::saleActivity(m_dataDic)}};
+    const QVariantMap fields = IdentityFields::mallUserAndVillageNow(
+        {{QStringLiteral("productId"), Values::text(m_dataDic, "productId")},
+         {QStringLiteral("productName"), Values::text(m_dataDic, "productName")},
+         {QStringLiteral("productQuantity"), count},
+         {QStringLiteral("shoppingCartId"), m_cartId},
+         {QStringLiteral("specificationsCode"), Values::text(entry, "skuCode")},
+         {QStringLiteral("activitiesId"), SpecificationChoice::saleActivity(m_dataDic)}});
     const QString productId = Values::text(m_dataDic, "productId");
     const QVariant price = SpecificationChoice::unitPrice(m_dataDic, entry);
     const qint64 added = Numbers::saturatedInteger(count);
@@ -195,15 +194,14 @@ void LSShopViewController::addActivityProduct() {
     const QPointer<CartChangeGate> gate = cartGate();
     if (!gate->begin()) return;
     const QVariantMap& product = m_productSpecificationsDic;
-    const QVariantMap fields{{QStringLiteral("userId"), UserInfoHelper::share()->getUserId()},
-                             {QStringLiteral("productId"), Values::text(product, "productId")},
-                             {QStringLiteral("productName"), Values::text(product, "productName")},
-                             {QStringLiteral("productQuantity"), QStringLiteral("1")},
-                             {QStringLiteral("villageId"), UserInfoHelper::share()->getSelectVillageId()},
-                             {QStringLiteral("specificationsCode"),
-                              Values::text(ShopDetailOrderLines::firstEntry(product), "skuCode")},
-                             {QStringLiteral("shoppingCartId"), QString()},
-                             {QStringLiteral("activitiesId"), Values::text(product, "activitiesId")}};
+    const QVariantMap fields = IdentityFields::mallUserAndVillageNow(
+        {{QStringLiteral("productId"), Values::text(product, "productId")},
+         {QStringLiteral("productName"), Values::text(product, "productName")},
+         {QStringLiteral("productQuantity"), QStringLiteral("1")},
+         {QStringLiteral("specificationsCode"),
+          Values::text(ShopDetailOrderLines::firstEntry(product), "skuCode")},
+         {QStringLiteral("shoppingCartId"), QString()},
+         {QStringLiteral("activitiesId"), Values::text(product, "activitiesId")}});
     const QPointer<LSShopViewController> self(this);
     HttpTask* request = LSShoppingCartNetHelper::addProdcutIncrement(
         fields,

@@ -5,6 +5,7 @@
 
 #include "mall/member/MallPageSupport.h"
 #include "net/FailedRequest.h"
+#include "net/IdentityFields.h"
 #include "net/MallProductFields.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
@@ -15,7 +16,6 @@
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Layer.h"
 #include "shell/LSClassIfication.h"
-#include "store/UserInfoHelper.h"
 
 namespace {
 const QString kNotStart = QStringLiteral("not_start");
@@ -52,9 +52,8 @@ void LSShopViewController::onSaleConfig(const QString& discount) {
 // --- the quota ---
 
 void LSShopViewController::getProductLimitCount(const QString& skuCode, const QString& activitiesId) {
-    const QVariantMap fields{{QStringLiteral("skuCode"), QVariantList{skuCode}},
-                             {QStringLiteral("userId"), UserInfoHelper::share()->getUserId()},
-                             {QStringLiteral("activitiesId"), activitiesId}};
+    const QVariantMap fields = IdentityFields::mallUserNow(
+        {{QStringLiteral("skuCode"), QVariantList{skuCode}}, {QStringLiteral("activitiesId"), activitiesId}});
     const QPointer<LSShopViewController> self(this);
     LSClassIfication::getOnSaleProductsCount(
         fields,

@@ -8,6 +8,7 @@
 #include "mall/order/Mall_ShopCarLastCell.h"
 #include "mall/order/Mall_ShopCarViewController.h"
 #include "net/AppHTTPClient.h"
+#include "net/IdentityFields.h"
 #include "net/MallRequest.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
@@ -70,8 +71,7 @@ QVariant cartlistOf(const QVariant& data) {
 
 // The fields of a cart load.
 QVariantMap cartFields() {
-    return {{QStringLiteral("villageId"), MallRequest::text(UserInfoHelper::share()->getSelectVillageId())},
-            {QStringLiteral("userId"), MallRequest::text(UserInfoHelper::share()->getUserId())}};
+    return IdentityFields::mallUserAndVillageNow();
 }
 
 void toastOver(ViewController* page, const QString& message) {
@@ -240,7 +240,7 @@ void ListCartBar::getFreightWithVillageId(const QString& villageId) {
     const QPointer<ListCartBar> self(this);
     m_freightAsking = true;
     MallRequest::send(AppHTTPClient::sharePravo(), QStringLiteral("POST"), kFreightPath,
-                      QVariantMap{{QStringLiteral("villageId"), MallRequest::text(villageId)}},
+                      IdentityFields::mallVillage(MallRequest::text(villageId)),
                       [self](const QVariant& reply, const FailedRequest& failure) {
                           if (!self) return;
                           self->m_freightAsking = false;
@@ -505,15 +505,13 @@ void ListCartBar::chickOneShopCall(QPushButton* button, bool addShopCallFlag) {
         deleteProduct(row);
         return;
     }
-    const QVariantMap fields{
-        {QStringLiteral("userId"), MallRequest::text(UserInfoHelper::share()->getUserId())},
-        {kProductId, Values::text(row, kProductId)},
-        {QStringLiteral("productName"), Values::text(row, "productName")},
-        {kQuantity, QString::number(delta)},
-        {QStringLiteral("villageId"), MallRequest::text(UserInfoHelper::share()->getSelectVillageId())},
-        {QStringLiteral("activitiesId"), Values::text(row, "activitiesId")},
-        {QStringLiteral("specificationsCode"), QString()},
-        {kCartId, QString()}};
+    const QVariantMap fields = IdentityFields::mallUserAndVillageNow(
+        {{kProductId, Values::text(row, kProductId)},
+         {QStringLiteral("productName"), Values::text(row, "productName")},
+         {kQuantity, QString::number(delta)},
+         {QStringLiteral("activitiesId"), Values::text(row, "activitiesId")},
+         {QStringLiteral("specificationsCode"), QString()},
+         {kCartId, QString()}});
     const QPointer<ListCartBar> self(this);
     HttpTask* request = LSShoppingCartNetHelper::addProdcutIncrement(
         fields,

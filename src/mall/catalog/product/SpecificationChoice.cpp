@@ -1,11 +1,11 @@
 #include "SpecificationChoice.h"
+#include "net/IdentityFields.h"
 #include "net/MallProductFields.h"
 
 #include "mall/member/MallPageSupport.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Values.h"
-#include "store/UserInfoHelper.h"
 
 namespace {
 const QString kActivitiesId = QStringLiteral("activitiesId");
@@ -115,12 +115,9 @@ SpecificationChoice::BottomBar SpecificationChoice::bottomBar(const QVariantMap&
 
 QVariantMap SpecificationChoice::addCartFields(const QVariantMap& data, const QVariantMap& entry,
                                                const QString& quantity, const QString& cartId) {
-    UserInfoHelper* user = UserInfoHelper::share();
-    QVariantMap fields{{QStringLiteral("userId"), user->getUserId()},
-                       {QStringLiteral("productQuantity"), quantity},
-                       {QStringLiteral("villageId"), user->getSelectVillageId()},
-                       {QStringLiteral("shoppingCartId"), cartId},
-                       {kActivitiesId, saleActivity(data)}};
+    QVariantMap fields = IdentityFields::mallUserAndVillageNow({{QStringLiteral("productQuantity"), quantity},
+                                                                {QStringLiteral("shoppingCartId"), cartId},
+                                                                {kActivitiesId, saleActivity(data)}});
     copyGiven(fields, QStringLiteral("productId"), data, QStringLiteral("productId"));
     copyGiven(fields, QStringLiteral("productName"), data, QStringLiteral("productName"));
     copyGiven(fields, QStringLiteral("specificationsCode"), entry, QStringLiteral("skuCode"));

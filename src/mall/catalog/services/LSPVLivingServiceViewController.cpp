@@ -7,6 +7,7 @@
 #include "mall/catalog/merchant/CS_containerViewController.h"
 #include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
+#include "net/IdentityFields.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Values.h"
@@ -166,7 +167,7 @@ void LSPVLivingServiceViewController::getStoreListWithVillageId(const QString& v
                                                                 const QVariant& categoryId) {
     const QPointer<LSPVLivingServiceViewController> self(this);
     post(this, kMerchantsPath,
-         QVariantMap{{QStringLiteral("villageId"), villageId}, {QStringLiteral("categoryId"), categoryId}},
+         IdentityFields::mallVillage(villageId, {{QStringLiteral("categoryId"), categoryId}}),
          [self](const QVariant& reply, bool failed) {
              if (self) self->merchantsReply(reply, failed);
          });
