@@ -270,7 +270,9 @@ private Q_SLOTS:
     }
     void otherWaitsSayNothing() {
         QFETCH(QString, wait);
-        Timer::setAnswerRate(Timer::rate()); // the unanswered waits run out
+        // The unanswered waits run out; the cancelled save's wait ends by its 取消 alone (a time-out
+        // of its own before the tap would take the busy indicator away first).
+        if (wait != QLatin1String("cancelled save")) Timer::setAnswerRate(Timer::rate());
         PVNewAddSceneVC* page = open();
         act(page, {"name:回家", "delay:2", "members"});
         WaitEnds ended;
