@@ -32,9 +32,6 @@ const QList<LeftOut> kAskNotAgain{
     {"Main/LA_ContactTubeViewController",
      "the estate office's phones keep the village they were loaded for: the page reads them once, as "
      "it loads (a fault of the page, not mended here)"},
-    {"CommunityService/LSGoodsViewController",
-     "the customised service form reads the village's delivery addresses once, as it loads, and keeps "
-     "them in another village (a fault of the page, not mended here)"},
     {"Main/LSJuHuaSuanController (晚八点)",
      "the 8 pm sale reads the village's sale once, as it loads, and keeps it in another village (a fault "
      "of the page, not mended here)"},
