@@ -118,9 +118,14 @@ SimResponse DemoMallCheckout::submitCustom(const SimRequest& request, const Enve
         picture = detail.value(QStringLiteral("detailImg")).toString().section(QLatin1Char(','), 0, 0);
 
     const int serial = m_nextCustomOrder++;
+    // An id after every custom order in the book, so that a new one never takes an old one's.
+    qint64 lastId = 7100;
+    for (const QVariant& account : std::as_const(*m_orders))
+        for (const QVariant& other : account.toMap().value(DemoMallOrders::kCustomOrders).toList())
+            lastId = qMax(lastId, other.toMap().value(QStringLiteral("id")).toLongLong());
     const QVariant none = QVariant::fromValue(nullptr);
     const QVariantMap order{
-        {QStringLiteral("id"), 7100 + serial},
+        {QStringLiteral("id"), lastId + 1},
         {QStringLiteral("orderCode"),
          QStringLiteral("DZ%1%2").arg(m_today.toString(QStringLiteral("yyyyMMdd"))).arg(900 + serial)},
         {QStringLiteral("merchantId"), merchantId},
@@ -140,8 +145,8 @@ SimResponse DemoMallCheckout::submitCustom(const SimRequest& request, const Enve
         {QStringLiteral("handleEndTime"), none},
         {QStringLiteral("closeTime"), none}};
     QVariantMap kinds = m_orders->value(QString::number(uid)).toMap();
-    kinds.insert(QStringLiteral("custom"),
-                 QVariantList{order} + kinds.value(QStringLiteral("custom")).toList());
+    kinds.insert(DemoMallOrders::kCustomOrders,
+                 QVariantList{order} + kinds.value(DemoMallOrders::kCustomOrders).toList());
     m_orders->insert(QString::number(uid), kinds);
     return SimResponse::json(
         server.successEnvelope(QVariantMap{{QStringLiteral("id"), order.value(QStringLiteral("id"))}}));

@@ -29,9 +29,6 @@ const QList<LeftOut> kLeftOut{
 // Scenes that, shown again in another village, ask nothing again: known faults of their pages,
 // with the reason they stay.
 const QList<LeftOut> kAskNotAgain{
-    {"CommunityService/LSGoodsViewController",
-     "the customised service form reads the village's delivery addresses once, as it loads, and keeps "
-     "them in another village (a fault of the page, not mended here)"},
     {"MainStoryboard/LSProductDetailController",
      "a product's pictures, which ask nothing for the village: what the check sees asked for it is the "
      "home tab's door keys under the product's opener, read as the taps opened the page"},

@@ -49,8 +49,6 @@ const QList<LeftOut> kLeftOut{
     {"Main/LSLivingViewController", "the life-services panels load quietly under what they showed"},
     {"MainStoryboard/PVMyMessageViewController", "the unread counts load quietly into the badges"},
     // Known faults of pages made directly, found when the check first reached them, not mended here.
-    {"CommunityService/LSGoodsViewController",
-     "a known fault: the customised service form reads the delivery addresses with no busy indicator"},
     {"Main/PVWebViewVC",
      "a web page: what waits is the home tab's door keys under its opener, read as the tap opened it"},
 };

@@ -1,6 +1,7 @@
 #include "LSGoodsViewController.h"
 
 #include "mall/member/DeliveryAddress.h"
+#include "mall/member/MallPageSupport.h"
 #include "mall/member/O2O_addressListViewController.h"
 #include "mall/member/O2O_editAddressViewController.h"
 #include "net/AppHTTPClient.h"
@@ -167,6 +168,12 @@ void LSGoodsViewController::viewDidLoad() {
     connect(m_addPictureBtn, &QPushButton::clicked, this, &LSGoodsViewController::addPhoto);
     updateContentWidth();
 
+    m_gate = new ActGate(
+        this, [this](ActGate::Settled settled) { rereadOrders(std::move(settled)); }, kNetworkError);
+    readForChoice();
+}
+
+void LSGoodsViewController::readForChoice() {
     m_uid = UserInfoHelper::share()->getUserId();
     m_vid = UserInfoHelper::share()->getSelectVillageId();
     setAddressValueForUI();
@@ -177,6 +184,13 @@ void LSGoodsViewController::viewWillAppear(bool animated) {
     LSBaseViewController::viewWillAppear(animated);
     setTitle(kTitle);
     KeyboardManager::shared()->setEnabled(true);
+    if (m_addressReads.changed()) {
+        // Another village (or account) was chosen while the page was covered: no address of the
+        // old one stays on the request; the new village's are read.
+        m_allDressArr.clear();
+        m_addressDic.clear();
+        readForChoice();
+    }
 }
 
 void LSGoodsViewController::viewDidAppear(bool animated) {
@@ -237,16 +251,24 @@ void LSGoodsViewController::textViewDidChange(const Notification& notification) 
 
 void LSGoodsViewController::getAddressWithUserId(const QString& uid, const QString& vid) {
     const QPointer<LSGoodsViewController> self(this);
-    AppHTTPClient::sharePravo()->postMethod(
+    const VillageReads::Ticket ticket = m_addressReads.start();
+    // Only the newest read's reply counts, and only while its village is the one selected.
+    HttpTask* request = AppHTTPClient::sharePravo()->postMethod(
         kAddressPath, IdentityFields::mallUserAndVillage(uid, vid),
-        [self](const QVariant& reply) {
-            if (self) self->handleAddresses(reply);
+        [self, ticket](const QVariant& reply) {
+            if (self && self->m_addressReads.counts(ticket)) self->handleAddresses(reply);
         },
-        [](const QString&) {}, false);
+        [self, ticket](const QString&) {
+            // The address stays as it was; the failure is told.
+            if (self && self->m_addressReads.counts(ticket)) ProgressHUD::showError(kNetworkError);
+        },
+        false);
+    ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
 }
 
 void LSGoodsViewController::handleAddresses(const QVariant& reply) {
     const int code = ReplyEnvelope::code(reply);
+    ProgressHUD::dismiss(this);
     if (code == ReplyEnvelope::Success) {
         const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
         const QVariantList list = Values::list(data);
@@ -254,7 +276,6 @@ void LSGoodsViewController::handleAddresses(const QVariant& reply) {
         m_addressDic = DeliveryAddress::keptOrDefault(list, m_addressDic);
         setAddressValueForUI();
     } else if (code == ReplyEnvelope::LoginTakenOver) {
-        ProgressHUD::dismiss(this);
         UIAlertTool::showLoginOutAlertView(this, {}, {}, true);
     }
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "SingleSubmission.h"
+#include "SubmittedOrderSearch.h"
+#include "net/VillageReads.h"
 #include "platform/services/ImagePickerController.h"
+#include "platform/ui/controls/ActGate.h"
 #include "platform/ui/lists/ScrollView.h"
 #include "shell/LSBaseViewController.h"
 
@@ -17,6 +20,7 @@
 #include <QVariantMap>
 #include <functional>
 
+class HttpError;
 struct Notification;
 
 // "定制服务": a resident asks one life-service merchant for a service outside its catalogue — a
@@ -24,6 +28,17 @@ struct Notification;
 // sends it, after asking the merchant's hours, as one multipart "ci/custom/order/submit". An
 // accepted request opens the custom service order list; the page stays under it and sends nothing
 // more.
+//
+// The request is the page's act (ActGate). Nothing in it as sent names it, so before the first
+// one the page reads the resident's custom orders waiting ("service/custom/order/app"); when a
+// request's outcome is unknown (its wait cancelled, its answer lost) it reads them again: a new
+// order of the merchant, village, address and description sent is the one it made, and the page
+// goes on as after its success; without one nothing was made, and the next 提交 sends again. No
+// request goes until that read has ended.
+//
+// The delivery addresses are the selected village's, read with the busy indicator as the page
+// loads; shown again after another village (or account) was chosen, the page drops the old
+// village's address (and a reply still due for it) and reads the new one's.
 //
 // The description counts with LSRequestObj::getLength (wide characters 2): a change that would
 // take it above 180 is refused, and above 200 (a text set otherwise) each change deletes the
@@ -45,6 +60,8 @@ public:
         QStringLiteral("delivery/address/delivery/address/village/addresses");
     static inline const QString kHoursPath = QStringLiteral("merchant/agent");
     static inline const QString kSubmitPath = QStringLiteral("ci/custom/order/submit");
+    static inline const QString kOrdersPath = QStringLiteral("service/custom/order/app");
+    static inline const QString kNetworkError = QStringLiteral("网络异常，请稍后再试");
     static inline const QString kLeaveQuestion = QStringLiteral("您是否放弃本次所编辑的内容");
     static constexpr int kMaxPhotos = 5;
     static constexpr int kMaxPhotosSmallScreen = 3;
@@ -92,15 +109,18 @@ public:
     // The "提交" button.
     void send();
     void getAddressWithUserId(const QString& uid, const QString& vid);
+    // Whether `order`, a record of the custom order list, is the request of `sent` (its fields):
+    // its merchant, village, address and description.
+    static bool isOrderOf(const QVariantMap& order, const QVariantMap& sent);
     // The request as one multipart POST of "ci/custom/order/submit" on the mall API's form
     // client: the fields "merchantId", "villageId", "userId", "deliveryAddressId" and "extraMsg",
     // then one file part "extraImg" ("image.jpg", "image/jpeg", quality 1.0) per photo in order
-    // (none without photos). The reply goes to `block` (reply, whether the request failed).
-    // Returns the request, for the page's wait.
-    HttpTask* submitCustomInfoWithUserId(const QString& userId, const QString& merchantId,
-                                         const QString& villageId, const QString& addressId,
-                                         const QString& extraMsg, const QList<QImage>& image,
-                                         std::function<void(const QVariant& reply, bool failed)> block);
+    // (none without photos). The reply goes to `block` (the reply, and the request's error: none
+    // when it was answered). Returns the request, for the page's wait.
+    HttpTask*
+    submitCustomInfoWithUserId(const QString& userId, const QString& merchantId, const QString& villageId,
+                               const QString& addressId, const QString& extraMsg, const QList<QImage>& image,
+                               std::function<void(const QVariant& reply, const HttpError& error)> block);
 
     // A picked picture as the page keeps it: scaled to the screen's width when wider (the height
     // in proportion), then through JPEG at quality 0.5.
@@ -130,6 +150,8 @@ private:
     void firstEdit();
     void textViewDidChange(const Notification& notification);
     void setAddressValueForUI();
+    // The account and the village chosen now, and their addresses.
+    void readForChoice();
     void handleAddresses(const QVariant& reply);
     void addImage();
     void openPicker(ImagePickerController::SourceType source);
@@ -139,8 +161,15 @@ private:
     QString refusal() const;
     void serviceTime();
     void handleHours(const QVariant& reply);
+    // The orders before the first request, then the request.
     void submit();
-    void handleSubmit(const QVariant& reply, bool failed);
+    void sendRequest();
+    void handleSubmit(const QVariant& reply, const HttpError& error, const QVariantMap& sent);
+    // A submission that ended with nothing made: `error` (if any) is told, the next may go.
+    void endSubmission(const QString& error = QString());
+    // The gate's read: the custom orders again; the request in doubt that they hold was made.
+    void rereadOrders(ActGate::Settled settled);
+    void requestMade();
 
     QString m_merchantId;
     QString m_titleStr;
@@ -152,6 +181,10 @@ private:
     QVariantMap m_addressDic;
     bool m_shouldPostNotification = true;
     SingleSubmission m_submission;
+    QPointer<ActGate> m_gate;
+    SubmittedOrderSearch m_orders{kOrdersPath, {{QStringLiteral("type"), 1}}};
+    // The address reads: the village they were for, and the newest one's ticket.
+    VillageReads m_addressReads;
 
     QPointer<QWidget> m_infoView;
     QPointer<QPlainTextEdit> m_textView;

@@ -10,6 +10,8 @@
 #include "net/ReplyEnvelope.h"
 #include "net/UploadImage.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/Values.h"
+#include "platform/net/HttpError.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "ui/PVValidatieTool.h"
@@ -46,8 +48,15 @@ void LSGoodsViewController::send() {
         StatusMessage::show(refused);
         return;
     }
+    // After a request whose outcome is unknown, the tap waits for the orders read again.
+    if (!m_gate || !m_gate->begin()) return;
     m_submission.start();
     serviceTime();
+}
+
+void LSGoodsViewController::endSubmission(const QString& error) {
+    m_submission.end(error);
+    if (m_gate) m_gate->accepted();
 }
 
 void LSGoodsViewController::serviceTime() {
@@ -60,7 +69,7 @@ void LSGoodsViewController::serviceTime() {
             if (self) self->handleHours(reply);
         },
         [self](const QString&) {
-            if (self) self->m_submission.end(QStringLiteral("网络不给力"));
+            if (self) self->endSubmission(QStringLiteral("网络不给力"));
         },
         false);
     ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
@@ -68,12 +77,13 @@ void LSGoodsViewController::serviceTime() {
 
 void LSGoodsViewController::handleHours(const QVariant& reply) {
     if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {
-        m_submission.end(ReplyEnvelope::message(reply));
+        endSubmission(ReplyEnvelope::message(reply));
         return;
     }
     const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
     if (data.typeId() != QMetaType::QVariantMap) {
         m_submission.stop();
+        if (m_gate) m_gate->accepted();
         StatusMessage::show(QStringLiteral("业务更新中"));
         return;
     }
@@ -81,7 +91,9 @@ void LSGoodsViewController::handleHours(const QVariant& reply) {
         data.toMap().value(QStringLiteral("result")).toMap().value(QStringLiteral("isBusiness")));
     const QPointer<LSGoodsViewController> self(this);
     const auto release = [self] {
-        if (self) self->m_submission.stop();
+        if (!self) return;
+        self->m_submission.stop();
+        if (self->m_gate) self->m_gate->accepted();
     };
     if (business == QLatin1String("ING")) {
         submit();
@@ -100,28 +112,51 @@ void LSGoodsViewController::handleHours(const QVariant& reply) {
             [self] {
                 if (!self) return;
                 self->m_submission.stop();
+                if (self->m_gate) self->m_gate->accepted();
                 if (self->navigationController())
                     self->navigationController()->popViewControllerAnimated(true);
             },
             release);
     } else {
-        m_submission.end();
+        endSubmission();
     }
 }
 
 void LSGoodsViewController::submit() {
+    if (m_orders.knowsSeen()) {
+        sendRequest();
+        return;
+    }
+    // The orders there are before the first request, so that one made by it can be told.
+    const QPointer<LSGoodsViewController> self(this);
+    HttpTask* request = m_orders.readSeen(this, [self](bool read) {
+        if (!self) return;
+        if (read)
+            self->sendRequest();
+        else
+            self->endSubmission(kNetworkError);
+    });
+    ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
+}
+
+void LSGoodsViewController::sendRequest() {
+    const QVariantMap sent{{QStringLiteral("merchantId"), m_merchantId},
+                           {QStringLiteral("villageId"), m_vid},
+                           {QStringLiteral("deliveryAddressId"), DeliveryAddress::idOf(m_addressDic)},
+                           {QStringLiteral("extraMsg"), m_textView->toPlainText()}};
     const QPointer<LSGoodsViewController> self(this);
     HttpTask* request = submitCustomInfoWithUserId(
         m_uid, m_merchantId, m_vid, DeliveryAddress::idOf(m_addressDic), m_textView->toPlainText(),
-        m_imagesArray, [self](const QVariant& reply, bool failed) {
-            if (self) self->handleSubmit(reply, failed);
+        m_imagesArray, [self, sent](const QVariant& reply, const HttpError& error) {
+            if (self) self->handleSubmit(reply, error, sent);
         });
     ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
 }
 
 HttpTask* LSGoodsViewController::submitCustomInfoWithUserId(
     const QString& userId, const QString& merchantId, const QString& villageId, const QString& addressId,
-    const QString& extraMsg, const QList<QImage>& image, std::function<void(const QVariant&, bool)> block) {
+    const QString& extraMsg, const QList<QImage>& image,
+    std::function<void(const QVariant&, const HttpError&)> block) {
     const QVariantMap fields =
         IdentityFields::mallUserAndVillage(userId, villageId,
                                            {{QStringLiteral("merchantId"), merchantId},
@@ -134,30 +169,54 @@ HttpTask* LSGoodsViewController::submitCustomInfoWithUserId(
             files.append(*part);
     return AppHTTPClient::sharePravo()->POST(kSubmitPath, fields, files,
                                              [block](const QVariant& reply, const HttpError& error) {
-                                                 if (block) block(reply, error.isError());
+                                                 if (block) block(reply, error);
                                              });
 }
 
-void LSGoodsViewController::handleSubmit(const QVariant& reply, bool failed) {
-    if (failed) {
-        m_submission.end(QStringLiteral("网络异常，请稍后再试"));
+void LSGoodsViewController::handleSubmit(const QVariant& reply, const HttpError& error,
+                                         const QVariantMap& sent) {
+    if (error.isError()) {
+        // The request may have been made although its wait was cancelled or its answer lost: the
+        // custom orders read again tell, and no failure is told before they have.
+        m_orders.inDoubt([sent](const QVariantMap& order) { return isOrderOf(order, sent); },
+                         error.isCancelled() ? QString() : kNetworkError);
+        m_submission.stop();
+        if (m_gate) m_gate->unsettled();
         return;
     }
     const int code = ReplyEnvelope::code(reply);
     if (code == ReplyEnvelope::Success) {
-        m_submission.end();
-        m_submission.accepted();
-        if (NavigationController* navigation = navigationController()) {
-            auto* list = new Mall_orderListViewController;
-            list->setType_order(2);
-            navigation->pushViewController(list, true);
-        }
+        if (m_gate) m_gate->accepted();
+        requestMade();
         return;
     }
     if (code == ReplyEnvelope::LoginTakenOver) {
-        m_submission.end();
+        endSubmission();
         UIAlertTool::showLoginOutAlertView(this, {}, {}, true);
         return;
     }
-    m_submission.end(QStringLiteral("提交失败！"));
+    endSubmission(QStringLiteral("提交失败！"));
+}
+
+void LSGoodsViewController::requestMade() {
+    m_submission.end();
+    m_submission.accepted();
+    if (NavigationController* navigation = navigationController()) {
+        auto* list = new Mall_orderListViewController;
+        list->setType_order(2);
+        navigation->pushViewController(list, true);
+    }
+}
+
+bool LSGoodsViewController::isOrderOf(const QVariantMap& order, const QVariantMap& sent) {
+    for (const char* key : {"merchantId", "villageId", "deliveryAddressId", "extraMsg"})
+        if (Values::textOrEmpty(order, key) != Values::textOrEmpty(sent, key)) return false;
+    return true;
+}
+
+void LSGoodsViewController::rereadOrders(ActGate::Settled settled) {
+    const QPointer<LSGoodsViewController> self(this);
+    m_orders.reread(this, std::move(settled), [self](const QVariantMap&) {
+        if (self) self->requestMade();
+    });
 }

@@ -12,8 +12,11 @@
 #include "mall/member/O2O_editAddressViewController.h"
 #include "net/AppHTTPClient.h"
 #include "net/IdentityFields.h"
+#include "net/ReplyEnvelope.h"
 #include "payOrderViewController.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/Money.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/controls/KeyboardManager.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/NavigationController.h"
@@ -80,6 +83,8 @@ void newSubmitOrderViewController::viewDidLoad() {
                                       [] { return new server_lastMessCell; });
     m_mTableView->setDataSource(this);
     m_mTableView->setDelegate(this);
+    m_gate = new ActGate(
+        this, [this](ActGate::Settled settled) { rereadOrders(std::move(settled)); }, kNetworkError);
     getAddressList();
 }
 
@@ -179,6 +184,8 @@ void newSubmitOrderViewController::chooseFaPiao() {
 void newSubmitOrderViewController::submitAction() {
     // Once an order was created nothing more is sent, and one tap runs to its final reply.
     if (!m_submission.mayStart()) return;
+    // After an order call whose outcome is unknown, the tap waits for the orders read again.
+    if (!m_gate || !m_gate->begin()) return;
     m_submission.start();
     chooseFaPiao();
     const QPointer<newSubmitOrderViewController> self(this);
@@ -191,10 +198,15 @@ void newSubmitOrderViewController::submitAction() {
             if (self) self->handleHours(reply);
         },
         [self](const QString&) {
-            if (self) self->m_submission.end(kNetworkError);
+            if (self) self->endSubmission(kNetworkError);
         },
         false);
     ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
+}
+
+void newSubmitOrderViewController::endSubmission(const QString& error) {
+    m_submission.end(error);
+    if (m_gate) m_gate->accepted();
 }
 
 newSubmitOrderViewController::HoursStep newSubmitOrderViewController::hoursStep(const QVariant& reply) {
@@ -225,11 +237,12 @@ QString newSubmitOrderViewController::refusalText(const QString& message) {
 void newSubmitOrderViewController::handleHours(const QVariant& reply) {
     const HoursStep step = hoursStep(reply);
     if (step.kind == HoursStep::Kind::End) {
-        m_submission.end(step.error);
+        endSubmission(step.error);
         return;
     }
     if (step.kind == HoursStep::Kind::Updating) {
         m_submission.stop();
+        if (m_gate) m_gate->accepted();
         showStatus(kUpdating);
         return;
     }
@@ -246,19 +259,19 @@ void newSubmitOrderViewController::handleHours(const QVariant& reply) {
                 if (self) self->goOnWithOrder();
             },
             [self] {
-                if (self) self->m_submission.end();
+                if (self) self->endSubmission();
             });
     } else {
         UIAlertTool::shared()->showAlertView(
             this, kTipTitle, kClosed, kCancelTitle, kConfirmTitle,
             [self] {
                 if (!self) return;
-                self->m_submission.end();
+                self->endSubmission();
                 if (NavigationController* navigation = self->navigationController())
                     navigation->popViewControllerAnimated(true);
             },
             [self] {
-                if (self) self->m_submission.end();
+                if (self) self->endSubmission();
             });
     }
 }
@@ -266,12 +279,14 @@ void newSubmitOrderViewController::handleHours(const QVariant& reply) {
 void newSubmitOrderViewController::goOnWithOrder() {
     if (m_remark.size() > kRemarkLength) {
         m_submission.stop();
+        if (m_gate) m_gate->accepted();
         showStatus(kRemarkTooLong);
         return;
     }
     if (m_addressMessDic.isEmpty() || Foundation::isNil(m_addressMessDic.value(DeliveryAddress::Id)) ||
         DeliveryAddress::idOf(m_addressMessDic).isEmpty()) {
         m_submission.stop();
+        if (m_gate) m_gate->accepted();
         showStatus(kFillAddress);
         return;
     }
@@ -279,6 +294,23 @@ void newSubmitOrderViewController::goOnWithOrder() {
 }
 
 void newSubmitOrderViewController::submitOrder() {
+    if (m_orders.knowsSeen()) {
+        sendOrder();
+        return;
+    }
+    // The orders there are before the first order call, so that one made by it can be told.
+    const QPointer<newSubmitOrderViewController> self(this);
+    HttpTask* request = m_orders.readSeen(this, [self](bool read) {
+        if (!self) return;
+        if (read)
+            self->sendOrder();
+        else
+            self->endSubmission(kNetworkError);
+    });
+    ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
+}
+
+void newSubmitOrderViewController::sendOrder() {
     const QVariantMap body = IdentityFields::mallUserAndVillageNow(
         {{QStringLiteral("merchantId"), Foundation::textOf(m_storeDic.value(QStringLiteral("storeId")))},
          {QStringLiteral("extraMsg"), m_remark.isNull() ? QStringLiteral("") : m_remark},
@@ -289,17 +321,48 @@ void newSubmitOrderViewController::submitOrder() {
         [self](const QVariant& reply) {
             if (self) self->handleSubmit(reply);
         },
-        [self](const QString& failure) {
+        [self, body](const QString& failure) {
             if (!self) return;
             // The order may have been made although its wait was cancelled or its answer lost: the
-            // page shows the service orders as the server holds them (the order list reads them)
-            // instead of guessing; back from there, the resident may submit again. A cancel shows
-            // no failure text.
-            self->m_submission.end(failure.isNull() ? QString() : kWeakNetwork);
-            self->showServiceOrders();
+            // service orders read again tell, and no failure is told before they have.
+            const GoodsModelList lines = self->m_orderArray;
+            const double price = self->m_orderPrice;
+            self->m_orders.inDoubt(
+                [body, lines, price](const QVariantMap& order) {
+                    return isOrderOf(order, body, lines, price);
+                },
+                failure.isNull() ? QString() : kWeakNetwork);
+            self->m_submission.stop();
+            if (self->m_gate) self->m_gate->unsettled();
         },
         false);
     ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
+}
+
+bool newSubmitOrderViewController::isOrderOf(const QVariantMap& order, const QVariantMap& sent,
+                                             const GoodsModelList& lines, double price) {
+    for (const char* key : {"merchantId", "villageId", "extraMsg"})
+        if (Values::textOrEmpty(order, key) != Values::textOrEmpty(sent, key)) return false;
+    if (Money::fromFen(order.value(QStringLiteral("payAmount"))) != Money::fromFen(price)) return false;
+    QStringList ordered;
+    for (const QVariant& item : Values::list(order, "items"))
+        ordered << Values::textOrEmpty(item.toMap(), "productId") + u'x' +
+                       QString::number(Values::integer(item.toMap(), "buyNumber"));
+    QStringList chosen;
+    for (const GoodsModelPtr& line : lines)
+        if (line) chosen << line->goodsID + u'x' + QString::number(line->orderCount);
+    ordered.sort();
+    chosen.sort();
+    return ordered == chosen;
+}
+
+void newSubmitOrderViewController::rereadOrders(ActGate::Settled settled) {
+    const QPointer<newSubmitOrderViewController> self(this);
+    m_orders.reread(this, std::move(settled), [self](const QVariantMap& made) {
+        if (self)
+            self->handleSubmit(
+                QVariantMap{{ReplyEnvelope::Code, ReplyEnvelope::Success}, {ReplyEnvelope::Data, made}});
+    });
 }
 
 void newSubmitOrderViewController::showServiceOrders() {
@@ -313,16 +376,17 @@ void newSubmitOrderViewController::showServiceOrders() {
 void newSubmitOrderViewController::handleSubmit(const QVariant& reply) {
     const CheckoutReplies::Submission answer = CheckoutReplies::submissionIn(reply);
     if (answer.outcome == CheckoutReplies::Submission::Outcome::TakenOver) {
-        m_submission.end();
+        endSubmission();
         ProgressHUD::dismiss(this);
         UIAlertTool::showLoginOutAlertView(this, {}, {}, false);
         return;
     }
     if (answer.outcome == CheckoutReplies::Submission::Outcome::Refused) {
-        m_submission.end(refusalText(answer.message));
+        endSubmission(refusalText(answer.message));
         return;
     }
     m_submission.accepted();
+    if (m_gate) m_gate->accepted();
     if (answer.toPay) {
         auto* sheet = new payOrderViewController;
         sheet->showView(this, answer.order, false);

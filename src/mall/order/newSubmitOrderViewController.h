@@ -2,7 +2,9 @@
 
 #include "GoodsModel.h"
 #include "SingleSubmission.h"
+#include "SubmittedOrderSearch.h"
 #include "net/VillageReads.h"
+#include "platform/ui/controls/ActGate.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDataSource.h"
 #include "platform/ui/lists/TableViewDelegate.h"
@@ -25,9 +27,13 @@
 // (and a reply still due for it) and reads the new village's.
 //
 // Submitting runs once from the tap to the final reply, across the hours check and its alert;
-// once an order was created the page sends nothing more. An order call whose outcome is unknown
-// (its wait cancelled, its answer lost) opens the service order list, which shows what the server
-// holds.
+// once an order was created the page sends nothing more. The order is the page's act (ActGate).
+// Nothing in it as sent names it, so before the first order the page reads the resident's service
+// orders in progress ("ci/order/standard/app/list"); when an order call's outcome is unknown (its
+// wait cancelled, its answer lost) it reads them again: a new order of the merchant, lines, amount,
+// village and remark sent is the one it made, and the page goes on as after its success; without
+// one no order was made, and the next 提交 submits again. No submission goes until that read has
+// ended.
 //
 // Object names for tests: "tableView", "shiFuLable", "submitBtn".
 class newSubmitOrderViewController final : public PVBaseViewController,
@@ -41,6 +47,7 @@ public:
         QStringLiteral("delivery/address/delivery/address/village/addresses");
     static inline const QString kHoursPath = QStringLiteral("merchant/agent");
     static inline const QString kSubmitPath = QStringLiteral("ci/order/standard/add");
+    static inline const QString kOrdersPath = QStringLiteral("ci/order/standard/app/list");
     static inline const QString kBusy = QStringLiteral("请稍后...");
     static inline const QString kNetworkError = QStringLiteral("网络异常，请稍后再试");
     static inline const QString kWeakNetwork = QStringLiteral("网络不给力");
@@ -96,6 +103,11 @@ public:
     static HoursStep hoursStep(const QVariant& reply);
     // The error a refused order is told with: the server's message, or kDataError without one.
     static QString refusalText(const QString& message);
+    // Whether `order`, a record of the service order list, is the order of `sent` (the order
+    // call's fields) with `lines` for `price` fen: its merchant, village, remark, amount and lines
+    // (each product's count).
+    static bool isOrderOf(const QVariantMap& order, const QVariantMap& sent, const GoodsModelList& lines,
+                          double price);
 
     void getAddressList();
     // "提交订单": the merchant's hours, the checks, then the order.
@@ -126,8 +138,14 @@ private:
     void goOnWithOrder();
     // Opens the service order list (type 1), which reads the orders from the server.
     void showServiceOrders();
+    // The orders before the first order call, then the call.
     void submitOrder();
+    void sendOrder();
     void handleSubmit(const QVariant& reply);
+    // A submission that ended without an order made: `error` (if any) is told, the next may go.
+    void endSubmission(const QString& error = QString());
+    // The gate's read: the service orders again; the order in doubt that they hold was made.
+    void rereadOrders(ActGate::Settled settled);
 
     GoodsModelList m_orderArray;
     QVariantMap m_storeDic;
@@ -138,6 +156,8 @@ private:
     // The address reads: the village they were for, and the newest one's ticket.
     VillageReads m_addressReads;
     SingleSubmission m_submission;
+    QPointer<ActGate> m_gate;
+    SubmittedOrderSearch m_orders{kOrdersPath, {{QStringLiteral("listType"), 1}}};
     QPointer<TableView> m_mTableView;
     QPointer<QLabel> m_shiFuLable;
     QPointer<QPushButton> m_submitBtn;

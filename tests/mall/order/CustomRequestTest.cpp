@@ -3,6 +3,7 @@
 #include "mall/order/Mall_orderListViewController.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Machine.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
 #include "platform/services/ImagePickerController.h"
 #include "platform/ui/controls/ActivationGuard.h"
@@ -11,6 +12,7 @@
 #include "platform/ui/navigation/NavigationItem.h"
 #include "shell/LSRequestObj.h"
 #include "sim/mall/MallApiServerSim.h"
+#include "store/NotificationNames.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 #include "support/WayBack.h"
@@ -24,6 +26,7 @@ namespace {
 const QString kAddresses = QStringLiteral("delivery/address/delivery/address/village/addresses");
 const QString kHours = QStringLiteral("merchant/agent");
 const QString kSubmit = QStringLiteral("ci/custom/order/submit");
+const QString kOrders = QStringLiteral("service/custom/order/app");
 const QString kRangeRefusal = QStringLiteral("请输入3-80字符的问题描述！");
 
 QVariantMap deliveryAddress(const QString& id, const QString& isDefault) {
@@ -71,9 +74,11 @@ class CustomRequestTest final : public QObject {
         selectVillage(QStringLiteral("101"), QStringLiteral("栖木花园"));
     }
 
-    // The page for merchant m101, with the address list's answer (none when empty).
+    // The page for merchant m101, with the address list's answer (none when empty) and no custom
+    // order waiting.
     LSGoodsViewController* open(const QVariantList& addresses = {deliveryAddress("31", "1")}) {
         answer(kAddresses, server().successEnvelope(addresses));
+        answer(kOrders, server().successEnvelope(QVariantMap{{"result", QVariantList()}, {"totalPage", 0}}));
         auto* page = new LSGoodsViewController;
         page->setMerchantId(QStringLiteral("m101"));
         m_stack->push(page);
@@ -94,6 +99,50 @@ private Q_SLOTS:
     void cleanup() {
         m_stack.reset();
         m_mall.reset();
+    }
+
+    // The address read shows the busy indicator until its answer. Another village chosen while a
+    // page covers the form: shown again, the form drops the old village's address and reads the
+    // new one's, and the request goes with it.
+    void villageChangedWhileCovered() {
+        logIn();
+        answer(kAddresses, server().successEnvelope(QVariantList{deliveryAddress("31", "1")}));
+        answer(kOrders, server().successEnvelope(QVariantMap{{"result", QVariantList()}, {"totalPage", 0}}));
+        server().setAfterHandling(server().fullPath(kAddresses), SimResponse::Mode::Held, 0, 1);
+        auto* page = new LSGoodsViewController;
+        page->setMerchantId(QStringLiteral("m101"));
+        m_stack->push(page);
+        QTRY_COMPARE(sent(kAddresses), 1);
+        QVERIFY(ProgressHUD::isVisible());
+        QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Busy);
+        QCOMPARE(server().releaseHeld(), 1);
+        QTRY_COMPARE(page->addressDic().value("id").toString(), QStringLiteral("31"));
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+
+        m_stack->push(new ViewController);
+        selectVillage(QStringLiteral("102"), QStringLiteral("竹溪苑"));
+        NotificationCenter::defaultCenter()->post(NotificationNames::ChangeCommunity);
+        QVariantMap other = deliveryAddress("6001", "1");
+        other.insert("villageId", "102");
+        other.insert("villageName", "竹溪苑");
+        answer(kAddresses, server().successEnvelope(QVariantList{other}));
+        m_stack->nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(sent(kAddresses), 2);
+        QCOMPARE(server().requestsTo(kAddresses).last().form,
+                 (QVariantMap{{"userId", "10001"}, {"villageId", "102"}}));
+        QTRY_COMPARE(page->addressDic().value("id").toString(), QStringLiteral("6001"));
+        QCOMPARE(labelText(page->view(), "houseNumberText"), QStringLiteral("竹溪苑1栋1单元101室"));
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+
+        answerHours(QStringLiteral("ING"));
+        answer(kSubmit, server().successEnvelope(QVariantMap{{"id", 7101}}));
+        page->textView()->setPlainText(QStringLiteral("厨房水龙头漏水"));
+        tap(page->sendBtn());
+        QTRY_COMPARE(sent(kSubmit), 1);
+        QCOMPARE(server().requestsTo(kSubmit).first().form.value("villageId").toString(),
+                 QStringLiteral("102"));
+        QCOMPARE(server().requestsTo(kSubmit).first().form.value("deliveryAddressId").toString(),
+                 QStringLiteral("6001"));
     }
 
     // Opening: the title, the address list's request, the default address shown; without any

@@ -25,6 +25,12 @@ using ServiceCheckoutPage = newSubmitOrderViewController;
 const QString kServiceHoursPath = ServiceCheckoutPage::kHoursPath;
 const QString kServiceSubmitPath = ServiceCheckoutPage::kSubmitPath;
 const QString kServiceAddressPath = ServiceCheckoutPage::kAddressPath;
+const QString kServiceOrdersPath = ServiceCheckoutPage::kOrdersPath;
+
+// A page of the service order list holding `orders`.
+QVariantMap ordersPage(const QVariantList& orders) {
+    return {{"result", orders}, {"totalPage", orders.isEmpty() ? 0 : 1}};
+}
 
 GoodsModelPtr service(const QString& id, const QString& name, double price, int count) {
     auto goods = std::make_shared<GoodsModel>();
@@ -51,7 +57,8 @@ void commit(QLineEdit* field, const QString& text) {
 }
 
 // The mall API server with two addresses of 栖木花园 (the second the default), the merchant
-// open and an accepted order with an amount to pay; demo (10001) logged in.
+// open, no service order in progress and an accepted order with an amount to pay; demo (10001)
+// logged in.
 struct ServiceCheckout {
     SimFixture mall{EndpointTable::Server::MallApi, std::make_unique<MallApiServerSim>()};
     std::unique_ptr<Stack> stack;
@@ -65,6 +72,7 @@ struct ServiceCheckout {
         server().setPayload(kServiceHoursPath, hours("ING"));
         server().setPayload(kServiceSubmitPath,
                             QVariantMap{{"id", 7001}, {"payAmount", 7500}, {"status", 0}});
+        server().setPayload(kServiceOrdersPath, ordersPage({}));
         stack = std::make_unique<Stack>();
     }
 
@@ -399,12 +407,13 @@ private Q_SLOTS:
         tap(page->submitBtn());
         QTRY_COMPARE(int(hud.find(told).kind), kind);
         QTRY_VERIFY(!ProgressHUD::isVisible());
-        // An order whose answer was lost may have been made: the service orders show what the
-        // server holds; back from them, the resident may submit again.
+        // An order whose answer was lost may have been made: the service orders in progress, read
+        // before the order and again after it, hold no new one, so none was made.
         if (path == kServiceSubmitPath && !reply.isValid()) {
-            QTRY_VERIFY(qobject_cast<Mall_orderListViewController*>(checkout.stack->top()));
-            QCOMPARE(qobject_cast<Mall_orderListViewController*>(checkout.stack->top())->type_order(), 1);
-            checkout.stack->nav->popToViewController(page, false);
+            QCOMPARE(checkout.requests(kServiceOrdersPath), 2);
+            QCOMPARE(
+                checkout.server().requestsTo(kServiceOrdersPath).last().form,
+                (QVariantMap{{"userId", "10001"}, {"listType", "1"}, {"pageNo", "1"}, {"pageSize", "10"}}));
         }
         QCOMPARE(checkout.stack->top(), page);
         QVERIFY(!page->presentedViewController());
@@ -414,8 +423,9 @@ private Q_SLOTS:
     }
 
     // 取消 on the busy indicator while the server makes the order: no failure is told, and the
-    // service orders show what the server holds (the order made).
-    void cancelledOrderShowsTheOrders() {
+    // service orders read again hold it, so the page goes on as after its success (the pay sheet);
+    // the order is not sent twice.
+    void cancelledOrderMadeGoesOn() {
         ServiceCheckout checkout;
         checkout.server().setAfterHandling(checkout.server().fullPath(kServiceSubmitPath),
                                            SimResponse::Mode::Silent, 0, 1);
@@ -423,14 +433,74 @@ private Q_SLOTS:
         HudRecorder hud;
         tap(page->submitBtn());
         QTRY_COMPARE(checkout.requests(kServiceSubmitPath), 1);
+        QCOMPARE(checkout.requests(kServiceOrdersPath), 1); // the orders before it
+        const QVariantMap made{
+            {"id", 7001},
+            {"status", 0},
+            {"payAmount", 7500},
+            {"merchantId", "m101"},
+            {"villageId", "101"},
+            {"extraMsg", ""},
+            {"items", QVariantList{QVariantMap{{"productId", "1012"}, {"buyNumber", "1"}},
+                                   QVariantMap{{"productId", "1011"}, {"buyNumber", "2"}}}}};
+        checkout.server().setPayload(kServiceOrdersPath, ordersPage({made}));
         QTRY_VERIFY(ProgressHUD::hasCancel());
         QVERIFY(ProgressHUD::pressCancel());
-        QTRY_VERIFY(qobject_cast<Mall_orderListViewController*>(checkout.stack->top()));
-        QCOMPARE(qobject_cast<Mall_orderListViewController*>(checkout.stack->top())->type_order(), 1);
-        QTRY_VERIFY(checkout.requests(QStringLiteral("ci/order/standard/app/list")) >= 1);
+        QTRY_VERIFY(qobject_cast<payOrderViewController*>(page->presentedViewController()));
+        QCOMPARE(qobject_cast<payOrderViewController*>(page->presentedViewController())
+                     ->orderMessDic()
+                     .value("id"),
+                 QVariant(7001));
+        QCOMPARE(checkout.requests(kServiceOrdersPath), 2);
         for (const HudRecorder::Shown& shown : hud.shown)
             QVERIFY2(shown.kind != ProgressHUD::Kind::Error, qPrintable(shown.status));
+        tap(page->submitBtn());
         QCOMPARE(checkout.requests(kServiceSubmitPath), 1);
+    }
+
+    // Which record of the service orders is the order sent: its merchant, village, remark, amount
+    // and lines (each product's count, in any order), each as the page sent or holds it.
+    void isOrderOf_data() {
+        QTest::addColumn<QString>("change"); // the field of the listed order changed, "" for none
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("the order sent") << "" << QVariant() << true;
+        QTest::newRow("amount as text") << "payAmount" << QVariant("7500") << true;
+        QTest::newRow("another merchant") << "merchantId" << QVariant("m102") << false;
+        QTest::newRow("another village") << "villageId" << QVariant("102") << false;
+        QTest::newRow("another remark") << "extraMsg" << QVariant("早上来") << false;
+        QTest::newRow("another amount") << "payAmount" << QVariant(7400) << false;
+        QTest::newRow("another count")
+            << "items"
+            << QVariant(QVariantList{QVariantMap{{"productId", "1011"}, {"buyNumber", "1"}},
+                                     QVariantMap{{"productId", "1012"}, {"buyNumber", "1"}}})
+            << false;
+        QTest::newRow("a line less") << "items"
+                                     << QVariant(QVariantList{
+                                            QVariantMap{{"productId", "1011"}, {"buyNumber", "2"}}})
+                                     << false;
+        QTest::newRow("no lines") << "items" << QVariant() << false;
+    }
+    void isOrderOf() {
+        QFETCH(QString, change);
+        QFETCH(QVariant, value);
+        QFETCH(bool, matches);
+        QVariantMap order{{"id", 7001},
+                          {"payAmount", 7500},
+                          {"merchantId", "m101"},
+                          {"villageId", "101"},
+                          {"extraMsg", ""},
+                          {"items", QVariantList{QVariantMap{{"productId", "1012"}, {"buyNumber", "1"}},
+                                                 QVariantMap{{"productId", "1011"}, {"buyNumber", 2}}}}};
+        if (!change.isEmpty()) order.insert(change, value);
+        const QVariantMap sent{{"userId", "10001"},
+                               {"merchantId", "m101"},
+                               {"villageId", "101"},
+                               {"extraMsg", ""},
+                               {"deliveryAddressId", "5001"}};
+        const GoodsModelList lines{service("1011", "衬衫干洗", 1500, 2),
+                                   service("1012", "羽绒服清洗", 4500, 1)};
+        QCOMPARE(ServiceCheckoutPage::isOrderOf(order, sent, lines, 7500), matches);
     }
 
     // Code 400 on the order: the shared re-login alert, and the page stays.
