@@ -13,6 +13,7 @@
 // depend on that file system.
 #include "Median.h"
 #include "app/AppDelegate.h"
+#include "app/PushRouter.h"
 #include "app/AppScenes.h"
 #include "mall/home/LSViewController.h"
 #include "platform/app/Bundle.h"
@@ -132,7 +133,7 @@ int main(int argc, char** argv) {
             QCoreApplication::processEvents();
             const qint64 fileBytes = QFileInfo(PVAppDelegate::messageListFilePath()).size();
             const Figures perMessage = timed(messages, [&] {
-                delegate->pushCancle(pushPayload(kind.kind, number++));
+                delegate->pushRouter()->pushCancle(pushPayload(kind.kind, number++));
                 QCoreApplication::processEvents();
             });
             if (delegate->getFirstPsgeNotificationMsg().value_or(QVariantList()).size() !=

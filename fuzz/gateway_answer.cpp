@@ -7,6 +7,8 @@
 // setting.
 #include "FuzzSupport.h"
 #include "app/AppDelegate.h"
+#include "app/BrokerSession.h"
+#include "app/GatewayBroadcastListener.h"
 #include "gateway/PVAPTypeTester.h"
 #include "gateway/PVSHAPHelper.h"
 #include "gateway/PVSHCommonMSg.h"
@@ -117,8 +119,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     AppDelegate* app = AppDelegate::shared();
     PVSHCommonMSg* codec = PVSHCommonMSg::share();
 
-    app->udpSocketDidReceiveData(message, gateway);
-    app->receiveMqttMessage(message, codec->getSHUserID());
+    app->broadcastListener()->udpSocketDidReceiveData(message, gateway);
+    app->brokerSession()->receiveMqttMessage(message, codec->getSHUserID());
     codec->sendAsyncWithMsg(QString(), PVSHCommonMSg::kCommandTag, PVSHCommonMSg::kWifiTimeout);
     codec->socketDidReadData(codec->asyncSocket(), message.left(cut), PVSHCommonMSg::kCommandTag);
     codec->socketDidReadData(codec->asyncSocket(), message.mid(cut), PVSHCommonMSg::kCommandTag);

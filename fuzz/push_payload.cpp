@@ -4,6 +4,7 @@
 // nothing crashes, the message list file stays readable and the unread total never wraps.
 #include "FuzzSupport.h"
 #include "app/AppDelegate.h"
+#include "app/PushRouter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/HttpClient.h"
 #include "platform/services/PushClient.h"
@@ -51,8 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                         UserDefaultsKeys::UnReadMsgNum);
     PushClient::shared()->handleRemoteNotification(payload);
     AppDelegate* app = AppDelegate::shared();
-    app->networkDidReceiveMessageSelf(payload);
-    app->networkDidReceiveMessageSelf(payload);
+    app->pushRouter()->networkDidReceiveMessageSelf(payload);
+    app->pushRouter()->networkDidReceiveMessageSelf(payload);
     FUZZ_CHECK(defaults->integerForKey(UserDefaultsKeys::UnReadMsgNum) > 0);
 
     // The message list file the next launch reads.

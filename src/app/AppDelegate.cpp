@@ -1,6 +1,14 @@
-// AppDelegate: the application's delegate object, the one-time silent re-login, the life cycle,
-// the URLs that reach the app and the logging watcher. The launch is AppDelegateLaunch.cpp's.
+// AppDelegate: the application's delegate object, its roles, the life cycle and the URLs that
+// reach the app. The roles are classes of their own (AppLaunch, LinkChoice, BrokerSession,
+// PushRouter, DoorHandlers, GatewayBroadcastListener).
 #include "AppDelegate.h"
+
+#include "AppLaunch.h"
+#include "BrokerSession.h"
+#include "DoorHandlers.h"
+#include "GatewayBroadcastListener.h"
+#include "LinkChoice.h"
+#include "PushRouter.h"
 
 #include "gateway/PVSHCommonMSg.h"
 #include "net/UserAPI.h"
@@ -29,90 +37,43 @@
 #include <cstdio>
 #include <memory>
 
-namespace {
-// Whom the smart-home link serves: "<user name>@<house key>", empty without a bound house.
-QString smartHomeLinkOwner() {
-    PVSHCommonMSg* codec = PVSHCommonMSg::share();
-    if (UserInfoHelper::share()->getBindInfo().isEmpty()) return {};
-    return codec->getUserName() + QLatin1Char('@') + codec->getSHUserID();
+AppDelegate::AppDelegate()
+    : m_brokerSession(std::make_unique<BrokerSession>(this, this))
+    , m_pushRouter(std::make_unique<PushRouter>(this, this))
+    , m_linkChoice(std::make_unique<LinkChoice>(this, m_brokerSession.get(), this))
+    , m_doorHandlers(std::make_unique<DoorHandlers>(this, this))
+    , m_broadcastListener(std::make_unique<GatewayBroadcastListener>(this, this))
+    , m_launch(std::make_unique<AppLaunch>(this)) {
+    // The Wi-Fi open-door page takes the window from the launch image too.
+    AppLaunch* launch = m_launch.get();
+    m_doorHandlers->setTakingWindowHandler([launch] { launch->dropLaunchImage(); });
 }
-} // namespace
 
-AppDelegate::AppDelegate() = default;
-
-AppDelegate::~AppDelegate() {
-    // The MQTT clients' threads run handlers that reach this object: they end first.
-    qDeleteAll(findChildren<MQTTClient*>(Qt::FindDirectChildrenOnly));
-}
+AppDelegate::~AppDelegate() = default;
 
 AppDelegate* AppDelegate::shared() {
     return Singleton<AppDelegate>::instance();
 }
 
-// --- the silent re-login ---------------------------------------------------------------------------
+bool AppDelegate::didFinishLaunchingWithOptions(const QVariantMap& launchOptions) {
+    return m_launch->didFinishLaunchingWithOptions(launchOptions);
+}
 
-void AppDelegate::autoLoginInNewVersion() {
-    UserDefaults* defaults = UserDefaults::standardUserDefaults();
-    if (defaults->boolForKey(UserDefaultsKeys::HasAutoLogin302) ||
-        !defaults->boolForKey(UserDefaultsKeys::IsLogin) ||
-        Bundle::mainBundle()->shortVersionString() != kAutoLoginVersion)
-        return;
+QLabel* AppDelegate::launchImaView() const {
+    return m_launch->launchImaView();
+}
 
-    const QString userName = UserInfoHelper::share()->getUserName();
-    const QString pwd = UserInfoHelper::share()->getPwd();
-    QPointer<AppDelegate> self(this);
-    // The request puts up the busy indicator; a login nobody asked for must not leave it over the
-    // window, nor take down the indicator of a wait the person started meanwhile.
-    const auto loginShowing = std::make_shared<quint64>(0); // 0: the login showed nothing
-    const quint64 before = ProgressHUD::showing();
-    RequestIndicator::show(UserAPI::loginNewWithPhone(
-        userName, pwd, UserAPI::UUIDUserId(),
-        [self, userName, pwd, loginShowing](const QVariant& reply, const HttpError& error) {
-            if (*loginShowing) ProgressHUD::dismissShowing(*loginShowing);
-            if (!self) return;
-            const QVariantMap envelope = reply.toMap();
-            const QVariant result = envelope.value(QStringLiteral("result"));
-            if (error ||
-                Foundation::describe(envelope.value(QStringLiteral("code"))) != QLatin1String("200") ||
-                result.typeId() != QMetaType::QVariantMap) {
-                Log::write(QStringLiteral("silent re-login: not logged in again; next launch tries again"));
-                return;
-            }
-            // The launch chose the link for the stored user: it is chosen again only for another
-            // user or house, so that one launch makes one link choice and one connect.
-            const QString linkOwnerBefore = smartHomeLinkOwner();
-            QVariantMap record = result.toMap();
-            record.insert(QStringLiteral("userName"), userName);
-            record.insert(QStringLiteral("pwd"), pwd);
-            // A record that cannot be kept is no login: the stored one stays, and so does the
-            // rest, until the next launch tries again.
-            if (!UserInfoHelper::share()->saveUserInfoWith(record)) {
-                Log::write(
-                    QStringLiteral("silent re-login: the record cannot be kept; next launch tries again"));
-                return;
-            }
+void AppDelegate::initPush(const QVariantMap& launchOptions) {
+    m_pushRouter->installHandlers();
+    PVAppDelegate::initPush(launchOptions);
+}
 
-            UserDefaults* standard = UserDefaults::standardUserDefaults();
-            standard->setBool(true, UserDefaultsKeys::HasAutoLogin302);
-            standard->setBool(true, UserDefaultsKeys::IsLogin);
-            standard->setObject(userName, UserDefaultsKeys::UserName);
-            standard->setObject(record.value(QStringLiteral("user")).toMap().value(QStringLiteral("phone")),
-                                UserDefaultsKeys::UserPhone);
-            standard->synchronize();
-            const QVariantList binds = Values::list(record, "bind");
-            if (!binds.isEmpty()) CurrentHouse::moveTo(binds.first().toMap());
+void AppDelegate::MQTTLoginServer() {
+    m_brokerSession->MQTTLoginServer();
+}
 
-            if (smartHomeLinkOwner() != linkOwnerBefore)
-                NotificationCenter::defaultCenter()->post(NotificationNames::MQTTReLogin);
-            self->setLoginFlag(true);
-            NotificationCenter::defaultCenter()->post(NotificationNames::LoginOk);
-            const QString alias = QStringLiteral("A_") + userName;
-            self->updatePush({alias}, alias);
-            PushClient::shared()->registerForRemoteNotificationTypes(UIApplication::NotificationTypeAlert |
-                                                                     UIApplication::NotificationTypeBadge |
-                                                                     UIApplication::NotificationTypeSound);
-        }));
-    if (ProgressHUD::showing() != before) *loginShowing = ProgressHUD::showing();
+void AppDelegate::sendData(const QString& text, bool againSend) {
+    m_brokerSession->sendData(text, againSend);
 }
 
 // --- life cycle ------------------------------------------------------------------------------------
@@ -122,7 +83,7 @@ void AppDelegate::applicationDidEnterBackground() {
         UserDefaults::standardUserDefaults()->integerForKey(UserDefaultsKeys::UnReadMsgNum));
     UIApplication::shared()->setApplicationIconBadgeNumber(unread);
     PushClient::shared()->setBadge(unread);
-    setPushFlagsActive(false);
+    PushRouter::setPushFlagsActive(false);
     NotificationCenter::defaultCenter()->post(NotificationNames::AppDelegateLive);
 }
 
@@ -131,7 +92,7 @@ void AppDelegate::applicationWillEnterForeground() {
     const QVariantMap now = getWifiMac();
     if (now.value(QStringLiteral("BSSID")) != m_wifiDic.value(QStringLiteral("BSSID")) ||
         now.value(QStringLiteral("SSID")) != m_wifiDic.value(QStringLiteral("SSID"))) {
-        reachabilityChangedApp();
+        m_linkChoice->reachabilityChangedApp();
         m_wifiAndWifi = true;
     }
 }
@@ -143,11 +104,11 @@ void AppDelegate::applicationDidBecomeActive() {
         const QString net = PVSHCommonMSg::share()->GetCurrntNet();
         if (net == QLatin1String("localWifi") || net == QLatin1String("wifi") ||
             net == QLatin1String("notNetwork")) {
-            startUpdServer();
-            if (m_firstPageHelper) m_firstPageHelper->wifiOpenRequse(0);
+            m_broadcastListener->startUpdServer();
+            if (PVFirstPageHelper* helper = m_doorHandlers->firstPageHelper()) helper->wifiOpenRequse(0);
         }
     }
-    setPushFlagsActive(true);
+    PushRouter::setPushFlagsActive(true);
 }
 
 void AppDelegate::applicationWillTerminate() {
@@ -205,38 +166,4 @@ void AppDelegate::onResp(const WeChatResponse& response) {
     if (const auto callback = m_payOutResult)
         callback(
             QVariantMap{{QStringLiteral("payState"), paid}, {QStringLiteral("prepayid"), response.prepayId}});
-}
-
-// --- the logging watcher and analytics ----------------------------------------------------------
-
-void AppDelegate::reachabilityChanged(const Notification& notification) {
-    if (auto* watcher = qobject_cast<Reachability*>(notification.objectPointer()))
-        updateInterfaceWithReachability(watcher);
-}
-
-void AppDelegate::updateInterfaceWithReachability(Reachability* reachability) {
-    if (!reachability) return;
-    QString text;
-    switch (reachability->currentReachabilityStatus()) {
-    case Reachability::ReachableViaWiFi:
-        text = QStringLiteral("\nwifi");
-        break;
-    case Reachability::ReachableViaWWAN:
-        text = QStringLiteral("\n3g/2G");
-        break;
-    case Reachability::NotReachable:
-        text = QStringLiteral("\n无网络");
-        break;
-    }
-    // The line ends with a newline, as every logged line does, so the next output starts a line
-    // of its own.
-    const QByteArray bytes = (text + u'\n').toUtf8();
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout);
-    std::fflush(stdout);
-}
-
-void AppDelegate::registerAnalytics() {
-    AnalyticsClient* analytics = AnalyticsClient::shared();
-    analytics->startWithAppkey(kAnalyticsAppKey, AnalyticsClient::ReportPolicy::SendInterval);
-    analytics->setEncryptEnabled(true);
 }

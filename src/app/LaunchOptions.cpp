@@ -1,6 +1,7 @@
 #include "LaunchOptions.h"
 
 #include "AppDelegate.h"
+#include "AppLaunch.h"
 #include "SceneOpener.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/navigation/Storyboard.h"
@@ -89,7 +90,7 @@ void LaunchOptions::apply(AppDelegate* delegate) const {
     if (quitAfter >= 0) QTimer::singleShot(qRound(quitAfter * 1000), qApp, [] { QCoreApplication::quit(); });
     // At the loop's next turn after the first paint, when that frame is complete.
     if (quitAfterFirstFrame)
-        QObject::connect(delegate, &AppDelegate::firstFrameDrawn, qApp,
+        QObject::connect(delegate->launch(), &AppLaunch::firstFrameDrawn, qApp,
                          [] { QTimer::singleShot(0, qApp, &QCoreApplication::quit); });
 
     if (openScene.isEmpty()) {
@@ -106,7 +107,7 @@ void LaunchOptions::apply(AppDelegate* delegate) const {
         return;
     }
     QObject::connect(
-        delegate, &AppDelegate::launchImageEnded, qApp,
+        delegate->launch(), &AppLaunch::launchImageEnded, qApp,
         [storyboard, identifier, name, armScreenshot] {
             if (!SceneOpener::open(storyboard, identifier)) {
                 endWithUnknownScene(QStringLiteral("--open %1: the scene could not be opened").arg(name));

@@ -141,6 +141,9 @@ public:
     // this replaces its disconnection handling: bConnected stays); one not connected yet, a
     // connect or a reconnect under way, closes as soon as its connect is accepted.
     void closeMqttLinkAtHome();
+    // The link was closed while it was not connected: the next accepted connect closes it again.
+    bool closeOnConnect() const { return m_closeOnConnect; }
+    void setCloseOnConnect(bool value) { m_closeOnConnect = value; }
     void setClient(MQTTClient* client);
     QString clientID() const { return m_clientID; }
     void setClientID(const QString& clientID) { m_clientID = clientID; }

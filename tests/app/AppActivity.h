@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppDelegate.h"
+#include "app/GatewayBroadcastListener.h"
 #include "gateway/PVSHCommonMSg.h"
 #include "platform/foundation/Timer.h"
 #include "platform/net/HttpClient.h"
@@ -100,7 +101,7 @@ public:
         if (GlobalQueue::pool()->activeThreadCount() > 0) return QStringLiteral("a job of the app's queue");
         if (PVSHCommonMSg::share()->isWaiting()) return QStringLiteral("a gateway command");
         // The device-state messages a gateway sends at home after its answer.
-        if (const QUdpSocket* broadcasts = AppDelegate::shared()->udpSocket();
+        if (const QUdpSocket* broadcasts = AppDelegate::shared()->broadcastListener()->udpSocket();
             broadcasts && broadcasts->hasPendingDatagrams())
             return QStringLiteral("a gateway broadcast");
         // The app's own word that it waits.

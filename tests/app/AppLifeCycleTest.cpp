@@ -25,7 +25,7 @@ NW_TEST_CHILD(loggingWatcherLines) {
          {Reachability::ReachableViaWiFi, Reachability::ReachableViaWWAN, Reachability::NotReachable}) {
         Reachability::setSimulatedNetwork(status, QStringLiteral("estate"), QStringLiteral("b1"));
         std::fputs("[", stdout);
-        AppDelegate::shared()->updateInterfaceWithReachability(watcher);
+        AppDelegate::shared()->launch()->updateInterfaceWithReachability(watcher);
         std::fputs("]", stdout);
     }
     std::fflush(stdout);
@@ -93,11 +93,12 @@ private Q_SLOTS:
         AppDelegate* delegate = launch();
         UIApplication::shared()->transitionTo(UIApplication::State::Active);
         UIApplication::shared()->transitionTo(UIApplication::State::Background);
-        if (kept) delegate->reachabilityChangedApp(); // keeps the network as it is now
+        if (kept) delegate->linkChoice()->reachabilityChangedApp(); // keeps the network as it is now
         QCOMPARE(delegate->wifiDic().isEmpty(), !kept);
         delegate->setWifiAndWifi(false);
         // The phone moved while the app was away; its watchers were not told (no notifier).
-        for (Reachability* watcher : {delegate->reach(), delegate->wifiReach(), delegate->hostReach()})
+        for (Reachability* watcher :
+             {delegate->launch()->reach(), delegate->launch()->wifiReach(), delegate->launch()->hostReach()})
             watcher->stopNotifier();
         Reachability::setSimulatedNetwork(Reachability::ReachableViaWiFi, ssid, bssid);
         PostedNames posted({"changeNetWork", "kWifiOpenDoorNotification"});
@@ -134,7 +135,7 @@ private Q_SLOTS:
             center->scheduleLocalNotification(reminder);
         }
         delegate->setDoorData({{"devId", "258"}, {"commId", "12"}});
-        const QPointer<QUdpSocket> listener = delegate->udpSocket();
+        const QPointer<QUdpSocket> listener = delegate->broadcastListener()->udpSocket();
         QVERIFY(broadcastListenerBound(delegate));
         DoorModuleSim module; // no door: it records the probe and closes
         QVERIFY(module.listen());
@@ -156,7 +157,9 @@ private Q_SLOTS:
 
         // The probe's connection is made as the app becomes active: none, or a new one.
         const QPointer<TcpClient> probeBefore =
-            delegate->firstPageHelper() ? delegate->firstPageHelper()->asyncSocket() : nullptr;
+            delegate->doorHandlers()->firstPageHelper()
+                ? delegate->doorHandlers()->firstPageHelper()->asyncSocket()
+                : nullptr;
         UIApplication::shared()->transitionTo(UIApplication::State::Active);
         const QList<LocalNotification> left = center->scheduledLocalNotifications();
         QCOMPARE(left.size(), 1);
@@ -165,14 +168,14 @@ private Q_SLOTS:
         // A restart closes the listener and binds a new one in its place.
         QCOMPARE(listener.isNull(), restarts);
         QVERIFY(broadcastListenerBound(delegate));
-        if (!restarts) QCOMPARE(delegate->udpSocket(), listener.data());
+        if (!restarts) QCOMPARE(delegate->broadcastListener()->udpSocket(), listener.data());
         // The probe of user 88 with tag 0 reaches the door module.
         if (restarts) {
             QVERIFY(module.waitForFrames(1));
             QCOMPARE(module.frames().first().bytes, QByteArray::fromHex("00 07 99 C1 58 00 00 00 00"));
         } else {
-            QVERIFY(!delegate->firstPageHelper() ||
-                    delegate->firstPageHelper()->asyncSocket() == probeBefore);
+            QVERIFY(!delegate->doorHandlers()->firstPageHelper() ||
+                    delegate->doorHandlers()->firstPageHelper()->asyncSocket() == probeBefore);
             QVERIFY(TestSupport::runQueued());
             QCOMPARE(module.frames().size(), 0);
         }

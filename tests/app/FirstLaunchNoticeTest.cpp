@@ -49,7 +49,7 @@ private Q_SLOTS:
         auto* guide = qobject_cast<PVFirstViewController*>(home->presentedViewController());
 
         GatewayUdpSim gateway;
-        gateway.setBroadcastPort(delegate->udpSocket()->localPort());
+        gateway.setBroadcastPort(delegate->broadcastListener()->udpSocket()->localPort());
         QVERIFY(gateway.broadcast(GatewayUdpSim::alarm("BCM", kHouseKey, "2024-06-01 08:30:00",
                                                        QStringLiteral("a===b===17===Smoke===6===30"),
                                                        kGuideTimeAlarm)));

@@ -54,7 +54,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_delegate->launchImaView());
         QTRY_VERIFY(!ProgressHUD::isVisible());
         m_gateway = std::make_unique<GatewayUdpSim>();
-        m_gateway->setBroadcastPort(m_delegate->udpSocket()->localPort());
+        m_gateway->setBroadcastPort(m_delegate->broadcastListener()->udpSocket()->localPort());
         UserDefaults::standardUserDefaults()->setObject(QStringLiteral("4"), UserDefaultsKeys::UnReadMsgNum);
     }
     void cleanup() { m_gateway.reset(); }

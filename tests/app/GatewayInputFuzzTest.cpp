@@ -212,8 +212,8 @@ private Q_SLOTS:
             codec->sendAsyncWithMsg(QString(), PVSHCommonMSg::kCommandTag, PVSHCommonMSg::kWifiTimeout);
             const Trace before = now();
 
-            app->udpSocketDidReceiveData(input, kGatewayAddress);
-            app->receiveMqttMessage(input, codec->getSHUserID());
+            app->broadcastListener()->udpSocketDidReceiveData(input, kGatewayAddress);
+            app->brokerSession()->receiveMqttMessage(input, codec->getSHUserID());
             codec->socketDidReadData(codec->asyncSocket(), input, PVSHCommonMSg::kCommandTag);
             if (probing) tester->udpSocketDidReceiveData(input, kGatewayAddress);
             const Trace after = now();
@@ -238,7 +238,7 @@ private Q_SLOTS:
                 const QByteArray alarm =
                     GatewayUdpSim::alarm("BCM", kHouseKey, QStringLiteral("fuzz %1").arg(round),
                                          "a===b===17===Smoke===6===30", "烟感报警");
-                app->udpSocketDidReceiveData(alarm, kGatewayAddress);
+                app->broadcastListener()->udpSocketDidReceiveData(alarm, kGatewayAddress);
                 ++validAlarms;
                 const Trace end = now();
                 if (end.local != start.local + 1) fail(round, answer, "a split answer was not posted once");

@@ -53,7 +53,7 @@ private Q_SLOTS:
         commands.script().setResponder(
             [&houses](const QVariantMap& command) { return houses.answer(command); });
         GatewayUdpSim broadcasts;
-        broadcasts.setBroadcastPort(delegate->udpSocket()->localPort());
+        broadcasts.setBroadcastPort(delegate->broadcastListener()->udpSocket()->localPort());
         connect(&commands, &GatewayCommandSim::gatewayMessage, &broadcasts,
                 [&broadcasts](const QByteArray& message) { broadcasts.broadcast(message); });
         EndpointTable::setPort(EndpointTable::Port::GatewayCommand, commands.port());

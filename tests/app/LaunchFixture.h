@@ -1,6 +1,12 @@
 #pragma once
 
 #include "app/AppDelegate.h"
+#include "app/AppLaunch.h"
+#include "app/BrokerSession.h"
+#include "app/DoorHandlers.h"
+#include "app/GatewayBroadcastListener.h"
+#include "app/LinkChoice.h"
+#include "app/PushRouter.h"
 #include "net/EndpointTable.h"
 #include "platform/app/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -71,7 +77,7 @@ inline AppDelegate* launchBeforeRoot(const QVariantMap& options = {}, bool withV
 // The loop run until the root tab bar is in the window: it goes in under the launch image once
 // the window has drawn its first frame, and the image's 2 s start then.
 inline bool waitForRoot(AppDelegate* delegate) {
-    QSignalSpy ready(delegate, &AppDelegate::rootTabBarReady);
+    QSignalSpy ready(delegate->launch(), &AppLaunch::rootTabBarReady);
     return delegate->tabbarVC() || ready.wait();
 }
 
@@ -87,7 +93,7 @@ inline AppDelegate* launch(const QVariantMap& options = {}, bool withVillage = t
 // The gateway broadcast listener is bound where the endpoint table says: on its listening
 // address, at its port (any port the system picked where the table says 0).
 inline bool broadcastListenerBound(const AppDelegate* delegate) {
-    const QUdpSocket* socket = delegate->udpSocket();
+    const QUdpSocket* socket = delegate->broadcastListener()->udpSocket();
     const quint16 port = EndpointTable::port(EndpointTable::Port::GatewayBroadcast);
     return socket && socket->state() == QAbstractSocket::BoundState &&
            socket->localAddress() == QHostAddress(EndpointTable::listenAddress()) &&

@@ -194,7 +194,7 @@ private Q_SLOTS:
         delegate->setNoNetWork(true);
         Reachability::setSimulatedNetwork(Reachability::NotReachable);
         PostedNames posted({"APNETWORKCHANG"});
-        delegate->MQTTLogin();
+        delegate->linkChoice()->MQTTLogin();
         QCOMPARE(delegate->serverOrWifi(), QString());
         QVERIFY(delegate->bConnected());
         QVERIFY(!delegate->noNetWork()); // cleared before the choice
@@ -267,11 +267,11 @@ private Q_SLOTS:
             QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^Binding to port : ."));
         }
         AppDelegate* delegate = launch();
-        QVERIFY(delegate->udpSocket());
+        QVERIFY(delegate->broadcastListener()->udpSocket());
         QCOMPARE(broadcastListenerBound(delegate), !taken);
         if (taken) return;
 
-        QUdpSocket* listener = delegate->udpSocket();
+        QUdpSocket* listener = delegate->broadcastListener()->udpSocket();
         QCOMPARE(listener->localAddress(), QHostAddress(QHostAddress::LocalHost));
         QVERIFY(listener->localPort() != 0);
         PostedNames posted({"MQTT"});

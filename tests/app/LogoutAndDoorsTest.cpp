@@ -83,7 +83,7 @@ private Q_SLOTS:
         auto* client = new ConnectedClient;
         delegate->setClient(client);
         NotificationCenter::defaultCenter()->post("pushDoorVC");
-        QCOMPARE(delegate->doorListVC()->doorListArr().size(), 1);
+        QCOMPARE(delegate->doorHandlers()->doorListVC()->doorListArr().size(), 1);
         auto* home = qobject_cast<LSViewController*>(
             qobject_cast<MLNavigationController*>(delegate->tabbarVC()->viewControllers().at(0))
                 ->topViewController());
@@ -108,8 +108,8 @@ private Q_SLOTS:
         for (const EntityDescription& entity : StoreModel::entities())
             QVERIFY2(store->count(entity.name) == 0, qPrintable(entity.name));
         QVERIFY(!client->connected());
-        QVERIFY(delegate->doorListVC()->doorListArr().isEmpty());
-        QVERIFY(shownDoors(delegate->doorListVC()).isEmpty());
+        QVERIFY(delegate->doorHandlers()->doorListVC()->doorListArr().isEmpty());
+        QVERIFY(shownDoors(delegate->doorHandlers()->doorListVC()).isEmpty());
         QCOMPARE(home->title(), QStringLiteral("请选择小区"));
         QVERIFY(!home->isLogin());
     }
@@ -123,7 +123,7 @@ private Q_SLOTS:
         auto* login = qobject_cast<MLNavigationController*>(delegate->tabbarVC()->presentedViewController());
         QVERIFY(login);
         QCOMPARE(login->topViewController()->title(), QStringLiteral("登录"));
-        QVERIFY(!delegate->doorListVC()->presentingViewController());
+        QVERIFY(!delegate->doorHandlers()->doorListVC()->presentingViewController());
     }
 
     // Logged in: the pop-up shows the selected village's doors in their order over the tab bar;
@@ -141,7 +141,7 @@ private Q_SLOTS:
         // door button waiting while the panel comes in.
         Timer::setRate(0.25);
         ShellTest::tapInWindow(doorButton(delegate));
-        DoorListViewController* popup = delegate->doorListVC();
+        DoorListViewController* popup = delegate->doorHandlers()->doorListVC();
         QVERIFY(popup->presentingViewController());
         QCOMPARE(shownDoors(popup), (QStringList{"门10", "门2", "门9", "门1"}));
         // Over the current context: the tab bar controller presents it, and it covers the tab bar
@@ -170,7 +170,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!delegate->launchImaView());
         QTRY_VERIFY(UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::HasAutoLogin302));
         ShellTest::tapInWindow(doorButton(delegate));
-        DoorListViewController* popup = delegate->doorListVC();
+        DoorListViewController* popup = delegate->doorHandlers()->doorListVC();
         QTRY_COMPARE(shownDoors(popup),
                      (QStringList{"栖木花园东门", "栖木花园南门", "一期1栋1单元", "二期5栋1单元"}));
         QCOMPARE(keysOf(popup).last()->property(DoorView::kImageNameProperty).toString(),
@@ -198,7 +198,7 @@ private Q_SLOTS:
         AppDelegate* delegate = launch();
         QTRY_VERIFY(!delegate->launchImaView());
         ShellTest::tapInWindow(doorButton(delegate));
-        DoorListViewController* popup = delegate->doorListVC();
+        DoorListViewController* popup = delegate->doorHandlers()->doorListVC();
         // The fetch's reply rebuilds the grid: the button is looked up once it is in.
         QTRY_COMPARE(UserDefaults::standardUserDefaults()
                          ->dictionaryForKey(UserDefaultsKeys::DidGetDeviceMess)
@@ -233,10 +233,11 @@ private Q_SLOTS:
         UserInfoHelper::share()->saveSelectVillageDic({{"vid", "12"}});
         storeDoors("12", {{"3", "0"}});
         AppDelegate* delegate = launch();
-        delegate->doorListVC()->setDoorListArr({{{"commId", "14"}, {"devDes", "旧门"}}}); // a stale list
+        delegate->doorHandlers()->doorListVC()->setDoorListArr(
+            {{{"commId", "14"}, {"devDes", "旧门"}}}); // a stale list
         delegate->setDoorData({{"commId", doorVillage}, {"devId", "258"}, {"devDes", "东门"}});
         NotificationCenter::defaultCenter()->post("pushDoorVC");
-        QCOMPARE(shownDoors(delegate->doorListVC()), shown);
+        QCOMPARE(shownDoors(delegate->doorHandlers()->doorListVC()), shown);
     }
 
     // With no village selected (and no bound house the title bar could select one from) the
@@ -246,7 +247,7 @@ private Q_SLOTS:
         storeDoors("12", {{"3", "0"}});
         AppDelegate* delegate = launch({}, false);
         NotificationCenter::defaultCenter()->post("pushDoorVC");
-        QVERIFY(delegate->doorListVC()->doorListArr().isEmpty());
+        QVERIFY(delegate->doorHandlers()->doorListVC()->doorListArr().isEmpty());
     }
 
     // A red packet won at a door: its page comes over the window's root, the card sliding from
@@ -256,7 +257,7 @@ private Q_SLOTS:
         const QVariantMap packet{{"card", Foundation::null()},
                                  {"cash", QVariantMap{{"price", "2"}, {"wel", "开门红包"}}}};
         NotificationCenter::defaultCenter()->post("OpenOpenDoorRed", {}, packet);
-        PVNewOpenDoorRedVC* red = delegate->openDoorRedVC();
+        PVNewOpenDoorRedVC* red = delegate->doorHandlers()->openDoorRedVC();
         QVERIFY(red->presentingViewController());
         QCOMPARE(red->presentingViewController(), static_cast<ViewController*>(delegate->tabbarVC()));
         QCOMPARE(red->contentView()->geometry(), QRect(0, -Screen::height(), Screen::width(), 316));

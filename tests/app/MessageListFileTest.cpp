@@ -110,14 +110,14 @@ QVariantMap messagePayload(const QString& kind, const QString& alert) {
 NW_TEST_CHILD(killedWhileWritingTheMessageList) {
     AppDelegate* delegate = AppDelegate::shared();
     for (int i = 0; i < kKeptEntries; ++i)
-        delegate->networkDidReceiveMessageSelf(alarm(i));
+        delegate->pushRouter()->networkDidReceiveMessageSelf(alarm(i));
     std::thread killer([] {
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         ::kill(::getpid(), SIGKILL);
     });
     killer.detach();
     for (int i = kKeptEntries;; ++i)
-        delegate->networkDidReceiveMessageSelf(alarm(i));
+        delegate->pushRouter()->networkDidReceiveMessageSelf(alarm(i));
 }
 
 class MessageListFileTest : public QObject {
@@ -146,7 +146,7 @@ private Q_SLOTS:
             QCOMPARE(entry.value("msg").toString(), alarm(i).value("aps").toMap().value("alert").toString());
         }
         // The app reads it as it is and goes on appending.
-        AppDelegate::shared()->networkDidReceiveMessageSelf(
+        AppDelegate::shared()->pushRouter()->networkDidReceiveMessageSelf(
             {{"type", "0"}, {"aps", QVariantMap{{"alert", "停水通知"}}}});
         const QVariantList after =
             AppDelegate::shared()->getFirstPsgeNotificationMsg().value_or(QVariantList());

@@ -104,22 +104,30 @@ private Q_SLOTS:
             {8, [&] { return defaults->stringForKey(UserDefaultsKeys::IsAPExist) == "0"; }},
             {9, [&] { return center->observerCount("MQTTReLogin") == 1; }},
             {10, [&] { return broadcastListenerBound(delegate); }},
-            {11, [&] { return delegate->openDoorRedVC() && center->observerCount("OpenOpenDoorRed") == 1; }},
+            {11,
+             [&] {
+                 return delegate->doorHandlers()->openDoorRedVC() &&
+                        center->observerCount("OpenOpenDoorRed") == 1;
+             }},
             {12,
              [&] {
-                 return delegate->firstPageHelper() && delegate->firstPageHelper()->delegate() == delegate;
+                 return delegate->doorHandlers()->firstPageHelper() &&
+                        delegate->doorHandlers()->firstPageHelper()->delegate() == delegate->doorHandlers();
              }},
             {13, [&] { return center->observerCount(Reachability::kReachabilityChangedNotification) >= 1; }},
-            {14, [&] { return delegate->reach() && delegate->wifiReach(); }},
+            {14, [&] { return delegate->launch()->reach() && delegate->launch()->wifiReach(); }},
             {15, [&] { return std::get_terminate() != platformTerminate; }},
-            {17, [&] { return delegate->doorListVC() && delegate->wifiOpenDoor(); }},
+            {17,
+             [&] {
+                 return delegate->doorHandlers()->doorListVC() && delegate->doorHandlers()->wifiOpenDoor();
+             }},
             {18, [] { return WeChatLink::shared()->appId() == "wx5e21d7f04c8b3a9e"; }},
             {19, [] { return MapManager::shared()->isStarted(); }},
             {20, [] { return NetworkActivityIndicator::isEnabled(); }},
             {21, [] { return ProgressHUD::presentationStyle() == ProgressHUD::PresentationStyle::Fade; }},
             {22, [] { return UIApplication::shared()->applicationSupportsShakeToEdit(); }},
             {23, [] { return AnalyticsClient::shared()->isStarted(); }},
-            {24, [&] { return delegate->hostReach() != nullptr; }},
+            {24, [&] { return delegate->launch()->hostReach() != nullptr; }},
             {25, [&] { return center->observerCount("pushDoorVC") == 1; }},
             {26, [&] { return defaults->objectForKey(UserDefaultsKeys::Number).isValid(); }},
             // The window shows; its root tab bar comes once the launch image has drawn (below).
@@ -137,7 +145,7 @@ private Q_SLOTS:
         };
         QList<int> steps;
         QStringList wrong;
-        delegate->setLaunchStepObserver([&](int step) {
+        delegate->launch()->setLaunchStepObserver([&](int step) {
             steps.append(step);
             if (step == 28) {
                 LocalNotification later;
@@ -166,7 +174,7 @@ private Q_SLOTS:
         // with tab 1 selected.
         QLabel* image = delegate->launchImaView();
         QVERIFY(image && !delegate->tabbarVC() && !delegate->window()->rootViewController());
-        QSignalSpy ready(delegate, &AppDelegate::rootTabBarReady);
+        QSignalSpy ready(delegate->launch(), &AppLaunch::rootTabBarReady);
         QVERIFY(ready.wait());
         qApp->removeEventFilter(&recorder);
         QVERIFY(recorder.painted.contains(image));
@@ -205,7 +213,7 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(ObjectStore::defaultStore()->storePath()));
 
         QTRY_COMPARE(delegate->tabbarVC()->selectedIndex(), 0);
-        QVERIFY(clock.elapsed() >= Timer::milliseconds(AppDelegate::kLaunchImageSeconds) - 10);
+        QVERIFY(clock.elapsed() >= Timer::milliseconds(AppLaunch::kLaunchImageSeconds) - 10);
         QTRY_VERIFY(!delegate->launchImaView() && !delegate->window()->findChild<QLabel*>("launchImaView"));
         QCOMPARE(delegate->window()->rootViewController(), delegate->tabbarVC());
         // No village chosen yet: the home tab sends the user to the village picker, which asks

@@ -123,7 +123,8 @@ private Q_SLOTS:
             file.write(before);
         }
         QVERIFY(!m_delegate->getFirstPsgeNotificationMsg().has_value());
-        m_delegate->networkDidReceiveMessageSelf(pushMessage("2", QStringLiteral("报修已受理")));
+        m_delegate->pushRouter()->networkDidReceiveMessageSelf(
+            pushMessage("2", QStringLiteral("报修已受理")));
         QCOMPARE(storedList(), (QVariantList{QVariantMap{{"msg", "报修已受理"}, {"type", "2"}}}));
         QCOMPARE(m_delegate->getFirstPsgeNotificationMsg().value_or(QVariantList()).size(), 1);
     }
@@ -211,7 +212,7 @@ private Q_SLOTS:
 
         UIApplication::shared()->transitionTo(UIApplication::State::Background);
         const TestSupport::NewTimers started(m_delegate);
-        m_delegate->pushCancle(pushMessage(type));
+        m_delegate->pushRouter()->pushCancle(pushMessage(type));
         if (opens) {
             QTRY_COMPARE(m_home->viewControllers().size(), 4);
             QVERIFY(m_home->topViewController() != deeper);
@@ -227,13 +228,13 @@ private Q_SLOTS:
         LSTabBarViewController* tabs = m_delegate->tabbarVC();
         QObject keeper; // the tab bar is kept aside while the other page holds the window
         tabs->setParent(&keeper);
-        m_delegate->window()->setRootViewController(m_delegate->wifiOpenDoor());
+        m_delegate->window()->setRootViewController(m_delegate->doorHandlers()->wifiOpenDoor());
         UIApplication::shared()->transitionTo(UIApplication::State::Background);
         const TestSupport::NewTimers started(m_delegate);
-        m_delegate->pushCancle(pushMessage("9"));
+        m_delegate->pushRouter()->pushCancle(pushMessage("9"));
         NotificationCenter::defaultCenter()->post("pushWeb", {}, {{"url", "https://example.com/coupon"}});
         QVERIFY(started.waitUntilDone());
-        QCOMPARE(m_delegate->window()->rootViewController(), m_delegate->wifiOpenDoor());
+        QCOMPARE(m_delegate->window()->rootViewController(), m_delegate->doorHandlers()->wifiOpenDoor());
         for (ViewController* tab : tabs->viewControllers())
             QCOMPARE(qobject_cast<NavigationController*>(tab)->viewControllers().size(), 1);
     }

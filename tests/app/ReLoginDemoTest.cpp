@@ -157,7 +157,7 @@ private Q_SLOTS:
 
         AppActivity::Activity activity; // the requests the taps start, and their answers
         ShellTest::tapInWindow(delegate->tabbarVC()->tabbarView()->buttonCard());
-        DoorListViewController* popup = delegate->doorListVC();
+        DoorListViewController* popup = delegate->doorHandlers()->doorListVC();
         QVERIFY(!DoorTest::keysOf(popup).isEmpty());
         QTest::mouseClick(DoorTest::keysOf(popup).first(), Qt::LeftButton);
         QCOMPARE(AppActivity::settle(activity, delegate->window(), true), QString());

@@ -169,7 +169,7 @@ void pointServersAtClosedPort() {
 // logged in: after a first start (no village), or with a village chosen (青松小区).
 AppDelegate* launchedApp(bool withVillage = false) {
     AppDelegate* delegate = launch({}, withVillage);
-    QSignalSpy ended(delegate, &AppDelegate::launchImageEnded);
+    QSignalSpy ended(delegate->launch(), &AppLaunch::launchImageEnded);
     if (!ended.wait()) return nullptr;
     return delegate;
 }
@@ -356,7 +356,7 @@ private Q_SLOTS:
         setAppVersion(QStringLiteral("3.1.0"));
         AppDelegate* delegate = launch({}, false, false);
         QVERIFY(delegate);
-        QSignalSpy ended(delegate, &AppDelegate::launchImageEnded);
+        QSignalSpy ended(delegate->launch(), &AppLaunch::launchImageEnded);
         QVERIFY(ended.wait());
         QTRY_VERIFY(qobject_cast<PVFirstViewController*>(delegate->tabbarVC()->presentedViewController()));
         NavigationController* tab0 = delegate->selectedNavigationController();

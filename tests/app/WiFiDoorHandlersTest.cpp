@@ -86,29 +86,30 @@ private Q_SLOTS:
         LSTabBarViewController* tabs = delegate->tabbarVC();
         if (popupUp) {
             NotificationCenter::defaultCenter()->post("pushDoorVC");
-            QVERIFY(delegate->doorListVC()->presentingViewController());
+            QVERIFY(delegate->doorHandlers()->doorListVC()->presentingViewController());
             QVERIFY(!delegate->isWiFiOpenDoor());
         }
         const QVariantMap before{{"devId", "7"}, {"commId", "14"}};
         delegate->setDoorData(before);
         PostedNames posted({"kWifiOpenDoorNotification"});
 
-        delegate->didWiFiRequestReturnWith(moduleDoorReply(length, 258));
+        delegate->doorHandlers()->didWiFiRequestReturnWith(moduleDoorReply(length, 258));
 
-        QCOMPARE(delegate->doorListVC()->presentingViewController(), nullptr);
+        QCOMPARE(delegate->doorHandlers()->doorListVC()->presentingViewController(), nullptr);
         QCOMPARE(defaultsText(UserDefaultsKeys::DoorID), doorID);
         const QVariantList expected =
             isData < 0 ? QVariantList() : QVariantList{QVariantMap{{"isData", isData}}};
         QCOMPARE(posted.objects, expected);
         ViewController* root = delegate->window()->rootViewController();
         if (pageTakesWindow) {
-            QCOMPARE(root, static_cast<ViewController*>(delegate->wifiOpenDoor()));
+            QCOMPARE(root, static_cast<ViewController*>(delegate->doorHandlers()->wifiOpenDoor()));
             QCOMPARE(delegate->doorData().value("devId").toString(), QStringLiteral("258"));
-            QCOMPARE(delegate->wifiOpenDoor()->view()->findChild<QLabel*>("doorNameLabel")->text(),
-                     QStringLiteral("东门"));
+            QCOMPARE(
+                delegate->doorHandlers()->wifiOpenDoor()->view()->findChild<QLabel*>("doorNameLabel")->text(),
+                QStringLiteral("东门"));
             QVERIFY(!delegate->launchImaView());
             // The tab bar stays until the page gives the window back: not when it is in place.
-            QTRY_COMPARE(delegate->wifiOpenDoor()->view()->geometry(), Screen::bounds());
+            QTRY_COMPARE(delegate->doorHandlers()->wifiOpenDoor()->view()->geometry(), Screen::bounds());
             QVERIFY(TestSupport::runQueued());
             QCOMPARE(delegate->tabbarVC(), tabs);
         } else {
@@ -124,12 +125,12 @@ private Q_SLOTS:
         PVDoorShortKeyAPI::share()->saveFirstPageClockMsg({QVariantMap{{"did", 258}, {"des", "东门"}}}, "12");
         AppDelegate* delegate = launchBeforeRoot();
         QVERIFY(delegate->launchImaView() && !delegate->tabbarVC());
-        QSignalSpy ended(delegate, &AppDelegate::launchImageEnded);
+        QSignalSpy ended(delegate->launch(), &AppLaunch::launchImageEnded);
 
-        delegate->didWiFiRequestReturnWith(moduleDoorReply(12, 258));
+        delegate->doorHandlers()->didWiFiRequestReturnWith(moduleDoorReply(12, 258));
         QVERIFY(ended.wait());
         QCOMPARE(delegate->window()->rootViewController(),
-                 static_cast<ViewController*>(delegate->wifiOpenDoor()));
+                 static_cast<ViewController*>(delegate->doorHandlers()->wifiOpenDoor()));
         QVERIFY(!delegate->tabbarVC());
     }
 
@@ -140,15 +141,15 @@ private Q_SLOTS:
         PVDoorShortKeyAPI::share()->saveFirstPageClockMsg({QVariantMap{{"did", 258}, {"des", "东门"}}}, "12");
         AppDelegate* delegate = launch();
         const QList<QVariantMap> stale{{{"commId", "14"}, {"devDes", "旧门"}}};
-        delegate->doorListVC()->setDoorListArr(stale);
+        delegate->doorHandlers()->doorListVC()->setDoorListArr(stale);
         delegate->setDoorData({{"commId", "13"}, {"devId", "9011"}});
         NotificationCenter::defaultCenter()->post("pushDoorVC");
-        QCOMPARE(delegate->doorListVC()->doorListArr(), stale);
-        delegate->doorListVC()->dismissWifiOpen();
+        QCOMPARE(delegate->doorHandlers()->doorListVC()->doorListArr(), stale);
+        delegate->doorHandlers()->doorListVC()->dismissWifiOpen();
 
-        delegate->didWiFiRequestReturnWith(moduleDoorReply(12, 258));
+        delegate->doorHandlers()->didWiFiRequestReturnWith(moduleDoorReply(12, 258));
         NotificationCenter::defaultCenter()->post("pushDoorVC");
-        QVERIFY(!delegate->doorListVC()->presentingViewController());
+        QVERIFY(!delegate->doorHandlers()->doorListVC()->presentingViewController());
     }
 
     // On loopback: demo's app becomes active on the Wi-Fi of the module of door 9003; the page
@@ -173,7 +174,7 @@ private Q_SLOTS:
         const QPointer<LSTabBarViewController> before = delegate->tabbarVC();
 
         UIApplication::shared()->transitionTo(UIApplication::State::Active);
-        PVOpenDoorVC* page = delegate->wifiOpenDoor();
+        PVOpenDoorVC* page = delegate->doorHandlers()->wifiOpenDoor();
         QTRY_COMPARE(delegate->window()->rootViewController(), static_cast<ViewController*>(page));
         QCOMPARE(page->view()->findChild<QLabel*>("doorNameLabel")->text(), QStringLiteral("一期1栋1单元"));
         QTRY_COMPARE(page->view()->geometry(), Screen::bounds());
@@ -188,7 +189,7 @@ private Q_SLOTS:
         QCOMPARE(static_cast<ViewController*>(tabs), delegate->window()->rootViewController());
 
         QTest::mouseClick(tabs->tabbarView()->buttonCard(), Qt::LeftButton);
-        DoorListViewController* popup = delegate->doorListVC();
+        DoorListViewController* popup = delegate->doorHandlers()->doorListVC();
         QVERIFY(popup->presentingViewController());
         QCOMPARE(keysOf(popup).size(), 1);
         QCOMPARE(keysOf(popup).first()->titleLable()->text(), QStringLiteral("一期1栋1单元"));
@@ -213,13 +214,13 @@ private Q_SLOTS:
         QTRY_VERIFY(!delegate->launchImaView());
         QTRY_VERIFY(UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::HasAutoLogin302));
         QTest::mouseClick(delegate->tabbarVC()->tabbarView()->buttonCard(), Qt::LeftButton);
-        DoorListViewController* popup = delegate->doorListVC();
+        DoorListViewController* popup = delegate->doorHandlers()->doorListVC();
         QTRY_COMPARE(keysOf(popup).size(), 4);
         QTRY_COMPARE(popup->contentView()->geometry(), Screen::bounds());
         QCOMPARE(keysOf(popup).at(1)->titleLable()->text(), QStringLiteral("栖木花园南门"));
         QTest::mouseClick(keysOf(popup).at(1), Qt::LeftButton);
 
-        PVNewOpenDoorRedVC* red = delegate->openDoorRedVC();
+        PVNewOpenDoorRedVC* red = delegate->doorHandlers()->openDoorRedVC();
         QTRY_VERIFY(red->presentingViewController());
         QTRY_VERIFY(!popup->presentingViewController());
         QCOMPARE(red->card()->height(), 451);

@@ -45,11 +45,6 @@ const QColor kShopBarOverlay = QColor(255, 255, 255, int(0.12 * 255 + 0.5));
 QStringList paths(const QString& joined) {
     return joined.isEmpty() ? QStringList() : joined.split(QLatin1Char(','));
 }
-
-int windowWidth(const QWidget* view) {
-    const QWidget* window = view->window();
-    return window && window->width() > 0 ? window->width() : view->width();
-}
 } // namespace
 
 LSShopViewController::LSShopViewController(QObject* parent)
@@ -83,15 +78,7 @@ QString LSShopViewController::lookText(const QVariant& lookNumber) {
 }
 
 QString LSShopViewController::pageText(int current, int total) {
-    const QString plain = QStringLiteral("%1/%2").arg(current).arg(total);
-    static const int sizes[] = {13, 11, 9};
-    QString rich;
-    for (int i = 0; i < plain.size(); ++i) {
-        const QString character = plain.mid(i, 1).toHtmlEscaped();
-        rich += i < 3 ? QStringLiteral("<b style=\"font-size:%1pt\">%2</b>").arg(sizes[i]).arg(character)
-                      : character;
-    }
-    return rich;
+    return ProductPicturePager::pageText(current, total);
 }
 
 void LSShopViewController::viewDidLoad() {
@@ -298,51 +285,18 @@ void LSShopViewController::reloadViewDatas(const QVariantMap& record) {
     const QString sales = Values::text(record, "monthlySales");
     m_saleNumber->setText(sales.isEmpty() ? QStringLiteral("0") : sales);
     // 16.
-    showPictures();
+    m_pictures->showPictures(m_titleImgArray, picturePageWidth());
 }
 
 // --- the pictures ---
 
 void LSShopViewController::pageConfig(int current, int total) {
-    m_pageLabel->setText(pageText(current, total));
+    m_pictures->pageConfig(current, total);
 }
 
-void LSShopViewController::showPictures() {
-    const int width = windowWidth(view());
-    const qsizetype count = m_titleImgArray.size();
-    pageConfig(count > 0 ? 1 : 0, int(count));
-    const auto addPicture = [this, width](int index) {
-        auto* picture = new QLabel(m_scrollerContentView);
-        picture->setObjectName(QStringLiteral("pagerPicture"));
-        picture->setGeometry(index * width, 0, width, kPagerHeight);
-        picture->setScaledContents(true);
-        picture->lower();
-        picture->show();
-        return picture;
-    };
-    if (count == 0) {
-        m_scrollerContentView->resize(width, kPagerHeight);
-        m_scrollerView->setContentSize(QSizeF(width, kPagerHeight));
-        addPicture(0)->setPixmap(Image::named(kPlaceholder));
-        return;
-    }
-    const int contentWidth = int(width * count);
-    m_scrollerContentView->resize(contentWidth, kPagerHeight);
-    m_scrollerView->setContentSize(QSizeF(contentWidth, kPagerHeight));
-    qDeleteAll(m_scrollerContentView->findChildren<QLabel*>(QStringLiteral("pagerPicture"),
-                                                            Qt::FindDirectChildrenOnly));
-    for (int i = 0; i < count; ++i) {
-        QLabel* picture = addPicture(i);
-        RemoteImageLoader::shared()->setImageWithURL(
-            picture, QUrl(ServerAddress::imageServer() + m_titleImgArray.at(i)), Image::named(kPlaceholder));
-    }
-}
-
-void LSShopViewController::pagerStopped() {
-    const int width = windowWidth(view());
-    if (width <= 0) return;
-    const int page = int(m_scrollerView->contentOffset().x() / width) + 1;
-    pageConfig(page, int(m_titleImgArray.size()));
+int LSShopViewController::picturePageWidth() {
+    const QWidget* window = view()->window();
+    return window && window->width() > 0 ? window->width() : view()->width();
 }
 
 // --- guess you like ---

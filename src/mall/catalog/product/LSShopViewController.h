@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NLMainTableViewController.h"
+#include "ProductPicturePager.h"
 #include "SelectTypeDetailPage.h"
 #include "mall/catalog/countdown/LSTimeLabelWithDay.h"
 #include "mall/order/CartListPage.h"
@@ -21,6 +22,7 @@
 #include <QVariantMap>
 
 class CartChangeGate;
+class ProductDetailRows;
 class HttpTask;
 struct FailedRequest;
 class StrikeThroughLabel;
@@ -46,6 +48,9 @@ class QLineEdit;
 // (LSShopViewControllerActions.cpp): the choice row, add to cart, buy now, similar goods, the call
 // menu, the pictures page and the reviews.
 //
+// Its parts: the header pictures (ProductPicturePager) and the rows of the detail pictures and the
+// reviews (ProductDetailRows); the views they are made of are ShopDetailViews'.
+//
 // Object names for tests: "scrollView", "scrollerView", "showPageView", "pageLabel",
 // "labelGoodsName", "saleValue", "oldValue", "saleNumber", "labelFindPoints", "commentNum",
 // "remainLab", "remainCountLab", "classView", "attributeLabel", "tempContentView",
@@ -67,8 +72,7 @@ public:
     static inline const QString kProductPath = QStringLiteral("products/productId");
     static inline const QString kLoadFailed = QStringLiteral("加载失败");
     static inline const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-    static inline const QString kPlaceholder = QStringLiteral("moren_detail");
-    static constexpr int kPagerHeight = 277;
+    static constexpr int kPagerHeight = ProductPicturePager::kPagerHeight;
     static constexpr int kFooterHeight = 49;
     static constexpr double kErrorSeconds = 1.5;
 
@@ -219,10 +223,12 @@ public:
     PicAndTextActionSheet* sheet() const { return m_sheet; }
 
     ScrollView* scrollView() const { return m_scrollView; }
-    ScrollView* scrollerView() const { return m_scrollerView; }
-    QWidget* scrollerContentView() const { return m_scrollerContentView; }
-    QWidget* showPageView() const { return m_showPageView; }
-    QLabel* pageLabel() const { return m_pageLabel; }
+    // The header pictures.
+    ProductPicturePager* pictures() const { return m_pictures; }
+    ScrollView* scrollerView() const { return m_pictures ? m_pictures->scrollerView() : nullptr; }
+    QWidget* scrollerContentView() const { return m_pictures ? m_pictures->scrollerContentView() : nullptr; }
+    QWidget* showPageView() const { return m_pictures ? m_pictures->showPageView() : nullptr; }
+    QLabel* pageLabel() const { return m_pictures ? m_pictures->pageLabel() : nullptr; }
     QLabel* labelGoodsName() const { return m_labelGoodsName; }
     QLabel* saleNumber() const { return m_saleNumber; }
     QLabel* labelFindPoints() const { return m_labelFindPoints; }
@@ -266,7 +272,8 @@ private:
     void buildActivityViews();
     void placeCountdown();
     void placePageIndicator();
-    void buildDetailRows();
+    // The width of one picture page: the window's.
+    int picturePageWidth();
     void buyTapped();
     void setBuyRole(BuyRole role);
     void hideFiveButtons();
@@ -288,8 +295,6 @@ private:
     void layoutContent();
     void loadFailed(const QString& message);
     void productReply(const QVariant& reply, const FailedRequest& failure);
-    void showPictures();
-    void pagerStopped();
 
     int m_shopType = kNormalProduct;
     QVariant m_productId;
@@ -316,10 +321,7 @@ private:
 
     QPointer<ScrollView> m_scrollView;
     QPointer<QWidget> m_content;
-    QPointer<ScrollView> m_scrollerView;
-    QPointer<QWidget> m_scrollerContentView;
-    QPointer<QWidget> m_showPageView;
-    QPointer<QLabel> m_pageLabel;
+    QPointer<ProductPicturePager> m_pictures;
     QPointer<QWidget> m_infoView;
     QPointer<QLabel> m_labelGoodsName;
     QPointer<QLabel> m_saleValue;
@@ -354,7 +356,7 @@ private:
     QPointer<QLabel> m_activityOverImg;
     QPointer<QLabel> m_threeZheImg;
     QPointer<QLabel> m_onsaleLab;
-    QPointer<QWidget> m_detailRows;
+    QPointer<ProductDetailRows> m_detailRows;
     QPointer<PicAndTextActionSheet> m_sheet;
     QList<Item> m_listData;
     BuyRole m_buyRole = BuyRole::Buy;

@@ -3,8 +3,10 @@
 #include "LSActionView.h"
 #include "LSProductDetailController.h"
 #include "LSShopViewController.h"
+
 #include "ProductListLink.h"
 #include "ShopDetailOrderLines.h"
+#include "ShopDetailViews.h"
 #include "SpecificationChoice.h"
 
 #include "mall/member/LSEvaluateController.h"
@@ -338,9 +340,5 @@ QString LSShopViewController::configWithAttributeStr(const QString& text) {
 }
 
 void LSShopViewController::configLineView(QWidget* line) {
-    if (!line) return;
-    line->setAttribute(Qt::WA_StyledBackground, true);
-    line->setStyleSheet(QStringLiteral("background: rgb(236, 236, 236);"));
-    // Half a point on the phone: the thinnest line here is one pixel, moved down by the rest.
-    line->setGeometry(line->x(), line->y() + 1, line->width(), 1);
+    ShopDetailViews::hairline(line);
 }

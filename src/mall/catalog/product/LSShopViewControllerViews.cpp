@@ -2,6 +2,10 @@
 // pager, the product panel, the choice row and the container of the "guess you like" grid; the
 // bottom bar; the navigation bar's back and cart buttons.
 #include "LSShopViewController.h"
+
+#include "ProductDetailRows.h"
+#include "ProductPicturePager.h"
+#include "ShopDetailViews.h"
 #include "mall/catalog/countdown/LSTimeLabelWithDay.h"
 #include "mall/order/LSCartButton.h"
 #include "platform/ui/navigation/BarButtonItem.h"
@@ -20,46 +24,15 @@ namespace {
 constexpr int kInfoHeight = 146;
 constexpr int kGap = 8;
 constexpr int kClassHeight = 31;
-constexpr int kClassRowHeight = 40;
 constexpr int kTimeStripHeight = 36;
 constexpr int kTimeIconWidth = 64;
 constexpr int kStripMargin = 8;
 constexpr int kShopCallWidth = 56;
 const QColor kPageGrey = QColor::fromRgbF(0.973f, 0.973f, 0.973f);
 
-QLabel* styledLabel(QWidget* parent, const char* name, qreal size, const QString& colour) {
-    auto* made = new QLabel(parent);
-    if (name) made->setObjectName(QLatin1String(name));
-    made->setFont(Font::systemFontOfSize(size));
-    made->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour));
-    return made;
-}
-
-QWidget* namedPanel(QWidget* parent, const char* name, const QString& background) {
-    auto* made = new QWidget(parent);
-    made->setObjectName(QLatin1String(name));
-    made->setAttribute(Qt::WA_StyledBackground, true);
-    made->setStyleSheet(QStringLiteral("#%1 { background: %2; }").arg(QLatin1String(name), background));
-    return made;
-}
-
-QPushButton* clearButton(QWidget* parent, const char* name) {
-    auto* made = new QPushButton(parent);
-    made->setObjectName(QLatin1String(name));
-    made->setFocusPolicy(Qt::NoFocus);
-    made->setFlat(true);
-    made->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
-    return made;
-}
-
-QLabel* picture(QWidget* parent, const char* name, const QRect& frame) {
-    auto* made = new QLabel(parent);
-    made->setObjectName(QLatin1String(name));
-    made->setScaledContents(true);
-    made->setGeometry(frame);
-    return made;
-}
 } // namespace
+
+using namespace ShopDetailViews;
 
 void LSShopViewController::loadView() {
     auto* view = new QWidget;
@@ -80,26 +53,9 @@ void LSShopViewController::buildContent() {
     m_content = new QWidget(m_scrollView->contentView());
     m_content->setObjectName(QStringLiteral("shopContent"));
 
-    m_scrollerView = new ScrollView(m_content);
-    m_scrollerView->setObjectName(QStringLiteral("scrollerView"));
-    m_scrollerView->setGeometry(0, 0, width, kPagerHeight);
-    m_scrollerView->setPagingEnabled(true);
-    m_scrollerView->setShowsHorizontalScrollIndicator(false);
-    m_scrollerView->setShowsVerticalScrollIndicator(false);
-    m_scrollerContentView = new QWidget(m_scrollerView->contentView());
-    m_scrollerContentView->setObjectName(QStringLiteral("scrollerContentView"));
-    m_scrollerContentView->setGeometry(0, 0, width, kPagerHeight);
-    connect(m_scrollerView.data(), &ScrollView::didEndDecelerating, this,
-            &LSShopViewController::pagerStopped);
-
-    m_showPageView =
-        namedPanel(m_content, "showPageView", QStringLiteral("rgba(0, 0, 0, 0.57); border-radius: 14px"));
-    m_showPageView->resize(50, 28);
-    placePageIndicator();
-    m_pageLabel = styledLabel(m_showPageView, "pageLabel", 13, QStringLiteral("white"));
-    m_pageLabel->setAlignment(Qt::AlignCenter);
-    m_pageLabel->setTextFormat(Qt::RichText);
-    m_pageLabel->setGeometry(0, 0, 50, 28);
+    m_pictures = new ProductPicturePager(m_content, width, this);
+    connect(m_pictures->scrollerView(), &ScrollView::didEndDecelerating, this,
+            [this] { m_pictures->pagerStopped(picturePageWidth()); });
 
     buildActivityViews();
 
@@ -150,7 +106,12 @@ void LSShopViewController::buildContent() {
     connect(choose, &QPushButton::clicked, this, &LSShopViewController::clickToSelectType);
     m_classView->hide();
 
-    buildDetailRows();
+    // The rows below the choice row: the detail pictures and the reviews.
+    m_detailRows = new ProductDetailRows(m_content, width, this);
+    connect(m_detailRows.data(), &ProductDetailRows::detailTapped, this,
+            &LSShopViewController::showDetailView);
+    connect(m_detailRows.data(), &ProductDetailRows::commentTapped, this,
+            &LSShopViewController::clickComment);
 
     m_tempContentView = new QWidget(m_content);
     m_tempContentView->setObjectName(QStringLiteral("tempContentView"));
@@ -169,8 +130,8 @@ void LSShopViewController::layoutContent() {
     const int classHeight = int(m_classViewHeight->constant());
     m_classView->setGeometry(0, classY, width, classHeight);
     const int rowsY = classY + classHeight + (classHeight > 0 ? kGap : 0);
-    m_detailRows->setGeometry(0, rowsY, width, 2 * kClassRowHeight);
-    const int gridY = rowsY + 2 * kClassRowHeight + kGap;
+    m_detailRows->view()->setGeometry(0, rowsY, width, 2 * ProductDetailRows::kRowHeight);
+    const int gridY = rowsY + 2 * ProductDetailRows::kRowHeight + kGap;
     const int gridHeight = int(m_heightConstraint->constant());
     m_tempContentView->setGeometry(0, gridY, width, gridHeight);
     m_content->setGeometry(0, 0, width, gridY + gridHeight);
@@ -250,7 +211,7 @@ void LSShopViewController::buildActivityViews() {
     m_onsaleLab->setGeometry(0, 0, 60, 60);
     m_threeZheImg->hide();
     // The page indicator stays in front of the strip.
-    m_showPageView->raise();
+    m_pictures->showPageView()->raise();
 }
 
 // The countdown at the strip's right end, as wide as its boxes, and the time icon just before it.
@@ -271,36 +232,7 @@ bool LSShopViewController::eventFilter(QObject* watched, QEvent* event) {
 // that shows, so it never covers the countdown.
 void LSShopViewController::placePageIndicator() {
     const int strip = m_showTimeView && m_showTimeView->isVisibleTo(m_content) ? kTimeStripHeight : 0;
-    m_showPageView->move(view()->width() - 15 - m_showPageView->width(),
-                         kPagerHeight - strip - 15 - m_showPageView->height());
-}
-
-// The rows below the choice row: the detail pictures and the reviews.
-void LSShopViewController::buildDetailRows() {
-    const int width = view()->width();
-    m_detailRows = namedPanel(m_content, "detailRows", QStringLiteral("white"));
-    const struct {
-        const char* name;
-        const char* text;
-        void (LSShopViewController::*action)();
-    } rows[] = {{"detailRow", "图文详情", &LSShopViewController::showDetailView},
-                {"commentRow", "商品评价", &LSShopViewController::clickComment}};
-    for (int i = 0; i < 2; ++i) {
-        QPushButton* row = clearButton(m_detailRows, rows[i].name);
-        row->setGeometry(0, i * kClassRowHeight, width, kClassRowHeight);
-        QLabel* caption = styledLabel(row, nullptr, 13, QStringLiteral("rgb(51, 51, 51)"));
-        caption->setText(QString::fromUtf8(rows[i].text));
-        caption->setGeometry(12, 0, width - 60, kClassRowHeight);
-        caption->setAttribute(Qt::WA_TransparentForMouseEvents);
-        QLabel* arrow = styledLabel(row, nullptr, 13, QStringLiteral("rgb(153, 153, 153)"));
-        arrow->setText(QStringLiteral("›"));
-        arrow->setGeometry(width - 24, 0, 12, kClassRowHeight);
-        arrow->setAttribute(Qt::WA_TransparentForMouseEvents);
-        connect(row, &QPushButton::clicked, this, rows[i].action);
-    }
-    auto* line = new QWidget(m_detailRows);
-    line->setGeometry(12, kClassRowHeight, width - 12, 1);
-    configLineView(line);
+    m_pictures->placeIndicator(view()->width(), strip);
 }
 
 void LSShopViewController::buildBarItems() {

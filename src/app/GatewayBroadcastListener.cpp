@@ -1,8 +1,6 @@
-// AppDelegate: the listener for the gateway's broadcasts on the home network. The current house's
-// device states and new devices reach the pages as "MQTT", its notices as a status message, and
-// its alarms are stored as alarm rows; a "BCM" alarm also shows the top banner, joins the message
-// list and counts as unread.
-#include "AppDelegate.h"
+#include "GatewayBroadcastListener.h"
+
+#include "PushRouter.h"
 
 #include "gateway/PVSHCommonMSg.h"
 #include "net/EndpointTable.h"
@@ -12,6 +10,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Values.h"
 #include "store/CurrentHouse.h"
+#include "shell/PVAppDelegate.h"
 #include "store/NotificationNames.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "store/UserDefaultsKeys.h"
@@ -28,7 +27,11 @@ const QString kDeviceAlarmKind = QStringLiteral("9");
 
 } // namespace
 
-void AppDelegate::startUpdServer() {
+GatewayBroadcastListener::GatewayBroadcastListener(PVAppDelegate* delegate, QObject* parent)
+    : QObject(parent)
+    , m_delegate(delegate) {}
+
+void GatewayBroadcastListener::startUpdServer() {
     delete m_udpSocket.data();
     auto* socket = new QUdpSocket(this);
     m_udpSocket = socket;
@@ -43,7 +46,7 @@ void AppDelegate::startUpdServer() {
     });
 }
 
-void AppDelegate::udpSocketDidReceiveData(const QByteArray& data, const QHostAddress& address) {
+void GatewayBroadcastListener::udpSocketDidReceiveData(const QByteArray& data, const QHostAddress& address) {
     Q_UNUSED(address);
     const std::optional<QVariantMap> message = PVSHCommonMSg::decodeMessage(data);
     PVSHCommonMSg* codec = PVSHCommonMSg::share();
@@ -62,7 +65,7 @@ void AppDelegate::udpSocketDidReceiveData(const QByteArray& data, const QHostAdd
     receiveAlarm(type, *message);
 }
 
-void AppDelegate::receiveAlarm(const QString& type, const QVariantMap& message) {
+void GatewayBroadcastListener::receiveAlarm(const QString& type, const QVariantMap& message) {
     const House house = CurrentHouse::house();
     const QVariantMap details = message.value(QStringLiteral("DA")).toMap();
     if (Values::text(message, "RS") != QLatin1String("200")) return;
@@ -88,9 +91,10 @@ void AppDelegate::receiveAlarm(const QString& type, const QVariantMap& message) 
         StatusMessage::show(alert);
         return;
     }
-    pushNotificationFromTop(alert);
+    m_delegate->pushNotificationFromTop(alert);
     StatusMessage::show(alert);
-    appendToMessageList({{QStringLiteral("msg"), alert}, {QStringLiteral("type"), kDeviceAlarmKind}});
-    countUnreadMessage();
+    m_delegate->appendToMessageList(
+        {{QStringLiteral("msg"), alert}, {QStringLiteral("type"), kDeviceAlarmKind}});
+    PushRouter::countUnreadMessage();
     NotificationCenter::defaultCenter()->post(NotificationNames::ScrollDisplay);
 }

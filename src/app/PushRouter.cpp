@@ -1,6 +1,4 @@
-// AppDelegate: push messages, their routing to pages, the web page opener and the local
-// notifications the push service shows.
-#include "AppDelegate.h"
+#include "PushRouter.h"
 
 #include "platform/foundation/DataRoot.h"
 #include "platform/foundation/DateFormatter.h"
@@ -21,6 +19,7 @@
 #include "property/PVGongGaoViewController.h"
 #include "property/PVKQWebViewController.h"
 #include "property/PropertyScenes.h"
+#include "shell/PVAppDelegate.h"
 #include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"
 
@@ -68,9 +67,13 @@ QString notificationLog(const char* head, const PushNotification& n) {
 }
 } // namespace
 
+PushRouter::PushRouter(PVAppDelegate* delegate, QObject* parent)
+    : QObject(parent)
+    , m_delegate(delegate) {}
+
 // --- push service ---------------------------------------------------------------------------------
 
-void AppDelegate::initPush(const QVariantMap& launchOptions) {
+void PushRouter::installHandlers() {
     PushClient* push = PushClient::shared();
     push->setPresentationHandler(this,
                                  [this](const PushNotification& n, PushClient::PresentationCompletion done) {
@@ -79,32 +82,31 @@ void AppDelegate::initPush(const QVariantMap& launchOptions) {
     push->setResponseHandler(this, [this](const PushNotification& n, std::function<void()> done) {
         didReceiveNotificationResponse(n, done);
     });
-    PVAppDelegate::initPush(launchOptions);
 }
 
-void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& deviceToken) {
+void PushRouter::didRegisterForRemoteNotificationsWithDeviceToken(const QByteArray& deviceToken) {
     PushClient::shared()->registerDeviceToken(deviceToken);
 }
 
-void AppDelegate::didFailToRegisterForRemoteNotificationsWithError(const QString& error) {
+void PushRouter::didFailToRegisterForRemoteNotificationsWithError(const QString& error) {
     Q_UNUSED(error);
 }
 
-void AppDelegate::didReceiveRemoteNotification(const QVariantMap& payload) {
+void PushRouter::didReceiveRemoteNotification(const QVariantMap& payload) {
     LocalNotificationCenter::shared()->cancelAllLocalNotifications();
     pushCancle(payload);
     PushClient::shared()->handleRemoteNotification(payload);
 }
 
-void AppDelegate::didReceiveRemoteNotification(const QVariantMap& payload,
-                                               std::function<void()> completionHandler) {
+void PushRouter::didReceiveRemoteNotification(const QVariantMap& payload,
+                                              std::function<void()> completionHandler) {
     PushClient::shared()->handleRemoteNotification(payload);
     pushCancle(payload);
     if (completionHandler) completionHandler(); // no new data
 }
 
-void AppDelegate::willPresentNotification(const PushNotification& notification,
-                                          const PushClient::PresentationCompletion& completionHandler) {
+void PushRouter::willPresentNotification(const PushNotification& notification,
+                                         const PushClient::PresentationCompletion& completionHandler) {
     if (notification.remote) {
         PushClient::shared()->handleRemoteNotification(notification.userInfo);
         pushCancle(notification.userInfo);
@@ -114,8 +116,8 @@ void AppDelegate::willPresentNotification(const PushNotification& notification,
     if (completionHandler) completionHandler(allTypes());
 }
 
-void AppDelegate::didReceiveNotificationResponse(const PushNotification& notification,
-                                                 const std::function<void()>& completionHandler) {
+void PushRouter::didReceiveNotificationResponse(const PushNotification& notification,
+                                                const std::function<void()>& completionHandler) {
     if (notification.remote) {
         PushClient::shared()->handleRemoteNotification(notification.userInfo);
         pushCancle(notification.userInfo);
@@ -125,15 +127,15 @@ void AppDelegate::didReceiveNotificationResponse(const PushNotification& notific
     if (completionHandler) completionHandler();
 }
 
-void AppDelegate::didReceiveLocalNotification(const LocalNotification& notification) {
+void PushRouter::didReceiveLocalNotification(const LocalNotification& notification) {
     UIApplication* application = UIApplication::shared();
     application->setApplicationIconBadgeNumber(qMax(0, application->applicationIconBadgeNumber() - 1));
-    PushClient::shared()->showLocalNotificationAtFront(notification, kPushAppKey);
+    PushClient::shared()->showLocalNotificationAtFront(notification, PVAppDelegate::kPushAppKey);
 }
 
 // --- the router ------------------------------------------------------------------------------------
 
-void AppDelegate::setPushFlagsActive(bool active) {
+void PushRouter::setPushFlagsActive(bool active) {
     UserDefaults* defaults = UserDefaults::standardUserDefaults();
     if (active) {
         defaults->setObject(QStringLiteral("1"), UserDefaultsKeys::IsPushFromActive);
@@ -145,13 +147,13 @@ void AppDelegate::setPushFlagsActive(bool active) {
     defaults->synchronize();
 }
 
-void AppDelegate::pushCancle(const QVariantMap& payload) {
+void PushRouter::pushCancle(const QVariantMap& payload) {
     if (UserDefaults::standardUserDefaults()->objectForKey(UserDefaultsKeys::IsPushFromActive).isValid()) {
         networkDidReceiveMessageSelf(payload);
     } else {
         setPushFlagsActive(false);
         const QString kind = Foundation::describe(payload.value(QStringLiteral("type")));
-        QPointer<NavigationController> navigation(selectedNavigationController());
+        QPointer<NavigationController> navigation(m_delegate->selectedNavigationController());
         Timer::after(kOpenMessageDelay, this,
                      [this, kind, navigation] { openMessagePage(kind, navigation); });
     }
@@ -160,7 +162,7 @@ void AppDelegate::pushCancle(const QVariantMap& payload) {
     UIApplication::shared()->setApplicationIconBadgeNumber(0);
 }
 
-void AppDelegate::openMessagePage(const QString& kind, const QPointer<NavigationController>& navigation) {
+void PushRouter::openMessagePage(const QString& kind, const QPointer<NavigationController>& navigation) {
     ViewController* page = nullptr;
     const QString typeNum = noticeListType(kind);
     if (!typeNum.isEmpty()) {
@@ -187,8 +189,8 @@ void AppDelegate::openMessagePage(const QString& kind, const QPointer<Navigation
     });
 }
 
-bool AppDelegate::isCruuentViewController(NavigationController* navigationController,
-                                          ViewController* page) const {
+bool PushRouter::isCruuentViewController(NavigationController* navigationController,
+                                         ViewController* page) const {
     if (!navigationController || !page) return false;
     const auto* list = qobject_cast<PVGongGaoViewController*>(page);
     for (ViewController* open : navigationController->viewControllers()) {
@@ -201,27 +203,27 @@ bool AppDelegate::isCruuentViewController(NavigationController* navigationContro
     return false;
 }
 
-void AppDelegate::countUnreadMessage() {
+void PushRouter::countUnreadMessage() {
     UserDefaults* defaults = UserDefaults::standardUserDefaults();
     const qlonglong unread = defaults->integerForKey(UserDefaultsKeys::UnReadMsgNum);
     defaults->setObject(QString::number(Numbers::saturatedAdd(unread, 1)), UserDefaultsKeys::UnReadMsgNum);
     defaults->synchronize();
 }
 
-void AppDelegate::networkDidReceiveMessageSelf(const QVariantMap& payload) {
+void PushRouter::networkDidReceiveMessageSelf(const QVariantMap& payload) {
     countUnreadMessage();
     const QString kind = Foundation::describe(payload.value(QStringLiteral("type")));
     if (kind != QLatin1String("9") && !listedKinds().contains(kind)) return;
     const QString alert = PushNotification::fromPayload(payload).body;
-    appendToMessageList({{QStringLiteral("msg"), alert}, {QStringLiteral("type"), kind}});
+    m_delegate->appendToMessageList({{QStringLiteral("msg"), alert}, {QStringLiteral("type"), kind}});
     NotificationCenter::defaultCenter()->post(NotificationNames::ScrollDisplay);
-    if (kind == QLatin1String("9")) pushNotificationFromTop(alert);
+    if (kind == QLatin1String("9")) m_delegate->pushNotificationFromTop(alert);
 }
 
 // --- the web page ---------------------------------------------------------------------------------
 
-void AppDelegate::pushtoWeb(const Notification& notification) {
-    NavigationController* navigation = selectedNavigationController();
+void PushRouter::pushtoWeb(const Notification& notification) {
+    NavigationController* navigation = m_delegate->selectedNavigationController();
     if (!navigation) return;
     auto* web = new PVKQWebViewController;
     web->setUrlSt(notification.userInfo.value(QStringLiteral("url")).toString());

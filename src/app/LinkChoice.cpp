@@ -1,7 +1,6 @@
-// AppDelegate: the smart-home link's start: the link choice for the current house and the
-// reachability handler. The probe for the gateway at home is PVAPTypeTester's, the MQTT connect
-// AppDelegateMqtt.cpp's, the gateway's broadcasts AppDelegateBroadcast.cpp's.
-#include "AppDelegate.h"
+#include "LinkChoice.h"
+
+#include "BrokerSession.h"
 
 #include "gateway/PVAPTypeTester.h"
 #include "gateway/PVSHAPHelper.h"
@@ -12,31 +11,37 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/net/Reachability.h"
+#include "shell/PVAppDelegate.h"
 #include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
 
-void AppDelegate::MQTTLogin(const Notification* notification) {
+LinkChoice::LinkChoice(PVAppDelegate* delegate, BrokerSession* session, QObject* parent)
+    : QObject(parent)
+    , m_delegate(delegate)
+    , m_session(session) {}
+
+void LinkChoice::MQTTLogin(const Notification* notification) {
     Q_UNUSED(notification);
-    m_noNetWork = false;
+    m_delegate->setNoNetWork(false);
     scanSerViceAp(QStringLiteral("0"));
 }
 
-void AppDelegate::scanSerViceAp(const QVariant& argument) {
+void LinkChoice::scanSerViceAp(const QVariant& argument) {
     Q_UNUSED(argument);
     // A user without a bound house has no smart-home link: one left from a house since unbound
     // closes.
     if (UserInfoHelper::share()->getBindInfo().isEmpty()) {
-        closeMqttLink();
+        m_session->closeMqttLink();
         return;
     }
-    m_bConnected.store(false);
+    m_delegate->setBConnected(false);
     const QString net = PVSHCommonMSg::share()->GetCurrntNet();
     if (net == QLatin1String("localWifi")) {
-        setServerOrWifi(kLinkWifi);
+        m_delegate->setServerOrWifi(PVAppDelegate::kLinkWifi);
         PVAPTypeTester::sharedInstance()->testApConnectLocal();
     } else if (net == QLatin1String("notNetwork")) {
-        m_noNetWork = true;
+        m_delegate->setNoNetWork(true);
         NotificationCenter::defaultCenter()->post(NotificationNames::APNetworkChang,
                                                   QStringLiteral("noNetwork"));
     } else if (net == QLatin1String("3G") || net == QLatin1String("wifi")) {
@@ -47,18 +52,18 @@ void AppDelegate::scanSerViceAp(const QVariant& argument) {
         if (PVSHAPHelper::apExists() != QLatin1String("1")) {
             queryCloudForGateway(onWifi);
         } else {
-            setServerOrWifi(kLinkServer);
-            MQTTLoginServer();
+            m_delegate->setServerOrWifi(PVAppDelegate::kLinkServer);
+            m_session->MQTTLoginServer();
             if (onWifi) PVAPTypeTester::sharedInstance()->testApConnectLocal();
         }
     }
 }
 
-void AppDelegate::queryCloudForGateway(bool thenProbe) {
+void LinkChoice::queryCloudForGateway(bool thenProbe) {
     const QString houseKey = PVSHCommonMSg::share()->getSHUserID();
     const QVariantMap body{{QStringLiteral("method"), QStringLiteral("query_ap")},
                            {QStringLiteral("house_id"), houseKey}};
-    QPointer<AppDelegate> self(this);
+    QPointer<LinkChoice> self(this);
     // The answer is about the house asked for: once another is current (or none), the link
     // choice made for that one holds.
     const auto stillCurrent = [houseKey] {
@@ -71,12 +76,12 @@ void AppDelegate::queryCloudForGateway(bool thenProbe) {
         [self, thenProbe, stillCurrent](const QVariant& reply) {
             if (!self || !stillCurrent()) return;
             if (Foundation::describe(reply.toMap().value(QStringLiteral("ret"))) == QLatin1String("200")) {
-                self->setServerOrWifi(kLinkServer);
-                self->MQTTLoginServer();
+                self->m_delegate->setServerOrWifi(PVAppDelegate::kLinkServer);
+                self->m_session->MQTTLoginServer();
                 PVSHAPHelper::saveAPExists(QStringLiteral("1"));
             } else {
                 PVSHAPHelper::saveAPExists(QStringLiteral("0"));
-                self->setServerOrWifi(kLinkNoNetWork);
+                self->m_delegate->setServerOrWifi(PVAppDelegate::kLinkNoNetWork);
             }
             if (thenProbe) PVAPTypeTester::sharedInstance()->testApConnectLocal();
         },
@@ -85,26 +90,27 @@ void AppDelegate::queryCloudForGateway(bool thenProbe) {
             if (!stillCurrent()) return;
             PVSHAPHelper::saveAPExists(QStringLiteral("0"));
             if (!self) return;
-            self->setServerOrWifi(kLinkNoNetWork);
+            self->m_delegate->setServerOrWifi(PVAppDelegate::kLinkNoNetWork);
             if (thenProbe) PVAPTypeTester::sharedInstance()->testApConnectLocal();
         },
         false);
 }
 
-void AppDelegate::reachabilityChangedApp(const Notification* notification) {
+void LinkChoice::reachabilityChangedApp(const Notification* notification) {
     Q_UNUSED(notification);
     if (UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin)) {
-        m_noNetWork = false;
+        m_delegate->setNoNetWork(false);
         scanSerViceAp(QStringLiteral("1"));
         if (Reachability::networkStatus() == Reachability::ReachableViaWiFi) {
-            const QVariantMap now = getWifiMac();
-            if (now.value(QStringLiteral("SSID")) != m_wifiDic.value(QStringLiteral("SSID")) ||
-                now.value(QStringLiteral("BSSID")) != m_wifiDic.value(QStringLiteral("BSSID")))
-                m_wifiAndWifi = false;
-            m_wifiDic = now;
+            const QVariantMap now = m_delegate->getWifiMac();
+            const QVariantMap before = m_delegate->wifiDic();
+            if (now.value(QStringLiteral("SSID")) != before.value(QStringLiteral("SSID")) ||
+                now.value(QStringLiteral("BSSID")) != before.value(QStringLiteral("BSSID")))
+                m_delegate->setWifiAndWifi(false);
+            m_delegate->setWifiDic(now);
         } else {
-            m_wifiDic = QVariantMap();
-            m_wifiAndWifi = false;
+            m_delegate->setWifiDic(QVariantMap());
+            m_delegate->setWifiAndWifi(false);
         }
         NotificationCenter::defaultCenter()->post(NotificationNames::ChangeNetWork);
     }

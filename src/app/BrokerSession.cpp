@@ -1,17 +1,14 @@
-// AppDelegate: the MQTT link of the smart-home cloud. Commands go out as texts published on the
-// client id; the broker's messages come back as "MQTT" notifications.
-//
-// Threads: each MQTTClient runs its network loop, and these handlers, on a thread of its own.
-// There they touch only atomic values (bConnected, initMqttFlag, the codec's server time-out and
-// cancel flag) and hand everything else to the main thread as a queued call on this object, which
-// Qt drops when the object is gone. The destructor ends the clients' threads first.
-#include "AppDelegate.h"
+// BrokerSession: the MQTT client's handlers touch the delegate only through its atomic flags
+// (bConnected, initMqttFlag) on the client's thread; everything else is a queued call on the
+// session.
+#include "BrokerSession.h"
 
 #include "gateway/GatewayAnswerReader.h"
 #include "gateway/PVSHCommonMSg.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
+#include "shell/PVAppDelegate.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
 
@@ -20,14 +17,23 @@ constexpr int kKeepAliveSeconds = 60;
 constexpr int kReconnectSeconds = 1;
 } // namespace
 
-void AppDelegate::MQTTLoginServer() {
+BrokerSession::BrokerSession(PVAppDelegate* delegate, QObject* parent)
+    : QObject(parent)
+    , m_delegate(delegate) {}
+
+BrokerSession::~BrokerSession() {
+    // The MQTT clients' threads run handlers that reach this object: they end first.
+    qDeleteAll(m_delegate->findChildren<MQTTClient*>(Qt::FindDirectChildrenOnly));
+}
+
+void BrokerSession::MQTTLoginServer() {
     PVSHCommonMSg* codec = PVSHCommonMSg::share();
     if (UserInfoHelper::share()->getBindInfo().isEmpty()) return;
     // The client connects on its own thread, so nothing here waits for the network.
     initWithHouseID(codec->getUserName(), codec->getSHUserID());
 }
 
-MQTTClient* AppDelegate::makeMqttClient(const QString& clientID) {
+MQTTClient* BrokerSession::makeMqttClient(const QString& clientID) {
     auto* client = new MQTTClient(clientID);
     client->setPort(EndpointTable::port(EndpointTable::Server::Mqtt));
     client->setTls(EndpointTable::usesTls(EndpointTable::Server::Mqtt), EndpointTable::brokerCaFile());
@@ -38,43 +44,47 @@ MQTTClient* AppDelegate::makeMqttClient(const QString& clientID) {
     // The broker brings the gateway's answers: one longer than any answer taken from the gateway
     // at home is none, and is dropped before it is copied.
     client->setMaxPayloadBytes(GatewayAnswerReader::kMaxBytes);
-    setClient(client);
+    m_delegate->setClient(client);
     return client;
 }
 
-void AppDelegate::initWithHouseID(const QString& userName, const QString& houseKey) {
-    m_clientID = userName + QLatin1Char('@') + houseKey;
-    m_closeOnConnect = false;
+void BrokerSession::initWithHouseID(const QString& userName, const QString& houseKey) {
+    PVAppDelegate* delegate = m_delegate;
+    delegate->setClientID(userName + QLatin1Char('@') + houseKey);
+    delegate->setCloseOnConnect(false);
     const QString host = EndpointTable::host(EndpointTable::Server::Mqtt);
-    MQTTClient* client = m_client;
+    MQTTClient* client = delegate->client();
     if (!client) {
-        m_bConnected.store(false);
-        client = makeMqttClient(m_clientID);
-        m_initMqttFlag.store(true);
+        delegate->setBConnected(false);
+        client = makeMqttClient(delegate->clientID());
+        delegate->setInitMqttFlag(true);
         client->connectToHost(host, connectHandler(client, false));
-    } else if (client->clientID() == m_clientID) {
-        m_initMqttFlag.store(true);
+    } else if (client->clientID() == delegate->clientID()) {
+        delegate->setInitMqttFlag(true);
         client->connectToHost(host, connectHandler(client, true));
-    } else if (!m_initMqttFlag.load()) {
+    } else if (!delegate->initMqttFlag()) {
         // Another house's or another account's client goes (the broker knows the sender by its
         // client id); its messages no longer reach the pages.
-        const QPointer<AppDelegate> self(this);
+        const QPointer<BrokerSession> self(this);
         const QPointer<MQTTClient> old(client);
         client->setMessageHandler({});
         client->setDisconnectionHandler({});
         client->disconnectWithCompletionHandler([self, old](int) {
             Log::write(Log::broker(), QStringLiteral("mqtt disconneted!"));
             // The new house's link may be up already: only its own state counts then.
-            if (self && !(self->m_client && self->m_client->connected())) self->m_bConnected.store(false);
+            if (self) {
+                PVAppDelegate* state = self->m_delegate;
+                if (!(state->client() && state->client()->connected())) state->setBConnected(false);
+            }
             if (old) old->deleteLater();
         });
-        m_initMqttFlag.store(true);
-        client = makeMqttClient(m_clientID);
+        delegate->setInitMqttFlag(true);
+        client = makeMqttClient(delegate->clientID());
         client->connectToHost(host, connectHandler(client, false));
     }
     // Otherwise a connect is under way (for another identity): nothing new starts now; once it
     // has ended the link follows the identity asked for (followIdentity).
-    client->setDisconnectionHandler([this](int) { m_bConnected.store(false); });
+    client->setDisconnectionHandler([delegate](int) { delegate->setBConnected(false); });
     // The client's messages are of the house it was made for ("user@houseKey").
     client->setMessageHandler(
         [this, house = client->clientID().section(QLatin1Char('@'), -1)](const MQTTMessage& message) {
@@ -86,51 +96,54 @@ void AppDelegate::initWithHouseID(const QString& userName, const QString& houseK
         });
 }
 
-MQTTClient::ConnectionHandler AppDelegate::connectHandler(MQTTClient* client, bool sameHouse) {
+MQTTClient::ConnectionHandler BrokerSession::connectHandler(MQTTClient* client, bool sameHouse) {
     const QPointer<MQTTClient> target(client);
     return [this, target, sameHouse](int code) {
         if (code == 0) {
             Log::write(Log::broker(), QStringLiteral("connected"));
-            m_bConnected.store(true);
+            m_delegate->setBConnected(true);
             PVSHCommonMSg::share()->setServerTimeOut(PVSHCommonMSg::kDefaultServerTimeout);
-            m_initMqttFlag.store(false);
+            m_delegate->setInitMqttFlag(false);
             QMetaObject::invokeMethod(
                 this,
                 [this, sameHouse] {
-                    if (std::exchange(m_closeOnConnect, false)) {
+                    if (m_delegate->closeOnConnect()) {
+                        m_delegate->setCloseOnConnect(false);
                         closeMqttLink();
                         return;
                     }
                     if (followIdentity()) return;
-                    if (sameHouse && !m_sendData.isEmpty()) sendData(m_sendData, true);
+                    const QString pending = m_delegate->sendData();
+                    if (sameHouse && !pending.isEmpty()) sendData(pending, true);
                 },
                 Qt::QueuedConnection);
             return;
         }
-        m_initMqttFlag.store(false);
+        m_delegate->setInitMqttFlag(false);
         QMetaObject::invokeMethod(
             this,
             [this, target] {
                 if (target) target->disconnectWithCompletionHandler({});
                 Log::write(Log::broker(), QStringLiteral("connection refused"));
                 PVSHCommonMSg::share()->setServerTimeOut(0);
-                m_bConnected.store(false);
+                m_delegate->setBConnected(false);
                 followIdentity();
             },
             Qt::QueuedConnection);
     };
 }
 
-bool AppDelegate::followIdentity() {
+bool BrokerSession::followIdentity() {
+    MQTTClient* client = m_delegate->client();
     // A connect under way again (the same client, asked for once more) answers for itself.
-    if (!m_client || m_initMqttFlag.load() || m_client->clientID() == m_clientID) return false;
+    if (!client || m_delegate->initMqttFlag() || client->clientID() == m_delegate->clientID()) return false;
     // The house or the account changed while the connect was under way: the link follows the
     // identity of now, which may be the client's own again.
     PVSHCommonMSg* codec = PVSHCommonMSg::share();
     const QString userName = codec->getUserName();
     const QString houseKey = codec->getSHUserID();
-    if (userName + QLatin1Char('@') + houseKey == m_client->clientID()) {
-        m_clientID = m_client->clientID();
+    if (userName + QLatin1Char('@') + houseKey == client->clientID()) {
+        m_delegate->setClientID(client->clientID());
         return false;
     }
     if (UserInfoHelper::share()->getBindInfo().isEmpty()) return false;
@@ -138,39 +151,42 @@ bool AppDelegate::followIdentity() {
     return true;
 }
 
-void AppDelegate::sendData(const QString& text, bool againSend) {
+void BrokerSession::sendData(const QString& text, bool againSend) {
+    MQTTClient* client = m_delegate->client();
+    const QString clientID = m_delegate->clientID();
     // Only the client of the identity asked for publishes: another house's, still connected while
     // it is replaced, would send the command under that house's client.
-    if (m_bConnected.load() && m_client && m_client->clientID() == m_clientID &&
-        m_client->publishString(text, m_clientID, MQTTClient::QualityOfService::AtMostOnce, false,
-                                [](int) { Log::write(Log::broker(), QStringLiteral("send success")); })) {
+    if (m_delegate->bConnected() && client && client->clientID() == clientID &&
+        client->publishString(text, clientID, MQTTClient::QualityOfService::AtMostOnce, false,
+                              [](int) { Log::write(Log::broker(), QStringLiteral("send success")); })) {
         // Sent again after a reconnect: it is no longer pending.
-        if (againSend) m_sendData.clear();
+        if (againSend) m_delegate->setSendData(QString());
         return;
     }
     if (againSend) {
-        m_sendData.clear();
+        m_delegate->setSendData(QString());
         return;
     }
-    m_sendData = text;
+    m_delegate->setSendData(text);
     QMetaObject::invokeMethod(
         this, [this] { MQTTLoginServer(); }, Qt::QueuedConnection);
 }
 
-void AppDelegate::closeMqttLink() {
-    if (!m_client) return;
-    if (!m_client->connected()) {
+void BrokerSession::closeMqttLink() {
+    MQTTClient* client = m_delegate->client();
+    if (!client) return;
+    if (!client->connected()) {
         // A connect under way (the house unbound meanwhile), or the client's own reconnect after
         // a lost link, closes once it is accepted.
-        m_closeOnConnect = true;
+        m_delegate->setCloseOnConnect(true);
         return;
     }
-    m_client->disconnectWithCompletionHandler(
+    client->disconnectWithCompletionHandler(
         [](int) { Log::write(Log::broker(), QStringLiteral("mqtt disconneted!")); });
-    m_bConnected.store(false);
+    m_delegate->setBConnected(false);
 }
 
-void AppDelegate::receiveMqttMessage(const QByteArray& payload, const QString& houseKey) {
+void BrokerSession::receiveMqttMessage(const QByteArray& payload, const QString& houseKey) {
     const std::optional<QVariantMap> message = PVSHCommonMSg::decodeMessage(payload);
     if (!message) {
         // No answer: the reply timer runs on and ends the wait.
