@@ -47,16 +47,9 @@ void checkAct(const Row* row, const QString& what) {
 
 const QStringList& notYetGated() {
     static const QStringList pages{
-        // the profile and the account's settings
-        QStringLiteral("PVNickNameChangVC"),   // not yet gated: "user/alias/update"
-        QStringLiteral("PVUserInfoTVC"),       // not yet gated: "app/update/sex", "user/head/update"
-        QStringLiteral("PVResurePwdVC"),       // not yet gated: "user/update/pwd"
-        QStringLiteral("ChangePhoneNumberVC"), // not yet gated: "user/phone/update"
         // the checkouts
         QStringLiteral("newSubmitOrderViewController"), // not yet gated: "ci/order/standard/add"
         QStringLiteral("LSGoodsViewController"),        // not yet gated: "ci/custom/order/submit"
-        // the feedback list
-        QStringLiteral("PVFeedbackListViewController"), // not yet gated: "feedback/delete"
     };
     return pages;
 }
