@@ -50,6 +50,8 @@ struct Act {
     const char* swipe;
     const char* confirm;
     const char* reread;
+    // The page sends its act a moment after the tap, under its busy indicator: 取消 once it went.
+    bool sentLater = false;
 };
 const QList<Act> kActs{
     {"MainStoryboard/LSMyMessageViewController", "", "", "deleteBtn", "", "", "确定", "users/messages"},
@@ -73,7 +75,7 @@ const QList<Act> kActs{
      "", "", "", "advice/load"},
     {"MainStoryboard/InviteBindVC", "", "inviteCodeTfd=8A3K", "bingBtn", "", "", "", "user/req/binds"},
     {"MainStoryboard/PVBindingVertify", "phoneNumTf=13800000001,sendMsgBtn", "vertifyCodeTf={sms}", "bindBtn",
-     "", "", "", "user/req/binds"},
+     "", "", "", "user/req/binds", true},
     {"MainStoryboard/UnbindVillageVC", "sendMsgBtn", "verifyTextField={sms}", "unbindBtn", "", "", "",
      "owner/bind/info"},
     // A room of the village's structure, each level picked from its list.
@@ -420,6 +422,9 @@ private Q_SLOTS:
             QAbstractButton* control =
                 acting ? firstVisible(launched->window(), act.control, act.text) : nullptr;
             QVERIFY2(control && control->isVisible(), act.control);
+            // A person taps once the messages of the way there (a code sent) have gone.
+            QVERIFY2(runUntil([] { return !ProgressHUD::isVisible(); }, kSettleMs),
+                     qPrintable(QStringLiteral("%1: \"%2\" stayed").arg(act.control, ProgressHUD::status())));
             if (*act.swipe)
                 QVERIFY2(swipeOpen(launched->window(), control, act.swipe),
                          qPrintable(QStringLiteral("%1: its row did not swipe aside").arg(act.control)));
@@ -427,6 +432,7 @@ private Q_SLOTS:
             const QString reread = QString::fromUtf8(act.reread);
             std::optional<SlowGateway> slowGateway;
             if (reread.startsWith(QLatin1String("gateway "))) slowGateway.emplace(launched);
+            const SentSince sinceTap(launched);
             ShellTest::tapInWindow(control);
             if (*act.confirm) {
                 QVERIFY2(runUntil([] { return !AlertController::visibleAlerts().isEmpty(); }, kSettleMs),
@@ -436,6 +442,9 @@ private Q_SLOTS:
             QVERIFY2(cancellableWait(kIndicatorSeconds),
                      qPrintable(QStringLiteral("%1: no busy indicator to cancel (it shows \"%2\")")
                                     .arg(act.control, ProgressHUD::status())));
+            if (act.sentLater)
+                QVERIFY2(runUntil([&sinceTap] { return !sinceTap.sent().isEmpty(); }, kSettleMs),
+                         qPrintable(QStringLiteral("%1: the act did not go").arg(act.control)));
             const SentSince afterCancel(launched);
             const QStringList told =
                 cancelWatched(watch, kRereadSeconds, [&] { return afterCancel.has(reread); });
