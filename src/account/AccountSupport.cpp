@@ -177,6 +177,34 @@ void rereadBindList(ViewController* page, const QString& userId, BindsRead read)
     });
 }
 
+void rereadProfile(ViewController* page, ProfileRead read) {
+    UserInfoHelper* helper = UserInfoHelper::share();
+    const QPointer<ViewController> self(page);
+    UserAPI::checkNowPasswordWithUserId(
+        helper->getUserId(), helper->getPwd(),
+        quietRead(page, [self, read = std::move(read)](bool held, const QVariantMap&) {
+            if (!held) {
+                read(false, {});
+                return;
+            }
+            UserInfoHelper* user = UserInfoHelper::share();
+            UserAPI::loginNewWithUserName(
+                user->getUserName(), user->getPwd(), UserAPI::UUIDUserId(),
+                [self, read](const QVariant& reply, const HttpError& error) {
+                    const QVariant profile =
+                        Values::map(reply.toMap(), ReplyEnvelope::Result).value(QStringLiteral("user"));
+                    const bool got = !error && ReplyEnvelope::code(reply) == ReplyEnvelope::Success &&
+                                     profile.typeId() == QMetaType::QVariantMap;
+                    if (got && profile.toMap() != UserInfoHelper::share()->getUserInfo()) {
+                        UserInfoHelper::share()->changeUserInfoOrBindInfoWith(profile,
+                                                                              QStringLiteral("user"));
+                        NotificationCenter::defaultCenter()->post(NotificationNames::ChangeUserInfo);
+                    }
+                    if (self) read(got, got ? profile.toMap() : QVariantMap());
+                });
+        }));
+}
+
 void rereadAfterBinding(ViewController* page, std::optional<QString>* unknownHouse,
                         std::function<void(bool read)> settled, std::function<void()> bound) {
     rereadBindList(page, UserAPI::getUserId(),

@@ -87,6 +87,18 @@ void refreshBindList(ViewController* page, const QString& userId);
 UserAPI::Block quietRead(ViewController* page,
                          std::function<void(bool read, const QVariantMap& envelope)> read);
 
+// Told whether the account's profile was read, and with its "user" record.
+using ProfileRead = std::function<void(bool read, const QVariantMap& user)>;
+// An act's read again (ActGate) of the account's profile, quietly (no busy indicator of its own),
+// as the app reads it on start: the login of the stored user name with the stored password hash
+// and this device's id ("user/login"). It logs in only while the stored password still holds for
+// this device ("user/check/pwd" first): a login taken over by another device (code 400) brings the
+// re-login alert over the page (back not set) and is not taken back silently. The "user" it gives
+// is stored as the record's when it differs from the stored one, and "CHANGEUSERINFO" posted, even
+// when the page has gone: it belongs to the app. `read` runs while the page lives: true with the
+// "user" for code 200; false for any other answer.
+void rereadProfile(ViewController* page, ProfileRead read);
+
 // The "hid" of each house of a bind list, as text, in order.
 QStringList houseIdsOf(const QVariantList& binds);
 // Told whether the bound houses were read, and with them.

@@ -5,8 +5,10 @@
 #include "FormBox.h"
 #include "FormParts.h"
 #include "SmsCountdown.h"
+#include "net/RequestOutcome.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Timer.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/NavigationController.h"
@@ -82,6 +84,9 @@ void ChangePhoneNumberVC::viewDidLoad() {
         field->installEventFilter(this);
     connect(m_sendMsgBtn, &QPushButton::clicked, this, [this] { sendMsgCode(m_sendMsgBtn); });
     connect(m_sureBtn, &QPushButton::clicked, this, [this] { changePhoneNum(m_sureBtn); });
+    m_gate = new ActGate(
+        this, [this](ActGate::Settled settled) { readAgain(std::move(settled)); },
+        AccountSupport::kNoNetwork);
 }
 
 void ChangePhoneNumberVC::viewWillAppear(bool animated) {
@@ -187,23 +192,51 @@ void ChangePhoneNumberVC::changePhoneNum(QAbstractButton*) {
         StatusMessage::show(refusal);
         return;
     }
+    // After a change whose outcome is unknown, the tap waits for the profile read again.
+    if (!m_gate->begin()) return;
     ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     static const AccountReply::Rules rules{.loginTakenOver = true,
                                            .refusalText = AccountSupport::kTryLaterError};
+    const UserAPI::Block told = AccountReply::completion(this, rules, [this, newPhone](const QVariantMap&) {
+        // Only the record's "user"."phone" changes.
+        UserInfoHelper* helper = UserInfoHelper::share();
+        QVariantMap record = helper->getUserInfoAndBindInfo();
+        QVariantMap user = record.value(QStringLiteral("user")).toMap();
+        user.insert(QStringLiteral("phone"), newPhone);
+        record.insert(QStringLiteral("user"), user);
+        helper->saveUserInfoWith(record);
+        changed();
+    });
+    const QPointer<ChangePhoneNumberVC> self(this);
     RequestIndicator::show(UserAPI::changPhoneNumWith(
         m_nowNum->text(), newPhone, m_verifyCode->text(), m_sessionId,
         EntityClass::md5HexDigest(m_pwdTfd->text()),
-        AccountReply::completion(this, rules, [this, newPhone](const QVariantMap&) {
-            ProgressHUD::showSuccess(QStringLiteral("修改成功!"), 1.0);
-            // Only the record's "user"."phone" changes.
-            UserInfoHelper* helper = UserInfoHelper::share();
-            QVariantMap record = helper->getUserInfoAndBindInfo();
-            QVariantMap user = record.value(QStringLiteral("user")).toMap();
-            user.insert(QStringLiteral("phone"), newPhone);
-            record.insert(QStringLiteral("user"), user);
-            helper->saveUserInfoWith(record);
-            Timer::after(kPopDelay, this, [this] { popView(); });
-        })));
+        AccountReply::endingAct(
+            m_gate, [self, told, newPhone](const QVariant& reply, const HttpError& error) {
+                // Whether the number was changed is not known: the profile read again tells.
+                if (self)
+                    self->m_unknownPhone =
+                        RequestOutcome::unknown(error) ? std::optional(newPhone) : std::nullopt;
+                told(reply, error);
+            })));
+}
+
+void ChangePhoneNumberVC::changed() {
+    ProgressHUD::showSuccess(QStringLiteral("修改成功!"), 1.0);
+    Timer::after(kPopDelay, this, [this] { popView(); });
+}
+
+void ChangePhoneNumberVC::readAgain(ActGate::Settled settled) {
+    AccountSupport::rereadProfile(this, [this, settled](bool read, const QVariantMap& user) {
+        const std::optional<QString> sent =
+            read ? std::exchange(m_unknownPhone, std::nullopt) : m_unknownPhone;
+        settled(read);
+        if (!read) return;
+        const QString phone = Values::textOrEmpty(user.value(QStringLiteral("phone")));
+        m_nowNum->setText(phone);
+        // The account has the number sent: it was changed, and is not changed twice.
+        if (sent == phone) changed();
+    });
 }
 
 void ChangePhoneNumberVC::popView(QAbstractButton*) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/controls/ActGate.h"
 #include "shell/PVBaseViewController.h"
 
 #include <QPointer>
@@ -18,6 +19,12 @@ class SmsCountdown;
 // new number into the stored user record only ("userPhone" and "userName" keep the number of the
 // last login) and leaves the page 0.5 s later. A login taken over by another device (code 400)
 // brings the re-login alert; the page stays.
+//
+// The change is the page's act (ActGate). When its outcome is unknown (the wait cancelled, the
+// answer lost) or it was refused, the account's profile is read again and stored
+// (AccountSupport::rereadProfile) and the page shows its number: when the server holds the new
+// number, the change was made and the page ends as after a success. No second change goes until
+// that read has ended.
 //
 // While a field tagged kKeyboardTag is edited the page's view sits 30 points higher, clear of the
 // keyboard, except on a screen 568 points high. A field carries the tag only where the keyboard
@@ -67,8 +74,14 @@ protected:
 
 private:
     void moveView(int shift);
+    void readAgain(ActGate::Settled settled);
+    // The account has the new number: "修改成功!", and the page goes.
+    void changed();
 
     QVariant m_sessionId;
+    QPointer<ActGate> m_gate;
+    // The new number of a change whose outcome is not known, until the profile is read again.
+    std::optional<QString> m_unknownPhone;
     QPointer<SmsCountdown> m_timer;
     std::optional<QRect> m_restFrame;
 

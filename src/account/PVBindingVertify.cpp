@@ -19,6 +19,8 @@
 #include "ui/StatusMessage.h"
 
 #include <QEvent>
+#include <QPointer>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -159,9 +161,22 @@ void PVBindingVertify::binding(QAbstractButton*) {
     // After a binding whose outcome is unknown, the tap waits for the bind list read again.
     if (!m_gate->begin()) return;
     m_bindBtn->setEnabled(false);
-    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
+    // The resident's 取消 before the binding goes stops it: nothing was sent, the state is known.
+    const auto stopped = std::make_shared<bool>(false);
+    const auto sent = std::make_shared<bool>(false);
+    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus,
+                      [self = QPointer<PVBindingVertify>(this), stopped, sent] {
+                          if (!self || *sent || *stopped) return;
+                          *stopped = true;
+                          self->m_bindBtn->setEnabled(true);
+                          self->m_gate->accepted();
+                      });
     AccountSupport::endEditing();
-    Timer::after(kSendDelaySeconds, this, [this] { sendQuest(); });
+    Timer::after(kSendDelaySeconds, this, [this, stopped, sent] {
+        if (*stopped) return;
+        *sent = true;
+        sendQuest();
+    });
 }
 
 void PVBindingVertify::sendQuest() {

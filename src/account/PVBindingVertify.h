@@ -17,7 +17,8 @@
 // "det" the house, "hid"). The person types a phone number, asks for an SMS code
 // ("user/bind/verify", type "0"; the 90 s wait of SmsCountdown, paused while another page covers
 // this one) and
-// binds with it ("user/bind", sent 0.3 s after the tap). After a binding: the bind list is fetched
+// binds with it ("user/bind", sent 0.3 s after the tap; 取消 on the busy indicator before then
+// sends nothing, and the button takes a new tap). After a binding: the bind list is fetched
 // and stored ("LoginOk"), "localDoorMsg" becomes "0", and the alert "恭喜你已成功绑定该房间";
 // its answer makes every village management page in the stack load again and pops this page.
 // Every refusal of the binding, code 400 included, is an alert with the server's message.

@@ -4,6 +4,7 @@
 #include "AccountSupport.h"
 #include "FormParts.h"
 #include "PVUserInfoTVC.h"
+#include "net/RequestOutcome.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Values.h"
@@ -63,6 +64,9 @@ void PVNickNameChangVC::viewDidLoad() {
         return textFieldShouldChangeCharactersInRange(field, change);
     });
     connect(m_submitBtn, &QPushButton::clicked, this, [this] { submitAction(m_submitBtn); });
+    m_gate = new ActGate(
+        this, [this](ActGate::Settled settled) { readAgain(std::move(settled)); },
+        AccountSupport::kNoNetwork);
 }
 
 void PVNickNameChangVC::viewDidAppear(bool animated) {
@@ -87,6 +91,8 @@ void PVNickNameChangVC::changNickNameMsg(const QString& text) {
         StatusMessage::show(refusal);
         return;
     }
+    // After a change whose outcome is unknown, the tap waits for the profile read again.
+    if (!m_gate->begin()) return;
     ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     m_submitBtn->setEnabled(false);
     static const AccountReply::Rules rules{.loginTakenOver = true,
@@ -98,20 +104,47 @@ void PVNickNameChangVC::changNickNameMsg(const QString& text) {
     };
     steps.done = [this, text](const QVariantMap&) {
         ProgressHUD::dismiss(this);
-        NavigationController* nav = navigationController();
-        if (!nav) return;
-        for (ViewController* page : nav->viewControllers())
-            if (auto* profile = qobject_cast<PVUserInfoTVC*>(page))
-                if (QLabel* label = profile->nickNameLblOutlet()) label->setText(text);
-        nav->popViewControllerAnimated(true);
+        changed(text);
     };
     const UserAPI::Block told = AccountReply::completion(this, rules, std::move(steps));
     const QPointer<PVNickNameChangVC> self(this);
-    RequestIndicator::show(
-        UserAPI::changeNickName(text, UserAPI::getUserId(), UserInfoHelper::share()->getPwd(),
-                                [self, told](const QVariant& reply, const HttpError& error) {
-                                    // The button takes taps again whatever the answer.
-                                    if (self) self->m_submitBtn->setEnabled(true);
-                                    told(reply, error);
-                                }));
+    RequestIndicator::show(UserAPI::changeNickName(
+        text, UserAPI::getUserId(), UserInfoHelper::share()->getPwd(),
+        AccountReply::endingAct(m_gate, [self, told, text](const QVariant& reply, const HttpError& error) {
+            if (self) {
+                // The button takes taps again whatever the answer.
+                self->m_submitBtn->setEnabled(true);
+                // Whether the nickname was changed is not known: the profile read again tells.
+                self->m_unknownNickname = RequestOutcome::unknown(error) ? std::optional(text) : std::nullopt;
+            }
+            told(reply, error);
+        })));
+}
+
+void PVNickNameChangVC::showOnProfiles(const QString& nickname) {
+    NavigationController* nav = navigationController();
+    if (!nav) return;
+    for (ViewController* page : nav->viewControllers())
+        if (auto* profile = qobject_cast<PVUserInfoTVC*>(page))
+            if (QLabel* label = profile->nickNameLblOutlet()) label->setText(nickname);
+}
+
+void PVNickNameChangVC::changed(const QString& nickname) {
+    showOnProfiles(nickname);
+    if (NavigationController* nav = navigationController()) nav->popViewControllerAnimated(true);
+}
+
+void PVNickNameChangVC::readAgain(ActGate::Settled settled) {
+    AccountSupport::rereadProfile(this, [this, settled](bool read, const QVariantMap& user) {
+        const std::optional<QString> sent =
+            read ? std::exchange(m_unknownNickname, std::nullopt) : m_unknownNickname;
+        settled(read);
+        if (!read) return;
+        const QString nickname = Values::textOrEmpty(user.value(QStringLiteral("alias")));
+        // The server holds the nickname sent: it was changed, and is not sent twice.
+        if (sent == nickname)
+            changed(nickname);
+        else
+            showOnProfiles(nickname);
+    });
 }

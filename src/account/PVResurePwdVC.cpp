@@ -4,10 +4,12 @@
 #include "AccountSupport.h"
 #include "FormBox.h"
 #include "FormParts.h"
+#include "net/ReplyEnvelope.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/HttpError.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/NavigationController.h"
@@ -22,6 +24,7 @@
 #include "ui/RequestIndicator.h"
 #include "ui/SharedScenes.h"
 #include "ui/StatusMessage.h"
+#include "ui/UIAlertTool.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -60,6 +63,9 @@ void PVResurePwdVC::viewDidLoad() {
         });
     }
     connect(m_sureBtn, &QPushButton::clicked, this, [this] { done(m_sureBtn); });
+    m_gate = new ActGate(
+        this, [this](ActGate::Settled settled) { readAgain(std::move(settled)); },
+        AccountSupport::kNoNetwork);
 }
 
 bool PVResurePwdVC::textFieldShouldChangeCharactersInRange(QLineEdit*,
@@ -75,6 +81,8 @@ void PVResurePwdVC::done(QAbstractButton*) {
         StatusMessage::show(QStringLiteral("请输入6-16数字或字母密码"));
         return;
     }
+    // After a change that did not end in a success, the tap waits for the password read again.
+    if (!m_gate->stateKnown()) return;
     ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     // Every refusal but 400 means the password did not match.
     static const QString kWrongPassword = QStringLiteral("当前密码错误");
@@ -103,14 +111,33 @@ void PVResurePwdVC::changePassword() {
         StatusMessage::show(refusal);
         return;
     }
+    // (The gate's busy indicator takes the check's place while it reads.)
+    if (!m_gate->begin()) return;
     static const AccountReply::Rules rules{.loginTakenOver = true,
                                            .refusalText = QStringLiteral("出错了，请稍后再试！")};
+    m_sentPassword = EntityClass::md5HexDigest(password);
     RequestIndicator::show(UserAPI::userChangePwdWithOld(
-        EntityClass::md5HexDigest(m_oldPwdTfd->text()), EntityClass::md5HexDigest(password),
-        AccountReply::completion(this, rules, [this](const QVariantMap&) {
-            ProgressHUD::showSuccess(QStringLiteral("密码修改成功，请重新登录"), 1.0);
-            Timer::after(kLogoutDelay, this, [this] { loginOut(); });
-        })));
+        EntityClass::md5HexDigest(m_oldPwdTfd->text()), m_sentPassword,
+        AccountReply::endingAct(
+            m_gate, AccountReply::completion(this, rules, [this](const QVariantMap&) { changed(); }))));
+}
+
+void PVResurePwdVC::changed() {
+    ProgressHUD::showSuccess(QStringLiteral("密码修改成功，请重新登录"), 1.0);
+    Timer::after(kLogoutDelay, this, [this] { loginOut(); });
+}
+
+void PVResurePwdVC::readAgain(ActGate::Settled settled) {
+    const QPointer<PVResurePwdVC> self(this);
+    const auto checked = [self, settled](const QVariant& reply, const HttpError& error) {
+        if (!self) return;
+        const int code = error ? -1 : ReplyEnvelope::code(reply);
+        if (code == ReplyEnvelope::LoginTakenOver) UIAlertTool::showLoginOutAlertView(self, {}, {}, false);
+        // Any other answer of the server's says whether the password is the new one.
+        settled(code != -1 && code != ReplyEnvelope::LoginTakenOver);
+        if (code == ReplyEnvelope::Success) self->changed();
+    };
+    UserAPI::checkNowPasswordWithUserId(UserInfoHelper::share()->getUserId(), m_sentPassword, checked);
 }
 
 void PVResurePwdVC::loginOut() {

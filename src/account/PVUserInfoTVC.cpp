@@ -8,10 +8,12 @@
 #include "HeadImage.h"
 #include "TaggedCell.h"
 #include "net/IdentityFields.h"
+#include "net/RequestOutcome.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Values.h"
+#include "platform/services/NamedImageCache.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/controls/GestureRecognizer.h"
 #include "platform/ui/controls/ProgressHUD.h"
@@ -141,6 +143,9 @@ void PVUserInfoTVC::viewDidLoad() {
         connect(button, &QPushButton::clicked, this, [this, button] { chooseSexAction(button); });
     }
     changeSexState(UserInfoHelper::share()->getUserSex());
+    m_gate = new ActGate(
+        this, [this](ActGate::Settled settled) { readAgain(std::move(settled)); },
+        AccountSupport::kNoNetwork);
 
     m_loginOutBtn = new QPushButton(QStringLiteral("切换账号"), view());
     m_loginOutBtn->setObjectName(QStringLiteral("loginOutBtn"));
@@ -239,6 +244,8 @@ void PVUserInfoTVC::changeSexState(const QString& sex) {
 
 void PVUserInfoTVC::chooseSexAction(QPushButton* sender) {
     if (sender == m_lastBtn) return;
+    // After a change whose outcome is unknown, the tap waits for the profile read again.
+    if (!m_gate->begin()) return;
     const QString sex = sender == m_boyBtn ? QStringLiteral("0") : QStringLiteral("1");
     UserInfoHelper* user = UserInfoHelper::share();
     static const AccountReply::Rules rules{.failureText = kSexNotChanged};
@@ -252,12 +259,39 @@ void PVUserInfoTVC::chooseSexAction(QPushButton* sender) {
         if (self) self->changeSexState(sex);
     };
     // The request's own busy indicator "请稍后..." cancels it.
-    RequestIndicator::show(
-        UserAPI::getOrPost(1, kSexPath,
-                           IdentityFields::baseUserNow({{QStringLiteral("sex"), sex},
-                                                        {QStringLiteral("password"), user->getPwd()},
-                                                        {QStringLiteral("imei"), UserAPI::UUIDUserId()}}),
-                           AccountReply::completion(this, rules, std::move(steps))));
+    RequestIndicator::show(UserAPI::getOrPost(
+        1, kSexPath,
+        IdentityFields::baseUserNow({{QStringLiteral("sex"), sex},
+                                     {QStringLiteral("password"), user->getPwd()},
+                                     {QStringLiteral("imei"), UserAPI::UUIDUserId()}}),
+        AccountReply::endingAct(
+            m_gate, [self, sex, told = AccountReply::completion(this, rules, std::move(steps))](
+                        const QVariant& reply, const HttpError& error) {
+                // Whether the sex was changed is not known: the profile read again tells.
+                if (self)
+                    self->m_unknownSex = RequestOutcome::unknown(error) ? std::optional(sex) : std::nullopt;
+                told(reply, error);
+            })));
+}
+
+void PVUserInfoTVC::readAgain(ActGate::Settled settled) {
+    AccountSupport::rereadProfile(this, [this, settled](bool read, const QVariantMap& user) {
+        const std::optional<QString> sex = read ? std::exchange(m_unknownSex, std::nullopt) : m_unknownSex;
+        const std::optional<QString> headBefore =
+            read ? std::exchange(m_headBeforeUnknown, std::nullopt) : m_headBeforeUnknown;
+        settled(read);
+        if (!read) return;
+        const QString head = Values::textOrEmpty(user.value(QStringLiteral("head")));
+        // A head the server changed since the upload is the picture sent.
+        const bool headChanged = headBefore && !head.isEmpty() && head != *headBefore;
+        if (headChanged) NamedImageCache::cacheImageIntoFileWithName(head, m_chooseImg);
+        initUserMessage();
+        changeSexState(UserInfoHelper::share()->getUserSex());
+        if (headChanged)
+            ProgressHUD::showSuccess(kHeadChanged, 1.0);
+        else if (sex && sex == UserInfoHelper::share()->getUserSex())
+            ProgressHUD::showSuccess(kSexChanged, 1.0);
+    });
 }
 
 // --- switch account ---

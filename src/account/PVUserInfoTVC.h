@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/services/ImagePickerController.h"
+#include "platform/ui/controls/ActGate.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDataSource.h"
 #include "platform/ui/lists/TableViewDelegate.h"
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QSize>
 #include <QString>
+#include <optional>
 
 // The profile "我的资料" (scene "UserInfoTVC" of "MainStoryboard"): under a yellow header with the
 // round head picture (a tap replaces it from the photo library or the camera), the nickname row
@@ -26,6 +28,11 @@
 //   "CHANGEUSERINFO" is posted.
 // - Sex: "app/update/sex" with "uid", "sex", "password" and "imei"; the button already chosen
 //   sends nothing.
+// - The sex and the head are the page's acts (ActGate). When the outcome of one is unknown (the
+//   wait cancelled, the answer lost) or it was refused, the account's profile is read again and
+//   stored (AccountSupport::rereadProfile) and the page shows it: a sex the server holds as sent
+//   shows "修改性别成功", a head the server changed since the upload "头像更改成功" (the picture
+//   sent cached under its path). No act goes until that read has ended.
 // - 切换账号: the message list is emptied ("SCROLLDISPLAY"), "isLogin" is NO, the push tags and
 //   alias are cleared, "LoginOut" is posted and the login pages are presented; once they are up
 //   the stack below goes back to its root.
@@ -96,6 +103,7 @@ private:
     void saveImage(const QImage& image);
     void sendChangeHeadHttp(const QImage& image);
     void openPicker(ImagePickerController::SourceType source);
+    void readAgain(ActGate::Settled settled);
 
     QPointer<TableView> m_mTableView;
     QPointer<QLabel> m_userPhone;
@@ -106,6 +114,11 @@ private:
     QPointer<CircularProgressImageView> m_headIcon;
     QPointer<QPushButton> m_lastBtn;
     QImage m_chooseImg;
+    QPointer<ActGate> m_gate;
+    // The sex of a change whose outcome is not known, until the profile is read again.
+    std::optional<QString> m_unknownSex;
+    // The head path before an upload whose outcome is not known, until the profile is read again.
+    std::optional<QString> m_headBeforeUnknown;
     // The fixed rows, by section: the nickname and the phone; the sex.
     QList<QPointer<TableViewCell>> m_rows;
 };

@@ -2,6 +2,7 @@
 #include "AccountReply.h"
 #include "AccountSupport.h"
 #include "PVUserInfoTVC.h"
+#include "net/RequestOutcome.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
@@ -84,6 +85,8 @@ void PVUserInfoTVC::saveImage(const QImage& image) {
 
 void PVUserInfoTVC::sendChangeHeadHttp(const QImage& image) {
     if (image.isNull()) return;
+    // After an act whose outcome is unknown, the upload waits for the profile read again.
+    if (!m_gate->begin()) return;
     ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     // A refusal without a text "msg" only ends the busy indicator.
     static const AccountReply::Rules rules{.refusalWithoutMsg = AccountReply::Tell::Nothing,
@@ -101,6 +104,16 @@ void PVUserInfoTVC::sendChangeHeadHttp(const QImage& image) {
         ProgressHUD::showSuccess(kHeadChanged, 1.0);
         if (self && self->m_headIcon) self->m_headIcon->setImage(QPixmap::fromImage(image));
     };
-    UserAPI::changeUserHeadIconWithUserId(UserAPI::getUserId(), UserInfoHelper::share()->getPwd(), image,
-                                          AccountReply::completion(this, rules, std::move(steps)));
+    const QString headBefore = Values::textOrEmpty(UserInfoHelper::share()->getUserInfo(), "head");
+    UserAPI::changeUserHeadIconWithUserId(
+        UserAPI::getUserId(), UserInfoHelper::share()->getPwd(), image,
+        AccountReply::endingAct(
+            m_gate, [self, headBefore, told = AccountReply::completion(this, rules, std::move(steps))](
+                        const QVariant& reply, const HttpError& error) {
+                // Whether the head was changed is not known: the profile read again tells.
+                if (self)
+                    self->m_headBeforeUnknown =
+                        RequestOutcome::unknown(error) ? std::optional(headBefore) : std::nullopt;
+                told(reply, error);
+            }));
 }

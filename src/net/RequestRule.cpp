@@ -47,13 +47,6 @@ void checkAct(const Row* row, const QString& what) {
 
 const QStringList& notYetGated() {
     static const QStringList pages{
-        // the profile and the account's settings
-        QStringLiteral("PVNickNameChangVC"),   // not yet gated: "user/alias/update"
-        QStringLiteral("PVUserInfoTVC"),       // not yet gated: "app/update/sex", "user/head/update"
-        QStringLiteral("PVResurePwdVC"),       // not yet gated: "user/update/pwd"
-        QStringLiteral("ChangePhoneNumberVC"), // not yet gated: "user/phone/update"
-        // the feedback list
-        QStringLiteral("PVFeedbackListViewController"), // not yet gated: "feedback/delete"
     };
     return pages;
 }

@@ -6,7 +6,9 @@
 #include "PropertyLook.h"
 #include "PropertyScenes.h"
 #include "WebPageSupport.h"
+#include "account/AccountReply.h"
 #include "net/ReplyEnvelope.h"
+#include "net/RequestOutcome.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/controls/ProgressHUD.h"
@@ -21,6 +23,7 @@
 #include "ui/RequestIndicator.h"
 
 #include <QPushButton>
+#include <algorithm>
 
 namespace {
 const QString kEmptyTip = QStringLiteral("亲，还没有你要的数据哦");
@@ -70,6 +73,9 @@ void PVFeedbackListViewController::viewDidLoad() {
     m_mTableView->setTableFooterView(footer);
     m_mTableView->setDataSource(this);
     m_mTableView->setDelegate(this);
+    m_gate = new ActGate(
+        this, [this](ActGate::Settled settled) { readAgain(std::move(settled)); },
+        WebPageSupport::kNetworkTip);
     loadData();
 }
 
@@ -96,7 +102,10 @@ void PVFeedbackListViewController::handleList(const QVariant& reply, const HttpE
         showFailure(0, QStringLiteral("数据异常"));
         return;
     }
-    const QVariantList list = Values::list(reply.toMap(), ReplyEnvelope::Result);
+    showList(Values::list(reply.toMap(), ReplyEnvelope::Result));
+}
+
+void PVFeedbackListViewController::showList(const QVariantList& list) {
     if (list.isEmpty()) {
         showFailure(0, kEmptyTip);
         return;
@@ -104,6 +113,29 @@ void PVFeedbackListViewController::handleList(const QVariant& reply, const HttpE
     if (LoadFailView* failure = loadFaildView()) failure->hide();
     m_mData = list;
     m_mTableView->reloadData();
+}
+
+void PVFeedbackListViewController::readAgain(ActGate::Settled settled) {
+    const QPointer<PVFeedbackListViewController> self(this);
+    UserAPI::getFeedbackListWithUserId(
+        UserAPI::getUserId(), [self, settled](const QVariant& reply, const HttpError& error) {
+            const bool read = !error && ReplyEnvelope::code(reply) == ReplyEnvelope::Success;
+            if (read) PVUnreadService::listLoaded(PVUnreadService::Feedback);
+            if (!self) return;
+            const std::optional<QVariant> deleted =
+                read ? std::exchange(self->m_unknownDeletion, std::nullopt) : self->m_unknownDeletion;
+            settled(read);
+            if (!read) return;
+            const QVariantList list = Values::list(reply.toMap(), ReplyEnvelope::Result);
+            // A message in doubt that the server no longer lists was deleted.
+            const bool gone =
+                deleted && std::none_of(list.cbegin(), list.cend(), [&deleted](const QVariant& row) {
+                    return Values::textOrEmpty(row.toMap().value(QStringLiteral("id"))) ==
+                           Values::textOrEmpty(*deleted);
+                });
+            if (gone) ProgressHUD::showSuccess(QStringLiteral("删除成功"));
+            self->showList(list);
+        });
 }
 
 void PVFeedbackListViewController::showFailure(int status, const QString& tip) {
@@ -123,29 +155,36 @@ void PVFeedbackListViewController::tooFeedbackAddVC(QAbstractButton*) {
 
 void PVFeedbackListViewController::deleteFeedbackWithId(const QVariant& feedbackId,
                                                         const IndexPath& indexPath) {
+    // After a deletion whose outcome is unknown, the tap waits for the list read again.
+    if (!m_gate->begin()) return;
     ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     const QPointer<PVFeedbackListViewController> self(this);
     // The record, not its row number, says what leaves the list: a reload may come between.
     const QVariant record = m_mData.value(indexPath.row);
     RequestIndicator::show(UserAPI::deleteFeedbackWithId(
-        feedbackId, [self, record](const QVariant& reply, const HttpError& error) {
-            if (error) {
-                ProgressHUD::showError(UserAPI::processErrorMessage(error));
-                return;
-            }
-            if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {
-                ProgressHUD::showError(QStringLiteral("删除失败"));
-                return;
-            }
-            ProgressHUD::showSuccess(QStringLiteral("删除成功"));
-            if (!self) return;
-            const qsizetype row = self->m_mData.indexOf(record);
-            if (row < 0) return;
-            self->m_mData.removeAt(row);
-            self->m_mTableView->deleteRowsAtIndexPaths({IndexPath::forRow(int(row), 0)},
-                                                       TableView::RowAnimation::None);
-            if (self->m_mData.isEmpty()) self->showFailure(0, kEmptyTip);
-        }));
+        feedbackId, AccountReply::endingAct(
+                        m_gate, [self, record, feedbackId](const QVariant& reply, const HttpError& error) {
+                            // Whether the message was deleted is not known: the list read again tells.
+                            if (self)
+                                self->m_unknownDeletion =
+                                    RequestOutcome::unknown(error) ? std::optional(feedbackId) : std::nullopt;
+                            if (error) {
+                                ProgressHUD::showError(UserAPI::processErrorMessage(error));
+                                return;
+                            }
+                            if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {
+                                ProgressHUD::showError(QStringLiteral("删除失败"));
+                                return;
+                            }
+                            ProgressHUD::showSuccess(QStringLiteral("删除成功"));
+                            if (!self) return;
+                            const qsizetype row = self->m_mData.indexOf(record);
+                            if (row < 0) return;
+                            self->m_mData.removeAt(row);
+                            self->m_mTableView->deleteRowsAtIndexPaths({IndexPath::forRow(int(row), 0)},
+                                                                       TableView::RowAnimation::None);
+                            if (self->m_mData.isEmpty()) self->showFailure(0, kEmptyTip);
+                        })));
 }
 
 int PVFeedbackListViewController::numberOfRowsInSection(TableView*, int) {

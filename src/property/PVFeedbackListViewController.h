@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/ui/controls/ActGate.h"
 #include "platform/ui/lists/TableViewDataSource.h"
 #include "platform/ui/lists/TableViewDelegate.h"
 #include "shell/PVBaseViewController.h"
 
 #include <QPointer>
 #include <QVariantList>
+#include <optional>
 
 class HttpError;
 #include "platform/ui/lists/TableView.h"
@@ -14,6 +16,11 @@ class HttpError;
 // orders them. Each successful list reply clears the feedback unread counter and the feedback
 // entries of the message list file. A row swiped and "删除" confirmed deletes the message on the
 // server ("feedback/delete"); "添加" opens the form; a row opens its detail.
+//
+// The deletion is the page's act (ActGate). When its outcome is unknown (the wait cancelled, the
+// answer lost) or it was refused, the list is read again, quietly, and shown: a message in doubt
+// that the server no longer lists was deleted ("删除成功"). No deletion goes until that read has
+// ended.
 //
 // Object names for tests: "mTableView", "addFeedbackBtn".
 class PVFeedbackListViewController final : public PVBaseViewController,
@@ -50,7 +57,13 @@ protected:
 private:
     void handleList(const QVariant& reply, const HttpError& error);
     void showFailure(int status, const QString& tip);
+    // Shows the server's list (the load-failure view's tip when it is empty).
+    void showList(const QVariantList& list);
+    void readAgain(ActGate::Settled settled);
 
     QPointer<TableView> m_mTableView;
     QVariantList m_mData;
+    QPointer<ActGate> m_gate;
+    // The "id" of a message whose deletion's outcome is not known, until the list is read again.
+    std::optional<QVariant> m_unknownDeletion;
 };

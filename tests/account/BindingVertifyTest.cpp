@@ -149,6 +149,30 @@ private Q_SLOTS:
         QTRY_COMPARE(manager->bindArry(), QVariantList{kBoundHouse});
     }
 
+    // 取消 on the busy indicator before the binding goes (0.3 s after the tap) sends nothing: the
+    // indicator goes, the button takes a new tap, and that one binds, once.
+    void cancelBeforeSending() {
+        base().setPayload("user/bind", QVariantMap());
+        Stack stack;
+        VertifyPage* page = openPage(stack);
+        vertifyCodeField(page)->setText(QStringLiteral("123456"));
+        QPushButton* bind = button(page->view(), "bindBtn");
+        tap(bind);
+        QVERIFY(!bind->isEnabled());
+        QVERIFY(ProgressHUD::hasCancel());
+        // The moment the binding would have gone: a timer of the same delay, started after it.
+        bool due = false;
+        QObject moment;
+        Timer::after(VertifyPage::kSendDelaySeconds, &moment, [&due] { due = true; });
+        QVERIFY(ProgressHUD::pressCancel());
+        QVERIFY(bind->isEnabled());
+        QTRY_VERIFY(due);
+        QVERIFY(!ProgressHUD::isVisible());
+        tap(bind);
+        QTRY_COMPARE(alertMessage(), QStringLiteral("恭喜你已成功绑定该房间"));
+        QCOMPARE(base().requestsTo("user/bind").size(), 1);
+    }
+
     void refusedBinding_data() {
         QTest::addColumn<int>("code");
         QTest::newRow("refused") << 300;

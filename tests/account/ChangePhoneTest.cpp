@@ -13,6 +13,7 @@ using namespace AccountTest;
 namespace {
 const QString kCodePath = QStringLiteral("user/update/phone/code");
 const QString kPhoneUpdatePath = QStringLiteral("user/phone/update");
+const QString kCheckPasswordPath = QStringLiteral("user/check/pwd");
 const QString kOldPhone = QStringLiteral("13800000001");
 const QString kNewPhone = QStringLiteral("13912345678");
 
@@ -182,9 +183,12 @@ private Q_SLOTS:
     }
 
     // Without a code asked for on the page there is no "sessionId"; 400 brings the re-login alert
-    // and the page stays.
+    // and the page stays. Tried again, the page reads the account first (its password checked, as
+    // the session is ended on every path: 400 again): the alert comes again, and neither a second
+    // change nor a login goes.
     void changeWithoutCodeAndTakenOver() {
         base().setMessage(kPhoneUpdatePath, 400, QStringLiteral("您的账号已在其他地方登录"));
+        base().setMessage(kCheckPasswordPath, 400, QStringLiteral("您的账号已在其他地方登录"));
         PhonePage phone;
         phone.input("phoneNumTfd")->setText(kNewPhone);
         phone.input("verifyCode")->setText(QStringLiteral("123456"));
@@ -194,11 +198,14 @@ private Q_SLOTS:
         QCOMPARE(alertMessage(), QStringLiteral("您的账号已在其他地方登录"));
         QVERIFY(!base().requestsTo(kPhoneUpdatePath).value(0).form.contains("sessionId"));
         alert()->pressButton(QStringLiteral("取消"));
-        // Tried again: the second alert comes with a later reply, and the page is still there.
+        // Tried again: the second alert comes with the read's reply, and the page is still there.
         tap(phone.control("sureBtn"));
-        QTRY_COMPARE(base().requestsTo(kPhoneUpdatePath).size(), 2);
+        QTRY_COMPARE(base().requestsTo(kCheckPasswordPath).size(), 1);
         QTRY_VERIFY(alert());
+        QCOMPARE(alertMessage(), QStringLiteral("您的账号已在其他地方登录"));
         QCOMPARE(phone.stack.top(), phone.page);
+        QCOMPARE(base().requestsTo(kPhoneUpdatePath).size(), 1);
+        QVERIFY(base().requestsTo(QStringLiteral("user/login")).isEmpty());
         QCOMPARE(UserInfoHelper::share()->getPhoneNum(), kOldPhone);
     }
 

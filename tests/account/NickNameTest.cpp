@@ -80,7 +80,8 @@ private Q_SLOTS:
         }
         QCOMPARE(ProgressHUD::status(), refusal);
         QCOMPARE(ProgressHUD::imageName(), QStringLiteral("public_showInfo"));
-        // A fitting name sent next, and answered: the only request the server heard.
+        // A fitting name sent next, and accepted: the only request the server heard.
+        base().setPayload(kAliasPath, QVariantMap());
         pages.nickName()->setText(QStringLiteral("ab"));
         tap(pages.submit());
         QTRY_COMPARE(base().requestsTo(kAliasPath).size(), 1);

@@ -221,10 +221,12 @@ private Q_SLOTS:
                                 << "abc123"
                                 << "abc124"
                                 << "两次密码输入不一致" << 1;
+        // The refused change's read again checks the new password (the server refuses it: not
+        // changed).
         QTest::newRow("valid, update refused") << "123456"
                                                << "abc123"
                                                << "abc123"
-                                               << "" << 1;
+                                               << "" << 2;
     }
     void changeChecks() {
         QFETCH(QString, old);
@@ -241,10 +243,12 @@ private Q_SLOTS:
         else
             QTRY_VERIFY(m_f->told(QStringLiteral("修改失败")));
         QTRY_VERIFY(!ProgressHUD::isVisible());
-        QCOMPARE(base().requestsTo(kCheckPath).size(), checks);
+        QTRY_COMPARE(base().requestsTo(kCheckPath).size(), checks);
         QCOMPARE(base().requestsTo(kPasswordUpdatePath).size(), refusal.isEmpty() ? 1 : 0);
         if (checks)
             QCOMPARE(base().requestsTo(kCheckPath).first().form.value("password").toString(), md5(old));
+        if (checks > 1)
+            QCOMPARE(base().requestsTo(kCheckPath).last().form.value("password").toString(), md5(password));
     }
 
     // A wrong current password is "当前密码错误" and no update.
@@ -257,7 +261,9 @@ private Q_SLOTS:
         QVERIFY(UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin));
     }
 
-    // Code 400 at either step: the re-login alert over the page, which stays.
+    // Code 400 at either step: the re-login alert over the page, which stays. Tried again (the
+    // session ended: the check is 400 too), the alert comes again with the check's reply (after
+    // the change's 400 it is the change's read again), and no change goes.
     void loginTakenOver_data() {
         QTest::addColumn<QString>("path");
         QTest::newRow("check") << kCheckPath;
@@ -272,12 +278,17 @@ private Q_SLOTS:
         QTRY_VERIFY(alert());
         QCOMPARE(alertMessage(), QStringLiteral("您的账号已在其他地方登录"));
         alert()->pressButton(QStringLiteral("取消"));
-        // Tried again: the second alert comes with a later reply, and the page is still there.
-        const int asked = int(base().requestsTo(path).size());
+        base().setMessage(kCheckPath, 400, QStringLiteral("您的账号已在其他地方登录"));
+        const int checked = int(base().requestsTo(kCheckPath).size());
+        const int changed = int(base().requestsTo(kPasswordUpdatePath).size());
         change.confirm(QStringLiteral("123456"), QStringLiteral("abc123"), QStringLiteral("abc123"));
-        QTRY_COMPARE(base().requestsTo(path).size(), asked + 1);
+        QTRY_COMPARE(base().requestsTo(kCheckPath).size(), checked + 1);
         QTRY_VERIFY(alert());
+        QCOMPARE(alertMessage(), QStringLiteral("您的账号已在其他地方登录"));
         QCOMPARE(change.stack.top(), change.page);
+        QCOMPARE(base().requestsTo(kPasswordUpdatePath).size(), changed);
+        QCOMPARE(base().requestsTo(kCheckPath).last().form.value("password").toString(),
+                 md5(path == kCheckPath ? QStringLiteral("123456") : QStringLiteral("abc123")));
     }
 
     // A change: "密码修改成功，请重新登录", then 0.2 s later "isLogin" NO, "LoginOut", the login pages

@@ -1,6 +1,7 @@
 #include "SceneWalk.h"
 #include "platform/ui/controls/AlertController.h"
 #include "sim/broker/MqttBrokerSim.h"
+#include "sim/estate/DemoEstateServer.h"
 #include "sim/gateway/GatewayCommandSim.h"
 #include "support/TestSupport.h"
 #include "ui/SharedScenes.h"
@@ -30,9 +31,11 @@ constexpr double kIndicatorSeconds = 1.0;
 constexpr double kRereadSeconds = 2.0;
 
 // The acting controls of the scenes, the ones that send a request or a gateway command changing
-// what the other side keeps, and a person's way to each: the controls tapped first (object names,
-// comma-separated: a kind panel's title and kind), the text typed into the form's fields first
-// ("field=text" pairs separated by ";", by object name), then the first visible control of that
+// what the other side keeps, and a person's way to each: the controls tapped first (comma-separated:
+// object names, as a kind panel's title and kind, or a list's row as DemoScenes::controlNamed()
+// names it; a "field=text" there is typed, as a phone number before its code is asked for), the
+// text typed into the form's fields next ("field=text" pairs separated by ";", by object name;
+// kSmsCode stands for the text message code the sandbox sends), then the first visible control of that
 // object name (and of that text, if given: rows reuse one control for several acts) on the
 // scene's window, the row strip of that object name around it that a finger swipes aside first
 // (if its row hides its acts behind a swipe), and the title of the alert button that confirms it,
@@ -47,6 +50,8 @@ struct Act {
     const char* swipe;
     const char* confirm;
     const char* reread;
+    // The page sends its act a moment after the tap, under its busy indicator: 取消 once it went.
+    bool sentLater = false;
 };
 const QList<Act> kActs{
     {"MainStoryboard/LSMyMessageViewController", "", "", "deleteBtn", "", "", "确定", "users/messages"},
@@ -68,7 +73,20 @@ const QList<Act> kActs{
      "feedback/list"},
     {"MainStoryboard/PVAddCompaintViewController", "", "mTextView=楼下夜里太吵，已经连续一周了", "submitBtn",
      "", "", "", "advice/load"},
+    {"MainStoryboard/InviteBindVC", "", "inviteCodeTfd=8A3K", "bingBtn", "", "", "", "user/req/binds"},
+    {"MainStoryboard/PVBindingVertify", "phoneNumTf=13800000001,sendMsgBtn", "vertifyCodeTf={sms}", "bindBtn",
+     "", "", "", "user/req/binds", true},
+    {"MainStoryboard/UnbindVillageVC", "sendMsgBtn", "verifyTextField={sms}", "unbindBtn", "", "", "",
+     "owner/bind/info"},
+    // A room of the village's structure, each level picked from its list.
+    {"MainStoryboard/PVSendBindingHouseVC",
+     "fenqiTfd,TableView#mTableView row 0.0,buildingTfd,TableView#mTableView row 0.0,danyuanTfd,"
+     "TableView#mTableView row 0.0,floorTfd,TableView#mTableView row 0.0,houseNumTfd,"
+     "TableView#mTableView row 0.1",
+     "vertifyCodeTf=王业主;phoneNumTf=13800000002", "bindBtn", "", "", "", "owner/audit/info"},
 };
+// What kActs' typed text writes for the text message code the sandbox sends.
+constexpr char kSmsCode[] = "{sms}";
 // Acts whose page reads nothing again after a cancel yet (no ActGate): their check of the read
 // again is expected to fail until it does (then the mark goes).
 const QStringList kNotGatedYet{};
@@ -80,9 +98,7 @@ const QStringList kNotGatedYet{};
 // - the repair request's 提交 (PVAddRepairVC, typed "callTextField", "mobileTextField",
 //   "contentTextView"; its read again would be "user/ser/load"): the check's tap on its 提交 brings
 //   no busy indicator yet, for a reason still to be found;
-// - binding, unbinding and owner verification (PVSendBindingHouseVC, PVUnbindVillageVC,
-//   PVBindingVertify): their act needs the text message code the sandbox sends for that act,
-//   which the check does not read yet; the vote (AdviceVC): not walked yet.
+// - the vote (AdviceVC): not walked yet.
 
 // Scenes this check cannot walk, with the reason.
 struct LeftOut {
@@ -173,13 +189,27 @@ QAbstractButton* firstVisible(QWidget* window, const char* name, const char* tex
     return nullptr;
 }
 
-// Taps each control of the comma-separated object names in turn, as a person does once the page
-// has settled; false when one is not there.
+bool typeInto(QWidget* window, const QString& typed);
+
+// Taps each of the comma-separated controls in turn (the first visible widget of that object name,
+// or the list row or grid item that DemoScenes::controlNamed() finds; types a "field=text" one),
+// as a person does once the page has settled; false when one is not there.
 bool reach(LaunchedApp* launched, const char* controls) {
     for (const QString& name : QString::fromUtf8(controls).split(u',', Qt::SkipEmptyParts)) {
-        QAbstractButton* control = firstVisible(launched->window(), name.toLatin1().constData(), "");
-        if (!control) return false;
-        ShellTest::tapInWindow(control);
+        if (name.contains(u'=')) {
+            if (!typeInto(launched->window(), name)) return false;
+            continue;
+        }
+        QWidget* control = nullptr;
+        for (QWidget* each : launched->window()->findChildren<QWidget*>(name))
+            if (each->isVisible()) control = control ? control : each;
+        if (control)
+            ShellTest::tapInWindow(control);
+        else if (const std::optional<DemoScenes::Control> row =
+                     DemoScenes::controlNamed(launched->window(), name))
+            QTest::mouseClick(launched->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, row->at);
+        else
+            return false;
         if (!launched->settle().isEmpty()) return false;
     }
     return true;
@@ -201,8 +231,8 @@ bool swipeOpen(QWidget* window, QWidget* control, const char* stripName) {
 
 // Types each "field=text" of `typed` into the first visible field of that object name, as a
 // finger and keyboard do; false when a field is not there.
-bool typeInto(QWidget* window, const char* typed) {
-    for (const QString& pair : QString::fromUtf8(typed).split(u';', Qt::SkipEmptyParts)) {
+bool typeInto(QWidget* window, const QString& typed) {
+    for (const QString& pair : typed.split(u';', Qt::SkipEmptyParts)) {
         const QString name = pair.section(u'=', 0, 0);
         QWidget* field = nullptr;
         for (QWidget* each : window->findChildren<QWidget*>(name))
@@ -218,9 +248,15 @@ bool typeInto(QWidget* window, const char* typed) {
         }
     }
     // Done typing: a tap beside the fields puts the keyboard away.
-    if (QWidget* focused = QApplication::focusWidget(); focused && *typed) focused->clearFocus();
+    if (QWidget* focused = QApplication::focusWidget(); focused && !typed.isEmpty()) focused->clearFocus();
     // The page comes to rest where the keyboard leaves it.
-    return !*typed || TestSupport::waitUntilStill(window);
+    return typed.isEmpty() || TestSupport::waitUntilStill(window);
+}
+
+// An act's typed text, with the text message code the sandbox sends in kSmsCode's place.
+QString typedFor(LaunchedApp* launched, const char* typed) {
+    return QString::fromUtf8(typed).replace(QLatin1String(kSmsCode),
+                                            launched->sandbox.demoEstate()->estate().smsCode());
 }
 
 QString listed(const QStringList& texts) {
@@ -375,14 +411,20 @@ private Q_SLOTS:
         for (const Act& act : kActs) {
             if (scene != QLatin1String(act.scene)) continue;
             reset(launched);
-            QVERIFY(open(launched, scene, 0));
+            // As a person gets there: through its opener, with what that gives it (the house to
+            // bind or unbind).
+            launched->setAnswerDelay(0);
+            QVERIFY(launched->openAsReached(scene));
             QVERIFY2(launched->settle().isEmpty(), "the scene did not load");
             QVERIFY2(reach(launched, act.reach), act.reach);
-            QVERIFY2(typeInto(launched->window(), act.typed), act.typed);
+            QVERIFY2(typeInto(launched->window(), typedFor(launched, act.typed)), act.typed);
             ViewController* acting = pageInFront(launched->window());
             QAbstractButton* control =
                 acting ? firstVisible(launched->window(), act.control, act.text) : nullptr;
             QVERIFY2(control && control->isVisible(), act.control);
+            // A person taps once the messages of the way there (a code sent) have gone.
+            QVERIFY2(runUntil([] { return !ProgressHUD::isVisible(); }, kSettleMs),
+                     qPrintable(QStringLiteral("%1: \"%2\" stayed").arg(act.control, ProgressHUD::status())));
             if (*act.swipe)
                 QVERIFY2(swipeOpen(launched->window(), control, act.swipe),
                          qPrintable(QStringLiteral("%1: its row did not swipe aside").arg(act.control)));
@@ -390,6 +432,7 @@ private Q_SLOTS:
             const QString reread = QString::fromUtf8(act.reread);
             std::optional<SlowGateway> slowGateway;
             if (reread.startsWith(QLatin1String("gateway "))) slowGateway.emplace(launched);
+            const SentSince sinceTap(launched);
             ShellTest::tapInWindow(control);
             if (*act.confirm) {
                 QVERIFY2(runUntil([] { return !AlertController::visibleAlerts().isEmpty(); }, kSettleMs),
@@ -399,6 +442,9 @@ private Q_SLOTS:
             QVERIFY2(cancellableWait(kIndicatorSeconds),
                      qPrintable(QStringLiteral("%1: no busy indicator to cancel (it shows \"%2\")")
                                     .arg(act.control, ProgressHUD::status())));
+            if (act.sentLater)
+                QVERIFY2(runUntil([&sinceTap] { return !sinceTap.sent().isEmpty(); }, kSettleMs),
+                         qPrintable(QStringLiteral("%1: the act did not go").arg(act.control)));
             const SentSince afterCancel(launched);
             const QStringList told =
                 cancelWatched(watch, kRereadSeconds, [&] { return afterCancel.has(reread); });

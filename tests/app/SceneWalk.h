@@ -244,6 +244,10 @@ struct LaunchedApp {
         return SceneOpener::open(name.storyboard, name.identifier);
     }
 
+    // Opens the scene the way a person gets there: through its opener where DemoScenes lists one
+    // (with what the opener gives it, say the house to bind or unbind), else as open() does.
+    bool openAsReached(const QString& scene) { return reach(scene, {}); }
+
 private:
     bool reach(const QString& scene, const std::function<void()>& beforeOpening) {
         const DemoScenes::OpenedThrough* through = DemoScenes::openerOf(scene);

@@ -136,7 +136,8 @@ private Q_SLOTS:
         QVERIFY(!alert());
     }
 
-    // Deleting the last row sends its id and leaves the empty look; a refusal keeps the row.
+    // Deleting the last row sends its id and leaves the empty look; a refusal keeps the row, and
+    // the list is read again before the next deletion goes.
     void deleteRows() {
         server().setPayload(kFeedbackListPath, QVariantList{feedbackRecord(7, 0)});
         PVFeedbackListViewController* list = openList();
@@ -145,6 +146,10 @@ private Q_SLOTS:
         list->commitEditingStyle(list->mTableView(), TableViewCell::EditingStyle::Delete, {0, 0});
         QTRY_COMPARE(hudText(), QStringLiteral("删除失败"));
         QCOMPARE(list->mData().size(), 1);
+        QTRY_COMPARE(server().requestsTo(kFeedbackListPath).size(), 2);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QCOMPARE(list->mData().size(), 1);
+        QCOMPARE(server().requestsTo(kFeedbackDeletePath).size(), 1);
         server().setPayload(kFeedbackDeletePath, QVariant());
         list->commitEditingStyle(list->mTableView(), TableViewCell::EditingStyle::Delete, {0, 0});
         QTRY_COMPARE(hudText(), QStringLiteral("删除成功"));

@@ -1,14 +1,8 @@
 #include "RepairFixture.h"
 #include "account/ActInDoubt.h"
-#include "net/EndpointTable.h"
-#include "platform/foundation/Timer.h"
 #include "property/PVAdviceVC.h"
 #include "property/PVFeedbackListViewController.h"
 #include "property/PVFeedbackViewController.h"
-#include "sim/DemoEstateClient.h"
-#include "sim/estate/DemoEstateServer.h"
-#include "support/RoleSimFixture.h"
-#include "support/TestSupport.h"
 
 #include <QPlainTextEdit>
 #include <algorithm>
@@ -36,28 +30,16 @@ using namespace PropertyActsInDoubt;
 class PropertyActsInDoubtTest final : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<RoleSimFixture<DemoEstateServer>> m_base;
-    std::unique_ptr<Stack> m_stack;
-    DemoEstateServer& server() { return m_base->server(); }
+    std::unique_ptr<ActInDoubt::World> m_world;
+    DemoEstateServer& server() { return m_world->server(); }
+    Stack& stack() { return m_world->stack(); }
 
 private Q_SLOTS:
     void init() {
-        TestSupport::freshState();
-        Timer::setRate(20);
-        registerScenes();
-        m_base = std::make_unique<RoleSimFixture<DemoEstateServer>>(EndpointTable::Server::Base);
-        m_stack = std::make_unique<Stack>();
-        selectVillage("101", QStringLiteral("栖木花园"));
-        QCOMPARE(
-            DemoEstateClient::logIn(DemoEstateClient::kDemoPhone, DemoEstateClient::kDemoPassword).code(),
-            200);
-        UserDefaults::standardUserDefaults()->setBool(true, UserDefaultsKeys::IsLogin);
+        m_world = std::make_unique<ActInDoubt::World>(20);
+        QVERIFY(ActInDoubt::World::logIn());
     }
-    void cleanup() {
-        m_stack.reset();
-        m_base.reset();
-        ProgressHUD::dismiss();
-    }
+    void cleanup() { m_world.reset(); }
 
     // 意见反馈: filed by the server, the form shows it sent and returns to 意见列表, which lists
     // the text once; not handled, the form stays filled and a second 提交 files it, once.
@@ -71,10 +53,10 @@ private Q_SLOTS:
         auto* list = qobject_cast<PVFeedbackListViewController*>(
             Storyboard::instantiate("MainStoryboard", "PVFeedbackListViewController"));
         QVERIFY(list);
-        m_stack->push(list);
+        stack().push(list);
         QTRY_COMPARE(list->mData().size(), 2);
-        tap(button(m_stack->window, "addFeedbackBtn"));
-        auto* form = qobject_cast<PVFeedbackViewController*>(m_stack->top());
+        tap(button(stack().window, "addFeedbackBtn"));
+        auto* form = qobject_cast<PVFeedbackViewController*>(stack().top());
         QVERIFY(form);
         form->view()->findChild<QPlainTextEdit*>("mTextView")->setPlainText(kText);
         QPushButton* submit = button(form->view(), "submitBtn");
@@ -88,12 +70,12 @@ private Q_SLOTS:
             // The form reads the messages again.
             QTRY_COMPARE(server().requestsTo("feedback/list").size(), listReads + 1);
             QTRY_VERIFY(!ProgressHUD::isVisible());
-            QCOMPARE(m_stack->top(), static_cast<ViewController*>(form));
+            QCOMPARE(stack().top(), static_cast<ViewController*>(form));
             QVERIFY(submit->isEnabled());
             tap(submit);
             QTRY_COMPARE(server().requestsTo(path).size(), 2);
         }
-        QTRY_COMPARE(m_stack->top(), static_cast<ViewController*>(list));
+        QTRY_COMPARE(stack().top(), static_cast<ViewController*>(list));
         QVERIFY(hud.statuses.contains(QStringLiteral("提交成功，感谢你的反馈")));
         QTRY_COMPARE(list->mData().size(), 3);
         QCOMPARE(withContent(list->mData(), kText), 1);
@@ -101,12 +83,51 @@ private Q_SLOTS:
         QCOMPARE(server().requestsTo(path).size(), acted ? 1 : 2);
     }
 
+    // 意见列表's 删除 of its first message, cancelled while the server deletes it: the list is read
+    // again and no longer shows it, "删除成功" is told, and 删除 on the first row now deletes the
+    // message shown there, once (the deleted one is never sent again: the server would refuse it,
+    // "删除失败").
+    void feedbackDeletion() {
+        auto* list = qobject_cast<PVFeedbackListViewController*>(
+            Storyboard::instantiate("MainStoryboard", "PVFeedbackListViewController"));
+        QVERIFY(list);
+        stack().push(list);
+        QTRY_COMPARE(list->mData().size(), 2);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        const auto idAt = [list](int row) { return list->mData().value(row).toMap().value("id").toString(); };
+        const QString first = idAt(0);
+        const QString second = idAt(1);
+        const QString path = QStringLiteral("feedback/delete");
+        ActInDoubt::hold(server(), path, true);
+        const qsizetype listReads = server().requestsTo("feedback/list").size();
+        HudRecorder hud;
+        QTest::ignoreMessage(QtInfoMsg,
+                             qPrintable(QStringLiteral("demo estate: feedback %1 deleted").arg(first)));
+        list->commitEditingStyle(list->mTableView(), TableViewCell::EditingStyle::Delete, {0, 0});
+        ActInDoubt::cancel(server(), path, 1);
+        QTRY_COMPARE(server().requestsTo("feedback/list").size(), listReads + 1);
+        QTRY_COMPARE(list->mData().size(), 1);
+        QCOMPARE(idAt(0), second);
+        QCOMPARE(list->mTableView()->numberOfRowsInSection(0), 1);
+        QTRY_VERIFY(hud.statuses.contains(QStringLiteral("删除成功")));
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+
+        QTest::ignoreMessage(QtInfoMsg,
+                             qPrintable(QStringLiteral("demo estate: feedback %1 deleted").arg(second)));
+        list->commitEditingStyle(list->mTableView(), TableViewCell::EditingStyle::Delete, {0, 0});
+        QTRY_COMPARE(server().requestsTo(path).size(), 2);
+        QTRY_VERIFY(list->mData().isEmpty());
+        QCOMPARE(server().requestsTo(path).last().form.value("id").toString(), second);
+        QVERIFY(!ActInDoubt::toldFailure(hud));
+        QVERIFY(!hud.statuses.contains(QStringLiteral("删除失败")));
+    }
+
     // 我要投票 in the open poll of 17 residents: counted by the server, the poll shows its
     // results with 我已投票 disabled and 18 residents; no second vote goes ("您已经投过票了").
     void vote() {
         auto* advice = qobject_cast<PVAdviceVC*>(Storyboard::instantiate("MainStoryboard", "AdviceVC"));
         QVERIFY(advice);
-        m_stack->push(advice);
+        stack().push(advice);
         QTRY_COMPARE(advice->adviceTableVivew()->numberOfSections(), 4);
         QTRY_VERIFY(!ProgressHUD::isVisible());
         QCOMPARE(advice->arryData().value(0).toMap().value("num").toString(), QStringLiteral("17"));

@@ -1,13 +1,7 @@
 #include "RepairFixture.h"
 #include "account/ActInDoubt.h"
-#include "net/EndpointTable.h"
-#include "platform/foundation/Timer.h"
 #include "property/PVAddCompaintViewController.h"
 #include "property/PVComplaintViewController.h"
-#include "sim/DemoEstateClient.h"
-#include "sim/estate/DemoEstateServer.h"
-#include "support/RoleSimFixture.h"
-#include "support/TestSupport.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -33,28 +27,16 @@ qsizetype withText(const QVariantList& records, const QString& field, const QStr
 class RequestFormInDoubtTest final : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<RoleSimFixture<DemoEstateServer>> m_base;
-    std::unique_ptr<Stack> m_stack;
-    DemoEstateServer& server() { return m_base->server(); }
+    std::unique_ptr<ActInDoubt::World> m_world;
+    DemoEstateServer& server() { return m_world->server(); }
+    Stack& stack() { return m_world->stack(); }
 
 private Q_SLOTS:
     void init() {
-        TestSupport::freshState();
-        Timer::setRate(20);
-        registerScenes();
-        m_base = std::make_unique<RoleSimFixture<DemoEstateServer>>(EndpointTable::Server::Base);
-        m_stack = std::make_unique<Stack>();
-        selectVillage("101", QStringLiteral("栖木花园"));
-        QCOMPARE(
-            DemoEstateClient::logIn(DemoEstateClient::kDemoPhone, DemoEstateClient::kDemoPassword).code(),
-            200);
-        UserDefaults::standardUserDefaults()->setBool(true, UserDefaultsKeys::IsLogin);
+        m_world = std::make_unique<ActInDoubt::World>(20);
+        QVERIFY(ActInDoubt::World::logIn());
     }
-    void cleanup() {
-        m_stack.reset();
-        m_base.reset();
-        ProgressHUD::dismiss();
-    }
+    void cleanup() { m_world.reset(); }
 
     void cancelledSubmit_data() {
         QTest::addColumn<bool>("repair");
@@ -76,15 +58,15 @@ private Q_SLOTS:
         ViewController* list =
             Storyboard::instantiate("MainStoryboard", repair ? "RepairVC" : "PVComplaintViewController");
         QVERIFY(list);
-        m_stack->push(list);
+        stack().push(list);
         QTRY_VERIFY(!server().requestsTo(listPath).isEmpty());
         QTRY_VERIFY(!ProgressHUD::isVisible());
         const auto rows = [list, repair] {
             return repair ? qobject_cast<PVRepairVC*>(list)->arryData()
                           : qobject_cast<PVComplaintViewController*>(list)->mData();
         };
-        tap(button(m_stack->window, repair ? "addRepairBtn" : "addComplaintBtn"));
-        auto* form = qobject_cast<RequestFormPage*>(m_stack->top());
+        tap(button(stack().window, repair ? "addRepairBtn" : "addComplaintBtn"));
+        auto* form = qobject_cast<RequestFormPage*>(stack().top());
         QVERIFY(form);
         QTRY_VERIFY(!form->vInfoDic().isEmpty());
         QTRY_VERIFY(!ProgressHUD::isVisible());
@@ -105,12 +87,12 @@ private Q_SLOTS:
             // The form reads the list again, and stays.
             QTRY_COMPARE(server().requestsTo(listPath).size(), listReads + 1);
             QTRY_VERIFY(!ProgressHUD::isVisible());
-            QCOMPARE(m_stack->top(), static_cast<ViewController*>(form));
+            QCOMPARE(stack().top(), static_cast<ViewController*>(form));
             QVERIFY(submit->isEnabled());
             tap(submit);
             QTRY_COMPARE(server().requestsTo(path).size(), 2);
         }
-        QTRY_COMPARE(m_stack->top(), list);
+        QTRY_COMPARE(stack().top(), list);
         QVERIFY(hud.statuses.contains(done));
         QTRY_COMPARE(withText(rows(), field, text), 1);
         QVERIFY(!ActInDoubt::toldFailure(hud));
