@@ -9,9 +9,11 @@
 #include "shell/PVFirstViewController.h"
 
 namespace {
-// Containers are never pushed: they are shown as pages of their own.
+// Containers are never pushed: they are shown as pages of their own; nor is the first-start guide,
+// which the home tab presents over the tab bar.
 bool isPushable(ViewController* page) {
-    return !qobject_cast<NavigationController*>(page) && !qobject_cast<TabBarController*>(page);
+    return !qobject_cast<NavigationController*>(page) && !qobject_cast<TabBarController*>(page) &&
+           !qobject_cast<PVFirstViewController*>(page);
 }
 } // namespace
 

@@ -34,6 +34,9 @@ ViewController* makeTableBar() {
 
 void registerShellScenes() {
     Storyboard::registerScene(ShellScenes::kTableBar, makeTableBar);
+    Storyboard::registerScene(ShellScenes::kFirstGuide, [] {
+        return new PVFirstViewController(PVFirstViewController::nibNameForScreen());
+    });
     Nib::registerNib(QLatin1String(LSTabbar::kNibName),
                      [] { return static_cast<QWidget*>(LSTabbar::loadFromNib()); });
     PVFirstViewController::registerNibs();

@@ -32,7 +32,9 @@
 #include "ui/SharedScenes.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QHash>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QTest>
 #include <algorithm>
@@ -193,19 +195,51 @@ inline std::optional<Control> controlNamed(QWidget* window, const QString& wante
     return std::nullopt;
 }
 
+// A step of an opener's way that types a word into the page's text field (the one with the
+// keyboard's focus, else the first on screen) and ends it with the return key, as a person
+// searches: "typed: WORD".
+inline const QString kTyped = QStringLiteral("typed: ");
+
+// Takes one step of an opener's way on the window: a tap on the control that `step` names
+// (controlNamed()), or a typed word (kTyped). Empty when taken, else what was missing.
+inline QString takeStep(QWidget* window, const QString& step) {
+    if (step.startsWith(kTyped)) {
+        auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        if (!field || !window->isAncestorOf(field))
+            for (QLineEdit* shown : window->findChildren<QLineEdit*>())
+                if (shown->isVisible() && shown->isEnabled() && !shownRect(shown).isEmpty()) {
+                    field = shown;
+                    break;
+                }
+        if (!field) return QStringLiteral("no text field to type %1 in").arg(step.mid(kTyped.size()));
+        // Key by key, each with its text (a Chinese character has no key of its own).
+        for (const QChar typed : step.mid(kTyped.size()))
+            QTest::sendKeyEvent(QTest::Click, field, Qt::Key_unknown, QString(typed), Qt::NoModifier);
+        QTest::keyClick(field, Qt::Key_Return);
+        return {};
+    }
+    const std::optional<Control> control = controlNamed(window, step);
+    if (!control) return QStringLiteral("nothing to tap for %1").arg(step);
+    QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, control->at);
+    return {};
+}
+
 // ---- Opening a scene ----
 
 // Scenes that show little without what their opener gives them (the record a detail page shows,
 // the product, the room), and the pages that no storyboard makes, opened the way a person gets
-// there: their opener scene (opened the same way when it is listed too), then one tap on each
-// control named, in turn (controlNamed()). This is the one table of the pages reached through
-// their opener: every check over every scene walks its pages made directly (checkedScenes()).
+// there: their opener scene (opened the same way when it is listed too), then each step in turn
+// (takeStep()): one tap on the control named, or a word typed. This is the one table of the
+// pages reached through their opener: every check over every scene walks its pages made directly
+// (checkedScenes()).
 struct OpenedThrough {
     const char* scene;
     const char* opener;
-    QList<const char*> taps;
+    QList<const char*> taps; // the steps
     // The page's class, for a page that no storyboard makes (it takes what its opener gives it).
     const char* page = nullptr;
+    // The page comes with the answer to the last step (a search's result), not at once.
+    bool comesWithAnswer = false;
 };
 inline const QList<OpenedThrough>& openedThrough() {
     static const QList<OpenedThrough> table{
@@ -303,6 +337,12 @@ inline const QList<OpenedThrough>& openedThrough() {
          "Main/LSShopGoodsViewController",
          {"QPushButton#rightButton"},
          "LSSearchController"},
+        // A search for a word that finds nothing.
+        {"Main/LSSearchNoResultController",
+         "Main/LSSearchController",
+         {"typed: 榴莲千层"},
+         "LSSearchNoResultController",
+         true},
         // The life-services tab's: the brands, the services of a kind, the life payments.
         {"Main/LSPVPinPaiViewController",
          "Main/LSLivingViewController",
@@ -545,10 +585,8 @@ private:
         if (const QString problem = openScene(QString::fromUtf8(through->opener)); !problem.isEmpty())
             return problem;
         for (const char* tap : through->taps) {
-            const QString wanted = QString::fromUtf8(tap);
-            const std::optional<Control> control = controlNamed(window(), wanted);
-            if (!control) return QStringLiteral("nothing to tap for %1").arg(wanted);
-            QTest::mouseClick(window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, control->at);
+            if (const QString missing = takeStep(window(), QString::fromUtf8(tap)); !missing.isEmpty())
+                return missing;
             if (const QString busy = settle(true); !busy.isEmpty())
                 return busy + QStringLiteral(" did not end");
         }

@@ -657,6 +657,13 @@ private:
             return problem;
         for (const char* tap : through->taps) {
             const QString wanted = QString::fromUtf8(tap);
+            if (wanted.startsWith(DemoScenes::kTyped)) {
+                if (const QString missing = DemoScenes::takeStep(window(), wanted); !missing.isEmpty())
+                    return missing;
+                if (const QString busy = settle(true); !busy.isEmpty())
+                    return busy + QStringLiteral(" did not end");
+                continue;
+            }
             std::optional<Control> control = shownControl(wanted);
             // Not on screen: the lists of the page scroll on, as a person looks further down (the
             // checks before may have used up what the first screen offered).

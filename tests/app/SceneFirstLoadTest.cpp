@@ -48,16 +48,11 @@ const QList<LeftOut> kLeftOut{
     {"Main/LSShopGoodsViewController", "the mall tab's panels load quietly under what they showed"},
     {"Main/LSLivingViewController", "the life-services panels load quietly under what they showed"},
     {"MainStoryboard/PVMyMessageViewController", "the unread counts load quietly into the badges"},
+    {"Main/LSSearchNoResultController",
+     "it tells at once that the word found nothing; the recommendations below load quietly"},
     // Known faults of pages made directly, found when the check first reached them, not mended here.
     {"Main/PVWebViewVC",
      "a web page: what waits is the home tab's door keys under its opener, read as the tap opened it"},
-};
-
-// Pages made directly that this check cannot reach through their opener, with why.
-const QList<LeftOut> kNotReached{
-    {"MainStoryboard/Mall_chooseCardViewController",
-     "its opener is the buy-now page of a product opened through the home tab: the taps of that way did "
-     "not bring it in this check's app (a finding of the check, not yet looked into)"},
 };
 
 // Scenes that tell a first load that got no reply otherwise than by a message or a failure view:
@@ -258,14 +253,17 @@ private Q_SLOTS:
         const auto done = qScopeGuard([watch] { disconnect(watch); });
 
         DeadlineHold hold;
-        for (const LeftOut& left : kNotReached)
-            if (scene == QString::fromUtf8(left.scene)) {
-                qInfo("%s: not walked: %s", qPrintable(scene), left.reason);
-                return;
-            }
         QVERIFY2(open(scene, hold), qPrintable(scene + QStringLiteral(" did not open")));
         QVERIFY2(runUntil([] { return pagesInPlace(app()->window()); }, kSettleMs),
                  "the scene did not come in");
+        // A page reached through its opener is the one in front, not the opener.
+        if (const DemoScenes::OpenedThrough* through = DemoScenes::openerOf(scene);
+            through && through->page) {
+            const ViewController* front = pageInFront(silent->window());
+            const QString shown = QString::fromLatin1(front ? front->metaObject()->className() : "nothing");
+            QVERIFY2(shown == QLatin1String(through->page),
+                     qPrintable(QStringLiteral("the opener showed %1, not %2").arg(shown, scene)));
+        }
         // What it sends as it opens: the requests it started by a second of the app's time after
         // coming in (none has timed out), with its indicator up by then.
         bool late = false;
@@ -314,15 +312,15 @@ private Q_SLOTS:
 
 private:
     // Opens the scene over the home tab, as --open does, or a page made directly through its
-    // opener, answered in time (its rows come from the servers), with every server silent and the
-    // time-outs of what the scene's page sends held from its opening on.
+    // opener, answered in time (its rows come from the servers), with every server silent from
+    // the scene's page's opening on. The time-outs are held from the first step on: at this
+    // check's answer rate a slow machine would otherwise time the opener's own reads out (a buy
+    // page whose coupons timed out asks for them again at the tap that opens its card chooser).
     bool open(const QString& scene, DeadlineHold& hold) {
         SilentApp* silent = app();
         silent->setSilent(false);
-        return silent->open(scene, [silent, &hold] {
-            silent->setSilent(true);
-            hold.start();
-        });
+        hold.start();
+        return silent->open(scene, [silent] { silent->setSilent(true); });
     }
 };
 

@@ -38,35 +38,24 @@ struct Unreached {
     const char* reason;
 };
 const QList<Unreached> kUnreached{
-    // Pages no page of the app opens: only their own tests make them.
-    {"EIImagePickerDelegate", "no page of the app makes it"},
-    {"LSBigImageViewController",
-     "no page of the app makes it (only LSLargeImageViewController, which none makes)"},
-    {"LSLargeImageViewController", "no page of the app makes it"},
-    {"LSHandleWriteViewController", "no page of the app makes it"},
-    {"LSShowHTMLViewController", "no page of the app makes it"},
-    {"Mall_cancleOrderAlert", "no page of the app makes it"},
-    {"O2O_webVIewController", "no page of the app makes it"},
-    // Pages reached only by typing or by an order in a state the demo's lists do not show first.
-    {"LSSearchNoResultController",
-     "the search's page for a word that finds nothing: reached by typing a word, which the opener "
-     "table's taps cannot (SearchNoResultTest, SearchPageTest)"},
+    // Reached through their openers (the service reviews' 发表评价; a paid service order's detail,
+    // 申请退款), but the double-tap check's single tap on their submit button files the act, and the
+    // demo has no second order in that state for its double tap: the demo orders need another
+    // of each state first (OrderListActionsTest, RefundRequestTest look at them).
     {"Mall_SubmitCommentViewController",
-     "the review of a finished service order: no demo order on the first screens of the order lists offers "
-     "it (OrderListActionsTest)"},
+     "the review of a finished service order: the demo's only order waiting for its review is used up by "
+     "the double-tap check's first tap"},
     {"Mall_refoundReasonViewController",
-     "the refund reasons of a paid order: no demo order on the first screens of the order lists offers "
-     "申请退款 (RefundRequestTest)"},
-    // The app delegate's pop-ups and the launch's guide: no scene holds them.
+     "the refund reasons of a paid service order: the demo order opened by place is used up by the "
+     "double-tap check's first tap, and the next one is not on the first screen"},
     {"DoorListViewController",
-     "the door keys' pop-up, which the app delegate keeps and shows over the tab bar from the door key "
-     "(LogoutAndDoorsTest, WiFiDoorHandlersTest look at it)"},
+     "the door keys' pop-up, reached from the tab bar's 开门 over Main/TableBar, reads the village's doors "
+     "with no busy indicator under the stored ones, and its wait outlasts the first-load check's row: not "
+     "yet looked into (LogoutAndDoorsTest, WiFiDoorHandlersTest look at it)"},
     {"PVNewOpenDoorRedVC",
-     "the red packet, which the app delegate keeps and shows after a door opened with a packet "
-     "(WiFiDoorHandlersTest)"},
-    {"PVFirstViewController",
-     "the guide of a version's first start, which the launch presents over the tabs before any scene "
-     "opens (SceneRenderTest::openPushesPagesAndPresentsContainers, PVAppDelegateLaunchTest)"},
+     "the red packet, which the app delegate keeps and shows after a door opened over the network won a "
+     "prize: not yet walked from the door keys' pop-up (its keys move with each opening, and each opening "
+     "pays a cash prize into the wallet); WiFiDoorHandlersTest looks at it"},
 };
 
 // Pages a scene's page makes as it loads and shows within itself (a panel, a picker, a sheet):

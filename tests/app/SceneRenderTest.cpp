@@ -49,6 +49,12 @@ const QList<GivenLook> kGivenLooks = {
     {"NewSmartHomeStoryboard/PVNewSmartHomeFirstPageVC", "QLabel#tileImage",
      "a device's icon on its tile, named below it"},
     {"Main/LA_ContactTubeViewController", "QLabel#phoneImgView", "the phone icon, beside the number"},
+    // The home tab under the first-start guide, which covers it.
+    {"Main/PVFirstViewController", "QLabel#imageView", "the home tab's entries, under the guide's pictures"},
+    {"Main/PVFirstViewController", "QLabel#loadFailImageView",
+     "a panel's load-failure picture on the home tab, under the guide's pictures"},
+    {"Main/PVFirstViewController", "QLabel#saleOutImageView",
+     "a group buy's sold-out stamp on the home tab, under the guide's pictures"},
     {"MainStoryboard/Mall_chooseCardViewController", "QLabel#cardHeaderImageView",
      "the merchant's logo on the card, not a mark"},
     {"", "QPushButton#villageButton > QLabel#addressImageView",
@@ -331,6 +337,14 @@ private Q_SLOTS:
         QVERIFY(bind);
         QCOMPARE(tab0->topViewController(), bind);
         QCOMPARE(bind->presentingViewController(), nullptr);
+
+        // The first-start guide is presented over the tab bar, as the home tab shows it; the next
+        // scene closes it.
+        ViewController* guide =
+            SceneOpener::open(QStringLiteral("Main"), QStringLiteral("PVFirstViewController"));
+        QVERIFY(qobject_cast<PVFirstViewController*>(guide));
+        QCOMPARE(delegate->tabbarVC()->presentedViewController(), guide);
+        QCOMPARE(tab0->topViewController(), bind);
 
         ViewController* login =
             SceneOpener::open(QStringLiteral("MainStoryboard"), QStringLiteral("LoginNavi"));

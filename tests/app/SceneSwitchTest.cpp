@@ -43,10 +43,6 @@ const QList<LeftOut> kLeftOut{
      "a web page: it loads from the web server, which this check does not hold"},
 };
 
-// Pages that show a datum of the choice before only because an answer for it came after the
-// answer for the new one: the request layer drops such late replies (branch reqlayer). Remove a
-// row once that has come.
-const QString kLateReply = QStringLiteral("late reply: dropped by the request layer (branch reqlayer)");
 struct KnownFault {
     const char* scene;
     Change change;
@@ -342,37 +338,44 @@ private:
     }
 };
 
-// The registered scenes, in four shares.
+// The registered scenes, in five shares.
 class SceneSwitchShopTest : public SceneSwitchCheck {
     Q_OBJECT
 private Q_SLOTS:
-    void anotherVillage_data() { addRows(0, 4); }
-    void anotherAccount_data() { addRows(0, 4); }
+    void anotherVillage_data() { addRows(0, 5); }
+    void anotherAccount_data() { addRows(0, 5); }
 };
 
 class SceneSwitchMainTest : public SceneSwitchCheck {
     Q_OBJECT
 private Q_SLOTS:
-    void anotherVillage_data() { addRows(1, 4); }
-    void anotherAccount_data() { addRows(1, 4); }
+    void anotherVillage_data() { addRows(1, 5); }
+    void anotherAccount_data() { addRows(1, 5); }
 };
 class SceneSwitchMain2Test : public SceneSwitchCheck {
     Q_OBJECT
 private Q_SLOTS:
-    void anotherVillage_data() { addRows(2, 4); }
-    void anotherAccount_data() { addRows(2, 4); }
+    void anotherVillage_data() { addRows(2, 5); }
+    void anotherAccount_data() { addRows(2, 5); }
+};
+class SceneSwitchMain3Test : public SceneSwitchCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void anotherVillage_data() { addRows(3, 5); }
+    void anotherAccount_data() { addRows(3, 5); }
 };
 
 class SceneSwitchSmartHomeTest : public SceneSwitchCheck {
     Q_OBJECT
 private Q_SLOTS:
-    void anotherVillage_data() { addRows(3, 4); }
-    void anotherAccount_data() { addRows(3, 4); }
+    void anotherVillage_data() { addRows(4, 5); }
+    void anotherAccount_data() { addRows(4, 5); }
 };
 
 NW_TEST(SceneSwitchShopTest)
 NW_TEST(SceneSwitchMainTest)
 NW_TEST(SceneSwitchMain2Test)
+NW_TEST(SceneSwitchMain3Test)
 NW_TEST(SceneSwitchSmartHomeTest)
 
 } // namespace SceneSwitch

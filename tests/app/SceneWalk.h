@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
 
 // What the checks that walk every registered scene of the launched app share: the app launched
 // as demo against the sandbox, the HTTP clients that talk to its servers as they start requests,
@@ -234,7 +235,8 @@ struct LaunchedApp {
     // Opens the scene over the home tab, as --open does; a page that no storyboard makes, through
     // its opener (DemoScenes::openedThrough(), the opener reached the same way where it is listed
     // too): each tap but the last made and settled. `beforeOpening` runs just before the scene's
-    // page itself is made (before --open makes it, or before the last tap), so that what the check
+    // page itself is made (before --open makes it, or before the last tap; for a page that comes
+    // with the answer to the last step, as its opener takes it in), so that what the check
     // watches starts with the page.
     bool open(const QString& scene, const std::function<void()>& beforeOpening = {}) {
         const DemoScenes::OpenedThrough* through = DemoScenes::openerOf(scene);
@@ -249,21 +251,61 @@ struct LaunchedApp {
     bool openAsReached(const QString& scene) { return reach(scene, {}); }
 
 private:
+    // Runs `coming` once, as a page of the class is given to the page that shows it.
+    class PageWatch final : public QObject {
+    public:
+        PageWatch(QString className, std::function<void()> coming)
+            : m_className(std::move(className))
+            , m_coming(std::move(coming)) {
+            qApp->installEventFilter(this);
+        }
+        ~PageWatch() override { qApp->removeEventFilter(this); }
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() != QEvent::ChildAdded || !m_coming) return false;
+            const QObject* child = static_cast<QChildEvent*>(event)->child();
+            if (m_className == QLatin1String(child->metaObject()->className())) std::exchange(m_coming, {})();
+            return false;
+        }
+
+    private:
+        QString m_className;
+        std::function<void()> m_coming;
+    };
+    std::unique_ptr<PageWatch> m_pageWatch;
+
     bool reach(const QString& scene, const std::function<void()>& beforeOpening) {
         const DemoScenes::OpenedThrough* through = DemoScenes::openerOf(scene);
         if (!through) return open(scene, beforeOpening);
         if (!reach(QString::fromUtf8(through->opener), {}) || !settle().isEmpty()) return false;
         for (qsizetype i = 0; i < through->taps.size(); ++i) {
-            const QString wanted = QString::fromUtf8(through->taps.at(i));
-            const std::optional<DemoScenes::Control> control = DemoScenes::controlNamed(window(), wanted);
-            if (!control) {
-                qWarning("%s: nothing to tap for %s", qPrintable(scene), qPrintable(wanted));
+            const bool last = i == through->taps.size() - 1;
+            if (last && beforeOpening) {
+                if (through->comesWithAnswer)
+                    m_pageWatch = std::make_unique<PageWatch>(QLatin1String(through->page), beforeOpening);
+                else
+                    beforeOpening();
+            }
+            const QString missing = DemoScenes::takeStep(window(), QString::fromUtf8(through->taps.at(i)));
+            if (!missing.isEmpty()) {
+                qWarning("%s: %s", qPrintable(scene), qPrintable(missing));
                 return false;
             }
-            const bool last = i == through->taps.size() - 1;
-            if (last && beforeOpening) beforeOpening();
-            QTest::mouseClick(window()->windowHandle(), Qt::LeftButton, Qt::NoModifier, control->at);
             if (!last && !settle().isEmpty()) return false;
+        }
+        // A page that comes with the answer to the last step is in front before the check looks.
+        if (through->comesWithAnswer && !runUntil(
+                                            [this, through] {
+                                                const ViewController* front = pageInFront(window());
+                                                return front &&
+                                                       QLatin1String(front->metaObject()->className()) ==
+                                                           QLatin1String(through->page) &&
+                                                       pagesInPlace(window());
+                                            },
+                                            kSettleMs)) {
+            qWarning("%s: the opener did not show it", qPrintable(scene));
+            return false;
         }
         return true;
     }

@@ -7,8 +7,6 @@
 #include "platform/services/WebEngineModule.h"
 #include "platform/services/WebView.h"
 #include "platform/ui/controls/ProgressHUD.h"
-#include "property/LSShowHTMLViewController.h"
-#include "property/O2O_webVIewController.h"
 #include "property/PVKQWebViewController.h"
 #include "property/PVWebViewVC.h"
 #include "sim/http/SimHttpServer.h"
@@ -129,22 +127,8 @@ private Q_SLOTS:
         QVERIFY(!web->webView()->isLoading());
     }
 
-    // The title follows the page's own after each finished load; a failure shows "加载失败".
-    void titledPage() {
-        auto* web = new O2O_webVIewController;
-        web->setUrlStr(address("/a.html"));
-        m_stack->push(web);
-        QTRY_COMPARE_WITH_TIMEOUT(web->title(), QStringLiteral("第一页"), TestSupport::kWebPageWaitMs);
-        web->loadWebPageWithString(address("/b.html"));
-        QTRY_COMPARE_WITH_TIMEOUT(web->title(), QStringLiteral("第二页"), TestSupport::kWebPageWaitMs);
-        web->loadWebPageWithString(QStringLiteral("http://127.0.0.1:%1/").arg(refusedPort()));
-        QTRY_VERIFY_WITH_TIMEOUT(failureShown(web), TestSupport::kWebPageWaitMs);
-        QCOMPARE(web->loadFaildView()->loadFailTipLabel()->text(), QStringLiteral("加载失败"));
-        QVERIFY(!ProgressHUD::isVisible());
-    }
-
-    // An address from outside data that is not http or https loads nothing: the page shows its
-    // failure view, as it does when the web engine's module is missing.
+    // An address from outside data that is not http or https loads nothing: the page stays blank,
+    // as it does when the web engine's module is missing, and asks no server.
     void refusedAddresses_data() {
         QTest::addColumn<QString>("address");
         QTest::addColumn<bool>("withEngine");
@@ -160,16 +144,13 @@ private Q_SLOTS:
         const QStringList paths = WebEngineModule::searchPaths();
         QTemporaryDir empty;
         if (!withEngine) WebEngineModule::setSearchPaths({empty.path()});
-        auto* web = new O2O_webVIewController;
-        web->setTitle(QStringLiteral("优惠券"));
-        web->setUrlStr(address.startsWith('/') ? this->address(address) : address);
+        auto* web = new PVKQWebViewController;
+        web->setUrlSt(address.startsWith('/') ? this->address(address) : address);
         m_stack->push(web);
         QSignalSpy failed(web->webView(), &WebView::didFailLoadWithError);
         QVERIFY(failed.wait(TestSupport::kWebPageWaitMs));
         WebEngineModule::setSearchPaths(paths);
-        QTRY_VERIFY(failureShown(web));
-        QCOMPARE(web->loadFaildView()->loadFailTipLabel()->text(), QStringLiteral("加载失败"));
-        QCOMPARE(web->title(), QStringLiteral("优惠券"));
+        QVERIFY(!web->webView()->isLoading());
         QCOMPARE(m_web->requests().size(), 0);
         QVERIFY(!ProgressHUD::isVisible());
     }
@@ -195,46 +176,25 @@ private Q_SLOTS:
         QVERIFY(!failureShown(coupon));
     }
 
-    // The web page puts "http://" before an address that does not begin with "http"; offline, the
-    // advertisement page shows the app's offline page instead, without the busy indicator.
+    // Offline, the advertisement page shows the app's offline page instead of any address it is
+    // given, without the busy indicator.
     void advertisementAddresses_data() {
         QTest::addColumn<QString>("given");
-        QTest::addColumn<QString>("loaded");
-        QTest::newRow("host and path") << "127.0.0.1:%1/a.html"
-                                       << "http://127.0.0.1:%1/a.html";
-        QTest::newRow("http") << "http://127.0.0.1:%1/a.html"
-                              << "http://127.0.0.1:%1/a.html";
-        QTest::newRow("https") << "https://example.invalid/x"
-                               << "https://example.invalid/x";
+        QTest::newRow("host and path") << "127.0.0.1:%1/a.html";
+        QTest::newRow("http") << "http://127.0.0.1:%1/a.html";
+        QTest::newRow("https") << "https://example.invalid/x";
     }
     void advertisementAddresses() {
         QFETCH(QString, given);
-        QFETCH(QString, loaded);
         const QString port = QString::number(m_web->port());
-        // Offline: the address is taken as given and nothing leaves this machine.
+        // Offline: nothing leaves this machine.
         Reachability::setSimulatedNetwork(Reachability::NotReachable);
-        auto* show = new LSShowHTMLViewController;
-        show->setAdvertiseUrl(given.arg(port));
-        m_stack->push(show);
-        QCOMPARE(show->webView()->url().toString(), loaded.arg(port));
-        m_stack->nav->popViewControllerAnimated(false);
-        ProgressHUD::dismiss();
         auto* ad = new LSAdViewController;
         ad->setAdvertiseUrl(given.arg(port));
         m_stack->push(ad);
         QCOMPARE(ad->webView()->url(), QUrl(QStringLiteral("qrc:/pages/404.html")));
         QVERIFY(!ProgressHUD::isVisible());
-    }
-
-    // "加载中.." at the start; a failure shows "网络异常" for 1.5 s.
-    void advertisementFailure() {
-        Reachability::setSimulatedNetwork(Reachability::NotReachable);
-        auto* show = new LSShowHTMLViewController;
-        show->setAdvertiseUrl(address("/a.html"));
-        m_stack->push(show);
-        QCOMPARE(ProgressHUD::status(), QStringLiteral("加载中.."));
-        QTRY_COMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Error);
-        QCOMPARE(ProgressHUD::status(), QStringLiteral("网络异常"));
+        QCOMPARE(m_web->requests().size(), 0);
     }
 
     // A "tel:" address goes to the dialer and loads nothing.
