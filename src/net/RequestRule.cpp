@@ -70,9 +70,7 @@ const QStringList& notYetGated() {
         QStringLiteral("PVNewSHAddDeviceVC"),        // not yet gated: ADD, MDD
         QStringLiteral("PVSmartHomeRoomListVC"),     // not yet gated: DLC
         QStringLiteral("PVNewAddSceneVC"),           // not yet gated: ADS, MDS, ATL, MTL, AAL, MAL
-        QStringLiteral(
-            "PVNewSceneListTVC"), // not yet gated: HDS, HDT, HAL, OKA, OKU, ALO, ALN, DSS, DTL, DAL
-        QStringLiteral("PVNewSHAddShortCutListVC"), // not yet gated: ASC
+        QStringLiteral("PVNewSHAddShortCutListVC"),  // not yet gated: ASC
         // the gateway's settings
         QStringLiteral("PVNewAPSetHomePageVC"), // not yet gated: MSD, RBT, RTF, UNB
         QStringLiteral("GatewayConfigPage"),    // not yet gated: MRC
