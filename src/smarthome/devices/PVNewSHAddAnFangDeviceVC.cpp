@@ -41,8 +41,6 @@ constexpr int kLineHeight = 44;
 constexpr int kImageCellHeight = 56;
 constexpr int kPickerHeight = 216;
 constexpr int kTypePanelHeight = kPickerHeight + kLineHeight;
-// How long a refusal's text shows (showAnswerText) before the sensors are read again.
-constexpr double kAnswerTextSeconds = 1.0;
 
 // Type index, name and picture stem; the camera has one picture of its own.
 struct SensorType {

@@ -2,6 +2,7 @@
 
 #include "SmartHomePageSupport.h"
 #include "gateway/PVSHCommonMSg.h"
+#include "gateway/SmartHomeTypes.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Values.h"
@@ -22,6 +23,17 @@ void GatewayStateRead::rooms(QObject* page, Done done) {
 
 void GatewayStateRead::roomDevices(QObject* page, const QString& roomId, Done done) {
     (new GatewayStateRead(page, kRoomDevices, roomId, std::move(done)))->send();
+}
+
+void GatewayStateRead::scenes(QObject* page, Done done) {
+    (new GatewayStateRead(page, kRoomDevices, RoomType::SceneRoom, std::move(done)))->send();
+}
+
+void GatewayStateRead::storeScenes(const QVariantMap& da) {
+    PVDoorShortKeyAPI* store = PVDoorShortKeyAPI::share();
+    store->saveSmartHomeAllSceneData(Values::list(da, "SL"), Values::list(da, "AL"), Values::list(da, "TL"),
+                                     da.value(QStringLiteral("UF")));
+    store->updateRoomDataUpdataFlag(RoomType::SceneRoom, da.value(QStringLiteral("UF")));
 }
 
 GatewayStateRead::GatewayStateRead(QObject* page, QString type, QString roomId, Done done)
@@ -69,6 +81,8 @@ void GatewayStateRead::answered(const QVariantMap& message) {
     if (m_type == kRooms) {
         store->SaveOrUpdateSmartHomeRoomData(Values::list(da, "CR"), da.value(QStringLiteral("UF")));
         store->SaveSmartHomeShortCut(Values::list(da, "CD"));
+    } else if (m_roomId == RoomType::SceneRoom) {
+        storeScenes(da);
     } else {
         store->saveRoomEquipmentData(Values::list(da, "DL"), m_roomId);
         store->updateRoomDataUpdataFlag(m_roomId, da.value(QStringLiteral("UF")));

@@ -6,11 +6,11 @@
 #include <functional>
 
 // Reads again what the gateway holds after an act of a page whose outcome is unknown (the page's
-// ActGate): the rooms of the current house (CNT) or the devices of one room (LCD), each with the
-// update flag of the store, as the lists read them. A fresh answer ("200"/"201") goes into the
-// store; "600" says the store is current. It ends once: read, with the store holding the gateway's
-// state; or not, when no answer came in time, the gateway refused, or the person cancelled the
-// wait ("请稍后..." with 取消, as every command of the person's has). It is the page's only
+// ActGate): the rooms of the current house (CNT), the devices of one room or the scenes of the
+// scene room (LCD), each with the update flag of the store, as the lists read them. A fresh answer
+// ("200"/"201") goes into the store; "600" says the store is current. It ends once: read, with the store
+// holding the gateway's state; or not, when no answer came in time, the gateway refused, or the person
+// cancelled the wait ("请稍后..." with 取消, as every command of the person's has). It is the page's only
 // command while it runs.
 class GatewayStateRead final : public QObject {
     Q_OBJECT
@@ -21,6 +21,11 @@ public:
     static void rooms(QObject* page, Done done);
     // The devices of the room `roomId`.
     static void roomDevices(QObject* page, const QString& roomId, Done done);
+    // The house's scenes (the scene room's list).
+    static void scenes(QObject* page, Done done);
+
+    // Stores the scene room's fresh list ("DA" of an LCD answer for it: "SL", "AL", "TL", "UF").
+    static void storeScenes(const QVariantMap& da);
 
 private:
     GatewayStateRead(QObject* page, QString type, QString roomId, Done done);

@@ -1,16 +1,19 @@
 #include "PVNewSceneListTVC.h"
 
+#include "GatewayStateRead.h"
 #include "GroupedTableRows.h"
 #include "MoreContentCell.h"
 #include "RoomContentCell.h"
 #include "SmartHomeForm.h"
 #include "SmartHomePageSupport.h"
 #include "SmartHomePagesScenes.h"
+#include "gateway/PVNewAPSetHomePageVC.h"
 #include "gateway/PVSHCommonMSg.h"
 #include "gateway/SmartHomeTypes.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/Values.h"
+#include "platform/ui/controls/ActGate.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/lists/RefreshHeader.h"
 #include "platform/ui/navigation/NavigationController.h"
@@ -36,6 +39,8 @@ const QString kLinkageCell = QStringLiteral("linkagSceneCell");
 const QString kCommonDetailCell = QStringLiteral("CommonSceneMoreContentCell");
 const QString kOtherDetailCell = QStringLiteral("defineTimeMoreContentCell");
 constexpr int kFixedButtonHeight = 60;
+const QStringList kDeleteAnswers{QStringLiteral("DSS"), QStringLiteral("DTL"), QStringLiteral("DAL")};
+const QStringList kRunAnswers{QStringLiteral("HDS"), QStringLiteral("HDT"), QStringLiteral("HAL")};
 
 // The four house-wide buttons: tag offset, title, picture digit, command.
 struct FixedButton {
@@ -154,6 +159,8 @@ void PVNewSceneListTVC::viewDidLoad() {
     layoutContent();
     m_tableViewOutlet->setDataSource(this);
     m_tableViewOutlet->setDelegate(this);
+    m_gate = new ActGate(
+        this, [this](ActGate::Settled settled) { readScenes(settled); }, PVNewAPSetHomePageVC::kCheckNetwork);
 }
 
 void PVNewSceneListTVC::viewWillAppear(bool animated) {
@@ -177,7 +184,50 @@ QPushButton* PVNewSceneListTVC::fixedButton(int tag) const {
 // --- loading --------------------------------------------------------------------------------------
 
 void PVNewSceneListTVC::refreshData() {
+    // A read now would replace the wait of an act under way, whose answer this page (away
+    // meanwhile) may not have heard: the act's end is unknown, and its re-read reads the list.
+    if (!m_actAnswers.isEmpty()) {
+        actUnanswered();
+        return;
+    }
+    if (m_gate && !m_gate->isOpen()) {
+        m_gate->refresh();
+        return;
+    }
     PVSHCommonMSg::share()->getRoomDveListWithRoomId(kSceneRoom);
+}
+
+void PVNewSceneListTVC::act(const QStringList& answers, const std::function<void()>& send) {
+    if (!m_actAnswers.isEmpty() || !m_gate || !m_gate->begin()) return;
+    m_actAnswers = answers;
+    const QPointer<PVNewSceneListTVC> self(this);
+    PVSHCommonMSg::showCommandWait([self] {
+        if (self) self->actUnanswered();
+    });
+    send();
+    m_actWait = PVSHCommonMSg::share()->currentWait();
+}
+
+void PVNewSceneListTVC::actAnswered(const QVariantMap& message) {
+    m_actAnswers.clear();
+    if (isSuccess(Values::text(message, "RS")))
+        m_gate->accepted();
+    else
+        m_gate->unsettled(ActGate::ReadAgain::Now, kAnswerTextSeconds);
+}
+
+void PVNewSceneListTVC::actUnanswered() {
+    if (m_actAnswers.isEmpty()) return;
+    m_actAnswers.clear();
+    m_gate->unsettled();
+}
+
+void PVNewSceneListTVC::readScenes(const std::function<void(bool)>& settled) {
+    const QPointer<PVNewSceneListTVC> self(this);
+    GatewayStateRead::scenes(this, [self, settled](bool read) {
+        if (self && read) self->showStoredList();
+        settled(read);
+    });
 }
 
 void PVNewSceneListTVC::mqttAndLocal(const Notification& notification) {
@@ -191,14 +241,19 @@ void PVNewSceneListTVC::mqttAndLocal(const Notification& notification) {
         later([this, message] { didGetSceneListWith(message); });
     } else if (type == QLatin1String("NoAPReply")) {
         endRefreshing();
-        later([this] { didNoAPReplyWithDic(); });
+        if (!m_actAnswers.isEmpty() && PVSHCommonMSg::endsWait(notification, m_actWait))
+            actUnanswered();
+        else
+            later([this] { didNoAPReplyWithDic(); });
     } else if (type == QLatin1String("GSD")) {
         later([this, message] { didGetSceneDeviceArr(message); });
-    } else if (type == QLatin1String("DSS") || type == QLatin1String("DAL") || type == QLatin1String("DTL")) {
+    } else if (kDeleteAnswers.contains(type)) {
         showAnswerText(message);
+        if (m_actAnswers.contains(type)) actAnswered(message);
         if (isSuccess(Values::text(message, "RS"))) refreshData();
     } else if (QStringList{"SDC", "HDT", "HDS", "SNC", "HAL", "ALO", "ALN", "OKU", "OKA"}.contains(type)) {
         showAnswerText(message);
+        if (m_actAnswers.contains(type)) actAnswered(message);
     } else if (type == QLatin1String("DSC")) {
         const QString ct = Values::text(message.value(QStringLiteral("DA")).toMap(), "CT");
         if (ct == ControlType::TimedScene || ct == ControlType::LinkageScene)
@@ -212,12 +267,8 @@ void PVNewSceneListTVC::didGetSceneListWith(const QVariantMap& message) {
     const QString rs = Values::text(message, "RS");
     if (rs == QLatin1String("200")) {
         ProgressHUD::dismiss(this);
-        const QVariantMap da = message.value(QStringLiteral("DA")).toMap();
-        PVDoorShortKeyAPI* store = PVDoorShortKeyAPI::share();
-        store->saveSmartHomeAllSceneData(Values::list(da, "SL"), Values::list(da, "AL"),
-                                         Values::list(da, "TL"), da.value(QStringLiteral("UF")));
+        GatewayStateRead::storeScenes(message.value(QStringLiteral("DA")).toMap());
         showStoredList();
-        store->updateRoomDataUpdataFlag(kSceneRoom, da.value(QStringLiteral("UF")));
     } else if (rs == QLatin1String("600")) {
         ProgressHUD::dismiss(this);
         showStoredList();
@@ -381,8 +432,7 @@ void PVNewSceneListTVC::didSelectRowAtIndexPath(TableView* tableView, const Inde
     const PVSHScene::Ptr scene = sceneAt(indexPath);
     if (!scene) return;
     if (m_detailButtonKnown) closeDetailRow();
-    showCommandWait();
-    PVSHCommonMSg::share()->handleScene(scene, scene->scene_type());
+    act(kRunAnswers, [scene] { PVSHCommonMSg::share()->handleScene(scene, scene->scene_type()); });
     tableView->reloadData();
 }
 
@@ -401,12 +451,14 @@ void PVNewSceneListTVC::reloadData(QAbstractButton* sender) {
 void PVNewSceneListTVC::sceneGuDingBtnListern(QPushButton* button) {
     const int index = Tag::of(button) - kFixedButtonTagBase;
     if (index < 0 || index >= 4) return;
-    showCommandWait();
-    PVSHCommonMSg::share()->handleAlertOrUnalertOrAllOpenOrAllCloseScene(
-        QLatin1String(kFixedButtons[index].command));
+    const QString command = QLatin1String(kFixedButtons[index].command);
+    act({command},
+        [command] { PVSHCommonMSg::share()->handleAlertOrUnalertOrAllOpenOrAllCloseScene(command); });
 }
 
 void PVNewSceneListTVC::editSceneAt(const PVSHScene::Ptr& scene) {
+    // Its read would replace the wait of an act under way; a scene in doubt is read first.
+    if (!m_actAnswers.isEmpty() || (m_gate && !m_gate->stateKnown())) return;
     showCommandWait();
     m_editScene = scene;
     PVSHCommonMSg::share()->getOneSceneDeviceArr(scene->scene_id(), scene->scene_type());
@@ -440,17 +492,33 @@ PVSHDevice::List PVNewSceneListTVC::sceneMembersOf(const QVariantMap& message) {
 }
 
 void PVNewSceneListTVC::confirmDelete(const PVSHScene::Ptr& scene) {
+    // Not while an act waits, nor while the scenes are in doubt (the tap reads them again).
+    if (!m_actAnswers.isEmpty() || (m_gate && !m_gate->stateKnown())) return;
     const QString question = QString(kDeleteQuestion).replace(QLatin1String("%@"), scene->scene_name());
     m_editScene = scene;
     QPointer<PVNewSceneListTVC> self(this);
     UIAlertTool::shared()->showAlertView(
         this, QString(), question, QStringLiteral("取消"), QStringLiteral("确认"),
-        [self] {
-            if (self && self->m_editScene)
-                PVSHCommonMSg::share()->deleteScene(self->m_editScene->scene_id(),
-                                                    self->m_editScene->scene_type());
+        [self, scene] {
+            // The scenes read since the question may no longer hold it.
+            if (!self || !self->lists(scene)) return;
+            self->act(kDeleteAnswers, [scene] {
+                PVSHCommonMSg::share()->deleteScene(scene->scene_id(), scene->scene_type());
+            });
         },
         {});
+}
+
+bool PVNewSceneListTVC::lists(const PVSHScene::Ptr& scene) const {
+    for (const PVSHGroup& group : m_groups) {
+        for (qsizetype i = 0; i < group.count(); ++i) {
+            const PVSHScene::Ptr listed = group.scene(i);
+            if (listed && listed->scene_id() == scene->scene_id() &&
+                listed->scene_type() == scene->scene_type())
+                return true;
+        }
+    }
+    return false;
 }
 
 void PVNewSceneListTVC::pairScene(const PVSHScene::Ptr& scene) {

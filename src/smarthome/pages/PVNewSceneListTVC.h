@@ -3,8 +3,12 @@
 #include "GroupedListPage.h"
 #include "gateway/PVSHScene.h"
 
+#include <QPointer>
 #include <QVariantList>
 #include <QVariantMap>
+#include <functional>
+
+class ActGate;
 
 // The current house's scenes ("PVNewSceneListTVC" of "NewSmartHomeStoryboard", opened from the
 // home page's 场景): common, timed and linkage scenes in the grouped accordion table
@@ -17,6 +21,12 @@
 // it (HDS) or switches it (HDT, HAL); the gateway's DSC shows the new state. Edit asks for the
 // scene's members (GSD) and opens the scene editor; delete asks first (DSS, DTL, DAL); pair opens
 // the pairing page for the scene key. It listens to the gateway only while on screen.
+//
+// A scene run or switched, a house-wide button and a delete are acts (ActGate), one at a time,
+// each with the busy indicator "请稍后..." and its 取消: one whose answer did not come (cancelled,
+// no answer in time, or the page left meanwhile) or that the gateway refused has the page read
+// the scene list again (GatewayStateRead) and show it before its next act; a tap meanwhile sends
+// nothing (a delete that went through is not sent twice).
 //
 // Object names: "tableViewOutlet", "rightBarButton" ("添加"), the fixed buttons
 // "sceneGuDingBtn3000" to "sceneGuDingBtn3003"; rows and headers are RoomContentCell,
@@ -89,9 +99,20 @@ private:
     void closeDetailRow();
     void editSceneAt(const PVSHScene::Ptr& scene);
     void confirmDelete(const PVSHScene::Ptr& scene);
+    // Whether the list shows the scene (by its id and type).
+    bool lists(const PVSHScene::Ptr& scene) const;
     void pairScene(const PVSHScene::Ptr& scene);
     void layoutContent();
     void fillSceneRow(TableViewCell* cell, const IndexPath& indexPath);
+    // Sends an act through the gate (`send` hands its command to the codec), unless one is under
+    // way or the gate is shut; `answers` are the message types that answer it.
+    void act(const QStringList& answers, const std::function<void()>& send);
+    // The act under way was answered by `message` (one of its types).
+    void actAnswered(const QVariantMap& message);
+    // The act under way ended without an answer (its wait ran out or was cancelled, or the page
+    // stopped listening): the scenes are read again.
+    void actUnanswered();
+    void readScenes(const std::function<void(bool)>& settled);
 
     QVariantList m_roomArr;
     QVariantMap m_selectRoomMsg;
@@ -101,4 +122,8 @@ private:
     bool m_detailButtonKnown = false;
     int m_tableViewHeight = 0;
     QList<QPointer<QPushButton>> m_fixedButtons;
+    QPointer<ActGate> m_gate;
+    // The answer types of the act under way (none: no act), and its command's wait.
+    QStringList m_actAnswers;
+    quint64 m_actWait = 0;
 };

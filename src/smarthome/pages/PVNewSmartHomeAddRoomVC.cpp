@@ -29,8 +29,6 @@ constexpr int kRoomMargin = 15;
 constexpr int kFieldHeight = 44;
 constexpr int kRoomButtonHeight = 40;
 constexpr int kRoomIconCellHeight = 52;
-// How long a refusal's text shows (showAnswerText) before the rooms are read again.
-constexpr double kAnswerTextSeconds = 1.0;
 } // namespace
 
 PVNewSmartHomeAddRoomVC::PVNewSmartHomeAddRoomVC(QObject* parent)

@@ -31,6 +31,8 @@ inline const QString kBindVillageFirst = HouseTitle::kBindVillageFirst;
 constexpr double kBarSlideDuration = SmartHomeBottomBar::kSlideDuration;
 // Pull-to-refresh ends this long after it started, whatever the answer.
 constexpr double kRefreshEndDelay = 1.5;
+// How long a refused act's text shows (showAnswerText) before its page reads the gateway again.
+constexpr double kAnswerTextSeconds = 1.0;
 // The "dev_mac" of a device that is not paired yet.
 inline const QString kNotPairedMac = QStringLiteral("0");
 // The screen width that the pages' proportional layouts were drawn for.

@@ -1,4 +1,7 @@
 #include "SmartHomePageFixture.h"
+#include "gateway/PVNewAPSetHomePageVC.h"
+#include "gateway/SmartHomeTypes.h"
+#include "platform/ui/controls/AlertController.h"
 #include "platform/ui/navigation/BarButtonItem.h"
 #include "platform/ui/navigation/NavigationItem.h"
 #include "sim/estate/DemoEstate.h"
@@ -165,6 +168,74 @@ private Q_SLOTS:
         // And on again.
         page->didSelectRowAtIndexPath(page->tableViewOutlet(), {1, 0});
         QTRY_COMPARE(page->groups().at(1).scene(0)->scene_status(), QStringLiteral("2"));
+    }
+
+    // A common scene deleted whose answer does not reach the page (its wait cancelled, or no answer
+    // in time): the gateway has deleted it; the page reads the scenes again and lists it no more.
+    // A second delete tapped at once does not delete it twice: the gateway gets one DSS for it
+    // (the tap sends nothing while the first waits, and after the read the row is another
+    // scene's), and the page tells no refusal.
+    void unansweredDeleteReadsTheScenesAgain_data() {
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("its wait cancelled") << true;
+        QTest::newRow("no answer in time") << false;
+    }
+    void unansweredDeleteReadsTheScenesAgain() {
+        QFETCH(bool, cancelled);
+        f->gateway.script().setResponder([this, cancelled](const QVariantMap& command) {
+            std::optional<GatewayAnswer> answer = houses->answer(command);
+            // Done, and answered later than the wait lasts, or never.
+            if (answer && command.value("MT") == QLatin1String("DSS"))
+                return std::optional(cancelled ? answer->late(60) : GatewayAnswer::silent());
+            return answer;
+        });
+        PVNewSceneListTVC* list = openSceneList();
+        QCOMPARE(top<PVNewSceneListTVC>(), list);
+        const PVSHScene::Ptr scene = list->groups().first().scene(0);
+        const QString id = scene->scene_id();
+        const auto listed = [list, id] {
+            for (const PVSHGroup& group : list->groups())
+                for (qsizetype i = 0; i < group.count(); ++i)
+                    if (group.typeId() == ControlType::CommonScene && group.scene(i)->scene_id() == id)
+                        return true;
+            return false;
+        };
+        // The deletes of this scene the gateway got.
+        const auto deletes = [this, id] {
+            int count = 0;
+            for (const QVariantMap& command : f->commands())
+                count += command.value("MT") == QLatin1String("DSS") && command.value("SI") == id ? 1 : 0;
+            return count;
+        };
+        TableView* table = list->tableViewOutlet();
+        auto* row = qobject_cast<RoomContentCell*>(table->cellForRowAtIndexPath({0, 0}));
+        QVERIFY(row);
+        row->moreButton()->click();
+        MoreContentCell* detail = nullptr;
+        QTRY_VERIFY((detail = qobject_cast<MoreContentCell*>(table->cellForRowAtIndexPath({0, 1}))));
+        const QPointer<QPushButton> deleteButton = detail->deleteButton();
+        // A tap on 删除, and 确认 when the page asks.
+        const auto tapDelete = [list, deleteButton](bool& asked) {
+            QVERIFY(deleteButton);
+            deleteButton->click();
+            const QList<AlertController*> alerts = AlertController::visibleAlerts();
+            asked = !alerts.isEmpty();
+            if (asked) QVERIFY(alerts.first()->pressButton(QStringLiteral("确认")));
+            QTRY_VERIFY(!list->presentedViewController());
+        };
+        QVERIFY(listed());
+        bool asked = false;
+        tapDelete(asked);
+        QVERIFY(asked);
+        QTRY_COMPARE(deletes(), 1);
+        if (cancelled) QVERIFY(ProgressHUD::pressCancel());
+        tapDelete(asked);
+        QTRY_VERIFY(!listed());
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QCOMPARE(deletes(), 1);
+        for (const QString& status : std::as_const(f->hud.statuses))
+            QVERIFY2(f->hud.find(status).kind != ProgressHUD::Kind::Error, qPrintable(status));
+        QVERIFY(!f->hud.statuses.contains(PVNewAPSetHomePageVC::kCheckNetwork));
     }
 
     // 起床 runs at 07:30 on weekdays; it is moved to 08:15 on Saturday and Sunday.
