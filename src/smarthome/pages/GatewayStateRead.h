@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gateway/PVSHDevice.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -21,6 +23,10 @@ public:
     static void rooms(QObject* page, Done done);
     // The devices of the room `roomId`.
     static void roomDevices(QObject* page, const QString& roomId, Done done);
+    // What a device control's act changes: the devices of the device's room with their states;
+    // for a device known without its room (a shortcut of the home page), the house's rooms and
+    // shortcuts, which carry the shortcuts' states.
+    static void ofDevice(QObject* page, const PVSHDevice::Ptr& device, Done done);
 
 private:
     GatewayStateRead(QObject* page, QString type, QString roomId, Done done);
