@@ -1,5 +1,6 @@
 #include "GatewayCommand.h"
 
+#include "net/RequestRule.h"
 #include "net/RequestTable.h"
 
 #include "platform/foundation/Foundation.h"
@@ -38,9 +39,22 @@ QString GatewayCommand::array(const QStringList& items) {
     return QLatin1Char('[') + items.join(QLatin1Char(',')) + QLatin1Char(']');
 }
 
+namespace {
+QString typeOf(const QString& text) {
+    return QJsonDocument::fromJson(text.toUtf8()).object().value(QLatin1String("MT")).toString();
+}
+
+const RequestTable::Row* rowOf(const QString& type) {
+    return RequestTable::find(RequestTable::Role::Gateway, QString(), type);
+}
+} // namespace
+
 bool GatewayCommand::isRead(const QString& text) {
-    const QJsonObject command = QJsonDocument::fromJson(text.toUtf8()).object();
-    const RequestTable::Row* row = RequestTable::find(RequestTable::Role::Gateway, QString(),
-                                                      command.value(QLatin1String("MT")).toString());
+    const RequestTable::Row* row = rowOf(typeOf(text));
     return row && row->kind == RequestTable::Kind::Read;
+}
+
+void GatewayCommand::checkAct(const QString& text) {
+    const QString type = typeOf(text);
+    RequestRule::checkAct(rowOf(type), QStringLiteral("gateway ") + type);
 }

@@ -28,6 +28,9 @@ public:
     // Whether the command's text only reads what the gateway holds (its row of RequestTable), so
     // that it may go again without changing anything twice.
     static bool isRead(const QString& text);
+    // Checks the command's text as it is handed to a link: an act (its row of RequestTable) sent
+    // from a page that has not begun an act at its gate logs ActRule's warning (RequestRule).
+    static void checkAct(const QString& text);
 
 private:
     GatewayCommand() = default;

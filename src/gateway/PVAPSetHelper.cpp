@@ -112,6 +112,8 @@ void PVAPSetHelper::startMessage() {
 }
 
 void PVAPSetHelper::send(const QString& type, const QString& text, const QString& tcpIP) {
+    // An act goes out only as its page's begun act.
+    GatewayCommand::checkAct(text);
     stopDeadline();
     m_reader.clear();
     m_answered = false;

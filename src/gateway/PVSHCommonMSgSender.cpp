@@ -38,6 +38,8 @@ PVSHCommonMSg::~PVSHCommonMSg() {
 }
 
 void PVSHCommonMSg::sendDataWith(const QString& text, long tag, int serverTimeout, int wifiTimeout) {
+    // An act goes out only as its page's begun act.
+    GatewayCommand::checkAct(text);
     // The connection of the command before goes with its wait, whatever link this one takes.
     closeConnection();
     // The wait of this command; it ends any before it, and the cancel of one.

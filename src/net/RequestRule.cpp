@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <algorithm>
 
 namespace RequestRule {
 
@@ -35,15 +36,18 @@ const HttpError& cancellation() {
     return error;
 }
 
+} // namespace
+
 void checkAct(const Row* row, const QString& what) {
     if (!row || row->kind != Kind::Act) return;
     const QObject* page = ReplyAsker::now();
-    const QString name = page ? QString::fromLatin1(page->metaObject()->className()) : QString();
-    if (notYetGated().contains(name)) return;
+    if (!page) return;
+    const QStringList& pending = notYetGated();
+    if (std::any_of(pending.cbegin(), pending.cend(),
+                    [page](const QString& name) { return page->inherits(qUtf8Printable(name)); }))
+        return;
     ActRule::check(page, what);
 }
-
-} // namespace
 
 const QStringList& notYetGated() {
     static const QStringList pages{
@@ -57,6 +61,22 @@ const QStringList& notYetGated() {
         QStringLiteral("LSGoodsViewController"),        // not yet gated: "ci/custom/order/submit"
         // the feedback list
         QStringLiteral("PVFeedbackListViewController"), // not yet gated: "feedback/delete"
+        // the smart-home pages' gateway commands
+        QStringLiteral("PVNewSmartHomeFirstPageVC"), // not yet gated: HDD, HDS, HDT, HAL, OKA, OKU, ALO, ALN
+        QStringLiteral("InfraredPanel"),             // not yet gated: HDD, DIC
+        QStringLiteral("PVCurtainVC"),               // not yet gated: HDD
+        QStringLiteral("GroupedDeviceListPage"),     // not yet gated: HDD, DSD
+        QStringLiteral("PVNewSensorSetCodeVC"),      // not yet gated: HDD, SNC
+        QStringLiteral("PVNewSHAddDeviceVC"),        // not yet gated: ADD, MDD
+        QStringLiteral("PVSmartHomeRoomListVC"),     // not yet gated: DLC
+        QStringLiteral("PVNewAddSceneVC"),           // not yet gated: ADS, MDS, ATL, MTL, AAL, MAL
+        QStringLiteral(
+            "PVNewSceneListTVC"), // not yet gated: HDS, HDT, HAL, OKA, OKU, ALO, ALN, DSS, DTL, DAL
+        QStringLiteral("PVNewSHAddShortCutListVC"), // not yet gated: ASC
+        // the gateway's settings
+        QStringLiteral("PVNewAPSetHomePageVC"), // not yet gated: MSD, RBT, RTF, UNB
+        QStringLiteral("GatewayConfigPage"),    // not yet gated: MRC
+        QStringLiteral("PVAPSetingVC"),         // not yet gated: MRC
     };
     return pages;
 }

@@ -28,8 +28,15 @@ using Completion = HttpTask::Completion;
 // The completion of an HTTP request going out now to `url`, wrapped by the rule.
 Completion outgoing(const QString& method, const QUrl& url, Completion completion);
 
-// The pages whose acts still go out without their gate, each by its class name: each is to get its
-// gate (its re-read: what its act changes), and then leaves this list.
+// Checks an act going out now, an HTTP request or a gateway command, by its row of the table (none
+// or a read: nothing to check): asked from a page (ReplyAsker::now()) that has not begun an act at
+// its gate, ActRule's warning is logged, unless the page is one of notYetGated(). `what` names the
+// act in the warning.
+void checkAct(const RequestTable::Row* row, const QString& what);
+
+// The pages whose acts (HTTP requests or gateway commands) still go out without their gate, each by
+// its class name (a page of a class derived from one is in the list too): each is to get its gate
+// (its re-read: what its act changes), and then leaves this list.
 const QStringList& notYetGated();
 
 } // namespace RequestRule

@@ -1,12 +1,16 @@
 #include "account/HudRecorder.h"
 #include "gateway/GatewayAnswerReader.h"
+#include "gateway/PVAPSetHelper.h"
 #include "gateway/PVSHAPHelper.h"
 #include "gateway/PVSHCommonMSg.h"
 #include "net/EndpointTable.h"
+#include "platform/foundation/ActRule.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/ui/controls/ActGate.h"
 #include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/navigation/ViewController.h"
 #include "platform/ui/views/Window.h"
 #include "shell/PVAppDelegate.h"
 #include "sim/gateway/GatewayCommandSim.h"
@@ -59,6 +63,11 @@ bool senderSettled() {
     return TestSupport::waitForTimers(PVSHCommonMSg::share());
 }
 } // namespace
+
+// A page that sends gateway commands, with a gate of its own or none.
+class CommandingPage final : public ViewController {
+    Q_OBJECT
+};
 
 // The sender on the home network against the gateway's command server: one connection per
 // command to the stored address, the answer posted as "Local" once it is whole, the one reply
@@ -471,6 +480,60 @@ private Q_SLOTS:
                            "\"home\"}]},\"MT\":\"HDD\",\"RS\":\"200\",\"TT\":\"长长")));
         QVERIFY(logged.first().size() <= 1020);
         QVERIFY(!log.text().contains(QStringLiteral("gw-secret")));
+    }
+
+    // A command the table calls an act, sent from the page in front, goes out as that page's
+    // begun act: sent while the page has none begun at its gate (or has no gate), it is logged as
+    // an ungated act, on the codec's link and on the settings' channel alike. A read, and an act
+    // begun at the gate, are not; the command goes out either way.
+    void actsAreCheckedAgainstTheirPagesGate_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("gate"); // "none", "idle" or "begun"
+        QTest::addColumn<bool>("logged");
+        QTest::newRow("HDD, no gate") << "HDD"
+                                      << "none" << true;
+        QTest::newRow("HDD, no act begun") << "HDD"
+                                           << "idle" << true;
+        QTest::newRow("HDD, begun") << "HDD"
+                                    << "begun" << false;
+        QTest::newRow("CNT (a read), no gate") << "CNT"
+                                               << "none" << false;
+        QTest::newRow("RBT on the settings channel, no gate") << "RBT"
+                                                              << "none" << true;
+        QTest::newRow("RBT on the settings channel, begun") << "RBT"
+                                                            << "begun" << false;
+        QTest::newRow("GRC (a read) on the settings channel, no gate") << "GRC"
+                                                                       << "none" << false;
+    }
+    void actsAreCheckedAgainstTheirPagesGate() {
+        QFETCH(QString, command);
+        QFETCH(QString, gate);
+        QFETCH(bool, logged);
+        m_gateway->script().setDefaultAnswer(GatewayAnswer::reply(command, "200"));
+        Window window;
+        auto* page = new CommandingPage;
+        window.setRootViewController(page);
+        window.makeKeyAndVisible();
+        if (gate != QLatin1String("none")) {
+            auto* pageGate = new ActGate(page, [](const ActGate::Settled& settled) { settled(true); });
+            if (gate == QLatin1String("begun")) QVERIFY(pageGate->begin());
+        }
+        LogCapture log;
+        PVSHCommonMSg* codec = PVSHCommonMSg::share();
+        if (command == QLatin1String("HDD"))
+            switchLampOn();
+        else if (command == QLatin1String("CNT"))
+            codec->getSmartHomeFirstPageData(QString(), QString());
+        else
+            PVAPSetHelper::installShared()->apsetRestart(command, QStringLiteral("888888"),
+                                                         codec->getSHUserID(), QStringLiteral("127.0.0.1"));
+        const QStringList warned = log.lines().filter(QString::fromLatin1(ActRule::kUngatedAct));
+        QCOMPARE(warned, logged ? QStringList{QStringLiteral("%1 CommandingPage gateway %2")
+                                                  .arg(QString::fromLatin1(ActRule::kUngatedAct), command)}
+                                : QStringList());
+        QVERIFY(m_gateway->waitForCommands(1));
+        QCOMPARE(QJsonDocument::fromJson(m_gateway->commands().first()).object().value("MT").toString(),
+                 command);
     }
 
     // A scene of an unknown type sends an empty text and still waits.
