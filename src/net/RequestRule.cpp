@@ -62,14 +62,7 @@ const QStringList& notYetGated() {
         // the feedback list
         QStringLiteral("PVFeedbackListViewController"), // not yet gated: "feedback/delete"
         // the smart-home pages' gateway commands
-        QStringLiteral("PVNewSmartHomeFirstPageVC"), // not yet gated: HDD, HDS, HDT, HAL, OKA, OKU, ALO, ALN
-        QStringLiteral("InfraredPanel"),             // not yet gated: HDD, DIC
-        QStringLiteral("PVCurtainVC"),               // not yet gated: HDD
-        QStringLiteral("GroupedDeviceListPage"),     // not yet gated: HDD, DSD
-        QStringLiteral("PVNewSensorSetCodeVC"),      // not yet gated: HDD, SNC
-        QStringLiteral("PVNewSHAddDeviceVC"),        // not yet gated: ADD, MDD
-        QStringLiteral("PVSmartHomeRoomListVC"),     // not yet gated: DLC
-        QStringLiteral("PVNewAddSceneVC"),           // not yet gated: ADS, MDS, ATL, MTL, AAL, MAL
+        QStringLiteral("PVNewAddSceneVC"), // not yet gated: ADS, MDS, ATL, MTL, AAL, MAL
         QStringLiteral(
             "PVNewSceneListTVC"), // not yet gated: HDS, HDT, HAL, OKA, OKU, ALO, ALN, DSS, DTL, DAL
         QStringLiteral("PVNewSHAddShortCutListVC"), // not yet gated: ASC
