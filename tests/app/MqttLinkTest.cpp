@@ -7,6 +7,8 @@
 #include "net/EndpointTable.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/Timer.h"
+#include "platform/ui/controls/ActGate.h"
+#include "platform/ui/controls/PageInFront.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/views/Window.h"
 #include "shell/LogoutCleanUp.h"
@@ -48,7 +50,13 @@ public:
     QList<QVariantMap> messages;
 };
 
+// The lamp is switched as an act of the page in front (the launched app's), begun at a gate of
+// its own.
 void switchLamp(bool on) {
+    if (ViewController* page = PageInFront::page()) {
+        auto* gate = new ActGate(page, [](const ActGate::Settled& settled) { settled(true); });
+        QVERIFY(gate->begin());
+    }
     PVSHCommonMSg::share()->handleAllDevice(QStringLiteral("5"),
                                             on ? QStringLiteral("2") : QStringLiteral("1"));
 }
