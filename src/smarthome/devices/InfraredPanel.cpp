@@ -5,10 +5,13 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Values.h"
+#include "platform/ui/controls/ActGate.h"
 #include "platform/ui/controls/AlertController.h"
 #include "platform/ui/controls/LongPressGestureRecognizer.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/views/Tag.h"
+#include "smarthome/pages/GatewayAct.h"
+#include "smarthome/pages/GatewayStateRead.h"
 #include "smarthome/pages/SmartHomePageSupport.h"
 #include "ui/PVEnlargeTouchArea.h"
 
@@ -78,6 +81,9 @@ void InfraredPanel::viewDidLoad() {
         ++index;
     }
     applyExtras();
+    m_gate = new ActGate(this, [this](ActGate::Settled settled) {
+        GatewayStateRead::ofDevice(this, m_selectDev, std::move(settled));
+    });
     for (const QPointer<PVEnlargeTouchArea>& key : std::as_const(m_keys)) {
         auto* press = new LongPressGestureRecognizer(key, [this](GestureRecognizer* r) { btnLong(r); });
         press->setMinimumPressDuration(kLongPressDuration);
@@ -107,8 +113,9 @@ void InfraredPanel::chickBtnListern(QAbstractButton* sender) {
     const int tag = Tag::of(key);
     keyTapped(key, tag);
     if (!isLearning()) {
-        SmartHomePageSupport::showCommandWait();
-        PVSHCommonMSg::share()->handleAllDevice(m_selectDev->dev_id(), QString::number(tag));
+        GatewayAct::start(m_gate, {QStringLiteral("HDD")}, [id = m_selectDev->dev_id(), tag] {
+            PVSHCommonMSg::share()->handleAllDevice(id, QString::number(tag));
+        });
         return;
     }
     const QPointer<InfraredPanel> self(this);
@@ -141,8 +148,10 @@ void InfraredPanel::btnLong(GestureRecognizer* recognizer) {
 
 void InfraredPanel::actionSheetClickedButtonAtIndex(AlertController* sheet, int buttonIndex) {
     if (!sheet || Tag::of(sheet->view()) != kClearSheetTag || buttonIndex != 0 || !m_selectDev) return;
-    SmartHomePageSupport::showCommandWait();
-    PVSHCommonMSg::share()->clearInfraRed(m_selectDev->dev_id(), g_lastLongPressedKey);
+    GatewayAct::start(m_gate, {QStringLiteral("DIC")},
+                      [id = m_selectDev->dev_id(), key = g_lastLongPressedKey] {
+                          PVSHCommonMSg::share()->clearInfraRed(id, key);
+                      });
 }
 
 void InfraredPanel::mqttAndLocal(const Notification& notification) {

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QString>
 
+class ActGate;
 class AlertController;
 class GestureRecognizer;
 class PVEnlargeTouchArea;
@@ -20,7 +21,9 @@ struct Notification;
 // with the key's number. A press of 0.8 s or more, once lifted, offers "清码" (sheet tag 20000),
 // which sends "DIC" for that key (the codec adds 32). An "HDD" or "DIC" answer shows its "TT";
 // any other gateway message ends the wait. While on screen the bottom bar is slid away and the
-// panel listens to "MQTT" and "Local".
+// panel listens to "MQTT" and "Local". A key sent or cleared is an act through the panel's gate
+// (ActGate, GatewayAct): one whose answer did not come, was cancelled or was refused has the panel
+// read the device's room again (GatewayStateRead::ofDevice) before its next act goes.
 class InfraredPanel : public PVBaseViewController, public SmartHomePageInputs {
     Q_OBJECT
 public:
@@ -81,6 +84,7 @@ private:
     void mqttAndLocal(const Notification& notification);
     bool isLearning() const;
 
+    QPointer<ActGate> m_gate;
     int m_firstKey = 32;
     int m_lastKey;
     PVSHDevice::Ptr m_selectDev;

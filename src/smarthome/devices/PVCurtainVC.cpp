@@ -6,9 +6,12 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/Values.h"
+#include "platform/ui/controls/ActGate.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/controls/Slider.h"
 #include "platform/ui/views/Image.h"
+#include "smarthome/pages/GatewayAct.h"
+#include "smarthome/pages/GatewayStateRead.h"
 #include "smarthome/pages/SmartHomePageSupport.h"
 
 #include <QPushButton>
@@ -71,6 +74,9 @@ void PVCurtainVC::viewDidLoad() {
     }
     connect(m_slider, &Slider::touchUpInside, this, [this] { sliderDragUp(m_slider); });
     connect(m_slider, &Slider::valueChanged, this, [this] { ssliderClick(m_slider); });
+    m_gate = new ActGate(this, [this](ActGate::Settled settled) {
+        GatewayStateRead::ofDevice(this, m_selectDev, std::move(settled));
+    });
 }
 
 void PVCurtainVC::viewWillAppear(bool animated) {
@@ -122,8 +128,12 @@ void PVCurtainVC::act(const QString& value, const QStringList& pairWith) {
         });
         return;
     }
-    ProgressHUD::show();
-    PVSHCommonMSg::share()->handleAllDevice(m_selectDev->dev_id(), m_sliderValueStr);
+    GatewayAct::start(
+        m_gate, {QStringLiteral("HDD")},
+        [id = m_selectDev->dev_id(), value = m_sliderValueStr] {
+            PVSHCommonMSg::share()->handleAllDevice(id, value);
+        },
+        {}, GatewayAct::Wait::Plain);
 }
 
 void PVCurtainVC::mqttAndLocal(const Notification& notification) {

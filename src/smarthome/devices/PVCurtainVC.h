@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QString>
 
+class ActGate;
 struct Notification;
 
 // The curtain panel ("PVCurtainVC" of "NewSmartHomeStoryboard"): down, up and stop buttons and a
@@ -17,7 +18,9 @@ struct Notification;
 // to a whole number). While the curtain is not paired (flag "0"; stop also with "2") the action
 // opens the pairing page instead, whose block sets the flag it hands back. An "HDD" answer shows
 // its "TT" (an accepted button action moves the slider to an end: 25 after "up", 17 otherwise); a
-// missing answer ("NoAPReply") ends the wait, other messages are not heeded.
+// missing answer ("NoAPReply") ends the wait, other messages are not heeded. An action is an act
+// through the panel's gate (ActGate, GatewayAct): one whose answer did not come or was refused has
+// the panel read the curtain's room again (GatewayStateRead::ofDevice) before its next action goes.
 class PVCurtainVC final : public PVBaseViewController, public SmartHomePageInputs {
     Q_OBJECT
 public:
@@ -55,6 +58,7 @@ private:
     void mqttAndLocal(const Notification& notification);
     void answered(const QVariantMap& message);
 
+    QPointer<ActGate> m_gate;
     PVSHDevice::Ptr m_selectDev;
     QString m_isDuimaFlag;
     QString m_sliderValueStr;

@@ -132,9 +132,9 @@ void PVNewAnFangDeviceListVC::tapSensor(const PVSHDevice::Ptr& device) {
         return;
     }
     GroupedTableRows::closeOpenMoreRow(m_tableViewOutlet);
-    showCommandWait();
-    PVSHCommonMSg::share()->handleAllDevice(
-        device->dev_id(), device->dev_status() == DeviceState::Off ? DeviceState::On : DeviceState::Off);
+    const QString state = device->dev_status() == DeviceState::Off ? DeviceState::On : DeviceState::Off;
+    sendAct(QStringLiteral("HDD"),
+            [id = device->dev_id(), state] { PVSHCommonMSg::share()->handleAllDevice(id, state); });
     m_tableViewOutlet->reloadData();
 }
 

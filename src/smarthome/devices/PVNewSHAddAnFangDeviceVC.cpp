@@ -2,7 +2,6 @@
 
 #include "gateway/PVSHCommonMSg.h"
 #include "gateway/SmartHomeTypes.h"
-#include "gateway/StoredRows.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/animation/Animation.h"
@@ -19,7 +18,6 @@
 #include "smarthome/pages/SmartHomeNameRule.h"
 #include "smarthome/pages/SmartHomePageSupport.h"
 #include "smarthome/pages/ZoneDelayRule.h"
-#include "store/PVDoorShortKeyAPI.h"
 #include "ui/Bootstrap.h"
 #include "ui/PVEnlargeTouchArea.h"
 #include "ui/SharedScenes.h"
@@ -603,26 +601,15 @@ void PVNewSHAddAnFangDeviceVC::readSensors(std::function<void(bool)> settled) {
     GatewayStateRead::roomDevices(this, kSecurityRoom, [self, settled = std::move(settled)](bool read) {
         settled(read);
         if (!self || std::exchange(self->m_unanswered, Unanswered::No) == Unanswered::No || !read) return;
-        const PVSHDevice::Ptr sensor = self->savedSensor();
-        if (!sensor || !self->m_pendingDevice) return;
+        const PVSHDevice::Ptr sensor =
+            SmartHomeForm::storedAsSaved(kSecurityRoom, self->m_pendingDevice, self->m_deviceMsg);
+        if (!sensor) return;
         // The unanswered save went through: the gateway's sensor is the person's.
         ProgressHUD::dismiss(self);
         const bool added = !self->m_deviceMsg;
-        self->m_pendingDevice->setDev_id(sensor->dev_id());
-        self->m_pendingDevice->setDev_mac(sensor->dev_mac());
-        self->m_deviceMsg = self->m_pendingDevice;
+        self->m_deviceMsg = sensor;
         self->goOn(added);
     });
-}
-
-PVSHDevice::Ptr PVNewSHAddAnFangDeviceVC::savedSensor() const {
-    if (!m_pendingDevice) return nullptr;
-    for (const QVariantMap& row : PVDoorShortKeyAPI::share()->getRoomEquipmentData(kSecurityRoom)) {
-        const PVSHDevice::Ptr sensor = PVSHDevice::initWithDic(StoredRows::deviceDictionary(row));
-        if (sensor->dev_name() != m_pendingDevice->dev_name()) continue;
-        if (!m_deviceMsg || sensor->dev_id() == m_deviceMsg->dev_id()) return sensor;
-    }
-    return nullptr;
 }
 
 void PVNewSHAddAnFangDeviceVC::openPairing() {

@@ -154,9 +154,6 @@ private:
     void goOn(bool added);
     void saveUnanswered(bool cancelled);
     void readSensors(std::function<void(bool)> settled);
-    // The sensor of the stored security room that the save left under the name sent; none when
-    // there is none.
-    PVSHDevice::Ptr savedSensor() const;
 
     QPointer<ActGate> m_gate;
     // The save whose answer is awaited, and how the last one ended when its answer did not come.

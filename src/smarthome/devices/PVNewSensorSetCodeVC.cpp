@@ -10,9 +10,12 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/Values.h"
+#include "platform/ui/controls/ActGate.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/Storyboard.h"
+#include "smarthome/pages/GatewayAct.h"
+#include "smarthome/pages/GatewayStateRead.h"
 #include "smarthome/pages/SmartHomePageSupport.h"
 #include "ui/Bootstrap.h"
 #include "ui/StatusMessage.h"
@@ -94,6 +97,9 @@ void PVNewSensorSetCodeVC::viewDidLoad() {
         m_skipBtn->hide();
         m_line->hide();
     }
+    m_gate = new ActGate(this, [this](ActGate::Settled settled) {
+        GatewayStateRead::ofDevice(this, m_deviceMsg, std::move(settled));
+    });
 }
 
 void PVNewSensorSetCodeVC::viewWillAppear(bool animated) {
@@ -130,14 +136,17 @@ void PVNewSensorSetCodeVC::sureBtnListern(QAbstractButton* sender) {
     const bool device =
         type == ControlType::Sensor || type == ControlType::Switch || type == ControlType::Curtain;
     if (!device && type != ControlType::Infrared && type != ControlType::CommonScene) return;
-    SmartHomePageSupport::showCommandWait();
-    if (device)
-        codec->handleAllDevice(m_deviceMsg->dev_id(), QStringLiteral("1"));
-    else if (type == ControlType::Infrared)
-        codec->handleAllDevice(m_deviceMsg->dev_id(), m_infradeMsg);
-    else
-        codec->sceneConnectCode(m_deviceMsg->dev_id());
-    m_commandWait = codec->currentWait();
+    const QString id = m_deviceMsg->dev_id();
+    const bool scene = !device && type != ControlType::Infrared;
+    const QString key = device ? QStringLiteral("1") : m_infradeMsg;
+    const auto send = [codec, scene, id, key] {
+        if (scene)
+            codec->sceneConnectCode(id);
+        else
+            codec->handleAllDevice(id, key);
+    };
+    if (GatewayAct::start(m_gate, {scene ? QStringLiteral("SNC") : QStringLiteral("HDD")}, send))
+        m_commandWait = codec->currentWait();
 }
 
 void PVNewSensorSetCodeVC::skipBtnListern(QAbstractButton* sender) {

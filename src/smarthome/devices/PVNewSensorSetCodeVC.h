@@ -11,6 +11,7 @@
 #include <QString>
 #include <functional>
 
+class ActGate;
 class QTimer;
 struct Notification;
 
@@ -24,7 +25,9 @@ struct Notification;
 // goes on to the second step 0.5 s later (once); a switch or a curtain waits up to 15 s (again
 // from each acceptance) for the gateway's "CRE", then leaves 0.5 s later, or says "对码超时" and
 // leaves. "CRE" is not heeded while the pairing flag is "2". No answer in time to the page's own
-// command says "请检查网络连接".
+// command says "请检查网络连接". The command is an act through the page's gate (ActGate,
+// GatewayAct): one whose answer did not come, was cancelled or was refused has the page read the
+// device's room again (GatewayStateRead::ofDevice) before the confirmation sends again.
 //
 // Leaving (back, skip, time-out, "CRE") goes back to the page that owns the device: the sensor
 // list, the room device list, the scene list; for an infrared key or a curtain the panel gets "2"
@@ -95,6 +98,7 @@ private:
     void stopTimer();
     void openSecondStep();
 
+    QPointer<ActGate> m_gate;
     PVSHDevice::Ptr m_deviceMsg;
     QString m_duimaType;
     QString m_isDuimaFlag;

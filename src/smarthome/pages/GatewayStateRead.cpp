@@ -36,6 +36,14 @@ void GatewayStateRead::storeScenes(const QVariantMap& da) {
     store->updateRoomDataUpdataFlag(RoomType::SceneRoom, da.value(QStringLiteral("UF")));
 }
 
+void GatewayStateRead::ofDevice(QObject* page, const PVSHDevice::Ptr& device, Done done) {
+    const QString roomId = device ? device->class_id() : QString();
+    if (roomId.isEmpty())
+        rooms(page, std::move(done));
+    else
+        roomDevices(page, roomId, std::move(done));
+}
+
 GatewayStateRead::GatewayStateRead(QObject* page, QString type, QString roomId, Done done)
     : QObject(page)
     , m_type(std::move(type))

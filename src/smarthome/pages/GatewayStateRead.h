@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gateway/PVSHDevice.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -26,6 +28,10 @@ public:
 
     // Stores the scene room's fresh list ("DA" of an LCD answer for it: "SL", "AL", "TL", "UF").
     static void storeScenes(const QVariantMap& da);
+    // What a device control's act changes: the devices of the device's room with their states;
+    // for a device known without its room (a shortcut of the home page), the house's rooms and
+    // shortcuts, which carry the shortcuts' states.
+    static void ofDevice(QObject* page, const PVSHDevice::Ptr& device, Done done);
 
 private:
     GatewayStateRead(QObject* page, QString type, QString roomId, Done done);

@@ -1,5 +1,7 @@
 #include "GroupedDeviceListPage.h"
 
+#include "GatewayAct.h"
+#include "GatewayStateRead.h"
 #include "GroupedTableRows.h"
 #include "MoreContentCell.h"
 #include "RoomContentCell.h"
@@ -8,6 +10,7 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Values.h"
+#include "platform/ui/controls/ActGate.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/lists/RefreshHeader.h"
 #include "platform/ui/navigation/NavigationController.h"
@@ -70,6 +73,7 @@ void GroupedDeviceListPage::viewDidLoad() {
     m_tableViewOutlet->setGeometry(view()->rect());
     m_tableViewOutlet->setDataSource(this);
     m_tableViewOutlet->setDelegate(this);
+    m_gate = new ActGate(this, [this](ActGate::Settled settled) { readDevices(std::move(settled)); });
 }
 
 bool GroupedDeviceListPage::eventFilter(QObject* watched, QEvent* event) {
@@ -151,6 +155,21 @@ void GroupedDeviceListPage::showStoredList() {
     }
 }
 
+void GroupedDeviceListPage::readDevices(std::function<void(bool)> settled) {
+    const QPointer<GroupedDeviceListPage> self(this);
+    GatewayStateRead::roomDevices(this, m_idStr, [self, settled = std::move(settled)](bool read) {
+        // The rows show the gateway's states, not the ones an unanswered act would have set.
+        if (self && read) self->showStoredList();
+        settled(read);
+    });
+}
+
+bool GroupedDeviceListPage::sendAct(const QString& answerType, const std::function<void()>& send,
+                                    bool withWait) {
+    return GatewayAct::start(m_gate, {answerType}, send, {},
+                             withWait ? GatewayAct::Wait::Cancellable : GatewayAct::Wait::None);
+}
+
 void GroupedDeviceListPage::noAnswer() {
     showStoredList();
     ProgressHUD::dismiss(this);
@@ -206,7 +225,11 @@ void GroupedDeviceListPage::confirmDelete(const PVSHDevice::Ptr& device) {
         this, QString(), Foundation::formatted(kDeleteQuestion, {device->dev_name()}), QStringLiteral("取消"),
         QStringLiteral("确认"),
         [self] {
-            if (self && self->m_editDevice) PVSHCommonMSg::share()->DeleteDev(self->m_editDevice->dev_id());
+            if (!self || !self->m_editDevice) return;
+            const QString id = self->m_editDevice->dev_id();
+            // No busy indicator: the list shows the answer's text.
+            self->sendAct(
+                QStringLiteral("DSD"), [id] { PVSHCommonMSg::share()->DeleteDev(id); }, false);
         },
         {});
 }

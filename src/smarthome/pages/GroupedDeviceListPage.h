@@ -3,8 +3,12 @@
 #include "GroupedListPage.h"
 #include "gateway/PVSHDevice.h"
 
+#include <QPointer>
+#include <QStringList>
 #include <QVariantMap>
+#include <functional>
 
+class ActGate;
 class MoreContentCell;
 class RoomContentCell;
 
@@ -14,6 +18,10 @@ class RoomContentCell;
 // view with "添加设备", whose button (like "添加", "rightBarButton") opens the page's device
 // editor. A success of DSD or DCD loads the list again; a gateway state (DSC) of a listed device
 // changes its row. Delete sends DSD after "您确定要删除%@设备吗？".
+//
+// Its acts (a delete, a device switched or a sensor armed) go through the page's gate (ActGate): one
+// whose answer did not come, was cancelled or was refused has the page read the room's devices
+// again (GatewayStateRead) and show the gateway's states before its next act goes.
 //
 // The page gives its editor's segue and whether a state change and a missing answer are handled
 // at once or after the notification has gone round; it fills its own rows, headers and taps.
@@ -58,6 +66,10 @@ protected:
     // separator.
     RoomContentCell* deviceRowCell(TableView* tableView, const IndexPath& indexPath);
 
+    // Sends a gateway act of the page (GatewayAct) whose answer is of `answerType`; false when the
+    // tap waits for the gate's re-read instead (nothing sent).
+    bool sendAct(const QString& answerType, const std::function<void()>& send, bool withWait = true);
+
     // The editor's segue about `device` (none: add a device).
     void openEditor(const PVSHDevice::Ptr& device);
     void confirmDelete(const PVSHDevice::Ptr& device);
@@ -74,7 +86,9 @@ private:
     void showStoredList();
     void deviceStateDidChange(const QVariantMap& message);
     void noAnswer();
+    void readDevices(std::function<void(bool)> settled);
 
+    QPointer<ActGate> m_gate;
     const QString m_editorSegue;
     const Delivery m_stateAndSilence;
 };

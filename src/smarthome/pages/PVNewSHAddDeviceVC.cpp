@@ -1,5 +1,7 @@
 #include "PVNewSHAddDeviceVC.h"
 
+#include "GatewayAct.h"
+#include "GatewayStateRead.h"
 #include "RoomIconCell.h"
 #include "SmartHomeForm.h"
 #include "SmartHomeNameRule.h"
@@ -10,6 +12,7 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/animation/Animation.h"
+#include "platform/ui/controls/ActGate.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/controls/TextInputMode.h"
 #include "platform/ui/navigation/NavigationController.h"
@@ -304,6 +307,7 @@ void PVNewSHAddDeviceVC::viewDidLoad() {
     m_chooseImgCollectionViewOutlet->setDataSource(this);
     m_chooseImgCollectionViewOutlet->setDelegate(this);
     reloadIcons();
+    m_gate = new ActGate(this, [this](ActGate::Settled settled) { readDevices(std::move(settled)); });
 }
 
 void PVNewSHAddDeviceVC::viewWillAppear(bool animated) {
@@ -502,7 +506,7 @@ void PVNewSHAddDeviceVC::textFiledEditChanged() {
 
 void PVNewSHAddDeviceVC::addBtnListern(QPushButton* sender) {
     Q_UNUSED(sender);
-    PVSHCommonMSg* codec = PVSHCommonMSg::share();
+    if (m_saving) return;
     const QString name = m_deviceNameTextFiledOutelt->text();
     QString refusal = SmartHomeNameRule::refusal(name, kEnterName, kInvalidName);
     if (refusal.isEmpty() && m_deviceTypeLblOutlet->text() == kChooseClass) refusal = kChooseClass;
@@ -511,9 +515,21 @@ void PVNewSHAddDeviceVC::addBtnListern(QPushButton* sender) {
         StatusMessage::show(refusal);
         return;
     }
+    const QPointer<PVNewSHAddDeviceVC> self(this);
+    GatewayAct::start(
+        m_gate, {QStringLiteral("ADD"), QStringLiteral("MDD")}, [this] { sendSave(); },
+        [self](GatewayAct::Outcome outcome, const QVariantMap&) {
+            if (!self || !self->m_saving) return;
+            self->m_saving = false;
+            if (outcome == GatewayAct::Outcome::Cancelled) self->m_unanswered = Unanswered::Cancelled;
+            if (outcome == GatewayAct::Outcome::TimedOut) self->m_unanswered = Unanswered::TimedOut;
+        });
+}
+
+void PVNewSHAddDeviceVC::sendSave() {
     const QString zero = QStringLiteral("0");
     PVSHDevice::Ptr device = m_deviceMsg ? m_deviceMsg : std::make_shared<PVSHDevice>();
-    device->setDev_name(name);
+    device->setDev_name(m_deviceNameTextFiledOutelt->text());
     device->setContrl_type(QString::number(m_controlType));
     device->setDev_type(QString::number(m_deviceType));
     device->setIcon_id(QString::number(m_chooseIcon));
@@ -522,25 +538,22 @@ void PVNewSHAddDeviceVC::addBtnListern(QPushButton* sender) {
     if (!m_deviceMsg)
         device->setClass_id(Foundation::textOf(m_selectRoomMsg.value(QStringLiteral("class_id"))));
     m_sendingDevice = device;
-    showCommandWait();
+    m_saving = true;
+    m_unanswered = Unanswered::No;
+    PVSHCommonMSg* codec = PVSHCommonMSg::share();
     if (m_deviceMsg)
         codec->modigyDevice(device);
     else
         codec->addDevice(device);
-    m_saveWait = codec->currentWait();
 }
 
 void PVNewSHAddDeviceVC::mqttAndLocal(const Notification& notification) {
     const QVariantMap& message = notification.userInfo;
     const QString type = Foundation::textOf(message.value(QStringLiteral("MT")));
-    if (type == QLatin1String("ADD") || type == QLatin1String("MDD")) {
+    if (type == QLatin1String("ADD") || type == QLatin1String("MDD"))
         didAnswer(message);
-    } else if (PVSHCommonMSg::endsWait(notification, m_saveWait)) {
-        // The device was not saved: say so, as the gateway pages do for the same event.
-        StatusMessage::show(PVNewAPSetHomePageVC::kCheckNetwork);
-    } else {
+    else
         ProgressHUD::dismiss(this);
-    }
 }
 
 void PVNewSHAddDeviceVC::didAnswer(const QVariantMap& message) {
@@ -548,6 +561,10 @@ void PVNewSHAddDeviceVC::didAnswer(const QVariantMap& message) {
     if (!isSuccess(Foundation::textOf(message.value(QStringLiteral("RS")))) || !m_sendingDevice) return;
     const bool added = !m_deviceMsg;
     m_deviceMsg = SmartHomeForm::savedDevice(message, m_sendingDevice, m_deviceMsg);
+    goOn(added);
+}
+
+void PVNewSHAddDeviceVC::goOn(bool added) {
     // The device is on the gateway: from now on this page edits it, whichever way the resident
     // comes back to it.
     if (added) setTitle(QStringLiteral("%1[修改]").arg(m_deviceMsg->dev_name()));
@@ -556,6 +573,34 @@ void PVNewSHAddDeviceVC::didAnswer(const QVariantMap& message) {
         StoryboardSegue::performSegueWithIdentifier(this, kToPairing, this);
     else
         back(nullptr);
+}
+
+QString PVNewSHAddDeviceVC::savedRoom() const {
+    if (m_sendingDevice && !m_sendingDevice->class_id().isEmpty()) return m_sendingDevice->class_id();
+    return Foundation::textOf(m_selectRoomMsg.value(QStringLiteral("class_id")));
+}
+
+void PVNewSHAddDeviceVC::readDevices(std::function<void(bool)> settled) {
+    const QPointer<PVNewSHAddDeviceVC> self(this);
+    GatewayStateRead::roomDevices(this, savedRoom(), [self, settled = std::move(settled)](bool read) {
+        settled(read);
+        if (!self) return;
+        const Unanswered how = std::exchange(self->m_unanswered, Unanswered::No);
+        if (how == Unanswered::No) return;
+        const PVSHDevice::Ptr saved =
+            read ? SmartHomeForm::storedAsSaved(self->savedRoom(), self->m_sendingDevice, self->m_deviceMsg)
+                 : nullptr;
+        if (saved) {
+            // The unanswered save went through: the gateway's device is the person's.
+            ProgressHUD::dismiss(self);
+            const bool added = !self->m_deviceMsg;
+            self->m_deviceMsg = saved;
+            self->goOn(added);
+            return;
+        }
+        // Not saved, or not known: a save that timed out says so; a cancelled one says nothing.
+        if (how == Unanswered::TimedOut) StatusMessage::show(PVNewAPSetHomePageVC::kCheckNetwork);
+    });
 }
 
 void PVNewSHAddDeviceVC::prepareForSegue(StoryboardSegue& segue, QObject* sender) {

@@ -18,7 +18,9 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 
+class ActGate;
 struct Notification;
 
 // Adds a switch, an infrared device or a curtain to a room, or edits one ("PVNewSHAddDeviceVC" of
@@ -30,8 +32,13 @@ struct Notification;
 //
 // A successful answer takes a new switch, or an edited switch never paired (MAC "0"), on to the
 // pairing page; anything else goes back to the room device list. A refusal shows the gateway's
-// text and keeps what was typed; no answer in time to the save says "请检查网络连接" (the end of
-// another command's wait, or of a save the person cancelled, only closes the busy indicator).
+// text and keeps what was typed. A save is an act (ActGate, GatewayAct): one whose answer did not
+// come (the person cancelled its wait, or none came in time) may have been done all the same, so
+// the page reads the room's devices again (GatewayStateRead) before it saves again. A device the
+// gateway then holds as the save left it (added: under the name sent in the room; edited: this
+// device under the name sent) is the person's: the page goes on as after a success, with the
+// gateway's device. Otherwise a save whose answer did not come in time says "请检查网络连接"; a
+// cancelled one says nothing.
 //
 // Object names: "deviceNameTextFiledOutelt", "deviceTypeLblOutlet", "deviceTypeBtnOutlet",
 // "chooseDeviceLblOutlet", "chooseDeviceBtnOutlet", "chooseImgCollectionViewOutlet",
@@ -127,8 +134,18 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The codec's wait of the latest save (0: none sent).
-    quint64 m_saveWait = 0;
+    // How the running save ended when its answer did not come.
+    enum class Unanswered { No, Cancelled, TimedOut };
+    void sendSave();
+    void readDevices(std::function<void(bool)> settled);
+    // The room the saved device is in.
+    QString savedRoom() const;
+    // After a save went through: a new or never paired switch goes on to pairing, anything else back.
+    void goOn(bool added);
+
+    QPointer<ActGate> m_gate;
+    bool m_saving = false;
+    Unanswered m_unanswered = Unanswered::No;
     void chooseClass(int row);
     void chooseKind(int row);
     void reloadIcons();

@@ -104,9 +104,9 @@ void PVNewSHRoomDeviceListTVC::tapDevice(const PVSHDevice::Ptr& device) {
     } else if (device->dev_mac() == kNotPairedMac) {
         panel = SharedScenes::kPairing;
     } else {
-        showCommandWait();
-        PVSHCommonMSg::share()->handleAllDevice(
-            device->dev_id(), device->dev_status() == DeviceState::Off ? DeviceState::On : DeviceState::Off);
+        const QString state = device->dev_status() == DeviceState::Off ? DeviceState::On : DeviceState::Off;
+        sendAct(QStringLiteral("HDD"),
+                [id = device->dev_id(), state] { PVSHCommonMSg::share()->handleAllDevice(id, state); });
         return;
     }
     NavigationController* nav = navigationController();

@@ -1,6 +1,8 @@
 #include "PVNewSmartHomeFirstPageVC.h"
 
 #include "FirstPageTileCell.h"
+#include "GatewayAct.h"
+#include "GatewayStateRead.h"
 #include "PVSHFirstPageTitleView.h"
 #include "SmartHomePageSupport.h"
 #include "SmartHomePagesScenes.h"
@@ -18,6 +20,7 @@
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Values.h"
+#include "platform/ui/controls/ActGate.h"
 #include "platform/ui/controls/GestureRecognizer.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/lists/CollectionView.h"
@@ -233,6 +236,7 @@ void PVNewSmartHomeFirstPageVC::viewDidLoad() {
         panAction(static_cast<PanGestureRecognizer*>(recognizer));
     });
     pan->setCancelsTouchesInView(false);
+    m_gate = new ActGate(this, [this](ActGate::Settled settled) { readHouse(std::move(settled)); });
     m_scrollViewOutlet->setRefreshHeader(new RefreshHeader([this] {
         refreshData();
         Timer::after(kRefreshEndDelay, this, [this] { homeEndRefreshing(); });
@@ -627,8 +631,9 @@ void PVNewSmartHomeFirstPageVC::tapShortCut(int index) {
     PVSHCommonMSg* codec = PVSHCommonMSg::share();
     if (record->isScene() != QLatin1String("0")) {
         if (const HouseAction* action = houseAction(copy->contrl_type())) {
-            showCommandWait();
-            codec->handleAlertOrUnalertOrAllOpenOrAllCloseScene(action->command);
+            const QString command = action->command;
+            sendAct({command},
+                    [codec, command] { codec->handleAlertOrUnalertOrAllOpenOrAllCloseScene(command); });
             return;
         }
     }
@@ -638,7 +643,6 @@ void PVNewSmartHomeFirstPageVC::tapShortCut(int index) {
     }
     const QString ct = copy->contrl_type();
     if (ct == ControlType::TimedScene || ct == ControlType::LinkageScene || ct == ControlType::CommonScene) {
-        showCommandWait();
         auto scene = std::make_shared<PVSHScene>();
         scene->setScene_type(ct);
         scene->setScene_id(copy->dev_id());
@@ -647,12 +651,32 @@ void PVNewSmartHomeFirstPageVC::tapShortCut(int index) {
         scene->setScene_status(copy->dev_status());
         scene->setIsShortCut(true);
         scene->setIsScene(QStringLiteral("1"));
-        codec->handleScene(scene, ct);
+        sendAct({QStringLiteral("HDS"), QStringLiteral("HDT"), QStringLiteral("HAL")},
+                [codec, scene, ct] { codec->handleScene(scene, ct); });
         return;
     }
-    showCommandWait();
-    codec->handleAllDevice(copy->dev_id(),
-                           copy->dev_status() == DeviceState::Off ? DeviceState::On : DeviceState::Off);
+    const QString state = copy->dev_status() == DeviceState::Off ? DeviceState::On : DeviceState::Off;
+    sendAct({QStringLiteral("HDD")},
+            [codec, id = copy->dev_id(), state] { codec->handleAllDevice(id, state); });
+}
+
+void PVNewSmartHomeFirstPageVC::sendAct(const QStringList& answerTypes, const std::function<void()>& send) {
+    GatewayAct::start(m_gate, answerTypes, send);
+}
+
+void PVNewSmartHomeFirstPageVC::readHouse(std::function<void(bool)> settled) {
+    const QPointer<PVNewSmartHomeFirstPageVC> self(this);
+    GatewayStateRead::rooms(this, [self, settled = std::move(settled)](bool read) {
+        // The shortcuts show the states the gateway reports, not the ones an unanswered act would
+        // have set.
+        if (self && read) {
+            self->fillRoomsFromStore();
+            self->fillShortCutsFromStore();
+            self->showRoomCount();
+            self->layoutContent();
+        }
+        settled(read);
+    });
 }
 
 void PVNewSmartHomeFirstPageVC::tapRoom(int index) {

@@ -14,10 +14,12 @@
 #include <QPointer>
 #include <QVariantList>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
 
 #include <QLabel>
 
+class ActGate;
 class PanGestureRecognizer;
 class QPushButton;
 struct Notification;
@@ -34,7 +36,10 @@ struct SceneName;
 // link state it showed before that refresh (the stored copy when it had shown none yet); the next
 // appearance reads the gateway again. A shortcut tap switches a
 // device (HDD), runs a scene (HDS/HDT/HAL) or a house-wide action (OKA/OKU/ALO/ALN) or opens a
-// device panel; device-state messages (DSC) update the shortcuts. Without a known gateway it goes to
+// device panel; device-state messages (DSC) update the shortcuts. Those commands are acts through
+// the page's gate (ActGate, GatewayAct): one whose answer did not come, was cancelled or was
+// refused has the page read the house's rooms and shortcuts again (GatewayStateRead) and show the
+// states the gateway reports before the next one goes. Without a known gateway it goes to
 // the add-gateway page and sends nothing. It listens to the gateway only while it is on screen.
 //
 // Object names: "networkStateImgOutlet", "networkStateLblOutlet", "roomTitleViewOutlet",
@@ -150,12 +155,16 @@ private:
     void fillShortCutsFromStore();
     void layoutContent();
     void tapShortCut(int index);
+    // Sends a shortcut's command through the page's gate; `answerTypes`: its answer's types.
+    void sendAct(const QStringList& answerTypes, const std::function<void()>& send);
+    void readHouse(std::function<void(bool)> settled);
     void tapRoom(int index);
     bool isRoomAddTile(int index) const;
     void pushFromStoryboard(const SceneName& scene, const PVSHDevice::Ptr& device = {});
     // While on screen: the title follows the current house.
     void followHouse();
 
+    QPointer<ActGate> m_gate;
     QPointer<PVSHFirstPageTitleView> m_customTitleView;
     QPointer<FEPopupMenuController> m_drawer;
     QPointer<QLabel> m_networkStateImgOutlet;

@@ -1,5 +1,7 @@
 #include "PVSmartHomeRoomListVC.h"
 
+#include "GatewayAct.h"
+#include "GatewayStateRead.h"
 #include "PVNewSmartHomeAddRoomVC.h"
 #include "RoomListCell.h"
 #include "SmartHomePageSupport.h"
@@ -9,6 +11,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/animation/Animation.h"
+#include "platform/ui/controls/ActGate.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/lists/CollectionView.h"
 #include "platform/ui/lists/CollectionViewFlowLayout.h"
@@ -117,6 +120,7 @@ void PVSmartHomeRoomListVC::viewDidLoad() {
     m_roomListCollectionViewOutlet->setScrollEnabled(false);
     m_roomListCollectionViewOutlet->setDataSource(this);
     m_roomListCollectionViewOutlet->setDelegate(this);
+    m_gate = new ActGate(this, [this](ActGate::Settled settled) { readRooms(std::move(settled)); });
     showRoomCount();
     layoutContent();
 }
@@ -267,8 +271,23 @@ void PVSmartHomeRoomListVC::deleteMarkedRooms() {
     QStringList ids;
     for (qsizetype i = 0; i < m_roomArrMsg.size(); ++i)
         if (m_deleteRoomArr.value(i) == kMarkOn) ids << m_roomArrMsg.at(i)->class_id();
-    showCommandWait();
-    PVSHCommonMSg::share()->deleteRoomWithId(ids);
+    GatewayAct::start(m_gate, {QStringLiteral("DLC")},
+                      [ids] { PVSHCommonMSg::share()->deleteRoomWithId(ids); });
+}
+
+void PVSmartHomeRoomListVC::readRooms(std::function<void(bool)> settled) {
+    const QPointer<PVSmartHomeRoomListVC> self(this);
+    GatewayStateRead::rooms(this, [self, settled = std::move(settled)](bool read) {
+        if (self && read) {
+            // The marks were of the rooms before: the grid shows the rooms the gateway holds, out
+            // of the edit mode, as after an answered delete.
+            if (roomListEditMode() == kEditing) self->editRoomBtnL(self->m_editRoomButton);
+            self->m_roomArrMsg = roomsFromStore();
+            self->showRoomCount();
+            self->resetMarks(kMarkNormal);
+        }
+        settled(read);
+    });
 }
 
 // --- grid -------------------------------------------------------------------------------------------

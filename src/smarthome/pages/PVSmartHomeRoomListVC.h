@@ -13,7 +13,9 @@
 #include <QPushButton>
 #include <QStringList>
 #include <QVariantMap>
+#include <functional>
 
+class ActGate;
 struct Notification;
 
 // The current house's ordinary rooms as a grid of icons with an add cell ("PVSmartHomeRoomListVC"
@@ -22,7 +24,10 @@ struct Notification;
 // (exactly one mark) and delete (after a confirmation, DLC with the marked ids in grid order).
 //
 // Every appearance asks the gateway (CNT) and rebuilds the rooms from the store with its answer
-// (stored first with "200"/"201"); until then it shows the home page's rooms. The mode is the
+// (stored first with "200"/"201"); until then it shows the home page's rooms. A delete is an act
+// through the page's gate (ActGate, GatewayAct): one whose answer did not come, was cancelled or
+// was refused has the page read the rooms again (GatewayStateRead), leave the edit mode and show
+// the rooms the gateway holds before it deletes again. The mode is the
 // app-wide roomListEditMode, the marks counted in roomListMarkedCount.
 //
 // Object names: "roomNumLblOutlet", "roomListCollectionViewOutlet", "editBtnViewOutlet",
@@ -94,7 +99,9 @@ private:
     void moveEditBar(int location, double duration);
     void setButtonLook(QPushButton* button, bool enabled);
     void deleteMarkedRooms();
+    void readRooms(std::function<void(bool)> settled);
 
+    QPointer<ActGate> m_gate;
     PVSHRoom::List m_roomArrMsg;
     QStringList m_deleteRoomArr;
     QPointer<QLabel> m_roomNumLblOutlet;

@@ -1,10 +1,12 @@
 #include "SmartHomeForm.h"
 
 #include "SmartHomePageSupport.h"
+#include "gateway/StoredRows.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/ui/lists/CollectionView.h"
 #include "platform/ui/lists/CollectionViewFlowLayout.h"
 #include "platform/ui/lists/ScrollView.h"
+#include "store/PVDoorShortKeyAPI.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -70,6 +72,20 @@ PVSHDevice::Ptr savedDevice(const QVariantMap& message, const PVSHDevice::Ptr& s
     if (!id.isEmpty()) sent->setDev_id(id);
     if (!edited) sent->setDev_mac(SmartHomePageSupport::kNotPairedMac);
     return sent;
+}
+
+PVSHDevice::Ptr storedAsSaved(const QString& roomId, const PVSHDevice::Ptr& sent,
+                              const PVSHDevice::Ptr& edited) {
+    if (!sent) return nullptr;
+    for (const QVariantMap& row : PVDoorShortKeyAPI::share()->getRoomEquipmentData(roomId)) {
+        const PVSHDevice::Ptr stored = PVSHDevice::initWithDic(StoredRows::deviceDictionary(row));
+        if (stored->dev_name() != sent->dev_name()) continue;
+        if (edited && stored->dev_id() != edited->dev_id()) continue;
+        sent->setDev_id(stored->dev_id());
+        sent->setDev_mac(stored->dev_mac());
+        return sent;
+    }
+    return nullptr;
 }
 
 } // namespace SmartHomeForm

@@ -46,4 +46,10 @@ void setInk(QLabel* label, const QColor& ink);
 PVSHDevice::Ptr savedDevice(const QVariantMap& message, const PVSHDevice::Ptr& sent,
                             const PVSHDevice::Ptr& edited);
 
+// After a save whose answer did not come, once the room `roomId` was read again: the device the
+// stored room holds as the save of `sent` left it (added: a device under the name sent; edited:
+// `edited` under the name sent), with the gateway's id and MAC; none when it holds none.
+PVSHDevice::Ptr storedAsSaved(const QString& roomId, const PVSHDevice::Ptr& sent,
+                              const PVSHDevice::Ptr& edited);
+
 } // namespace SmartHomeForm

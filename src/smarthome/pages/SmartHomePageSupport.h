@@ -31,7 +31,8 @@ inline const QString kBindVillageFirst = HouseTitle::kBindVillageFirst;
 constexpr double kBarSlideDuration = SmartHomeBottomBar::kSlideDuration;
 // Pull-to-refresh ends this long after it started, whatever the answer.
 constexpr double kRefreshEndDelay = 1.5;
-// How long a refused act's text shows (showAnswerText) before its page reads the gateway again.
+// How long the text of a refused or unanswered act shows before its page reads the gateway again
+// (a tap starts the read at once).
 constexpr double kAnswerTextSeconds = 1.0;
 // The "dev_mac" of a device that is not paired yet.
 inline const QString kNotPairedMac = QStringLiteral("0");

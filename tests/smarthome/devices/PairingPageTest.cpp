@@ -218,6 +218,8 @@ private Q_SLOTS:
         const TestSupport::IndicatorAsInTheApp indicator;
         PVNewSensorSetCodeVC* page = open(device("3", "0"));
         QVERIFY(TestSupport::waitUntilStill(page->view()));
+        // The gateway's state after the unanswered command, read by the page's gate: unchanged.
+        f->gateway.script().setAnswer(QStringLiteral("CNT"), GatewayAnswer::reply("CNT", "600"));
         WaitEnds ended;
         TestSupport::doubleTap(page->addBtnOutlet(), [&] {
             QCoreApplication::processEvents();
@@ -226,10 +228,14 @@ private Q_SLOTS:
             QTRY_VERIFY(!ProgressHUD::isVisible());
         });
         QTRY_COMPARE(ended.count, 1);
+        // Then the one read of the gate, and nothing else.
+        QTRY_COMPARE(f->commands().size(), 2);
         QVERIFY(TestSupport::runQueued());
-        QCOMPARE(f->gateway.connectionsBeforeMarker(), 1);
-        QCOMPARE(f->commands(),
-                 (QList<QVariantMap>{{{"MT", "HDD"}, {"UI", kHouseKey}, {"DI", "7"}, {"HN", "1"}}}));
+        QCOMPARE(f->gateway.connectionsBeforeMarker(), 2);
+        QCOMPARE(f->commands().first(),
+                 (QVariantMap{{"MT", "HDD"}, {"UI", kHouseKey}, {"DI", "7"}, {"HN", "1"}}));
+        QCOMPARE(f->commands().at(1).value("MT"), QVariant("CNT"));
+        QCOMPARE(ended.count, 1);
         QCOMPARE(f->nav->topViewController(), page);
     }
 

@@ -281,11 +281,16 @@ private Q_SLOTS:
             QCOMPARE(f->nav->viewControllers().size(), 3); // the root, the list, one page
         }
         QVERIFY(TestSupport::runQueued());
-        QCOMPARE(f->gateway.connectionsBeforeMarker(), before + (hn.isEmpty() ? 0 : 1));
-        QCOMPARE(f->commands().size(), hn.isEmpty() ? 0 : 1);
-        if (!hn.isEmpty())
+        // A switch whose answer did not come is followed by one read of the room's devices (the
+        // page's gate), and by nothing else.
+        QTRY_COMPARE(f->gateway.connectionsBeforeMarker(), before + (hn.isEmpty() ? 0 : 2));
+        QTRY_COMPARE(f->commands().size(), hn.isEmpty() ? 0 : 2);
+        if (!hn.isEmpty()) {
             QCOMPARE(f->commands().first(),
                      (QVariantMap{{"MT", "HDD"}, {"UI", kHouseKey}, {"DI", "11"}, {"HN", hn}}));
+            QCOMPARE(f->commands().at(1).value("MT"), QVariant("LCD"));
+            QCOMPARE(f->commands().at(1).value("RI"), QVariant(kRoom));
+        }
     }
 
     // A device-state message for a listed device changes its row and ends the wait; one for a
