@@ -9,6 +9,7 @@
 #include "net/ShownFor.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/Money.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/UserDefaults.h"
@@ -311,7 +312,7 @@ void FEPopupMenuController::getWallet() {
                 return;
             }
             self->m_templateA->updateJinEWithString(
-                QString::asprintf("%.2f", Numbers::realValue(map.value(QStringLiteral("result")))));
+                Money::fromYuan(map.value(QStringLiteral("result"))).yuanText());
         });
 }
 

@@ -1,6 +1,7 @@
 #include "PVNewOpenDoorRedView.h"
 
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/Money.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/services/RemoteImageLoader.h"
@@ -343,7 +344,7 @@ void PVNewOpenDoorRedView::applyKind(const QString& type, const QVariantMap& car
 
 void PVNewOpenDoorRedView::fillCash(const QVariantMap& cash) {
     const QString amount =
-        QStringLiteral("%1元").arg(Numbers::realValue(cash.value(QStringLiteral("price"))), 0, 'f', 2);
+        Money::fromYuan(cash.value(QStringLiteral("price"))).yuanText() + QStringLiteral("元");
     m_redMoneyLblOutlet->setText(run(amount.chopped(1), Font::systemFontOfSize(35), kCashColour) +
                                  run(amount.right(1), boldFace(13), kYuanColour));
     m_tavimoBlessLblOutlet->setText(Foundation::textOf(cash.value(QStringLiteral("wel"))));

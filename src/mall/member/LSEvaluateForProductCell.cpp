@@ -3,6 +3,7 @@
 #include "MallPageSupport.h"
 #include "net/ServerAddress.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/Money.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Values.h"
 #include "platform/services/RemoteImageLoader.h"
@@ -46,7 +47,7 @@ LSEvaluateForProductCell::LSEvaluateForProductCell(QWidget* parent)
 }
 
 QString LSEvaluateForProductCell::priceText(const QVariant& amount) {
-    return QStringLiteral("￥%1").arg(Numbers::realValue(amount) / 100.0, 0, 'f', 2);
+    return Money::fromFen(amount).text();
 }
 
 void LSEvaluateForProductCell::setcontentDic(const QVariantMap& item, const QString& type,

@@ -4,6 +4,7 @@
 #include "Mall_refundStatusViewController.h"
 #include "NSStringStatus.h"
 #include "OrderRowSupport.h"
+#include "platform/foundation/Money.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/controls/GestureRecognizer.h"
@@ -111,7 +112,7 @@ void LSProductOrderCell::showWithDic(const QVariantMap& order) {
     m_createTime->setText(Values::textOrEmpty(order, "rowAddTime"));
     m_productNum->setText(QStringLiteral("共%1件商品")
                               .arg(Numbers::clampToInt(Numbers::saturatedInteger(order.value("sumNumber")))));
-    m_orderValue->setText(money(Numbers::clampToInt(Numbers::saturatedInteger(order.value("payAmount")))));
+    m_orderValue->setText(Money::fromFen(order.value("payAmount")).text());
 
     const QVariantList items = Values::list(order, "arrAPPProductOrderItem");
     if (items.size() == 1) {

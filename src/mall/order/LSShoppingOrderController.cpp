@@ -17,6 +17,7 @@
 #include "payOrderViewController.h"
 #include "platform/app/Dialer.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/Money.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Values.h"
@@ -72,10 +73,6 @@ void bordered(QWidget* view, qreal radius = 0) {
     layer->setBorderWidth(0.5);
     layer->setBorderColor(kBlockBorder);
     if (radius > 0) layer->setCornerRadius(radius);
-}
-
-QString fen(const char* format, double fenAmount) {
-    return QString::asprintf(format, fenAmount / 100);
 }
 
 QVariantMap withItemsReviewed(QVariantMap record, const QString& key, const QString& mark) {
@@ -373,19 +370,19 @@ void LSShoppingOrderController::fillOrder(const QVariantMap& data) {
     labelNamed(QStringLiteral("payTimeLabel"))->setText(Values::textOrEmpty(data, "payTime"));
     labelNamed(QStringLiteral("receiveTimeLabel"))->setText(Values::textOrEmpty(data, "orderEndTime"));
     m_payAmount = data.value(QStringLiteral("payAmount")).toLongLong();
-    labelNamed(QStringLiteral("finalAmountLabel"))->setText(fen("%.2f元", double(m_payAmount)));
+    labelNamed(QStringLiteral("finalAmountLabel"))
+        ->setText(Money::fen(m_payAmount).yuanText() + QStringLiteral("元"));
     labelNamed(QStringLiteral("transportValue"))
-        ->setText(QStringLiteral("+￥") +
-                  fen("%0.2f", double(data.value(QStringLiteral("freight")).toLongLong())));
+        ->setText(QStringLiteral("+") +
+                  Money::fen(data.value(QStringLiteral("freight")).toLongLong()).text());
     const QVariant rebate = data.value(QStringLiteral("orderRebate"));
     if (rebate.typeId() == QMetaType::QVariantMap) {
         // The coupon's amount comes in yuan, unlike the other amounts.
-        const double cardAmount = rebate.toMap().value(QStringLiteral("cardAmount")).toDouble();
-        labelNamed(QStringLiteral("kaQuanValueLabel"))
-            ->setText(QStringLiteral("-￥") + QString::asprintf("%0.2f", cardAmount));
+        const Money cardAmount = Money::fromYuan(rebate.toMap().value(QStringLiteral("cardAmount")));
+        labelNamed(QStringLiteral("kaQuanValueLabel"))->setText(QStringLiteral("-") + cardAmount.text());
     }
     m_productArray = Values::list(data, kLines);
-    labelNamed(QStringLiteral("allAmountLabel"))->setText(money(linesTotal(m_productArray)));
+    labelNamed(QStringLiteral("allAmountLabel"))->setText(linesTotal(m_productArray).text());
     labelNamed(QStringLiteral("totalCountLabel"))
         ->setText(QStringLiteral("总计%1件商品").arg(linesCount(m_productArray)));
     m_tableview->reloadData();
@@ -562,11 +559,11 @@ QVariantList LSShoppingOrderController::buyAgainRecords(const QVariantList& line
     return records;
 }
 
-double LSShoppingOrderController::linesTotal(const QVariantList& lines) {
-    double total = 0;
+Money LSShoppingOrderController::linesTotal(const QVariantList& lines) {
+    Money total;
     for (const QVariant& value : lines) {
         const QVariantMap line = value.toMap();
-        total += double(line.value(kAmount).toLongLong()) * double(line.value(kLineQuantity).toLongLong());
+        total += Money::fen(line.value(kAmount).toLongLong()) * line.value(kLineQuantity).toLongLong();
     }
     return total;
 }
@@ -584,7 +581,7 @@ void LSShoppingOrderController::buyMore() {
     auto* checkout = new LSCurrentBuyViewController;
     checkout->setProducts(buyAgainRecords(lines));
     checkout->setIsZxLimit(true);
-    checkout->setOrderPrice(linesTotal(lines));
+    checkout->setOrderPrice(double(linesTotal(lines).inFen()));
     pushPage(checkout);
 }
 

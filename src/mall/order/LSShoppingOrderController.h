@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OrderRereader.h"
+#include "platform/foundation/Money.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDataSource.h"
 #include "platform/ui/lists/TableViewDelegate.h"
@@ -107,7 +108,7 @@ public:
     // The records buyMore() hands the order confirmation, their total in fen, and their count of
     // goods (the lines' quantities added, held at qint64's limits).
     static QVariantList buyAgainRecords(const QVariantList& lines);
-    static double linesTotal(const QVariantList& lines);
+    static Money linesTotal(const QVariantList& lines);
     static qint64 linesCount(const QVariantList& lines);
     // Every goods line of the order was reviewed: the list hears of it, the order becomes "C".
     void commitSuccessWithOrderId(const QString& orderId);

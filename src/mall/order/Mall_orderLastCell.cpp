@@ -2,6 +2,7 @@
 
 #include "NSStringStatus.h"
 #include "OrderRowSupport.h"
+#include "platform/foundation/Money.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/views/Screen.h"
@@ -55,7 +56,7 @@ void Mall_orderLastCell::setOrederMessDic(const QVariantMap& order) {
     m_orderGoodsCountLable->setText(QStringLiteral("共%1件商品")
                                         .arg(Numbers::clampToInt(Numbers::saturatedInteger(
                                             order.value(QStringLiteral("productTotal"))))));
-    m_orderAmountLable->setText(money(Numbers::realValue(order.value(QStringLiteral("payAmount")))));
+    m_orderAmountLable->setText(Money::fromFen(order.value(QStringLiteral("payAmount"))).text());
     m_orderStateLable->setText(getOrderStatu(currentStatus()));
     loadBtn(currentStatus());
 }

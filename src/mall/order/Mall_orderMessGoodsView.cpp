@@ -2,6 +2,7 @@
 
 #include "Mall_orderMessViewController.h"
 #include "OrderRowSupport.h"
+#include "platform/foundation/Money.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/controls/GestureRecognizer.h"
@@ -49,6 +50,6 @@ void Mall_orderMessGoodsView::loadDataWithGoodsMess(const QVariantMap& goods,
     loadPicture(m_goodsImageView, directImageUrl(Values::textOrEmpty(goods, "productImg")), kListPlaceholder);
     m_goodsNameLable->setText(Values::textOrEmpty(goods, "productName"));
     m_goodsUnitLable->setText(QStringLiteral("单位:") + Values::textOrEmpty(goods, "unit"));
-    m_goodsPriceLable->setText(money(Numbers::realValue(goods.value(QStringLiteral("amount")))));
+    m_goodsPriceLable->setText(Money::fromFen(goods.value(QStringLiteral("amount"))).text());
     m_goodsBuyCountLable->setText(QStringLiteral("x") + Values::textOrEmpty(goods, "buyNumber"));
 }

@@ -14,6 +14,7 @@
 #include "net/ReplyEnvelope.h"
 #include "payOrderViewController.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/Money.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/controls/ProgressHUD.h"
@@ -272,10 +273,8 @@ void Mall_orderMessViewController::loadDataForView(const QVariantMap& record) {
     fromOrderStatus(m_orderStatus);
     m_allBuyCountLable->setText(
         QStringLiteral("共%1件商品").arg(Values::textOrEmpty(record, "productTotal")));
-    m_orderAmountLable->setText(
-        OrderRowSupport::money(Numbers::realValue(record.value(QStringLiteral("rawAmount")))));
-    m_realOrderAmountLable->setText(
-        OrderRowSupport::money(Numbers::realValue(record.value(QStringLiteral("payAmount")))));
+    m_orderAmountLable->setText(Money::fromFen(record.value(QStringLiteral("rawAmount"))).text());
+    m_realOrderAmountLable->setText(Money::fromFen(record.value(QStringLiteral("payAmount"))).text());
     m_orderNumLable->setText(Values::textOrEmpty(record, "orderCode"));
     m_orderStarTimeLable->setText(Values::textOrEmpty(record, "rawTime"));
     loadGoodsViewForm(Values::list(record, "items"));

@@ -7,6 +7,7 @@
 #include "net/AppHTTPClient.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/Money.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/NavigationController.h"
@@ -20,7 +21,6 @@
 
 #include <QLabel>
 #include <QPainter>
-#include <cmath>
 
 namespace {
 const QColor kPlainText = QColor::fromRgbF(0.5f, 0.5f, 0.5f);
@@ -113,9 +113,7 @@ QString Mall_refundStatusViewController::stepTime(const QVariant& time) {
 }
 
 QString Mall_refundStatusViewController::moneyText(const QVariant& fen) {
-    double amount = Foundation::isNil(fen) ? 0 : fen.toString().toDouble();
-    if (!std::isfinite(amount)) amount = 0;
-    return QStringLiteral("共：%1元").arg(std::trunc(amount) / 100, 0, 'f', 2);
+    return QStringLiteral("共：%1元").arg(Money::fromFen(fen).yuanText());
 }
 
 QString Mall_refundStatusViewController::channelName(const QVariant& payChannel) {

@@ -17,6 +17,7 @@
 #include "net/ReplyEnvelope.h"
 #include "net/ServerAddress.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/Money.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Values.h"
 #include "platform/services/RemoteImageLoader.h"
@@ -58,9 +59,9 @@ QUrl imageAddress(const QString& path) {
     return QUrl(ServerAddress::imageServer() + path);
 }
 
-// An amount in fen as yuan with two decimals ("%.2f").
+// An amount in fen as yuan with two decimals.
 QString serviceYuan(const QVariant& fen) {
-    return QString::number(Numbers::realValue(fen) / 100, 'f', 2);
+    return Money::fromFen(fen).yuanText();
 }
 } // namespace
 

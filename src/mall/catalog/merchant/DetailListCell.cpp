@@ -1,6 +1,7 @@
 #include "DetailListCell.h"
 
 #include "mall/member/MallPageSupport.h"
+#include "platform/foundation/Money.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/ui/controls/ActivationGuard.h"
 #include "platform/ui/views/Font.h"
@@ -38,7 +39,7 @@ void DetailListCell::setGoods(const GoodsModelPtr& goods) {
     if (!goods) return;
     m_orderCount = goods->orderCount;
     m_orderNameLabel->setText(goods->goodsName);
-    m_orderPriceLabel->setText(QString::asprintf("¥ %0.2f", goods->goodsSalePrice / 100));
+    m_orderPriceLabel->setText(QStringLiteral("¥ ") + Money::fromFen(goods->goodsSalePrice).yuanText());
     m_orderCountLabel->setText(QString::number(goods->orderCount));
     m_plusButton->setEnabled(goods->goodsStock != 0);
 }

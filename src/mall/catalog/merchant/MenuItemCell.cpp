@@ -6,6 +6,7 @@
 #include "net/IdentityFields.h"
 #include "net/ReplyEnvelope.h"
 #include "net/ServerAddress.h"
+#include "platform/foundation/Money.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/controls/ProgressHUD.h"
@@ -83,10 +84,9 @@ void MenuItemCell::setGoods(const GoodsModelPtr& goods) {
     RemoteImageLoader::shared()->setImageWithURL(
         m_goodsIconView, QUrl(ServerAddress::imageServer() + goods->goodsIcon), Image::named(kPlaceholder));
     m_goodsNameLabel->setText(goods->goodsName);
-    m_goodsOriginalPriceLabel->setText(QString::asprintf("￥%0.2f", goods->goodsOriginalPrice / 100) +
-                                       goods->goodsUnit);
+    m_goodsOriginalPriceLabel->setText(Money::fromFen(goods->goodsOriginalPrice).text() + goods->goodsUnit);
     m_goodsOriginalPriceLabel->setStrikeThroughEnabled(true);
-    const QString sale = QString::asprintf("¥%.2f", goods->goodsSalePrice / 100);
+    const QString sale = QStringLiteral("¥") + Money::fromFen(goods->goodsSalePrice).yuanText();
     m_goodsSalePriceLabel->setText(AttributedText::html(
         {{sale.left(1), kSaleOrange, false, 11}, {sale.mid(1), kSaleOrange, false, 15}}));
     m_goodsCountLabel->setText(QString::number(goods->orderCount));

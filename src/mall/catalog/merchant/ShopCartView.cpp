@@ -2,6 +2,7 @@
 
 #include "OrderDetailListView.h"
 #include "PopOutView.h"
+#include "platform/foundation/Money.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
@@ -125,7 +126,7 @@ void ShopCartView::setTotalPrice(double total) {
     if (m_inTotal > 0.001 || m_badgeValue > 0) {
         m_totalPriceLabel->setFont(Font::systemFontOfSize(14));
         setLabelColour(m_totalPriceLabel, kAmberText);
-        m_totalPriceLabel->setText(QString::asprintf("￥%0.2f", m_inTotal / 100));
+        m_totalPriceLabel->setText(Money::fromFen(m_inTotal).text());
         m_payButton->setEnabled(true);
         m_payButton->setText(kBuyTitle);
         setButtonLook(m_payButton, kAmberButton, Qt::white);

@@ -1,16 +1,15 @@
 #include "RecommendPrices.h"
 
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/Money.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Values.h"
 
 namespace {
-QString yuanText(double fen) {
-    return QStringLiteral("￥") + QString::number(fen / 100, 'f', 2);
+Money amount(const QVariantMap& record, const char* key) {
+    return Money::fromFen(record.value(QLatin1String(key)));
 }
-} // namespace
 
-namespace {
 // Whether the prices are shown: "productPrice" given and not 0, or "activitiesProductPrice" given.
 bool pricesShown(const QVariantMap& record) {
     const QVariant productPrice = record.value(QStringLiteral("productPrice"));
@@ -34,17 +33,17 @@ RecommendPrices RecommendPrices::of(const QVariantMap& record, bool addSellingPr
     const QVariant market = record.value(QStringLiteral("marketPrice"));
     if (!shown) {
         if (market.isValid())
-            return {QStringLiteral("--"),
-                    QStringLiteral("超市价:") + yuanText(Values::decimal(record, "marketPrice")), true};
+            return {QStringLiteral("--"), QStringLiteral("超市价:") + amount(record, "marketPrice").text(),
+                    true};
         return {QStringLiteral("--"), QStringLiteral("--"), false};
     }
-    double price = Values::decimal(record, "productPrice");
-    double marketPrice = Values::decimal(record, "marketPrice");
+    Money price = amount(record, "productPrice");
+    Money marketPrice = amount(record, "marketPrice");
     if (addSellingPrice &&
         Foundation::textOf(record.value(QStringLiteral("isSingle"))) == QLatin1String("Y")) {
-        price += Values::decimal(record, "sellingPrice");
-        marketPrice += Values::decimal(record, "sellingPrice");
+        price += amount(record, "sellingPrice");
+        marketPrice += amount(record, "sellingPrice");
     }
-    if (const std::optional<qint64> activity = activityPrice(record)) price = double(*activity);
-    return {yuanText(price), QStringLiteral("超市价:") + yuanText(marketPrice), true};
+    if (const std::optional<qint64> activity = activityPrice(record)) price = Money::fen(*activity);
+    return {price.text(), QStringLiteral("超市价:") + marketPrice.text(), true};
 }
