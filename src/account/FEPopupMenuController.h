@@ -24,7 +24,7 @@ struct IndexPath;
 // "UnReadMsgNum") and the wallet balance (advert server "cash/total"); logged out it sends
 // nothing and empties them.
 //
-// The host has a boolean Qt property "isCanScroll": NO when an opening drag ends, YES when a
+// The host has a boolean Qt property "isCanScroll": false when an opening drag ends, true when a
 // closing drag ends.
 //
 // Object names: "userCenterDrawer" (the drawer's view), "userCenterPanel" (contentView).

@@ -13,7 +13,7 @@ class QPushButton;
 // The change-password page, "修改密码" (scene "ResurePwdVC" of "MainStoryboard"), pushed by the
 // settings page for a logged-in resident. The current password is checked with the server
 // ("user/check/pwd"), then the new one set ("user/update/pwd", both as MD5); a change logs the
-// resident out 0.2 s after "密码修改成功，请重新登录": "isLogin" NO, "LoginOut", the login pages
+// resident out 0.2 s after "密码修改成功，请重新登录": "isLogin" false, "LoginOut", the login pages
 // presented and, once they are on screen, this stack popped to its root.
 //
 // Each field takes at most 16 characters typed (deleting is always allowed). A login taken over

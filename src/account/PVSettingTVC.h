@@ -60,7 +60,7 @@ public:
     static QString gatewayAddressOf(const QNetworkDatagram& answer);
 
     // The page's login gate: reads "isLogin"; logged out it presents the login pages and answers
-    // YES.
+    // true.
     bool isGoToLoginVC();
     bool isLogin() const { return m_isLogin; }
     // The remote-image loader's disk cache: its size in bytes, and clearing it.

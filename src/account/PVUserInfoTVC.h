@@ -33,7 +33,7 @@
 //   stored (AccountSupport::rereadProfile) and the page shows it: a sex the server holds as sent
 //   shows "修改性别成功", a head the server changed since the upload "头像更改成功" (the picture
 //   sent cached under its path). No act goes until that read has ended.
-// - 切换账号: the message list is emptied ("SCROLLDISPLAY"), "isLogin" is NO, the push tags and
+// - 切换账号: the message list is emptied ("SCROLLDISPLAY"), "isLogin" is false, the push tags and
 //   alias are cleared, "LoginOut" is posted and the login pages are presented; once they are up
 //   the stack below goes back to its root.
 //

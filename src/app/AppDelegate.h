@@ -59,7 +59,7 @@ public:
 
     // --- the application's life cycle (ApplicationDelegate) ---
 
-    // The launch sequence (AppLaunch); answers YES.
+    // The launch sequence (AppLaunch); answers true.
     bool didFinishLaunchingWithOptions(const QVariantMap& launchOptions) override;
     void applicationWillResignActive() override {}
     // The icon badge and the push service's badge show "UnReadMsgNum"; push flags "background";
@@ -77,13 +77,13 @@ public:
     // --- URLs ---
 
     // Another app opens this one: the Alipay return is handed on, a WeChat return goes to the
-    // WeChat link; YES otherwise.
+    // WeChat link; true otherwise.
     bool openURL(const QUrl& url, const QString& sourceApplication, const QVariant& annotation);
-    // A URL of the app's own scheme "nestwick" also clears the icon badge; YES.
+    // A URL of the app's own scheme "nestwick" also clears the icon badge; true.
     bool handleOpenURL(const QUrl& url);
     // The Alipay return (host "safepay"): the result is logged and posted as "aliPayAmount".
     void parse(const QUrl& url, UIApplication* application);
-    // The WeChat link's answer: a pay response goes to payOutResult as {"payState": YES or NO,
+    // The WeChat link's answer: a pay response goes to payOutResult as {"payState": true or false,
     // "prepayid": the prepay id of the payment it answers}.
     void onResp(const WeChatResponse& response);
 

@@ -30,7 +30,7 @@ public:
     // Launches `app`, which owns this and the roles the launch starts.
     explicit AppLaunch(AppDelegate* app);
 
-    // The launch sequence; answers YES.
+    // The launch sequence; answers true.
     bool didFinishLaunchingWithOptions(const QVariantMap& launchOptions);
 
     // For tests: called after each of the launch's numbered steps (1 to 31) with its number.

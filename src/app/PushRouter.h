@@ -36,7 +36,7 @@ public:
     void pushCancle(const QVariantMap& payload);
     // The in-front handler.
     void networkDidReceiveMessageSelf(const QVariantMap& payload);
-    // YES when a page on the navigation stack is of the page's class (or a subclass). The notice
+    // true when a page on the navigation stack is of the page's class (or a subclass). The notice
     // list counts only with the same typeNum: the three message lists share one class.
     bool isCruuentViewController(NavigationController* navigationController, ViewController* page) const;
     // Observer of "pushWeb": the web page with the notification's "url" on the selected tab.

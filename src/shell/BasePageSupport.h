@@ -23,8 +23,8 @@ LoadFailView* showLoadFailView(ViewController* page, QPointer<LoadFailView>& slo
                                int status, const QString& tips, const QString& buttonTitle,
                                std::function<void(QAbstractButton*)> reload);
 
-// NO while logged in; otherwise presents the login pages ("LoginNavi" of "MainStoryboard") over
-// the page, animated, and answers YES.
+// false while logged in; otherwise presents the login pages ("LoginNavi" of "MainStoryboard") over
+// the page, animated, and answers true.
 bool isGoToLoginVC(ViewController* page);
 
 // Frames given as numbers (points), rounded to whole points.

@@ -117,7 +117,7 @@ public:
     QString sendData() const { return m_sendData; }
     void setSendData(const QString& text) { m_sendData = text; }
     // Publishes a command on the MQTT link, or (not connected) keeps it as the pending command
-    // and connects; `againSend` is YES when the pending command is sent again after a reconnect.
+    // and connects; `againSend` is true when the pending command is sent again after a reconnect.
     // The application's delegate runs the link; a plain delegate only keeps the text pending.
     virtual void sendData(const QString& text, bool againSend);
     // Connects the MQTT link for the current house without waiting for it. The application's

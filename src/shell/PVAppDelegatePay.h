@@ -7,7 +7,7 @@
 
 // The application delegate's WeChat Pay operations that the pay sheet calls. The result callback
 // is the delegate's payOutResult (PVAppDelegate::shared()), which the delegate's WeChat response
-// handler answers with {"payState": YES or NO, "prepayid": the payment's prepay id}; the request
+// handler answers with {"payState": true or false, "prepayid": the payment's prepay id}; the request
 // goes out through the WeChat link.
 // They stand beside the delegate rather than in its header, which most of the app includes.
 namespace PVAppDelegatePay {

@@ -35,7 +35,7 @@ public:
 
     // The reload button's action; pages override it to load again.
     virtual void reloadData(QAbstractButton* sender);
-    // The login gate: NO while logged in, else presents the login pages and answers YES.
+    // The login gate: false while logged in, else presents the login pages and answers true.
     bool isGoToLoginVC();
     PVAppDelegate* getAppDelegate() const;
 

@@ -23,7 +23,7 @@ inline const QString ShoppingCartProductNum = QStringLiteral("shoppingCartProduc
 // Login state.
 inline const QString UserName = QStringLiteral("userName");   // the account name last logged in
 inline const QString UserPhone = QStringLiteral("userPhone"); // its phone number
-// YES once the silent re-login after the update to 3.0.2 (or a login by hand) has been made.
+// true once the silent re-login after the update to 3.0.2 (or a login by hand) has been made.
 inline const QString HasAutoLogin302 = QStringLiteral("hasAutoLogin302");
 // The app version (short version text) whose first-launch guide was shown last.
 inline const QString LoginMsg = QStringLiteral("LoginMsg");

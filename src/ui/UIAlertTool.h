@@ -25,7 +25,7 @@ public:
 
     // "异常提示" / "您的账号已在其他地方登录" with "取消" and "重新登录". Without callbacks:
     // "取消" leaves the page when `back` is set; "重新登录" presents the login page and, once it is
-    // on screen, logs out ("isLogin" NO, "LoginOut") and leaves the page when `back` is set.
+    // on screen, logs out ("isLogin" false, "LoginOut") and leaves the page when `back` is set.
     // One at a time: while one is up, another call adds nothing; a login or a logout ("LoginOk",
     // "LoginOut") takes it away unanswered.
     static void showLoginOutAlertView(ViewController* page, Block confirmBlock, Block cancleBlock, bool back);

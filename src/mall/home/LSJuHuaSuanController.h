@@ -4,7 +4,7 @@
 #include "mall/order/CartListPage.h"
 
 // "团购特卖": the mall page of the village's group buy and 8 pm flash sale, pushed by the mall home
-// with the promotion to show first (NO the group buy, YES the 8 pm sale). It shows "请稍后..." while
+// with the promotion to show first (false the group buy, true the 8 pm sale). It shows "请稍后..." while
 // it loads, has a bottom bar with the cart button, and its countdown ends when the page leaves its
 // navigation stack, however it leaves.
 class LSJuHuaSuanController final : public LSJuHuaSuanCore, public ProductListPage, public CartBadgePage {

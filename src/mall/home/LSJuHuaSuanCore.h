@@ -179,7 +179,7 @@ protected:
 
     // Buy now of an 8 pm row (tag 6000 + row), with the sale's activity id.
     void buyEight(QAbstractButton* button);
-    // NO while logged in; otherwise presents the login page from the host page and says YES.
+    // false while logged in; otherwise presents the login page from the host page and says true.
     bool loginGate();
     // Stops the countdown for good.
     void stopTimer();

@@ -102,7 +102,7 @@ protected:
     ListOutcome showListReply(const QVariant& reply, const FailedRequest& failure, const QRect& failedFrame,
                               const QRect& refusedFrame);
     // The catalogue rows (LSShopCell) under kCellIdentifier on `table`, and one filled with the row
-    // of muArray at `indexPath` (`showMore:isBuyed:` with NO), its buttons wired to the cart bar.
+    // of muArray at `indexPath` (`showMore` with `isBuyed` false), its buttons wired to the cart bar.
     static void registerShopCell(TableView* table);
     TableViewCell* shopCell(TableView* table, const IndexPath& indexPath);
     // A load-failure view in `frame`.

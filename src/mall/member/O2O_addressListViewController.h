@@ -18,9 +18,9 @@ class NavigationController;
 class QPushButton;
 
 // The resident's delivery addresses, in one of two modes fixed when the view loads:
-// - manage mode ("管理收货地址", isFromOrder NO): every address of the user, one section per village,
+// - manage mode ("管理收货地址", isFromOrder false): every address of the user, one section per village,
 //   with add, edit, delete and set-as-default (rows swipe aside to their two actions);
-// - choose mode ("选择收货地址", isFromOrder YES): the addresses of villageId; a tap hands the address
+// - choose mode ("选择收货地址", isFromOrder true): the addresses of villageId; a tap hands the address
 //   to chooseResult and closes the page; "编辑" switches to editing, where rows swipe and a tap opens
 //   the editor. Back from an empty list hands chooseResult an empty dictionary.
 // Set-as-default and delete are the page's acts (ActGate): one at a time, each under the busy

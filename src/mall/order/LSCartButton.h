@@ -23,7 +23,7 @@ public:
     // The tap: behind the login gate, a new cart page pushed on the selected tab; on one of the
     // four product list pages (CartListPage) the cart page gets a refresh callback for it.
     void pushCartMore();
-    // NO while logged in; otherwise presents the login pages from the selected tab and says YES.
+    // false while logged in; otherwise presents the login pages from the selected tab and says true.
     bool isGoToLoginVC();
     void refus(const Notification& notification);
     void changeCartBadge(const Notification& notification);

@@ -300,7 +300,7 @@ QVariantList Mall_ShopCarViewController::timeSequence(const QVariantList& groups
     for (qsizetype index = 0; index < placed.size(); ++index) {
         const QDateTime time =
             DateFormatter::parse(Foundation::textOf(placed.at(index).toMap().value(kNewTime)), kTimeFormat);
-        // A time that cannot be read is never earlier (as a nil date compares on the phone).
+        // A time that cannot be read is never earlier (as a null date compares on the phone).
         if (time.isValid() && mall.isValid() && time < mall) {
             placed.insert(index, mallDic);
             return placed;

@@ -11,7 +11,7 @@
 #include <functional>
 
 // "申请退款": the resident asks for the refund of a paid order with a free-text reason, for a
-// product order (`isFromMall` YES: "common/order/o2o/refund" with "remark") or a standard service
+// product order (`isFromMall` true: "common/order/o2o/refund" with "remark") or a standard service
 // order ("ci/service/refund/apply" with "buyerMsg"). Once the server accepts it, a product order's
 // refund is announced ("OrderSendTuiKuanSucessNotification", userInfo {"orderId"}), the opener's
 // `refundBlock` hears an empty dictionary and the refund status page follows, over this page. A

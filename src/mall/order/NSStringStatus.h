@@ -23,7 +23,7 @@ public:
     // "appStatus" of a product order: "W" "待付款", "A" "已付款", "P"/"AR"/"AW"/"AC" "处理中",
     // "C"/"CD" "交易成功", "F" "交易失败", "S"/"SD" "待评价".
     static QString convertStatuString(const QString& code);
-    // NO only for "W", "A" and "P".
+    // false only for "W", "A" and "P".
     static bool isHistory(const QString& code);
     // "A" "待处理", "B" "待服务", "C" "待完成", "D" "结单", "E" "关闭".
     static QString generateStringFromServiceStatus(const QString& code);

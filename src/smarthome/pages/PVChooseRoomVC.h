@@ -45,7 +45,7 @@ public:
     static PVChooseRoomVC* openFrom(ViewController* page, const QString& isChooseRoomStr,
                                     const QString& isFisrtPage);
 
-    // The class-wide flag: YES when a chooser loads, NO once a house was chosen.
+    // The class-wide flag: true when a chooser loads, false once a house was chosen.
     static bool chooserCanGoBack();
     // Between a choice and the move to the chosen house's page.
     bool isWaiting() const { return m_waiting; }

@@ -44,7 +44,7 @@ public:
     ~PVNewSHHandleMsgVC() override;
 
     // The app-wide paging of the records: the last page requested, and whether the server has
-    // pages after the last one loaded (NO at first; changed only by a successful reply).
+    // pages after the last one loaded (false at first; changed only by a successful reply).
     static int recordPageNo();
     static bool hasMoreRecords();
 
