@@ -140,10 +140,10 @@ void LSGoodsViewController::submit() {
 }
 
 void LSGoodsViewController::sendRequest() {
-    const QVariantMap sent{{QStringLiteral("merchantId"), m_merchantId},
-                           {QStringLiteral("villageId"), m_vid},
-                           {QStringLiteral("deliveryAddressId"), DeliveryAddress::idOf(m_addressDic)},
-                           {QStringLiteral("extraMsg"), m_textView->toPlainText()}};
+    const QVariantMap sent = IdentityFields::mallVillage(
+        m_vid, {{QStringLiteral("merchantId"), m_merchantId},
+                {QStringLiteral("deliveryAddressId"), DeliveryAddress::idOf(m_addressDic)},
+                {QStringLiteral("extraMsg"), m_textView->toPlainText()}});
     const QPointer<LSGoodsViewController> self(this);
     HttpTask* request = submitCustomInfoWithUserId(
         m_uid, m_merchantId, m_vid, DeliveryAddress::idOf(m_addressDic), m_textView->toPlainText(),
@@ -209,7 +209,8 @@ void LSGoodsViewController::requestMade() {
 }
 
 bool LSGoodsViewController::isOrderOf(const QVariantMap& order, const QVariantMap& sent) {
-    for (const char* key : {"merchantId", "villageId", "deliveryAddressId", "extraMsg"})
+    for (const QString& key : {QStringLiteral("merchantId"), IdentityFields::kMallVillage,
+                               QStringLiteral("deliveryAddressId"), QStringLiteral("extraMsg")})
         if (Values::textOrEmpty(order, key) != Values::textOrEmpty(sent, key)) return false;
     return true;
 }

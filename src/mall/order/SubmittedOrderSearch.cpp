@@ -2,10 +2,10 @@
 
 #include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
+#include "net/IdentityFields.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/controls/ProgressHUD.h"
-#include "store/UserInfoHelper.h"
 
 #include <utility>
 
@@ -45,8 +45,7 @@ QVariantList SubmittedOrderSearch::madeSince(const QVariantList& listed, const Q
 }
 
 HttpTask* SubmittedOrderSearch::read(const QObject* page, Listed listed) {
-    QVariantMap fields = m_filter;
-    fields.insert(QStringLiteral("userId"), UserInfoHelper::share()->getUserId());
+    QVariantMap fields = IdentityFields::mallUserNow(m_filter);
     fields.insert(QStringLiteral("pageNo"), 1);
     fields.insert(QStringLiteral("pageSize"), kPageSize);
     const QPointer<const QObject> alive(page);

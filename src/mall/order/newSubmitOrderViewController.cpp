@@ -341,7 +341,8 @@ void newSubmitOrderViewController::sendOrder() {
 
 bool newSubmitOrderViewController::isOrderOf(const QVariantMap& order, const QVariantMap& sent,
                                              const GoodsModelList& lines, double price) {
-    for (const char* key : {"merchantId", "villageId", "extraMsg"})
+    for (const QString& key :
+         {QStringLiteral("merchantId"), IdentityFields::kMallVillage, QStringLiteral("extraMsg")})
         if (Values::textOrEmpty(order, key) != Values::textOrEmpty(sent, key)) return false;
     if (Money::fromFen(order.value(QStringLiteral("payAmount"))) != Money::fromFen(price)) return false;
     QStringList ordered;
