@@ -52,7 +52,6 @@ void checkAct(const Row* row, const QString& what) {
 const QStringList& notYetGated() {
     static const QStringList pages{
         // the smart-home pages' gateway commands
-        QStringLiteral("PVNewAddSceneVC"),          // not yet gated: ADS, MDS, ATL, MTL, AAL, MAL
         QStringLiteral("PVNewSHAddShortCutListVC"), // not yet gated: ASC
         // the gateway's settings
         QStringLiteral("PVNewAPSetHomePageVC"), // not yet gated: MSD, RBT, RTF, UNB

@@ -1,5 +1,6 @@
 #include "PVNewAddSceneVC.h"
 
+#include "GatewayStateRead.h"
 #include "PVNewChooseLinkageSceneAnFangDeviceVC.h"
 #include "PVNewDefineTimeSceneRepeatVC.h"
 #include "PVNewSceneListTVC.h"
@@ -13,6 +14,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/Values.h"
+#include "platform/ui/controls/ActGate.h"
 #include "platform/ui/controls/PageInFront.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/controls/TextInputMode.h"
@@ -39,6 +41,19 @@ QString twoDigits(int value) {
 
 PVSHCommonMSg* codec() {
     return PVSHCommonMSg::share();
+}
+
+// What the scene list tells of a scene's save: its kind, name and icon, and the kind's settings
+// (a common scene's delay, a timed scene's time and days, a linkage scene's trigger sensor).
+QStringList savedFields(const PVSHScene& scene) {
+    QStringList fields{scene.scene_type(), scene.scene_name(), scene.scene_icon()};
+    if (scene.scene_type() == ControlType::CommonScene)
+        fields << scene.scene_delay();
+    else if (scene.scene_type() == ControlType::TimedScene)
+        fields << scene.timer_time() << scene.period();
+    else if (scene.scene_type() == ControlType::LinkageScene)
+        fields << scene.security_dev_id();
+    return fields;
 }
 } // namespace
 
@@ -137,6 +152,9 @@ void PVNewAddSceneVC::viewDidLoad() {
     m_picker->setDelegate(this);
     reloadIconGrid();
     reloadMemberGrid();
+    m_gate = new ActGate(
+        this, [this](ActGate::Settled settled) { readScenes(std::move(settled)); },
+        PVNewAPSetHomePageVC::kCheckNetwork);
     TextInputMode::watch(m_nameField);
     QObject::connect(m_nameField, &QLineEdit::textEdited, this, [this] { textFiledEditChanged(); });
 }
@@ -259,28 +277,28 @@ void PVNewAddSceneVC::textFiledEditChanged() {
 
 void PVNewAddSceneVC::addSceneBtnListern(QPushButton* sender) {
     Q_UNUSED(sender);
-    if (m_saved) return;
-    const QString refusal = SmartHomeNameRule::refusal(m_nameField->text(), kEnterName, kInvalidName);
+    if (m_saved || m_saving) return;
+    const QString refusal = saveRefusal();
     if (!refusal.isEmpty()) {
         StatusMessage::show(refusal);
         return;
     }
-    bool sent = false;
-    switch (m_sceneKind) {
-    case Common:
-        sent = saveCommonScene();
-        break;
-    case Timed:
-        sent = saveDefineTimeScene();
-        break;
-    case Linkage:
-        sent = saveLinkageScene();
-        break;
-    default:
-        break;
-    }
-    // The save's wait is the page's: only its end says the scene was not saved.
-    if (sent) m_saveWait = codec()->currentWait();
+    const QPointer<PVNewAddSceneVC> self(this);
+    GatewayAct::start(
+        m_gate, kSaveAnswers, [this] { sendSave(); },
+        [self](GatewayAct::Outcome outcome, const QVariantMap&) {
+            if (self) self->saveEnded(outcome);
+        });
+}
+
+QString PVNewAddSceneVC::saveRefusal() const {
+    const QString name = m_nameField->text();
+    const QString refusal = SmartHomeNameRule::refusal(name, kEnterName, kInvalidName);
+    if (!refusal.isEmpty()) return refusal;
+    if (m_sceneKind == Common && m_delayLabel->text() == kChooseDelay) return kChooseDelay;
+    if (m_sceneKind == Linkage && m_liandongAnfangDevice->dev_name().isEmpty()) return kChooseTrigger;
+    if (m_sceneDeviceArr.isEmpty()) return kChooseMembers;
+    return {};
 }
 
 PVSHScene::Ptr PVNewAddSceneVC::sceneToSave(const QString& name) const {
@@ -292,89 +310,115 @@ PVSHScene::Ptr PVNewAddSceneVC::sceneToSave(const QString& name) const {
     return scene;
 }
 
-bool PVNewAddSceneVC::saveCommonScene() {
-    const QString name = m_nameField->text();
-    QString refusal;
-    if (m_delayLabel->text() == kChooseDelay)
-        refusal = kChooseDelay;
-    else if (name.isEmpty())
-        refusal = kEnterName;
-    else if (m_sceneDeviceArr.isEmpty())
-        refusal = kChooseMembers;
-    if (!refusal.isEmpty()) {
-        StatusMessage::show(refusal);
-        return false;
+void PVNewAddSceneVC::sendSave() {
+    const PVSHScene::Ptr scene = sceneToSave(m_nameField->text());
+    switch (m_sceneKind) {
+    case Common: {
+        // "立即" is 0 s; the seconds are the label without its "s".
+        QString delay = m_delayLabel->text() == kNow ? QStringLiteral("0s") : m_delayLabel->text();
+        delay.chop(1);
+        scene->setScene_delay(delay);
+        break;
     }
-    const PVSHScene::Ptr scene = sceneToSave(name);
-    // "立即" is 0 s; the seconds are the label without its "s".
-    QString delay = m_delayLabel->text() == kNow ? QStringLiteral("0s") : m_delayLabel->text();
-    delay.chop(1);
-    scene->setScene_delay(delay);
-    showCommandWait();
-    codec()->saveAndModifySceneWithScene(scene, m_scene != nullptr, m_sceneDeviceArr);
-    return true;
+    case Timed:
+        scene->setTimer_time(
+            QString::number(m_hourLabel->text().toInt() * 60 + m_minuteLabel->text().toInt()));
+        scene->setPeriod(codec()->timeSceneArrToNum(*m_repeatFlags));
+        break;
+    case Linkage:
+        scene->setSecurity_dev_id(m_liandongAnfangDevice->dev_id());
+        scene->setSecurity_dev_name(m_liandongAnfangDevice->dev_name());
+        break;
+    default:
+        break;
+    }
+    PVSHScene sent = *scene;
+    sent.setScene_type(kSceneTypes[m_sceneKind]);
+    m_sentFields = savedFields(sent);
+    m_sentId = m_scene ? m_scene->scene_id() : QString();
+    m_heldBefore = heldAsSent();
+    m_saving = true;
+    m_unanswered = Unanswered::No;
+    const bool edited = m_scene != nullptr;
+    switch (m_sceneKind) {
+    case Common:
+        codec()->saveAndModifySceneWithScene(scene, edited, m_sceneDeviceArr);
+        break;
+    case Timed:
+        codec()->saveAndModifySceneWithDefineTimeScene(scene, edited, m_sceneDeviceArr);
+        break;
+    case Linkage:
+        codec()->saveAndModfySceneWithLinkageScene(
+            scene, edited, edited ? m_oldAnfangEquipmentID : QString(QLatin1String("")), m_sceneDeviceArr);
+        break;
+    default:
+        break;
+    }
 }
 
-bool PVNewAddSceneVC::saveDefineTimeScene() {
-    const QString name = m_nameField->text();
-    QString refusal;
-    if (name.isEmpty())
-        refusal = kEnterName;
-    else if (m_sceneDeviceArr.isEmpty())
-        refusal = kChooseMembers;
-    if (!refusal.isEmpty()) {
-        StatusMessage::show(refusal);
-        return false;
+void PVNewAddSceneVC::saveEnded(GatewayAct::Outcome outcome) {
+    if (!m_saving) return;
+    m_saving = false;
+    switch (outcome) {
+    case GatewayAct::Outcome::Accepted:
+        saved();
+        break;
+    case GatewayAct::Outcome::Cancelled:
+        m_unanswered = Unanswered::Cancelled;
+        break;
+    case GatewayAct::Outcome::TimedOut:
+        m_unanswered = Unanswered::TimedOut;
+        break;
+    case GatewayAct::Outcome::Refused:
+        break;
     }
-    const PVSHScene::Ptr scene = sceneToSave(name);
-    scene->setTimer_time(QString::number(m_hourLabel->text().toInt() * 60 + m_minuteLabel->text().toInt()));
-    scene->setPeriod(codec()->timeSceneArrToNum(*m_repeatFlags));
-    showCommandWait();
-    codec()->saveAndModifySceneWithDefineTimeScene(scene, m_scene != nullptr, m_sceneDeviceArr);
-    return true;
 }
 
-bool PVNewAddSceneVC::saveLinkageScene() {
-    const QString name = m_nameField->text();
-    QString refusal;
-    if (name.isEmpty())
-        refusal = kEnterName;
-    else if (m_liandongAnfangDevice->dev_name().isEmpty())
-        refusal = kChooseTrigger;
-    else if (m_sceneDeviceArr.isEmpty())
-        refusal = kChooseMembers;
-    if (!refusal.isEmpty()) {
-        StatusMessage::show(refusal);
-        return false;
+void PVNewAddSceneVC::saved() {
+    // The page closes itself only while it shows; covered meanwhile, it closes when it shows
+    // again (viewDidAppear).
+    m_saved = true;
+    PageInFront::after(kBackDelay, this, [this] { back(nullptr); });
+}
+
+void PVNewAddSceneVC::readScenes(std::function<void(bool)> settled) {
+    const QPointer<PVNewAddSceneVC> self(this);
+    GatewayStateRead::scenes(this, [self, settled = std::move(settled)](bool read) {
+        settled(read);
+        if (!self) return;
+        const Unanswered how = std::exchange(self->m_unanswered, Unanswered::No);
+        if (how == Unanswered::No) return;
+        if (read && !self->m_heldBefore && self->heldAsSent()) {
+            // The unanswered save went through.
+            ProgressHUD::dismiss(self);
+            self->saved();
+            return;
+        }
+        // Not saved, or not known: a save that timed out says so; a cancelled one says nothing.
+        if (how == Unanswered::TimedOut) StatusMessage::show(PVNewAPSetHomePageVC::kCheckNetwork);
+    });
+}
+
+bool PVNewAddSceneVC::heldAsSent() const {
+    if (m_sentFields.isEmpty()) return false;
+    const QString& type = m_sentFields.first();
+    const QString& name = m_sentFields.at(1);
+    for (const PVSHScene::Ptr& stored : PVNewSceneListTVC::storedScenes()) {
+        if (stored->scene_type() != type) continue;
+        if (m_sentId.isEmpty() ? stored->scene_name() != name : stored->scene_id() != m_sentId) continue;
+        return savedFields(*stored) == m_sentFields;
     }
-    const PVSHScene::Ptr scene = sceneToSave(name);
-    scene->setSecurity_dev_id(m_liandongAnfangDevice->dev_id());
-    scene->setSecurity_dev_name(m_liandongAnfangDevice->dev_name());
-    showCommandWait();
-    codec()->saveAndModfySceneWithLinkageScene(scene, m_scene != nullptr,
-                                               m_scene ? m_oldAnfangEquipmentID : QString(QLatin1String("")),
-                                               m_sceneDeviceArr);
-    return true;
+    return false;
 }
 
 void PVNewAddSceneVC::mqttAndLocal(const Notification& notification) {
     const QVariantMap& message = notification.userInfo;
-    const QString type = Values::text(message, "MT");
-    if (kSaveAnswers.contains(type)) {
+    // A save's end (answered, unanswered or refused) is the gate's (GatewayAct); its text is the
+    // page's.
+    if (kSaveAnswers.contains(Values::text(message, "MT")))
         showAnswerText(message);
-        const QString rs = Values::text(message, "RS");
-        if (rs == QLatin1String("200") || rs == QLatin1String("201")) {
-            // The page closes itself only while it shows; covered meanwhile, it closes when it
-            // shows again (viewDidAppear).
-            m_saved = true;
-            PageInFront::after(kBackDelay, this, [this] { back(nullptr); });
-        }
-    } else if (PVSHCommonMSg::endsWait(notification, m_saveWait)) {
-        // The scene was not saved: say so, as the gateway pages do for the same event.
-        StatusMessage::show(PVNewAPSetHomePageVC::kCheckNetwork);
-    } else {
+    else
         ProgressHUD::dismiss(this);
-    }
 }
 
 // --- the choosers ---------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "GatewayAct.h"
 #include "ZoneDelayRule.h"
 
 #include "PVNewAddSceneDeviceListVC.h"
@@ -24,8 +25,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
+class ActGate;
 struct Notification;
 
 // The scene editor ("PVNewAddSceneVC" of "NewSmartHomeStoryboard"): adds or edits a common ("1"),
@@ -34,8 +37,14 @@ struct Notification;
 // scene: every kind, common first), an edited scene (setScene, with its members: its kind is
 // fixed) and the sensor list's new linkage scene for one sensor (setAnfangDevice: linkage only,
 // with that trigger). A successful answer closes the page 0.5 s later; a refusal shows the
-// gateway's text and keeps everything; no answer in time to the save says "请检查网络连接" (the end
-// of another command's wait, or of a save the person cancelled, only closes the busy indicator).
+// gateway's text and keeps everything. A save is an act (ActGate, through GatewayAct): one whose
+// answer did not come (the person cancelled its wait, no answer in time, a later command took its
+// wait) or that was refused leaves the gateway's scenes in doubt, and the page reads them again
+// (GatewayStateRead::scenes) before it saves again. A scene the gateway then holds as sent (of the
+// kind, under the name sent for an add, the scene's own for an edit, with the sent icon and the
+// kind's settings), and did not hold so before, was saved: the page closes as after a success.
+// Otherwise it stays and 保存 saves again; a save that got no answer in time then says
+// "请检查网络连接", a cancelled one nothing.
 //
 // The page holds the name (the smart-home name rule), the kind buttons, the kind's icons, the
 // members with their actions ("(开)" / "(关)", a sensor "(布防)" / "(撤防)"; the member chooser
@@ -210,17 +219,31 @@ private:
     void reloadMemberGrid();
     // Kind buttons: the common and timed buttons share their rule.
     void chooseKind(int kind);
-    // Saving.
-    bool saveCommonScene();
-    bool saveDefineTimeScene();
-    bool saveLinkageScene();
+    // Saving: what stops a save (empty: it may go), and the save's command.
+    QString saveRefusal() const;
+    void sendSave();
     PVSHScene::Ptr sceneToSave(const QString& name) const;
+    void saveEnded(GatewayAct::Outcome outcome);
+    void readScenes(std::function<void(bool)> settled);
+    // Whether the gateway's scenes (as stored) hold the scene as it was last sent.
+    bool heldAsSent() const;
+    void saved();
     void showYanShiAlert();
     void yanShiAlertConfirmed(const QString& text);
     void memberTapped(int item);
 
-    // The codec's wait of the latest save (0: none sent).
-    quint64 m_saveWait = 0;
+    // The page's acts: the saves.
+    QPointer<ActGate> m_gate;
+    // A save is on its way (its answer, or its end, not yet heard).
+    bool m_saving = false;
+    // How the latest save ended without an answer, for the re-read that follows it.
+    enum class Unanswered { No, Cancelled, TimedOut };
+    Unanswered m_unanswered = Unanswered::No;
+    // What the latest save sent: its fields as the scene list holds them, the edited scene's id
+    // (empty for an add), and whether the gateway held that already before it went.
+    QStringList m_sentFields;
+    QString m_sentId;
+    bool m_heldBefore = false;
     // The gateway took the scene: the page is on its way back and saves nothing more (a second
     // command would take over the codec's one wait from the page it goes back to).
     bool m_saved = false;

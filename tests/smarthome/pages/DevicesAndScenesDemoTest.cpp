@@ -238,6 +238,94 @@ private Q_SLOTS:
         QVERIFY(!f->hud.statuses.contains(PVNewAPSetHomePageVC::kCheckNetwork));
     }
 
+    // A scene saved whose answer does not reach the editor (its wait cancelled, or no answer in
+    // time): the gateway has saved it; the editor reads the scenes again, finds the scene as sent
+    // and goes back to the list as a success would. A second 保存 (and a double tap on the first)
+    // saves nothing twice: the gateway gets one save and lists the scene once, and the page tells
+    // no refusal and no "请检查网络连接".
+    void unansweredSaveGoesOnAsSaved_data() {
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<bool>("cancelled");
+        QTest::addColumn<bool>("doubleTap");
+        QTest::newRow("add, its wait cancelled") << false << true << false;
+        QTest::newRow("add, no answer in time") << false << false << false;
+        QTest::newRow("add, no answer in time, a double tap") << false << false << true;
+        QTest::newRow("edit, its wait cancelled") << true << true << false;
+        QTest::newRow("edit, no answer in time, a double tap") << true << false << true;
+    }
+    void unansweredSaveGoesOnAsSaved() {
+        QFETCH(bool, edit);
+        QFETCH(bool, cancelled);
+        QFETCH(bool, doubleTap);
+        const QString save = edit ? QStringLiteral("MTL") : QStringLiteral("ADS");
+        f->gateway.script().setResponder([this, cancelled, save](const QVariantMap& command) {
+            std::optional<GatewayAnswer> answer = houses->answer(command);
+            // Done, and answered later than the wait lasts, or never.
+            if (answer && command.value("MT") == save)
+                return std::optional(cancelled ? answer->late(60) : GatewayAnswer::silent());
+            return answer;
+        });
+        const auto saves = [this, save] {
+            int count = 0;
+            for (const QVariantMap& command : f->commands())
+                count += command.value("MT") == save ? 1 : 0;
+            return count;
+        };
+        PVNewSceneListTVC* list = openSceneList();
+        QCOMPARE(top<PVNewSceneListTVC>(), list);
+        PVNewAddSceneVC* editor = nullptr;
+        if (edit) {
+            editor = editFirstScene(list, 1);
+            QVERIFY(editor);
+            editor->defineTimeChooseTimeBtnOutlet()->click();
+            PickerView* wheels = editor->defineTimeChoosePickerOutlet();
+            wheels->selectRow(8, 0, false);
+            editor->didSelectRow(wheels, 8, 0);
+            editor->cancleDefineTimeChooseTimeBtnOutlet()->click();
+        } else {
+            list->addScene(nullptr);
+            editor = top<PVNewAddSceneVC>();
+            QVERIFY(editor);
+            editor->sceneNameTextFiledOutlet()->setText(QStringLiteral("观影"));
+            editor->commonChooseYanShiBtnOutlet()->click();
+            editor->didSelectRowAtIndexPath(editor->commonChooseYanShiTableViewOutlet(), {0, 0});
+            auto lamp = std::make_shared<PVSHDevice>();
+            lamp->setContrl_type(QStringLiteral("3"));
+            lamp->setDev_id(QStringLiteral("11"));
+            lamp->setDev_name(QStringLiteral("吸顶灯"));
+            lamp->setDev_status(QStringLiteral("1"));
+            lamp->setDev_type(QStringLiteral("2"));
+            lamp->setIcon_id(QStringLiteral("0"));
+            editor->didSelectDevices({SceneMemberChoice{lamp, nullptr, QStringLiteral("0")}});
+        }
+        QVERIFY(TestSupport::waitUntilStill(editor->view()));
+        if (doubleTap)
+            TestSupport::doubleTap(editor->addSceneBtnOutlet());
+        else
+            editor->addSceneBtnOutlet()->click();
+        QTRY_COMPARE(saves(), 1);
+        if (cancelled) QVERIFY(ProgressHUD::pressCancel());
+        editor->addSceneBtnOutlet()->click();
+        QTRY_COMPARE(f->nav->topViewController(), static_cast<ViewController*>(list));
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QCOMPARE(saves(), 1);
+        if (edit) {
+            QTRY_COMPARE(list->groups().at(1).scene(0)->timer_time(), QStringLiteral("510"));
+        } else {
+            const auto listed = [list] {
+                int count = 0;
+                for (const PVSHGroup& group : list->groups())
+                    for (qsizetype i = 0; i < group.count(); ++i)
+                        count += group.scene(i)->scene_name() == QStringLiteral("观影") ? 1 : 0;
+                return count;
+            };
+            QTRY_COMPARE(listed(), 1);
+        }
+        for (const QString& status : std::as_const(f->hud.statuses))
+            QVERIFY2(f->hud.find(status).kind != ProgressHUD::Kind::Error, qPrintable(status));
+        QVERIFY(!f->hud.statuses.contains(PVNewAPSetHomePageVC::kCheckNetwork));
+    }
+
     // 起床 runs at 07:30 on weekdays; it is moved to 08:15 on Saturday and Sunday.
     void editTheWakeUpScene() {
         PVNewSceneListTVC* list = openSceneList();

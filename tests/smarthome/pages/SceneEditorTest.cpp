@@ -281,7 +281,11 @@ private Q_SLOTS:
             QVERIFY(f->gateway.waitForCommands(1));
         }
         if (wait == QLatin1String("cancelled save")) QVERIFY(ProgressHUD::pressCancel());
-        if (wait != QLatin1String("cancelled save"))
+        // Another page's command is a read (the editor's acts go only through its gate); the
+        // command after the save is one more act while the save runs.
+        if (wait == QLatin1String("command"))
+            PVSHCommonMSg::share()->getRoomDveListWithRoomId(QStringLiteral("3"));
+        else if (wait == QLatin1String("command after save"))
             PVSHCommonMSg::share()->handleAllDevice(QStringLiteral("5"), QStringLiteral("2"));
         QTRY_COMPARE(ended.count, 1);
         QVERIFY(!f->hud.statuses.contains(PVNewAPSetHomePageVC::kCheckNetwork));
