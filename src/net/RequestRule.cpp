@@ -54,10 +54,6 @@ const QStringList& notYetGated() {
         // the smart-home pages' gateway commands
         QStringLiteral("PVNewAddSceneVC"),          // not yet gated: ADS, MDS, ATL, MTL, AAL, MAL
         QStringLiteral("PVNewSHAddShortCutListVC"), // not yet gated: ASC
-        // the gateway's settings
-        QStringLiteral("PVNewAPSetHomePageVC"), // not yet gated: MSD, RBT, RTF, UNB
-        QStringLiteral("GatewayConfigPage"),    // not yet gated: MRC
-        QStringLiteral("PVAPSetingVC"),         // not yet gated: MRC
     };
     return pages;
 }
