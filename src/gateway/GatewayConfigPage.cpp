@@ -3,9 +3,9 @@
 #include "GatewayPageParts.h"
 #include "PVAPSetHelper.h"
 #include "PVSHCommonMSg.h"
+#include "net/AppHTTPClient.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "net/AppHTTPClient.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/controls/ActGate.h"
@@ -155,8 +155,9 @@ void GatewayConfigPage::readSettings(QStringList passwords, std::function<void(b
                 return Foundation::textOf(wifi.value(QLatin1String(key))) ==
                        Foundation::textOf(sent.value(QLatin1String(key)));
             };
-            const bool made = Foundation::textOf(settings.value(QStringLiteral("PW"))) == self->m_sentPassword &&
-                              same("SD") && same("KY");
+            const bool made =
+                Foundation::textOf(settings.value(QStringLiteral("PW"))) == self->m_sentPassword &&
+                same("SD") && same("KY");
             self->takeSettings(settings);
             settled(true);
             if (made) self->showAccepted(kAccepted);

@@ -15,8 +15,8 @@
 
 #include <QCoreApplication>
 #include <QTimer>
-#include <utility>
 #include <memory>
+#include <utility>
 
 namespace {
 // The two app-wide slots, dropped with every singleton between tests.
