@@ -5,8 +5,11 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
+#include <functional>
 
+class ActGate;
 class QLineEdit;
 class QPushButton;
 
@@ -25,6 +28,14 @@ class QPushButton;
 // and 0.5 s later setSucBack() returns to the settings table). An "MRC" answer "RS" "200" without
 // a text is an accepted change too: it shows kAccepted the same way. Lengths are counted in UTF-16
 // units.
+//
+// The change goes through the page's gate (ActGate), one at a time. An answered change (accepted
+// or refused) leaves the gateway's settings known. One whose answer did not come (no answer in
+// time, a lost connection, the person's cancel) has the page read the settings again with the
+// settings login (GRC), quietly, before its next change: with the password it sent, then with
+// the one before. When the settings hold what was sent, the page goes on as after an accepted
+// change (kAccepted, back to the settings table); else it takes the settings read as its own and
+// stays.
 class GatewayConfigPage : public PVBaseViewController {
     Q_OBJECT
 public:
@@ -75,6 +86,13 @@ protected:
     void viewWillDisappear(bool animated) override;
 
 private:
+    // Takes the current password and the LAN, WAN and Wi-Fi settings from the settings login's "DA".
+    void takeSettings(const QVariantMap& settings);
+    // The change was made: `text` in the success look, and back to the settings table.
+    void showAccepted(const QString& text);
+    // The gate's re-read: the settings login with each of `passwords` in turn until one is taken.
+    void readSettings(QStringList passwords, std::function<void(bool read)> settled);
+
     QString m_pageTitle;
     QList<Row> m_rows;
     QList<QPointer<QLineEdit>> m_fields;
@@ -85,4 +103,8 @@ private:
     QVariantMap m_lanApMsg;
     QVariantMap m_wanApMsg;
     QVariantMap m_wlanApMsg;
+    QPointer<ActGate> m_gate;
+    // What the latest change sent: its "WF" and "NP".
+    QVariantMap m_sentWifi;
+    QString m_sentPassword;
 };

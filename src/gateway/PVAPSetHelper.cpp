@@ -13,8 +13,10 @@
 #include "platform/ui/controls/ProgressHUD.h"
 #include "ui/RequestIndicator.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 #include <memory>
+#include <utility>
 
 namespace {
 // The two app-wide slots, dropped with every singleton between tests.
@@ -70,13 +72,21 @@ QString PVAPSetHelper::netWorkText(const QString& userId, const QString& userPas
 }
 
 void PVAPSetHelper::apsetRestart(const QString& type, const QString& userPassWd, const QString& userId,
-                                 const QString& tcpIP) {
+                                 const QString& tcpIP, Ended ended) {
+    expect(std::move(ended), false);
     send(type, restartText(type, userPassWd, userId), tcpIP);
+}
+
+void PVAPSetHelper::readSettings(const QString& userPassWd, const QString& userId, const QString& tcpIP,
+                                 Ended ended) {
+    expect(std::move(ended), true);
+    send(kLogin, restartText(kLogin, userPassWd, userId), tcpIP);
 }
 
 void PVAPSetHelper::apsetNetWork(const QString& userId, const QString& userPassWd, const QString& wanSet,
                                  const QString& lanSet, const QString& wlanSet, const QString& userNewPassWd,
-                                 const QString& dateSet, const QString& tcpIP) {
+                                 const QString& dateSet, const QString& tcpIP, Ended ended) {
+    expect(std::move(ended), false);
     if (wanSet.isEmpty()) {
         // The gateway's WAN settings are of a kind the message cannot carry back.
         startMessage();
@@ -94,12 +104,29 @@ bool PVAPSetHelper::isWaiting() const {
 void PVAPSetHelper::cancel(quint64 message) {
     if (message != m_message || m_cancelled) return;
     m_cancelled = true;
+    // Untold only while no answer has been handled: its failure, if one is due, is not told.
+    endMessage(Outcome::Cancelled);
     if (!isWaiting()) return;
     Log::write(QStringLiteral("gateway settings: the wait for the answer is cancelled"));
     stopDeadline();
     m_reader.clear();
     // Its answer goes unheard, and the control that sent it is free again.
     slots()->connection.reset();
+}
+
+void PVAPSetHelper::expect(Ended ended, bool quiet) {
+    endMessage(Outcome::NoAnswer);
+    m_ended = std::move(ended);
+    m_quiet = quiet;
+}
+
+void PVAPSetHelper::endMessage(Outcome outcome, const QVariantMap& answer) {
+    Ended ended = std::exchange(m_ended, {});
+    if (!ended) return;
+    // Not from inside the connection's own call: the sender may send its next message at once.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [ended, outcome, answer] { ended(outcome, answer); },
+        Qt::QueuedConnection);
 }
 
 void PVAPSetHelper::startMessage() {
@@ -149,11 +176,13 @@ void PVAPSetHelper::socketDidReadData(TcpClient* sock, const QByteArray& data, l
         Log::write(QStringLiteral("gateway settings: the answer is refused: %1").arg(m_reader.refusal()));
         m_reader.clear();
         ProgressHUD::dismiss(this);
+        endMessage(Outcome::NoAnswer);
         return;
     }
     const QVariantMap message = m_reader.answer();
     m_reader.clear();
     answer(message);
+    endMessage(Outcome::Answered, message);
 }
 
 void PVAPSetHelper::answer(const QVariantMap& message) {
@@ -161,6 +190,10 @@ void PVAPSetHelper::answer(const QVariantMap& message) {
     const QString text = Foundation::textOf(message.value(QStringLiteral("TT")));
     const QString result = Foundation::textOf(message.value(QStringLiteral("RS")));
     Log::write(QStringLiteral("gateway settings: answer %1 %2").arg(type, result));
+    if (m_quiet) {
+        ProgressHUD::dismiss(this);
+        return;
+    }
     bool posted = false;
     if (text.isEmpty()) {
         ProgressHUD::dismiss(this);
@@ -177,12 +210,18 @@ void PVAPSetHelper::answer(const QVariantMap& message) {
 void PVAPSetHelper::socketDidDisconnect(TcpClient*, const TcpError& error) {
     stopDeadline();
     PVSHAPHelper::saveAPConnectStatus(false);
-    if (m_answered || !error) return;
+    if (m_answered) return;
+    if (!error) {
+        // Closed without an answer and without a failure to show: its sender is told all the same.
+        endMessage(Outcome::NoAnswer);
+        return;
+    }
     Log::write(QStringLiteral("gateway settings: connection ended: %1").arg(error.text()));
     if (m_reader.size() > 0) {
         // The gateway closed on an answer that never made JSON.
         m_reader.clear();
         ProgressHUD::dismiss(this);
+        endMessage(Outcome::NoAnswer);
         return;
     }
     fail();
@@ -200,8 +239,12 @@ void PVAPSetHelper::fail() {
     QMetaObject::invokeMethod(
         this,
         [this, message = m_message] {
-            if (message == m_message && !m_cancelled)
+            if (message != m_message || m_cancelled) return;
+            if (m_quiet)
+                ProgressHUD::dismiss(this);
+            else
                 ProgressHUD::showError(AppHTTPClient::kFailureText, 1.0);
+            endMessage(Outcome::NoAnswer);
         },
         Qt::QueuedConnection);
 }

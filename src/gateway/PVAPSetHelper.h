@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 #include <QVariantMap>
+#include <functional>
 
 class QTimer;
 
@@ -37,6 +38,10 @@ class QTimer;
 // end before an answer (a connect that cannot start, a refused or dropped connection, the time-out)
 // shows kFailureText in the error look for 1 s.
 //
+// A sender may be told how its message ended (Ended), once and on a later turn: answered (the
+// decoded answer object, whatever its "RS"); no answer (not delivered, closed or timed out, no JSON,
+// or replaced by a later message); or cancelled by the person.
+//
 // Values typed by people (passwords, Wi-Fi names) are written as JSON strings, escaped.
 class PVAPSetHelper final : public QObject, public TcpClientDelegate {
     Q_OBJECT
@@ -49,6 +54,9 @@ public:
     static constexpr double kReadTimeout = 5;
     static constexpr long kTag = 1;
 
+    enum class Outcome { Answered, NoAnswer, Cancelled };
+    using Ended = std::function<void(Outcome outcome, const QVariantMap& answer)>;
+
     explicit PVAPSetHelper(QObject* parent = nullptr);
     ~PVAPSetHelper() override;
 
@@ -60,12 +68,16 @@ public:
     static TcpClient* connection();
     // GRC, RTF, RBT or UNB: {"MT":type,"PW":password,"UI":house key}.
     void apsetRestart(const QString& type, const QString& userPassWd, const QString& userId,
-                      const QString& tcpIP);
+                      const QString& tcpIP, Ended ended = {});
     // MRC from the fragments of PVSHCommonMSg (setAPGetWanData, ...). Without a WAN fragment (a
     // connection type the gateway does not define) nothing is sent and kFailureText is shown.
     void apsetNetWork(const QString& userId, const QString& userPassWd, const QString& wanSet,
                       const QString& lanSet, const QString& wlanSet, const QString& userNewPassWd,
-                      const QString& dateSet, const QString& tcpIP);
+                      const QString& dateSet, const QString& tcpIP, Ended ended = {});
+    // The settings login (GRC) of a page that reads the gateway's settings again: its busy
+    // indicator and cancel as every message's, but its answer is neither shown nor posted, and no
+    // failure text is shown; `ended` tells it all.
+    void readSettings(const QString& userPassWd, const QString& userId, const QString& tcpIP, Ended ended);
 
     // The message texts.
     static QString restartText(const QString& type, const QString& userPassWd, const QString& userId);
@@ -88,6 +100,10 @@ private:
     void send(const QString& type, const QString& text, const QString& tcpIP);
     // A new message's number, and its busy indicator with the cancel of that message.
     void startMessage();
+    // The message about to go is told to `ended`; the one before, if still untold, ended unanswered.
+    void expect(Ended ended, bool quiet);
+    // Tells the message's sender how it ended, on the next turn (it may send the next message).
+    void endMessage(Outcome outcome, const QVariantMap& answer = {});
     void answer(const QVariantMap& message);
     void readTimedOut();
     // The connection ended before an answer: the message, on the next turn.
@@ -98,5 +114,7 @@ private:
     quint64 m_message = 0;
     bool m_cancelled = false;
     bool m_answered = false;
+    bool m_quiet = false;
+    Ended m_ended;
     QPointer<QTimer> m_deadline;
 };

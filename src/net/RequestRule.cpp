@@ -53,10 +53,6 @@ const QStringList& notYetGated() {
     static const QStringList pages{
         // the smart-home pages' gateway commands
         QStringLiteral("PVNewSHAddShortCutListVC"), // not yet gated: ASC
-        // the gateway's settings
-        QStringLiteral("PVNewAPSetHomePageVC"), // not yet gated: MSD, RBT, RTF, UNB
-        QStringLiteral("GatewayConfigPage"),    // not yet gated: MRC
-        QStringLiteral("PVAPSetingVC"),         // not yet gated: MRC
     };
     return pages;
 }

@@ -195,7 +195,8 @@ QList<Row> makeRows() {
         {R::Gateway, {}, "GSD", K::Read, A::House, {}},
         {R::Gateway, {}, "SCN", K::Read, A::House, {}},
         {R::Gateway, {}, "GRC", K::Read, A::House, {}}, // the settings' login: reads them
-        {R::Gateway, {}, "MSD", K::Act, A::House, {}},
+        // the user configuration's upload: nothing the settings menu shows to read again
+        {R::Gateway, {}, "MSD", K::UngatedAct, A::House, {}},
         {R::Gateway, {}, "ASC", K::Act, A::House, {}},
         {R::Gateway, {}, "HDS", K::Act, A::House, {}},
         {R::Gateway, {}, "HDT", K::Act, A::House, {}},
@@ -225,9 +226,10 @@ QList<Row> makeRows() {
         {R::Gateway, {}, "AAL", K::Act, A::House, {}},
         {R::Gateway, {}, "MAL", K::Act, A::House, {}},
         {R::Gateway, {}, "MRC", K::Act, A::House, {}},
-        {R::Gateway, {}, "RTF", K::Act, A::House, {}},
-        {R::Gateway, {}, "RBT", K::Act, A::House, {}},
-        {R::Gateway, {}, "UNB", K::Act, A::House, {}},
+        // the factory reset, the reboot, the unbinding: nothing the settings menu shows to read again
+        {R::Gateway, {}, "RTF", K::UngatedAct, A::House, {}},
+        {R::Gateway, {}, "RBT", K::UngatedAct, A::House, {}},
+        {R::Gateway, {}, "UNB", K::UngatedAct, A::House, {}},
 
         // --- door module frames ---
         {R::Door, {}, "C1", K::Read, A::Account, {}}, // the probe

@@ -25,7 +25,9 @@
 // the login (it opens a session), the registration, the password reset, the sending of an SMS
 // code and the making of an invite code (the page shows the code of its answer), a door's opening
 // (the door opens or not; the server keeps no state a page shows), and the signing of a payment
-// (the payment itself is the payment app's; the order pages read the order after its return). A request sent
+// (the payment itself is the payment app's; the order pages read the order after its return), and the
+// gateway's upload of the user configuration, reboot, factory reset and unbinding (the settings menu
+// shows nothing of the gateway's that they change, and leaves once one is made). A request sent
 // from no page (as the app starts, the silent re-login, the home tab's door lists after a login) is checked
 // against no gate either: there is no page to read again; its answer still counts only for the choices it was
 // asked for.

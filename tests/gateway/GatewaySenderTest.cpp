@@ -498,9 +498,9 @@ private Q_SLOTS:
                                     << "begun" << false;
         QTest::newRow("CNT (a read), no gate") << "CNT"
                                                << "none" << false;
-        QTest::newRow("RBT on the settings channel, no gate") << "RBT"
+        QTest::newRow("MRC on the settings channel, no gate") << "MRC"
                                                               << "none" << true;
-        QTest::newRow("RBT on the settings channel, begun") << "RBT"
+        QTest::newRow("MRC on the settings channel, begun") << "MRC"
                                                             << "begun" << false;
         QTest::newRow("GRC (a read) on the settings channel, no gate") << "GRC"
                                                                        << "none" << false;

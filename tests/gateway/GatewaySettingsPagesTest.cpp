@@ -567,6 +567,84 @@ private Q_SLOTS:
         QCOMPARE(m_f->gateway.commands().size(), 1);
     }
 
+    // A change whose answer did not come (the gateway closed on it, or the person cancelled its
+    // wait) has the page read the gateway's settings again with the settings login, before any
+    // next change: the password sent, then the one before. Settings that hold what was sent go on
+    // as an accepted change; else the page stays with the settings read, and its next "确定" sends
+    // the change again.
+    void changeWhoseAnswerDidNotCome_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<bool>("made");
+        QTest::addColumn<bool>("cancelled");
+        QTest::newRow("password page, made, closed") << 0 << true << false;
+        QTest::newRow("password page, not made, closed") << 0 << false << false;
+        QTest::newRow("Wi-Fi page, made, closed") << 1 << true << false;
+        QTest::newRow("Wi-Fi page, not made, closed") << 1 << false << false;
+        QTest::newRow("Wi-Fi page, made, cancelled") << 1 << true << true;
+        QTest::newRow("password page, not made, cancelled") << 0 << false << true;
+    }
+    void changeWhoseAnswerDidNotCome() {
+        QFETCH(int, row);
+        QFETCH(bool, made);
+        QFETCH(bool, cancelled);
+        m_f->install();
+        Flow flow;
+        ViewController* page =
+            row == 0 ? static_cast<ViewController*>(flow.openConfigPage<PVNewChangeAPLoginPassWdVC>(row))
+                     : flow.openConfigPage<PVNewChangeAPSetWiFiVC>(row);
+        QVERIFY(page);
+        QVERIFY(m_f->messageEnded());
+        // The gateway takes the change (or not) and its answer does not come.
+        const std::shared_ptr<GatewaySettings> settings = m_f->settings;
+        m_f->gateway.script().setAdministration({});
+        m_f->gateway.script().setResponder([settings, made, cancelled](const QVariantMap& command) {
+            if (command.value("MT").toString() != QLatin1String("MRC")) return settings->answer(command);
+            if (made) settings->answer(command);
+            return std::optional(cancelled ? GatewayAnswer::silent() : GatewayAnswer::closed());
+        });
+        m_f->gateway.clearCommands();
+        const QString newPassword = row == 0 ? QStringLiteral("654321") : kPassword;
+        if (row == 0)
+            fillAndConfirm(page, kPasswordFields, {kPassword, newPassword, newPassword});
+        else
+            fillAndConfirm(page, kWifiFields,
+                           {QStringLiteral("Home"), QStringLiteral("12345678"), QStringLiteral("12345678")});
+        QVERIFY(m_f->gateway.waitForCommands(1));
+        if (cancelled) {
+            QCOMPARE(ProgressHUD::status(), QStringLiteral("请稍后..."));
+            QVERIFY(ProgressHUD::pressCancel());
+        }
+        // The settings login with the password sent, then (not made) with the one before.
+        QStringList logins{newPassword};
+        if (!made && newPassword != kPassword) logins << kPassword;
+        QVERIFY(m_f->gateway.waitForCommands(1 + int(logins.size())));
+        QVERIFY(m_f->messageEnded());
+        for (int i = 0; i < logins.size(); ++i)
+            QCOMPARE(m_f->command(1 + i),
+                     (QVariantMap{{"MT", "GRC"}, {"PW", logins.at(i)}, {"UI", kSettingsHouseKey}}));
+        if (made) {
+            QTRY_COMPARE(flow.stack.top(), flow.settings.data());
+            QCOMPARE(m_f->shown(GatewayConfigPage::kAccepted).kind, ProgressHUD::Kind::Success);
+            QCOMPARE(m_f->gateway.commands().size(), 1 + logins.size());
+            return;
+        }
+        QVERIFY(TestSupport::runQueued());
+        QCOMPARE(flow.stack.top(), page);
+        QVERIFY(!m_f->told(GatewayConfigPage::kAccepted));
+        // The login refused with the new password showed nothing of its own.
+        QVERIFY(!m_f->told(GatewaySettings::kWrongPassword));
+        // The settings are known again: "确定" sends the change once more.
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        m_f->gateway.script().setResponder({});
+        m_f->gateway.script().setAdministration(settings);
+        clickButton(page, "sureBtnOutlet");
+        QTRY_VERIFY(m_f->told(GatewaySettings::kChanged));
+        QCOMPARE(m_f->gateway.commands().size(), 2 + logins.size());
+        QCOMPARE(m_f->command(1 + int(logins.size())).value("MT").toString(), QStringLiteral("MRC"));
+        QTRY_COMPARE(flow.stack.top(), flow.settings.data());
+        QCOMPARE(settings->password(), newPassword);
+    }
+
     // The search page leads to the settings login without an address, whose login then cannot
     // be delivered; its cancel button pops it.
     void searchPage() {
