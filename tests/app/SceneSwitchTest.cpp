@@ -56,6 +56,10 @@ const QList<KnownFault> kKnownFaults{
      QStringLiteral("the owner-verification form names the village it asks in (its name row, its "
                     "structure and its request are that village's, read as it opened): no datum of "
                     "another choice")},
+    {"MainStoryboard/LSShoppingOrderController", Change::Village,
+     QStringLiteral("the detail of the one order it was opened for, read by its id for the account: "
+                    "the order is the same whichever village is chosen (the page opened afresh in the "
+                    "other village reaches that village's first order): no datum of another choice")},
 };
 
 // What the page shows as text, each text with where it lies (the widget's class and object name
@@ -115,12 +119,12 @@ QList<QPointer<HttpTask>> tasksUnderWay(const LaunchedApp* launched) {
 
 } // namespace
 
-// Every registered scene opened over the home tab as demo in 栖木花园, the answers to its first
-// requests held back; a page pushed over it; the village changed as the village picker changes it
-// (or, in the second pass, the account as 切换账号 and the login change it); the page shown again
-// and the new choice's answers let come first, then the held answers of the old one. The page then
-// shows no text that it shows for the old choice but not for the new one (each opened afresh for
-// reference). The test classes below share the scenes out so that each stays short.
+// Every scene opened over the home tab as demo in 栖木花园 (a page that no storyboard makes,
+// through its opener), the answers to its first requests held back; a page pushed over it; the village
+// changed as the village picker changes it (or, in the second pass, the account as 切换账号 and the login
+// change it); the page shown again and the new choice's answers let come first, then the held answers of the
+// old one. The page then shows no text that it shows for the old choice but not for the new one (each opened
+// afresh for reference). The test classes below share the scenes out so that each stays short.
 class SceneSwitchCheck : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -138,14 +142,9 @@ private Q_SLOTS:
     void cleanupTestCase() { launchedOnce()->reset(); }
 
 protected:
-    // The rows: the `part`th of `parts` shares of the registered scenes (the pages reached only
-    // through an opener are left to the checks that walk their openers).
-    static void addRows(int part, int parts) {
-        DemoScenes::addSceneRows(part, parts, [](const QString& scene) {
-            const DemoScenes::OpenedThrough* through = DemoScenes::openerOf(scene);
-            return !through || !through->page;
-        });
-    }
+    // The rows: the `part`th of `parts` shares of the scenes, the pages reached through their
+    // opener with them.
+    static void addRows(int part, int parts) { DemoScenes::addSceneRows(part, parts); }
 
 private:
     QVariantMap m_village;
@@ -166,7 +165,11 @@ private:
         if (!opened) return;
         const QVariantMap storedBefore = stored();
         makeChange(launched, change);
-        const QSet<QString> after = shownAfresh(launched, scene, &opened);
+        // A page that the other account cannot reach (its opener lists no such record for it)
+        // shows nothing of the account before: nothing to compare, no fault.
+        const QSet<QString> after = shownAfresh(
+            launched, scene, &opened,
+            change == Change::Account ? "not reachable for the other account: nothing to compare" : nullptr);
         if (!opened) return;
         const QVariantMap storedAfter = stored();
         backToDemo(launched);
@@ -175,10 +178,33 @@ private:
         // The scene opened with its first answers held, covered while the choice changes.
         launched->reset();
         QVERIFY2(launched->settle().isEmpty(), "before the scene, the app did not settle");
-        const qsizetype asked = launched->requestCount();
-        launched->holdAnswers(true);
-        QVERIFY2(launched->open(scene), "the scene did not open");
+        // A page reached through its opener: the opener answered, the page's own answers held.
+        qsizetype asked = 0;
+        QVERIFY2(launched->open(scene,
+                                [launched, &asked] {
+                                    asked = launched->requestCount();
+                                    launched->holdAnswers(true);
+                                }),
+                 "the scene did not open");
         QVERIFY(runUntil([launched] { return pagesInPlace(launched->window()); }, kSettleMs));
+        // A page its opener shows once an answer has come (a search's result): that answer let
+        // come, and what the page asks then held.
+        const DemoScenes::OpenedThrough* through = DemoScenes::openerOf(scene);
+        if (through && through->page) {
+            const auto inFront = [launched, through] {
+                const ViewController* front = pageInFront(launched->window());
+                return front &&
+                       QLatin1String(through->page) == QLatin1String(front->metaObject()->className()) &&
+                       pagesInPlace(launched->window());
+            };
+            if (!inFront()) {
+                launched->holdAnswers(false);
+                launched->releaseHeld();
+                QVERIFY2(runUntil(inFront, kSettleMs), "the opener did not show the scene's page");
+                asked = launched->requestCount();
+                launched->holdAnswers(true);
+            }
+        }
         ViewController* page = pageInFront(launched->window());
         NavigationController* navigation = page ? page->navigationController() : nullptr;
         if (!navigation || navigation->topViewController() != page) {
@@ -271,12 +297,17 @@ private:
     }
 
     // The scene opened after a reset and settled; what it shows then. `opened`: false (said in the
-    // log) where the check does not apply.
-    static QSet<QString> shownAfresh(LaunchedApp* launched, const QString& scene, bool* opened) {
+    // log) where the check does not apply. A scene that does not open fails the check, unless
+    // `unreachable` says why that is no fault.
+    static QSet<QString> shownAfresh(LaunchedApp* launched, const QString& scene, bool* opened,
+                                     const char* unreachable = nullptr) {
         *opened = false;
         launched->reset();
         if (!launched->open(scene)) {
-            QTest::qFail(qPrintable(scene + QStringLiteral(" did not open")), __FILE__, __LINE__);
+            if (unreachable)
+                qInfo("%s: %s", qPrintable(scene), unreachable);
+            else
+                QTest::qFail(qPrintable(scene + QStringLiteral(" did not open")), __FILE__, __LINE__);
             return {};
         }
         launched->settle();
@@ -338,7 +369,7 @@ private:
     }
 };
 
-// The registered scenes, in five shares.
+// The scenes, in five shares.
 class SceneSwitchShopTest : public SceneSwitchCheck {
     Q_OBJECT
 private Q_SLOTS:

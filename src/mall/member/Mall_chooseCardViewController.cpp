@@ -23,7 +23,17 @@ Mall_chooseCardViewController::~Mall_chooseCardViewController() {
 
 void Mall_chooseCardViewController::setStampsList(const QList<CheckoutCoupon>& stampsList) {
     m_stampsList = stampsList;
+    m_reads.start();
     if (m_mTableView) m_mTableView->reloadData();
+}
+
+void Mall_chooseCardViewController::viewWillAppear(bool animated) {
+    PVBaseViewController::viewWillAppear(animated);
+    if (!m_reads.changed()) return;
+    // Another village (or account) was chosen while the page was covered: the coupons were the
+    // old village's order's, and the confirmation beneath reads the new one's as it shows again.
+    m_stampsList.clear();
+    m_mTableView->reloadData();
 }
 
 void Mall_chooseCardViewController::loadView() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CheckoutCoupon.h"
+#include "net/VillageReads.h"
 #include "platform/ui/lists/TableViewDataSource.h"
 #include "platform/ui/lists/TableViewDelegate.h"
 #include "shell/PVBaseViewController.h"
@@ -15,6 +16,8 @@ class QAbstractButton;
 // (stampsList, in the server's order), one row of 89 each; a tap on a row hands its index to
 // backSelectedRow and pops the page, "不使用优惠券" at the right of the bar hands kNoCoupon and
 // pops. The back button hands nothing back, so the applied coupon stays. It asks no server.
+// Shown again once another village (or account) was chosen, it lists nothing: its coupons were
+// the old village's order's.
 //
 // Object names for tests: "mTableView", "noUseCardBtn".
 class Mall_chooseCardViewController final : public PVBaseViewController,
@@ -48,6 +51,7 @@ public:
 protected:
     void loadView() override;
     void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
 
 private:
     void choose(int row);
@@ -55,4 +59,6 @@ private:
     QList<CheckoutCoupon> m_stampsList;
     BackSelectedRow m_backSelectedRow;
     QPointer<TableView> m_mTableView;
+    // The village and account the coupons were handed for.
+    VillageReads m_reads;
 };

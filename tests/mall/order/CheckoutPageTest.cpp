@@ -225,6 +225,41 @@ private Q_SLOTS:
         QCOMPARE(checkout.submitted().value("cardId"), QVariant(QString()));
     }
 
+    // Another village chosen while a page covers the coupon chooser: shown again, the chooser lists
+    // none of the old village's coupons; back at the confirmation, the new village's coupons are
+    // read and the first of them applied.
+    void villageChangedOverTheChooser() {
+        Checkout checkout;
+        LSCurrentBuyViewController* page = checkout.open({line("p1", 1, 2000)}, 2000);
+        tap(Checkout::summary(page)->chooseCardBtn());
+        auto* chooser = qobject_cast<Mall_chooseCardViewController*>(checkout.stack->top());
+        QVERIFY(chooser);
+        QCOMPARE(chooser->mTableView()->numberOfRowsInSection(0), 1);
+        QTRY_VERIFY(!checkout.stack->nav->isTransitioning());
+        checkout.stack->push(new ViewController);
+        chooseOtherVillage(checkout.server(), LSCurrentBuyViewController::kAddressPath);
+        checkout.setCoupons({coupon(8201, 1, 9, 0), coupon(8202, 2, 0, 5)});
+
+        checkout.stack->nav->popViewControllerAnimated(false);
+        QCOMPARE(checkout.stack->top(), chooser);
+        QCOMPARE(chooser->mTableView()->numberOfRowsInSection(0), 0);
+        QVERIFY(chooser->stampsList().isEmpty());
+        const int couponsAsked = checkout.requests(LSCurrentBuyViewController::kCouponPath);
+        chooser->back(nullptr);
+        QTRY_COMPARE(checkout.stack->top(), page);
+        QTRY_COMPARE(checkout.requests(LSCurrentBuyViewController::kCouponPath), couponsAsked + 1);
+        QCOMPARE(checkout.server()
+                     .requestsTo(LSCurrentBuyViewController::kCouponPath)
+                     .last()
+                     .form.value("villageId")
+                     .toString(),
+                 QStringLiteral("102"));
+        QTRY_COMPARE(page->stampsList().size(), 2);
+        QCOMPARE(page->stampsList().first().couponId().toInt(), 8201);
+        QCOMPARE(page->selectCardRow(), 0);
+        QVERIFY(mallRequestsSettled());
+    }
+
     // The remark is cut to 50 while it is typed and survives a reload of the table.
     void remarkCutWhileTyping() {
         Checkout checkout;
