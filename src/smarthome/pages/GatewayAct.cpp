@@ -62,7 +62,7 @@ void GatewayAct::end(Outcome outcome, const QVariantMap& answer) {
     case Outcome::Refused:
     case Outcome::TimedOut:
         // Once the text the page shows for it (the gateway's, or its own) has been read.
-        m_gate->unsettled(ActGate::ReadAgain::Now, kAnswerTextSeconds);
+        m_gate->unsettled(ActGate::ReadAgain::Now, SmartHomePageSupport::kAnswerTextSeconds);
         break;
     case Outcome::Cancelled:
         m_gate->unsettled();
