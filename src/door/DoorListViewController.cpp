@@ -6,6 +6,7 @@
 #include "PVFirstPageHelper.h"
 #include "gateway/PVSHCommonMSg.h"
 #include "net/ReplyEnvelope.h"
+#include "net/RequestManager.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/DateFormatter.h"
@@ -179,6 +180,12 @@ void DoorListViewController::buildLayout() {
     m_contentView->show();
 }
 
+void DoorListViewController::viewDidDisappear(bool animated) {
+    ViewController::viewDidDisappear(animated);
+    // The door list's fetch is the pop-up's: it does not outlast it.
+    if (m_doorFetch) m_doorFetch->cancelAll();
+}
+
 void DoorListViewController::setReturnEnabled(bool enabled) {
     if (m_returnButton) m_returnButton->setAttribute(Qt::WA_TransparentForMouseEvents, !enabled);
 }
@@ -307,7 +314,7 @@ void DoorListViewController::fetchSelectedVillage() {
 void DoorListViewController::getVillageDeviceInfo(const QString& userId, const QString& villageId) {
     const QPointer<DoorListViewController> self(this);
     const LatestRequest::Ticket ticket = m_doorFetches.next();
-    UserAPI::getVillageDeviceWithUserId(
+    m_doorFetch = UserAPI::getVillageDeviceWithUserId(
         userId, villageId, [self, villageId, ticket](const QVariant& reply, const HttpError& error) {
             // A later fetch answers for the pop-up, and the keys are the selected village's only.
             if (!self || !self->m_doorFetches.isNewest(ticket) ||
@@ -315,6 +322,8 @@ void DoorListViewController::getVillageDeviceInfo(const QString& userId, const Q
                 return;
             if (self->m_contentView && self->m_contentView->refreshHeader())
                 self->m_contentView->refreshHeader()->endRefreshing();
+            // Cancelled as the pop-up went: nothing to tell, nothing learnt.
+            if (error.isCancelled()) return;
             PVAppDelegate* app = PVAppDelegate::shared();
             if (error) {
                 Log::write(QStringLiteral("网络出错！！！"));

@@ -16,6 +16,7 @@ class PVFirstPageHelper;
 class QLabel;
 class QPushButton;
 class QTimer;
+class RequestManager;
 class ScrollView;
 struct Notification;
 
@@ -32,7 +33,9 @@ struct Notification;
 // - The door list stays fresh: each show fetches it when the last fetch ("didGetDeviceMess") was
 //   for another village or is a day old; pulling the panel down and the empty state's "重新加载"
 //   fetch it at once. The empty state's "请绑定小区" opens the bind page "BindingHouseVC" on the
-//   selected tab and closes the pop-up.
+//   selected tab and closes the pop-up. The fetch runs quietly under the keys shown (no busy
+//   indicator) and ends with the pop-up: a fetch still out when the pop-up goes is cancelled, tells
+//   nothing and records nothing, so the next show fetches again.
 // - From its first show on it listens to "LoginOut" (it empties its grid and runs the logout
 //   clean-up), "LoginOk" (shown over a login, it shows and fetches the doors of the new login)
 //   and "changeNetWork" (on Wi-Fi it asks a door module in reach which door it serves).
@@ -118,6 +121,7 @@ public:
 protected:
     void loadView() override;
     void viewDidLoad() override;
+    void viewDidDisappear(bool animated) override;
 
 private:
     void buildLayout();
@@ -141,6 +145,8 @@ private:
     QVariantMap m_resultDic;
     QPointer<QTimer> m_wifiOpenDoorTimer;
     LatestRequest m_doorFetches;
+    // The door list's fetch while it runs.
+    QPointer<RequestManager> m_doorFetch;
     // The door whose open frame went to the module and waits for its result; empty when none.
     QString m_wifiOpenDoorId;
 };

@@ -391,6 +391,13 @@ inline const QList<OpenedThrough>& openedThrough() {
          {"#titleBtn", "#typeButton1001 \"标准服务类\"", "#filterButton7 \"已完成\"",
           "#btn2 \"  退款状态  \""},
          "Mall_refundStatusViewController"},
+        // The refund reasons of a paid service order in progress: the first whose refund is not
+        // asked for yet (the demo has several, for the checks that ask).
+        {"MainStoryboard/Mall_refoundReasonViewController",
+         "MainStoryboard/Mall_orderListViewController",
+         {"#titleBtn", "#typeButton1001 \"标准服务类\"", "#filterButton6 \"进行中\"",
+          "#btn2 \"  申请退款  \""},
+         "Mall_refoundReasonViewController"},
         // A merchant's customised service, asked for.
         {"CommunityService/LSGoodsViewController",
          "CommunityService/CS_containerViewController",
@@ -439,6 +446,14 @@ inline const QList<OpenedThrough>& openedThrough() {
          "MainStoryboard/Mall_MyEvaluateViewController",
          {"#evaluateBtn \"发表评价\""},
          "LSEvaluateDetailControllor"},
+        // The comment of a finished service order: the first still waiting for one (the demo has
+        // several, for the checks that comment).
+        {"MainStoryboard/Mall_SubmitCommentViewController",
+         "MainStoryboard/Mall_MyEvaluateViewController",
+         {"#biaozhunBtn \"服务评价\"", "#evaluateBtn \"发表评价\""},
+         "Mall_SubmitCommentViewController"},
+        // The door keys' pop-up, from the tab bar's 开门.
+        {"Main/DoorListViewController", "Main/TableBar", {"#buttonCard \"开门\""}, "DoorListViewController"},
         // Smart home: a room, the panels of its devices, the security devices, a new scene.
         {"NewSmartHomeStoryboard/PVNewSHRoomDeviceListTVC",
          "NewSmartHomeStoryboard/PVNewSmartHomeFirstPageVC",

@@ -48,6 +48,9 @@ const QList<LeftOut> kLeftOut{
     {"Main/LSShopGoodsViewController", "the mall tab's panels load quietly under what they showed"},
     {"Main/LSLivingViewController", "the life-services panels load quietly under what they showed"},
     {"MainStoryboard/PVMyMessageViewController", "the unread counts load quietly into the badges"},
+    {"Main/DoorListViewController",
+     "the door keys' pop-up reads the village's doors quietly under the stored keys; the read ends "
+     "with the pop-up"},
     {"Main/LSSearchNoResultController",
      "it tells at once that the word found nothing; the recommendations below load quietly"},
     // Known faults of pages made directly, found when the check first reached them, not mended here.

@@ -38,20 +38,6 @@ struct Unreached {
     const char* reason;
 };
 const QList<Unreached> kUnreached{
-    // Reached through their openers (the service reviews' 发表评价; a paid service order's detail,
-    // 申请退款), but the double-tap check's single tap on their submit button files the act, and the
-    // demo has no second order in that state for its double tap: the demo orders need another
-    // of each state first (OrderListActionsTest, RefundRequestTest look at them).
-    {"Mall_SubmitCommentViewController",
-     "the review of a finished service order: the demo's only order waiting for its review is used up by "
-     "the double-tap check's first tap"},
-    {"Mall_refoundReasonViewController",
-     "the refund reasons of a paid service order: the demo order opened by place is used up by the "
-     "double-tap check's first tap, and the next one is not on the first screen"},
-    {"DoorListViewController",
-     "the door keys' pop-up, reached from the tab bar's 开门 over Main/TableBar, reads the village's doors "
-     "with no busy indicator under the stored ones, and its wait outlasts the first-load check's row: not "
-     "yet looked into (LogoutAndDoorsTest, WiFiDoorHandlersTest look at it)"},
     {"PVNewOpenDoorRedVC",
      "the red packet, which the app delegate keeps and shows after a door opened over the network won a "
      "prize: not yet walked from the door keys' pop-up (its keys move with each opening, and each opening "

@@ -55,6 +55,12 @@ const QList<GivenLook> kGivenLooks = {
      "a panel's load-failure picture on the home tab, under the guide's pictures"},
     {"Main/PVFirstViewController", "QLabel#saleOutImageView",
      "a group buy's sold-out stamp on the home tab, under the guide's pictures"},
+    // The home tab under the door keys' pop-up, whose white panel covers it.
+    {"Main/DoorListViewController", "QLabel#imageView", "the home tab's entries, under the door keys' panel"},
+    {"Main/DoorListViewController", "QLabel#loadFailImageView",
+     "a panel's load-failure picture on the home tab, under the door keys' panel"},
+    {"Main/DoorListViewController", "QLabel#saleOutImageView",
+     "a group buy's sold-out stamp on the home tab, under the door keys' panel"},
     {"MainStoryboard/Mall_chooseCardViewController", "QLabel#cardHeaderImageView",
      "the merchant's logo on the card, not a mark"},
     {"", "QPushButton#villageButton > QLabel#addressImageView",

@@ -15,6 +15,7 @@
 #include "platform/ui/lists/ScrollView.h"
 #include "platform/ui/views/Screen.h"
 #include "platform/ui/views/Tag.h"
+#include "platform/ui/views/Window.h"
 #include "shell/PVAppDelegate.h"
 #include "sim/door/DoorModuleSim.h"
 #include "sim/estate/BaseServerSim.h"
@@ -333,6 +334,42 @@ private Q_SLOTS:
                      QStringLiteral("北门"));
         QVERIFY(!key(2));
         QTRY_VERIFY(!m_popup->contentView()->refreshHeader()->isRefreshing());
+    }
+
+    // A fetch of the doors still out when the pop-up goes (the page under it dismisses it, as
+    // leaving the tab does) ends with it: cancelled at once, it tells nothing and records nothing,
+    // and the next show fetches the list again and shows it.
+    void fetchEndsWithThePopup() {
+        BaseServerSim& base = m_base->server();
+        base.setPayload("user/village/devs",
+                        QVariantList{QVariantMap{{"did", 9003}, {"des", "北门"}, {"species", 0}}});
+        base.setAfterHandling(base.fullPath("user/village/devs"), SimResponse::Mode::Held, 0, 1);
+        defaults()->setObject(QVariantMap(), UserDefaultsKeys::DidGetDeviceMess);
+        Window window;
+        auto* host = new ViewController;
+        window.setRootViewController(host);
+        window.show();
+        QTRY_COMPARE(host->appearanceState(), ViewController::AppearanceState::Appeared);
+        HudRecorder hud;
+        TestSupport::StartedRequests started;
+        m_popup->showInViewController(host);
+        QVERIFY(base.waitForRequests(1));
+        QCOMPARE(started.count(), 1);
+
+        host->dismissViewControllerAnimated(false);
+        QTRY_VERIFY(!m_popup->presentingViewController());
+        // Ended well before its time-out (15 s), which the held reply would otherwise wait for.
+        QVERIFY(started.waitUntilEnded(2000));
+        QTRY_COMPARE(base.openConnections(), 0);
+        QCOMPARE(hud.statuses, QStringList());
+        QVERIFY(defaults()->dictionaryForKey(UserDefaultsKeys::DidGetDeviceMess).isEmpty());
+
+        m_popup->showInViewController(host);
+        QTRY_COMPARE(base.requestsTo("user/village/devs").size(), 2);
+        QTRY_COMPARE(DoorTest::keysOf(m_popup.get()).size(), 1);
+        QCOMPARE(key(1)->findChild<QLabel*>(QStringLiteral("titleLable"))->text(), QStringLiteral("北门"));
+        host->dismissViewControllerAnimated(false);
+        QTRY_VERIFY(!m_popup->presentingViewController());
     }
 
     // The panel slides in over the whole screen; the return button takes taps once it is in and

@@ -148,7 +148,7 @@ private Q_SLOTS:
         // The service tab: the finished order waiting for its comment gets one.
         tap(page->biaozhunBtn());
         QTRY_VERIFY(settled());
-        QTRY_COMPARE(page->dataArray().size(), 2);
+        QTRY_COMPARE(page->dataArray().size(), 5);
         section = sectionOf(page, "orderCode", QStringLiteral("FW202611213113"));
         QVERIFY(section >= 0);
         QCOMPARE(stateOf(page, section), QStringLiteral("待评价"));
@@ -164,7 +164,7 @@ private Q_SLOTS:
         QTRY_COMPARE(stateOf(page, section), QStringLiteral("已评价"));
         page->tableView()->refreshHeader()->beginRefreshing();
         QTRY_VERIFY(settled());
-        QTRY_COMPARE(page->dataArray().size(), 2);
+        QTRY_COMPARE(page->dataArray().size(), 5);
         section = sectionOf(page, "orderCode", QStringLiteral("FW202611213113"));
         QCOMPARE(page->dataArray().at(section).toMap().value("orderStatus").toInt(), 6);
         QCOMPARE(stateOf(page, section), QStringLiteral("已评价"));

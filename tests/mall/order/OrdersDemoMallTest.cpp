@@ -41,13 +41,13 @@ private Q_SLOTS:
             QVERIFY(QStringList({"W", "A", "P"}).contains(order.toMap().value("appStatus").toString()));
         QTRY_VERIFY(!ProgressHUD::isVisible());
 
-        // 标准服务类, then 已完成: the five cancelled, refunded and finished orders.
+        // 标准服务类, then 已完成: the eight cancelled, refunded and finished orders.
         tap(list->titleBtn());
         tap(list->typeView()->findChild<QPushButton*>("typeButton1001"));
         QTRY_COMPARE(list->orderList().size(), 10);
         QTRY_VERIFY(!ProgressHUD::isVisible());
         tap(list->hisTypeBtn());
-        QTRY_COMPARE(list->orderList().size(), 5);
+        QTRY_COMPARE(list->orderList().size(), 8);
         QTRY_VERIFY(!ProgressHUD::isVisible());
         int section = -1;
         for (int i = 0; i < list->orderList().size(); ++i)
@@ -68,7 +68,7 @@ private Q_SLOTS:
 
         // The next pull-down no longer lists it.
         list->mTableView()->refreshHeader()->beginRefreshing();
-        QTRY_COMPARE(list->orderList().size(), 4);
+        QTRY_COMPARE(list->orderList().size(), 7);
         for (const QVariant& order : list->orderList())
             QVERIFY(order.toMap().value("id").toString() != deleted);
     }

@@ -103,13 +103,13 @@ private Q_SLOTS:
         tap(list->typeView()->findChild<QPushButton*>("typeButton1001"));
         QTRY_COMPARE(list->type_order(), 1);
         QTRY_VERIFY(!list->orderList().isEmpty() && !ProgressHUD::isVisible());
-        // 全部, both pages: the order waiting for its confirmation is on the second.
+        // 全部, its first two pages: the order waiting for its confirmation is on the second.
         tap(list->filterButton(0));
         QTRY_COMPARE(list->currType(), 0);
         QTRY_COMPARE(list->orderList().size(), 10);
         QTRY_VERIFY(!ProgressHUD::isVisible());
         list->mTableView()->refreshFooter()->beginRefreshing();
-        QTRY_COMPARE(list->orderList().size(), 16);
+        QTRY_COMPARE(list->orderList().size(), 20);
         QTRY_VERIFY(!ProgressHUD::isVisible());
         const int section = showRow(list, "id", 6013); // 11, waiting for its confirmation
         QVERIFY(section >= 0);

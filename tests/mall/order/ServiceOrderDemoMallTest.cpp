@@ -8,6 +8,7 @@
 #include "mall/order/payOrderViewController.h"
 #include "platform/foundation/Timer.h"
 #include "platform/services/PaymentService.h"
+#include "platform/ui/lists/RefreshFooter.h"
 #include "sim/mall/DemoMallServer.h"
 #include "sim/payment/PaymentServiceSim.h"
 #include "support/TestSupport.h"
@@ -87,6 +88,10 @@ private Q_SLOTS:
         tap(list->typeView()->findChild<QPushButton*>("typeButton1001"));
         QTRY_COMPARE(list->orderList().size(), 10);
         QTRY_VERIFY(!ProgressHUD::isVisible());
+        // 进行中, both pages: the order waiting for its confirmation is on the second.
+        list->mTableView()->refreshFooter()->beginRefreshing();
+        QTRY_COMPARE(list->orderList().size(), 14);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
         int section = -1;
         for (int i = 0; i < list->orderList().size(); ++i)
             if (list->orderList().at(i).toMap().value("status").toInt() == 11) section = i;
@@ -107,7 +112,7 @@ private Q_SLOTS:
         // Back in the list (进行中) the confirmed order has gone.
         detail->back(nullptr);
         QTRY_COMPARE(stack.top(), list);
-        QCOMPARE(list->orderList().size(), 9);
+        QCOMPARE(list->orderList().size(), 13);
         for (const QVariant& order : list->orderList())
             QVERIFY(order.toMap().value("id").toString() != id);
     }
