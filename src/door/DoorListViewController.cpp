@@ -16,6 +16,7 @@
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Values.h"
+#include "platform/net/HttpTask.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/lists/RefreshHeader.h"
@@ -183,7 +184,9 @@ void DoorListViewController::buildLayout() {
 void DoorListViewController::viewDidDisappear(bool animated) {
     ViewController::viewDidDisappear(animated);
     // The door list's fetch is the pop-up's: it does not outlast it.
-    if (m_doorFetch) m_doorFetch->cancelAll();
+    if (m_doorFetch)
+        for (HttpTask* task : m_doorFetch->tasks())
+            task->cancel();
 }
 
 void DoorListViewController::setReturnEnabled(bool enabled) {

@@ -68,13 +68,13 @@ private Q_SLOTS:
         QCOMPARE(o.products("10001", "false", 10, 10).size(), 1);
         QVERIFY(o.products("10002", "").isEmpty());
 
-        QCOMPARE(o.servicePage("ci/order/standard/app/list", "listType", 0).value("totalPage").toInt(), 2);
+        QCOMPARE(o.servicePage("ci/order/standard/app/list", "listType", 0).value("totalPage").toInt(), 3);
         QCOMPARE(
-            o.servicePage("ci/order/standard/app/list", "listType", 1, 2).value("result").toList().size(), 1);
+            o.servicePage("ci/order/standard/app/list", "listType", 1, 2).value("result").toList().size(), 4);
         QCOMPARE(
             o.statuses(o.servicePage("ci/order/standard/app/list", "listType", 2).value("result").toList(),
                        "status"),
-            (QStringList{"-1", "5", "10", "12", "13"}));
+            (QStringList{"-1", "5", "12", "12", "12", "10", "12", "13"}));
         QCOMPARE(o.statuses(o.servicePage("service/custom/order/app", "type", 1).value("result").toList(),
                             "orderStatus"),
                  (QStringList{"1", "2", "2"}));
@@ -219,17 +219,19 @@ private Q_SLOTS:
 
         QVariantMap comments = page("service/servicemerchant/user/comments", 1);
         QCOMPARE(comments.value("totalPage").toInt(), 1);
-        QCOMPARE(o.statuses(comments.value("result").toList(), "orderStatus"), (QStringList{"5", "6"}));
+        QCOMPARE(o.statuses(comments.value("result").toList(), "orderStatus"),
+                 (QStringList{"5", "5", "5", "5", "6"}));
         const QVariantMap waiting = comments.value("result").toList().first().toMap();
-        QCOMPARE(waiting.value("orderId").toInt(), 6014);
+        QCOMPARE(waiting.value("orderId").toInt(), 6020);
         QCOMPARE(waiting.value("items").toList().first().toMap().value("rawTime").toString(),
                  waiting.value("rawTime").toString());
-        const QVariantMap comment{{"orderId", 6014}, {"commentStar", 4}, {"commentMsg", ""}};
+        const QVariantMap comment{{"orderId", 6020}, {"commentStar", 4}, {"commentMsg", ""}};
         QCOMPARE(o.post("ci/order/standard/comment", comment, true).value("code").toInt(), 200);
         QCOMPARE(o.post("ci/order/standard/comment", comment, true).value("msg").toString(),
                  DemoMallOrders::kNotNow);
         comments = page("service/servicemerchant/user/comments", 1);
-        QCOMPARE(o.statuses(comments.value("result").toList(), "orderStatus"), (QStringList{"6", "6"}));
+        QCOMPARE(o.statuses(comments.value("result").toList(), "orderStatus"),
+                 (QStringList{"6", "5", "5", "5", "6"}));
     }
 };
 } // namespace
