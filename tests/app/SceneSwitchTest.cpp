@@ -62,6 +62,11 @@ const QList<KnownFault> kKnownFaults{
                     "other village reaches that village's first order): no datum of another choice")},
 };
 
+// Places whose text moves by itself, not with the choice: a text there is no datum of a village
+// or an account (the sale's countdown: its digits are the time left, which a second read of the
+// same choice shows otherwise).
+const QStringList kMovingTexts{QStringLiteral("cellCountView")};
+
 // What the page shows as text, each text with where it lies (the widget's class and object name
 // chain under the page's view), so that a text is told apart by its place.
 QSet<QString> textsShown(ViewController* page) {
@@ -86,6 +91,9 @@ QSet<QString> textsShown(ViewController* page) {
         QStringList place;
         for (QWidget* at = widget; at && at != view; at = at->parentWidget())
             if (!at->objectName().isEmpty()) place.prepend(at->objectName());
+        if (std::any_of(kMovingTexts.cbegin(), kMovingTexts.cend(),
+                        [&place](const QString& moving) { return place.contains(moving); }))
+            continue;
         texts.insert(QString::fromLatin1(widget->metaObject()->className()) + u'#' + place.join(u'/') +
                      QStringLiteral(": ") + text);
     }
