@@ -251,19 +251,8 @@ void LSGoodsViewController::textViewDidChange(const Notification& notification) 
 
 void LSGoodsViewController::getAddressWithUserId(const QString& uid, const QString& vid) {
     const QPointer<LSGoodsViewController> self(this);
-    const VillageReads::Ticket ticket = m_addressReads.start();
-    // Only the newest read's reply counts, and only while its village is the one selected.
-    HttpTask* request = AppHTTPClient::sharePravo()->postMethod(
-        kAddressPath, IdentityFields::mallUserAndVillage(uid, vid),
-        [self, ticket](const QVariant& reply) {
-            if (self && self->m_addressReads.counts(ticket)) self->handleAddresses(reply);
-        },
-        [self, ticket](const QString&) {
-            // The address stays as it was; the failure is told.
-            if (self && self->m_addressReads.counts(ticket)) ProgressHUD::showError(kNetworkError);
-        },
-        false);
-    ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
+    VillageAddressRead::start(this, m_addressReads, IdentityFields::mallUserAndVillage(uid, vid),
+                              [self](const QVariant& reply) { self->handleAddresses(reply); });
 }
 
 void LSGoodsViewController::handleAddresses(const QVariant& reply) {

@@ -2,6 +2,7 @@
 
 #include "SingleSubmission.h"
 #include "SubmittedOrderSearch.h"
+#include "VillageAddressRead.h"
 #include "net/VillageReads.h"
 #include "platform/services/ImagePickerController.h"
 #include "platform/ui/controls/ActGate.h"
@@ -56,8 +57,7 @@ class LSGoodsViewController final : public LSBaseViewController, public ImagePic
     Q_OBJECT
 public:
     static inline const QString kTitle = QStringLiteral("定制服务");
-    static inline const QString kAddressPath =
-        QStringLiteral("delivery/address/delivery/address/village/addresses");
+    static inline const QString kAddressPath = VillageAddressRead::kPath;
     static inline const QString kHoursPath = QStringLiteral("merchant/agent");
     static inline const QString kSubmitPath = QStringLiteral("ci/custom/order/submit");
     static inline const QString kOrdersPath = QStringLiteral("service/custom/order/app");

@@ -110,18 +110,8 @@ void newSubmitOrderViewController::viewDidDisappear(bool animated) {
 
 void newSubmitOrderViewController::getAddressList() {
     const QPointer<newSubmitOrderViewController> self(this);
-    const VillageReads::Ticket ticket = m_addressReads.start();
-    // Only the newest read's reply counts, and only while its village is the one selected.
-    HttpTask* request = AppHTTPClient::sharePravo()->postMethod(
-        kAddressPath, IdentityFields::mallUserAndVillageNow(),
-        [self, ticket](const QVariant& reply) {
-            if (self && self->m_addressReads.counts(ticket)) self->handleAddresses(reply);
-        },
-        [self, ticket](const QString&) {
-            if (self && self->m_addressReads.counts(ticket)) ProgressHUD::showError(kNetworkError);
-        },
-        false);
-    ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
+    VillageAddressRead::start(this, m_addressReads, IdentityFields::mallUserAndVillageNow(),
+                              [self](const QVariant& reply) { self->handleAddresses(reply); });
 }
 
 void newSubmitOrderViewController::handleAddresses(const QVariant& reply) {

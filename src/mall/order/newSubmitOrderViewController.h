@@ -3,6 +3,7 @@
 #include "GoodsModel.h"
 #include "SingleSubmission.h"
 #include "SubmittedOrderSearch.h"
+#include "VillageAddressRead.h"
 #include "net/VillageReads.h"
 #include "platform/ui/controls/ActGate.h"
 #include "platform/ui/lists/TableView.h"
@@ -43,8 +44,7 @@ class newSubmitOrderViewController final : public PVBaseViewController,
 public:
     static inline const QString kTitle = QStringLiteral("确定订单");
     static inline const QString kSubmitTitle = QStringLiteral("提交订单");
-    static inline const QString kAddressPath =
-        QStringLiteral("delivery/address/delivery/address/village/addresses");
+    static inline const QString kAddressPath = VillageAddressRead::kPath;
     static inline const QString kHoursPath = QStringLiteral("merchant/agent");
     static inline const QString kSubmitPath = QStringLiteral("ci/order/standard/add");
     static inline const QString kOrdersPath = QStringLiteral("ci/order/standard/app/list");
