@@ -10,6 +10,8 @@ SimServerPort::SimServerPort(QObject* owner, Accept accept)
     , m_accept(std::move(accept)) {}
 
 SimListener* SimServerPort::replaceListener() {
+    delete m_portHolder;
+    m_portHolder = nullptr;
     delete m_listener;
     m_listener = new SimListener(m_owner);
     return m_listener;
@@ -29,9 +31,15 @@ bool SimServerPort::listen(quint16 port) {
 
 bool SimServerPort::setRefusing(bool refusing) {
     if (refusing) {
-        if (m_listener) m_listener->close();
-        return true;
+        if (!m_listener) return true;
+        const bool wasListening = m_listener->isListening();
+        m_listener->close();
+        if (!wasListening || m_portHolder) return true;
+        m_portHolder = new QTcpSocket(m_owner);
+        return m_portHolder->bind(QHostAddress::LocalHost, m_port, QAbstractSocket::DontShareAddress);
     }
+    delete m_portHolder;
+    m_portHolder = nullptr;
     return m_listener && (m_listener->isListening() || m_listener->listen(QHostAddress::LocalHost, m_port));
 }
 

@@ -26,7 +26,9 @@ public:
     // port before.
     bool listen(quint16 port);
     quint16 port() const { return m_port; }
-    // Refusing: stops listening, so connects are refused; then listens on the same port again.
+    // Refusing: stops listening, so connects are refused, while a socket bound to the port (not
+    // shared, not listening) keeps any other listener or connection from taking it; then listens on
+    // the same port again.
     bool setRefusing(bool refusing);
     // In place of the listener, one at the same port that takes no connection, its queue (backlog
     // 0, accepting paused) filled by one connection of its own: a connect to the port gets no
@@ -43,5 +45,6 @@ private:
     Accept m_accept;
     QSslConfiguration m_tls;
     SimListener* m_listener = nullptr;
+    QTcpSocket* m_portHolder = nullptr;
     quint16 m_port = 0;
 };
