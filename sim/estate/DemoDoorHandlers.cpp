@@ -35,7 +35,13 @@ SimResponse DemoDoorHandlers::openDoor(const Account& account, const QVariantMap
     const std::optional<qint64> did = idField(fields, QStringLiteral("did"));
     for (const DemoEstate::Door& door : place->doors) {
         if (!did || door.did != *did) continue;
-        const QJsonObject prize = DemoPrizeFiles::expand(door.prize, m_service.origin());
+        // A packet is given once: with the door's last one gone, the opening wins nothing.
+        int& given = m_given[door.did];
+        const bool packetLeft = given < door.packets;
+        if (packetLeft) ++given;
+        const QJsonObject prize = packetLeft ? DemoPrizeFiles::expand(door.prize, m_service.origin())
+                                             : QJsonObject{{QStringLiteral("card"), QJsonValue::Null},
+                                                           {QStringLiteral("cash"), QJsonValue::Null}};
         QStringList won;
         if (prize.value(QStringLiteral("card")).isObject()) won << QStringLiteral("a coupon");
         if (prize.value(QStringLiteral("cash")).isObject()) {

@@ -99,9 +99,11 @@ private:
         return true;
     }
 
-    // A door's "prize": {"card", "cash"}, each an object or null; none: both null.
-    bool prize(const QJsonObject& door, const QString& where, QJsonObject* out) {
+    // A door's "prize": {"card", "cash"}, each an object or null, and "packets", how many of it the
+    // door gives (a positive whole number); none: both null, no packets.
+    bool prize(const QJsonObject& door, const QString& where, QJsonObject* out, int* packets) {
         *out = {{QStringLiteral("card"), QJsonValue::Null}, {QStringLiteral("cash"), QJsonValue::Null}};
+        *packets = 0;
         if (!door.contains(QStringLiteral("prize"))) return true;
         const QJsonValue value = door.value(QStringLiteral("prize"));
         if (!value.isObject()) return fail(where, QStringLiteral("\"prize\" must be an object"));
@@ -111,6 +113,11 @@ private:
                 return fail(where, QStringLiteral("\"prize\".\"%1\" must be an object or null").arg(part));
             out->insert(part, won);
         }
+        qint64 count = 0;
+        if (!id(value.toObject(), QStringLiteral("packets"), where + QStringLiteral(".prize"), &count))
+            return false;
+        if (count > 100000) return fail(where, QStringLiteral("\"prize\".\"packets\" is more than 100000"));
+        *packets = int(count);
         return true;
     }
 
@@ -183,7 +190,7 @@ private:
             m_doorIds.insert(d.did);
             d.type = int(type);
             d.species = int(species);
-            if (!prize(door, doorWhere, &d.prize)) return false;
+            if (!prize(door, doorWhere, &d.prize, &d.packets)) return false;
             village.doors.append(d);
         }
 

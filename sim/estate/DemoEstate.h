@@ -57,6 +57,9 @@ public:
         // null when the file gives no "prize"). In its texts "{sandbox}" stands for the serving
         // server's origin, where the demo coupon page and pictures are.
         QJsonObject prize;
+        // How many packets of that prize the door gives, one to each opening until none is left
+        // (0 without a prize).
+        int packets = 0;
     };
 
     struct Village {

@@ -25,7 +25,8 @@
 // setPayload()/setReply() still come first (a test can make "user/login" drop its connection).
 //
 // An opening over the network ("user/opendoor/sub", GET or POST) gives the door's prize as "result"
-// {"card", "cash"} to a resident of the door's village (each opening is logged); a door of another
+// {"card", "cash"} to a resident of the door's village while the door has a packet of it left (each
+// packet goes to one opening, once; then both are null), and each opening is logged; a door of another
 // village, or a user without a house in the village, is refused. The coupon page and pictures the
 // prizes point at are served here too (DemoPrizeFiles). Cash won goes to the wallet the sandbox
 // names (setCashPrizes), which "现金已存入您的钱包" promises.

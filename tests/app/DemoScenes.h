@@ -454,6 +454,13 @@ inline const QList<OpenedThrough>& openedThrough() {
          "Mall_SubmitCommentViewController"},
         // The door keys' pop-up, from the tab bar's 开门.
         {"Main/DoorListViewController", "Main/TableBar", {"#buttonCard \"开门\""}, "DoorListViewController"},
+        // The red packet that the app delegate shows when a door opened over the network won one:
+        // the door keys' second key, 栖木花园南门, whose packets hold a coupon with a link and cash.
+        {"Main/PVNewOpenDoorRedVC",
+         "Main/DoorListViewController",
+         {"Rbtn#doorKey at 187,549"},
+         "PVNewOpenDoorRedVC",
+         true},
         // Smart home: a room, the panels of its devices, the security devices, a new scene.
         {"NewSmartHomeStoryboard/PVNewSHRoomDeviceListTVC",
          "NewSmartHomeStoryboard/PVNewSmartHomeFirstPageVC",

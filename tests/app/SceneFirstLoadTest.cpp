@@ -53,6 +53,9 @@ const QList<LeftOut> kLeftOut{
      "with the pop-up"},
     {"Main/LSSearchNoResultController",
      "it tells at once that the word found nothing; the recommendations below load quietly"},
+    {"Main/PVNewOpenDoorRedVC",
+     "the red packet shows at once what the door's answer won; only the merchant's logo loads, quietly, "
+     "as pictures do"},
     // Known faults of pages made directly, found when the check first reached them, not mended here.
     {"Main/PVWebViewVC",
      "a web page: what waits is the home tab's door keys under its opener, read as the tap opened it"},

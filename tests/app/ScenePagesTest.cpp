@@ -37,12 +37,7 @@ struct Unreached {
     const char* page;
     const char* reason;
 };
-const QList<Unreached> kUnreached{
-    {"PVNewOpenDoorRedVC",
-     "the red packet, which the app delegate keeps and shows after a door opened over the network won a "
-     "prize: not yet walked from the door keys' pop-up (its keys move with each opening, and each opening "
-     "pays a cash prize into the wallet); WiFiDoorHandlersTest looks at it"},
-};
+const QList<Unreached> kUnreached{};
 
 // Pages a scene's page makes as it loads and shows within itself (a panel, a picker, a sheet):
 // checked where that scene is. The check loads the scene's view and finds the page in it.

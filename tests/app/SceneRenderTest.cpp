@@ -61,6 +61,17 @@ const QList<GivenLook> kGivenLooks = {
      "a panel's load-failure picture on the home tab, under the door keys' panel"},
     {"Main/DoorListViewController", "QLabel#saleOutImageView",
      "a group buy's sold-out stamp on the home tab, under the door keys' panel"},
+    // The home tab under the red packet, whose card covers its entries and the group-buy panel but
+    // for their ends at the screen's edges.
+    {"Main/PVNewOpenDoorRedVC", "QPushButton#haoTuanBtn",
+     "the home tab's group-buy header, under the red packet's card"},
+    {"Main/PVNewOpenDoorRedVC", "QPushButton#eightBtn",
+     "the home tab's 8 pm sale header, under the red packet's card"},
+    {"Main/PVNewOpenDoorRedVC", "QLabel#imageView", "the home tab's entries, under the red packet's card"},
+    {"Main/PVNewOpenDoorRedVC", "QLabel#loadFailImageView",
+     "a panel's load-failure picture on the home tab, under the red packet's card"},
+    {"Main/PVNewOpenDoorRedVC", "QLabel#saleOutImageView",
+     "a group buy's sold-out stamp on the home tab, under the red packet's card"},
     {"MainStoryboard/Mall_chooseCardViewController", "QLabel#cardHeaderImageView",
      "the merchant's logo on the card, not a mark"},
     {"", "QPushButton#villageButton > QLabel#addressImageView",

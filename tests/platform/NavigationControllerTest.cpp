@@ -1,13 +1,17 @@
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/foundation/Timer.h"
+#include "platform/net/HttpClient.h"
 #include "platform/ui/animation/Animation.h"
+#include "platform/ui/controls/PageInFront.h"
 #include "platform/ui/navigation/BarButtonItem.h"
 #include "platform/ui/navigation/NavigationBar.h"
 #include "platform/ui/navigation/NavigationBarAppearance.h"
 #include "platform/ui/navigation/NavigationItem.h"
 #include "platform/ui/views/Window.h"
+#include "sim/http/SimHttpServer.h"
 #include "support/TestSupport.h"
 
+#include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -405,6 +409,43 @@ private Q_SLOTS:
         QVERIFY(picker->view()->isVisible());
         for (ViewController* page : f.nav->viewControllers())
             if (page != picker) QVERIFY(!page->view()->isVisible());
+    }
+
+    // A reply that comes while the page that asked is covered pushes nothing over the page in
+    // front, and the page it was handed goes; the same reply with its page in front pushes.
+    void aCoveredPagesReplyPushesNothing() {
+        SimHttpServer server;
+        QVERIFY(server.listen());
+        server.setHoldingAnswers(true);
+        server.script(QStringLiteral("GET"), QStringLiteral("/list"), SimResponse::json(QJsonObject()));
+        Fixture f;
+        HttpClient client(server.origin());
+        QPointer<ViewController> pushed;
+        int answered = 0;
+        const auto ask = [&] {
+            client.GET(QStringLiteral("list"), QVariant(), [&](const QVariant&, const HttpError&) {
+                ++answered;
+                pushed = new ViewController;
+                f.nav->pushViewController(pushed, false);
+            });
+            QTRY_COMPARE(server.requests().size(), answered + 1);
+        };
+
+        ask();
+        auto* cover = new ViewController;
+        f.nav->pushViewController(cover, false);
+        QCOMPARE(PageInFront::page(), cover);
+        QCOMPARE(server.releaseHeld(), 1);
+        QTRY_COMPARE(answered, 1);
+        QCOMPARE(f.nav->viewControllers(), (QList<ViewController*>{f.root, cover}));
+        QTRY_VERIFY(!pushed);
+
+        f.nav->popViewControllerAnimated(false);
+        ask();
+        QCOMPARE(server.releaseHeld(), 1);
+        QTRY_COMPARE(answered, 2);
+        QVERIFY(pushed);
+        QCOMPARE(f.nav->viewControllers(), (QList<ViewController*>{f.root, pushed.data()}));
     }
 
     void pageMakesTheBarOpaqueWhenItLoads() {

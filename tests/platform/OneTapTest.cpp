@@ -55,6 +55,8 @@ class Sheet final : public ViewController {
 public:
     int payments = 0;
     int closes = 0;
+    // What its pay button does besides counting.
+    std::function<void()> paid;
 
     Sheet() { setModalPresentationStyle(ModalPresentationStyle::OverCurrentContext); }
 
@@ -64,7 +66,10 @@ protected:
         background->setGeometry(view()->rect());
         auto* pay = new QPushButton(QStringLiteral("确认支付"), view());
         pay->setGeometry(kButtonFrame.adjusted(0, -10, 0, 10));
-        connect(pay, &QPushButton::clicked, this, [this] { ++payments; });
+        connect(pay, &QPushButton::clicked, this, [this] {
+            ++payments;
+            if (paid) paid();
+        });
     }
 };
 
@@ -330,6 +335,30 @@ private Q_SLOTS:
         // A tap after a pause is the person's, on what they now see.
         TestSupport::quickTaps(s.window.windowHandle(), {s.buttonSpot()});
         QCOMPARE(sheet->payments, 1);
+    }
+
+    // The first tap closes the sheet over the page, at once or with its fade: the second tap does
+    // not reach the page's button that the sheet no longer covers.
+    void theSecondTapDoesNotReachThePageUnderTheSheetTheFirstClosed_data() {
+        QTest::addColumn<bool>("animated");
+        QTest::newRow("at once") << false;
+        QTest::newRow("with its fade") << true;
+    }
+    void theSecondTapDoesNotReachThePageUnderTheSheetTheFirstClosed() {
+        QFETCH(bool, animated);
+        Screen s;
+        QPointer<Sheet> sheet = new Sheet;
+        s.page->presentViewController(sheet, false);
+        QVERIFY(sheet->presentingViewController());
+        sheet->paid = [sheet, animated] { sheet->dismissViewControllerAnimated(animated); };
+        TestSupport::doubleTapInWindow(s.window.windowHandle(), s.buttonSpot(), [&] {
+            QTRY_VERIFY(!sheet || !sheet->isViewLoaded() || !sheet->view()->isVisible());
+        });
+        QCOMPARE(s.page->clicks, 0);
+
+        // A tap after a pause is the person's, on what they now see.
+        TestSupport::quickTaps(s.window.windowHandle(), {s.buttonSpot()});
+        QCOMPARE(s.page->clicks, 1);
     }
 
     // A row whose tap pushes a page, or sends a command: one page, one request. A row whose tap

@@ -99,7 +99,9 @@ void LSCurrentBuyViewController::viewWillAppear(bool animated) {
         m_feeAskedAgain = false;
         m_stampsList.clear();
         m_walletDic.clear();
-        m_selectCardRow = 0;
+        // The first of the new village's coupons is applied, unless the resident chose none (in
+        // the chooser, emptied by the change): that choice holds.
+        if (m_selectCardRow != kNoCouponRow) m_selectCardRow = 0;
         m_couponBeforeReload.reset();
         m_refusedCoupon = QVariant();
         m_addressRunning = m_freightRunning = m_couponRunning = false;

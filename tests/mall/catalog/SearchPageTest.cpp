@@ -7,6 +7,7 @@
 #include "platform/foundation/Timer.h"
 #include "platform/ui/controls/SearchBar.h"
 #include "support/TestSupport.h"
+#include "support/WayBack.h"
 
 #include <QFile>
 
@@ -262,6 +263,39 @@ private Q_SLOTS:
             QCOMPARE(m_stack->top(), page);
         }
         QCOMPARE(fileRecords(), QStringList{"苹 果"});
+    }
+
+    // A probe answered while another page covers the search opens nothing over that page; back by
+    // the drag, the search shows its history with the keyword on top, and nothing follows.
+    void answerUnderACoverOpensNothing_data() {
+        QTest::addColumn<QVariantList>("content");
+        QTest::newRow("products found") << products(0, 1);
+        QTest::newRow("nothing found") << QVariantList();
+    }
+    void answerUnderACoverOpensNothing() {
+        QFETCH(QVariantList, content);
+        m_stack->nav->awakeFromNib(); // the drag back on, as the storyboard's stacks have it
+        selectVillage(QStringLiteral("101"), QStringLiteral("栖木花园"));
+        server().setReply(
+            kProbe,
+            SimResponse::json(server().successEnvelope(listPayload(true, content, content.size()))).held());
+        LSSearchController* page = open();
+        submit(page, QStringLiteral("苹果"));
+        QTRY_COMPARE(probes(), 1);
+        ViewController* cover = m_stack->push(rootPage(QStringLiteral("盖住")));
+        QCOMPARE(server().releaseHeld(), 1);
+        QTRY_VERIFY(mallRequestsSettled());
+        QCoreApplication::processEvents();
+        QCOMPARE(m_stack->nav->viewControllers(),
+                 (QList<ViewController*>{m_stack->nav->viewControllers().first(), page, cover}));
+        QVERIFY(TestSupport::comeBack(m_stack->nav, TestSupport::Road::Drag));
+        QCOMPARE(m_stack->top(), page);
+        QCOMPARE(shownRecords(page), QStringList{QStringLiteral("苹果")});
+        QCOMPARE(fileRecords(), QStringList{QStringLiteral("苹果")});
+        QCoreApplication::processEvents();
+        QCOMPARE(m_stack->top(), page);
+        QCOMPARE(probes(), 1);
+        QVERIFY(!ProgressHUD::isVisible());
     }
 
     void emojiKeywordIsNotSent() {

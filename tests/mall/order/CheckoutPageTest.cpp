@@ -227,8 +227,15 @@ private Q_SLOTS:
 
     // Another village chosen while a page covers the coupon chooser: shown again, the chooser lists
     // none of the old village's coupons; back at the confirmation, the new village's coupons are
-    // read and the first of them applied.
+    // read and the first of them applied, by the back button; "不使用优惠券" tapped in the emptied
+    // chooser holds: none of them is applied.
+    void villageChangedOverTheChooser_data() {
+        QTest::addColumn<bool>("noCoupon");
+        QTest::newRow("back") << false;
+        QTest::newRow("不使用优惠券") << true;
+    }
     void villageChangedOverTheChooser() {
+        QFETCH(bool, noCoupon);
         Checkout checkout;
         LSCurrentBuyViewController* page = checkout.open({line("p1", 1, 2000)}, 2000);
         tap(Checkout::summary(page)->chooseCardBtn());
@@ -245,7 +252,10 @@ private Q_SLOTS:
         QCOMPARE(chooser->mTableView()->numberOfRowsInSection(0), 0);
         QVERIFY(chooser->stampsList().isEmpty());
         const int couponsAsked = checkout.requests(LSCurrentBuyViewController::kCouponPath);
-        chooser->back(nullptr);
+        if (noCoupon)
+            tap(button(chooser->view()->window(), "noUseCardBtn"));
+        else
+            chooser->back(nullptr);
         QTRY_COMPARE(checkout.stack->top(), page);
         QTRY_COMPARE(checkout.requests(LSCurrentBuyViewController::kCouponPath), couponsAsked + 1);
         QCOMPARE(checkout.server()
@@ -256,7 +266,11 @@ private Q_SLOTS:
                  QStringLiteral("102"));
         QTRY_COMPARE(page->stampsList().size(), 2);
         QCOMPARE(page->stampsList().first().couponId().toInt(), 8201);
-        QCOMPARE(page->selectCardRow(), 0);
+        QCOMPARE(page->selectCardRow(), noCoupon ? LSCurrentBuyViewController::kNoCouponRow : 0);
+        const QString shown = Checkout::summary(page)->cardNameLable()->text();
+        QVERIFY2(noCoupon ? shown == QStringLiteral("不使用优惠券")
+                          : shown.startsWith(QStringLiteral("优惠券已抵扣")),
+                 qPrintable(shown));
         QVERIFY(mallRequestsSettled());
     }
 

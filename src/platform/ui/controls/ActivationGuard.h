@@ -36,7 +36,7 @@ class QWidget;
 //   reaches the sheet, the page or the busy indicator's "取消" that the first brought up, nor the
 //   button the first retitled. A tap has acted when it held a control or did an act at once
 //   (holdCurrent(nullptr): a message published, a call placed, a URL opened), when what lies under
-//   the finger changed (a page, sheet or alert appeared, see screenChanged), and when the button
+//   the finger changed (a page, sheet or alert came or went: screenChanged), and when the button
 //   it reached went, hid, or changed its title or picture while the touch was delivered. A tap
 //   after a pause reaches whatever is there. A burst that has not acted is taps like any other.
 //   A stepper (countEveryTap) counts each quick tap: its own acts do not end its burst (while its
@@ -88,7 +88,7 @@ public:
     // A control whose every tap is one more (a quantity stepper's "+" and "−"): see Bursts.
     static void countEveryTap(QWidget* control);
 
-    // What lies under the finger changed (a page or sheet appeared): the burst has acted.
+    // What lies under the finger changed (a page or sheet came or went): the burst has acted.
     static void screenChanged();
     // `window` takes no touch until `transition` (a page's or sheet's move) is destroyed or stops.
     static void blockTouchesDuring(QWidget* window, QObject* transition);

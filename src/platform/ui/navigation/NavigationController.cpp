@@ -1,6 +1,7 @@
 #include "platform/ui/navigation/NavigationController.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/ReplyAsker.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/navigation/NavigationBar.h"
 #include "platform/ui/views/Screen.h"
@@ -93,6 +94,14 @@ void NavigationController::pushViewController(ViewController* viewController, bo
     if (viewControllers().contains(viewController) || viewController == this ||
         viewController->parentViewController() || viewController->presentingViewController()) {
         Log::write(QStringLiteral("push: %1 is already shown; not pushed").arg(nameOf(viewController)));
+        return;
+    }
+    if (ReplyAsker::askerCovered()) {
+        // A reply acts on the screen only while the page that asked is in front: one that came
+        // while another page covered it pushes nothing over that page.
+        Log::write(QStringLiteral("push: %1 asked for by a reply to a covered page; not pushed")
+                       .arg(nameOf(viewController)));
+        if (!viewController->parent()) viewController->deleteLater();
         return;
     }
     if (isTransitioning()) {

@@ -178,10 +178,11 @@ void ViewController::beginAppearanceTransition(bool isAppearing, bool animated) 
         return;
     m_appearanceAnimated = animated;
     QPointer<ViewController> guard(this);
+    // What lies under a person's finger changes, as a page comes or goes (a pop-up closed over the
+    // page it was shown on): a burst of taps that brought it gets no further.
+    ActivationGuard::screenChanged();
     if (isAppearing) {
         view();
-        // What lies under a person's finger changes: a burst of taps that brought it gets no further.
-        ActivationGuard::screenChanged();
         m_appearance = AppearanceState::Appearing;
         viewWillAppear(animated);
     } else {
