@@ -1,11 +1,9 @@
-#include "SmartHomePageFixture.h"
+#include "DemoHouseFixture.h"
 #include "gateway/PVNewAPSetHomePageVC.h"
 #include "gateway/SmartHomeTypes.h"
 #include "platform/ui/controls/AlertController.h"
 #include "platform/ui/navigation/BarButtonItem.h"
 #include "platform/ui/navigation/NavigationItem.h"
-#include "sim/estate/DemoEstate.h"
-#include "sim/gateway/DemoGatewayHouses.h"
 #include "smarthome/devices/PVNewSensorSetCodeVC.h"
 #include "smarthome/pages/ChooseDeviceCell.h"
 #include "smarthome/pages/MoreContentCell.h"
@@ -57,9 +55,7 @@ QString detailLine(PVNewSceneListTVC* page, int section, const QString& name) {
 // state message; edit the timed scene's time and days and the linkage scene's trigger sensor.
 class DevicesAndScenesDemoTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<Fixture> f;
-    std::unique_ptr<DemoGatewayHouses> houses;
-    QString houseKey;
+    std::unique_ptr<DemoHouseFixture> f;
 
     template <class Page> Page* top() {
         Page* page = nullptr;
@@ -98,27 +94,8 @@ class DevicesAndScenesDemoTest : public QObject {
     }
 
 private Q_SLOTS:
-    void init() {
-        f = std::make_unique<Fixture>();
-        const auto gateways = DemoGateway::load(DemoEstate::kResourcePath);
-        QVERIFY(gateways && !gateways->isEmpty());
-        const DemoGateway& demo = gateways->first();
-        houseKey = demo.houseKey();
-        UserDefaults* defaults = UserDefaults::standardUserDefaults();
-        defaults->setObject(QString::number(demo.houseId()), UserDefaultsKeys::ChooseRoomID);
-        defaults->setObject(QString::number(demo.villageId()), UserDefaultsKeys::ChooseRoomVID);
-        houses = std::make_unique<DemoGatewayHouses>(*gateways);
-        f->gateway.script().setResponder(
-            [this](const QVariantMap& command) { return houses->answer(command); });
-        connect(&f->gateway, &GatewayCommandSim::gatewayMessage, this, [](const QByteArray& message) {
-            NotificationCenter::defaultCenter()->post(PVSHCommonMSg::kMQTT, {},
-                                                      QJsonDocument::fromJson(message).toVariant().toMap());
-        });
-    }
-    void cleanup() {
-        f.reset();
-        houses.reset();
-    }
+    void init() { f = std::make_unique<DemoHouseFixture>(); }
+    void cleanup() { f.reset(); }
 
     void addALampToTheLivingRoom() {
         auto* list = new PVNewSHRoomDeviceListTVC;
@@ -159,7 +136,7 @@ private Q_SLOTS:
         QCOMPARE(wakeUp->scene_name(), QStringLiteral("起床"));
         QCOMPARE(wakeUp->scene_status(), QStringLiteral("2"));
         page->didSelectRowAtIndexPath(page->tableViewOutlet(), {1, 0});
-        QTRY_COMPARE(houses->state(houseKey, QStringLiteral("3")), QStringLiteral("1"));
+        QTRY_COMPARE(f->houses->state(f->houseKey, QStringLiteral("3")), QStringLiteral("1"));
         QTRY_COMPARE(page->groups().at(1).scene(0)->scene_status(), QStringLiteral("1"));
         QTRY_VERIFY(f->hud.statuses.contains(QStringLiteral("已关闭")));
         auto* row = qobject_cast<RoomContentCell*>(page->tableViewOutlet()->cellForRowAtIndexPath({1, 0}));
@@ -183,7 +160,7 @@ private Q_SLOTS:
     void unansweredDeleteReadsTheScenesAgain() {
         QFETCH(bool, cancelled);
         f->gateway.script().setResponder([this, cancelled](const QVariantMap& command) {
-            std::optional<GatewayAnswer> answer = houses->answer(command);
+            std::optional<GatewayAnswer> answer = f->houses->answer(command);
             // Done, and answered later than the wait lasts, or never.
             if (answer && command.value("MT") == QLatin1String("DSS"))
                 return std::optional(cancelled ? answer->late(60) : GatewayAnswer::silent());
@@ -259,7 +236,7 @@ private Q_SLOTS:
         QFETCH(bool, doubleTap);
         const QString save = edit ? QStringLiteral("MTL") : QStringLiteral("ADS");
         f->gateway.script().setResponder([this, cancelled, save](const QVariantMap& command) {
-            std::optional<GatewayAnswer> answer = houses->answer(command);
+            std::optional<GatewayAnswer> answer = f->houses->answer(command);
             // Done, and answered later than the wait lasts, or never.
             if (answer && command.value("MT") == save)
                 return std::optional(cancelled ? answer->late(60) : GatewayAnswer::silent());
