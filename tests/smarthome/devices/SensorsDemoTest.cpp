@@ -25,15 +25,6 @@ class SensorsDemoTest : public QObject {
     Q_OBJECT
     std::unique_ptr<DemoHouseFixture> f;
 
-    template <class Page> Page* top() {
-        Page* page = nullptr;
-        [&] { QTRY_VERIFY((page = qobject_cast<Page*>(f->nav->topViewController()))); }();
-        // A person acts on a page once it has come to rest.
-        [&] { QVERIFY(TestSupport::waitUntilStill(page->view())); }();
-        [&] { QTRY_VERIFY(!ProgressHUD::isVisible()); }();
-        return page;
-    }
-
 private Q_SLOTS:
     void init() { f = std::make_unique<DemoHouseFixture>(); }
     void cleanup() { f.reset(); }
@@ -54,11 +45,11 @@ private Q_SLOTS:
         f->nav->pushViewController(list, false);
         QTRY_COMPARE(list->groups().size(), 2);
         qobject_cast<QPushButton*>(list->navigationItem()->rightBarButtonItem()->customView())->click();
-        auto* editor = top<PVNewSHAddAnFangDeviceVC>();
+        auto* editor = f->top<PVNewSHAddAnFangDeviceVC>();
         editor->deviceNameTextFiledOutlet()->setText(QStringLiteral("后窗"));
         editor->didSelectRow(editor->chooseDevicePickerViewOutlet(), 5, 0);
         editor->addBtnOutlet()->click();
-        auto* pairing = top<PVNewSensorSetCodeVC>();
+        auto* pairing = f->top<PVNewSensorSetCodeVC>();
         QCOMPARE(pairing->deviceMsg()->dev_id(), QStringLiteral("45"));
 
         if (dragged)
@@ -74,7 +65,7 @@ private Q_SLOTS:
             QVERIFY(!editor->chooseDeviceTypeBtnOutlet()->isEnabled());
             editor->addBtnOutlet()->click();
             // Still not paired: the pairing page opens again, for the same sensor.
-            QCOMPARE(top<PVNewSensorSetCodeVC>()->deviceMsg()->dev_id(), QStringLiteral("45"));
+            QCOMPARE(f->top<PVNewSensorSetCodeVC>()->deviceMsg()->dev_id(), QStringLiteral("45"));
             QCOMPARE(f->commands().last().value("MT"), QVariant("MDD"));
             QCOMPARE(f->commands().last().value("DI"), QVariant("45"));
         } else {
@@ -123,7 +114,7 @@ private Q_SLOTS:
         f->nav->pushViewController(list, false);
         QTRY_COMPARE(list->groups().size(), 2);
         qobject_cast<QPushButton*>(list->navigationItem()->rightBarButtonItem()->customView())->click();
-        auto* editor = top<PVNewSHAddAnFangDeviceVC>();
+        auto* editor = f->top<PVNewSHAddAnFangDeviceVC>();
         editor->deviceNameTextFiledOutlet()->setText(QStringLiteral("后窗"));
         editor->didSelectRow(editor->chooseDevicePickerViewOutlet(), 5, 0);
         editor->addBtnOutlet()->click();
@@ -151,12 +142,12 @@ private Q_SLOTS:
         QCOMPARE(named(list, QStringLiteral("后门门磁"))->dev_mac(), QStringLiteral("0"));
 
         qobject_cast<QPushButton*>(list->navigationItem()->rightBarButtonItem()->customView())->click();
-        auto* editor = top<PVNewSHAddAnFangDeviceVC>();
+        auto* editor = f->top<PVNewSHAddAnFangDeviceVC>();
         editor->deviceNameTextFiledOutlet()->setText(QStringLiteral("后窗"));
         editor->didSelectRow(editor->chooseDevicePickerViewOutlet(), 5, 0);
         editor->baojin20sBtnOutlet()->click();
         editor->addBtnOutlet()->click();
-        auto* pairing = top<PVNewSensorSetCodeVC>();
+        auto* pairing = f->top<PVNewSensorSetCodeVC>();
         QCOMPARE(pairing->deviceMsg()->dev_id(), QStringLiteral("45"));
         QVERIFY(f->hud.statuses.contains(QStringLiteral("添加成功")));
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SmartHomePageFixture.h"
+#include "platform/ui/controls/ProgressHUD.h"
 #include "sim/estate/DemoEstate.h"
 #include "sim/gateway/DemoGatewayHouses.h"
 
@@ -34,6 +35,16 @@ struct DemoHouseFixture : DemoHouses, Fixture {
                 NotificationCenter::defaultCenter()->post(
                     PVSHCommonMSg::kMQTT, {}, QJsonDocument::fromJson(message).toVariant().toMap());
             });
+    }
+
+    // Waits until a page of the class is on top, at rest and without the busy indicator.
+    template <class Page> Page* top() {
+        Page* page = nullptr;
+        [&] { QTRY_VERIFY((page = qobject_cast<Page*>(nav->topViewController()))); }();
+        // A person acts on a page once it has come to rest.
+        [&] { QVERIFY(TestSupport::waitUntilStill(page->view())); }();
+        [&] { QTRY_VERIFY(!ProgressHUD::isVisible()); }();
+        return page;
     }
 };
 

@@ -28,14 +28,6 @@ class DeviceActsDemoTest : public QObject {
     // The commands it answers a minute late instead.
     QSet<QString> late;
 
-    template <class Page> Page* top() {
-        Page* page = nullptr;
-        [&] { QTRY_VERIFY((page = qobject_cast<Page*>(f->nav->topViewController()))); }();
-        // A person acts on a page once it has come to rest.
-        [&] { QVERIFY(TestSupport::waitUntilStill(page->view())); }();
-        [&] { QTRY_VERIFY(!ProgressHUD::isVisible()); }();
-        return page;
-    }
     int sent(const QString& type) const {
         int count = 0;
         for (const QVariantMap& command : f->commands())
@@ -60,7 +52,7 @@ class DeviceActsDemoTest : public QObject {
         list->setSelectRoomMsg({{"class_id", "3"}, {"class_name", "客厅"}, {"class_type", "0"}});
         f->nav->pushViewController(list, false);
         [&] { QTRY_VERIFY(!list->groups().isEmpty()); }();
-        return top<PVNewSHRoomDeviceListTVC>();
+        return f->top<PVNewSHRoomDeviceListTVC>();
     }
     static RoomContentCell* firstRow(PVNewSHRoomDeviceListTVC* list) {
         return qobject_cast<RoomContentCell*>(list->tableViewOutlet()->cellForRowAtIndexPath({0, 0}));
@@ -186,7 +178,7 @@ private Q_SLOTS:
         auto* add = qobject_cast<QPushButton*>(list->navigationItem()->rightBarButtonItem()->customView());
         QVERIFY(add);
         add->click();
-        auto* editor = top<PVNewSHAddDeviceVC>();
+        auto* editor = f->top<PVNewSHAddDeviceVC>();
         editor->deviceNameTextFiledOutelt()->setText(QStringLiteral("台灯"));
         editor->addBtnOutlet()->click();
         QTRY_VERIFY(!f->houses->state(f->houseKey, QStringLiteral("45")).isEmpty());
@@ -210,7 +202,7 @@ private Q_SLOTS:
         PVNewSmartHomeFirstPageVC* home = f->pushHome();
         QTRY_COMPARE(home->roomArrMsg().size(), 5);
         QTest::mouseClick(home->view()->findChild<QWidget*>("roomTitleViewOutlet"), Qt::LeftButton);
-        auto* list = top<PVSmartHomeRoomListVC>();
+        auto* list = f->top<PVSmartHomeRoomListVC>();
         QTRY_COMPARE(list->roomArrMsg().size(), 5);
         const QStringList before = listedRoomNames(list);
         const QString gone = before.first();

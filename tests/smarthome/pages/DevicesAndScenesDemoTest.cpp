@@ -57,15 +57,6 @@ class DevicesAndScenesDemoTest : public QObject {
     Q_OBJECT
     std::unique_ptr<DemoHouseFixture> f;
 
-    template <class Page> Page* top() {
-        Page* page = nullptr;
-        [&] { QTRY_VERIFY((page = qobject_cast<Page*>(f->nav->topViewController()))); }();
-        // A person acts on a page once it has come to rest.
-        [&] { QVERIFY(TestSupport::waitUntilStill(page->view())); }();
-        [&] { QTRY_VERIFY(!ProgressHUD::isVisible()); }();
-        return page;
-    }
-
     PVNewSceneListTVC* openSceneList() {
         auto* page = new PVNewSceneListTVC;
         page->setSelectRoomMsg({{"class_id", "1"}, {"class_name", "场景"}, {"class_type", "1"}});
@@ -90,7 +81,7 @@ class DevicesAndScenesDemoTest : public QObject {
                              list->tableViewOutlet()->cellForRowAtIndexPath({section, 1}))));
         }();
         detail->editButton()->click();
-        return top<PVNewAddSceneVC>();
+        return f->top<PVNewAddSceneVC>();
     }
 
 private Q_SLOTS:
@@ -101,23 +92,23 @@ private Q_SLOTS:
         auto* list = new PVNewSHRoomDeviceListTVC;
         list->setSelectRoomMsg({{"class_id", "3"}, {"class_name", "客厅"}, {"class_type", "0"}});
         f->nav->pushViewController(list, false);
-        QCOMPARE(top<PVNewSHRoomDeviceListTVC>(), list);
+        QCOMPARE(f->top<PVNewSHRoomDeviceListTVC>(), list);
         QTRY_VERIFY(deviceNames(list).contains(QStringLiteral("吸顶灯")));
         QVERIFY(rightBarButton(list));
         rightBarButton(list)->click();
-        auto* editor = top<PVNewSHAddDeviceVC>();
+        auto* editor = f->top<PVNewSHAddDeviceVC>();
         QVERIFY(editor);
         QCOMPARE(editor->title(), QStringLiteral("客厅[添加设备]"));
         editor->deviceNameTextFiledOutelt()->setText(QStringLiteral("台灯"));
         editor->addBtnOutlet()->click();
-        auto* pairing = top<PVNewSensorSetCodeVC>();
+        auto* pairing = f->top<PVNewSensorSetCodeVC>();
         QVERIFY(pairing);
         QCOMPARE(pairing->title(), QStringLiteral("台灯"));
         QCOMPARE(pairing->deviceMsg()->dev_id(), QStringLiteral("45"));
         QVERIFY(f->hud.statuses.contains(QStringLiteral("添加成功")));
         // Leaving the pairing page comes back to the room's list, which now has the lamp.
         pairing->back(nullptr);
-        QCOMPARE(top<PVNewSHRoomDeviceListTVC>(), list);
+        QCOMPARE(f->top<PVNewSHRoomDeviceListTVC>(), list);
         QTRY_VERIFY(deviceNames(list).contains(QStringLiteral("台灯")));
         QCOMPARE(f->nav->viewControllers().size(), 2);
     }
@@ -126,7 +117,7 @@ private Q_SLOTS:
         auto* page = new PVNewSceneListTVC;
         page->setSelectRoomMsg({{"class_id", "1"}, {"class_name", "场景"}, {"class_type", "1"}});
         f->nav->pushViewController(page, false);
-        QCOMPARE(top<PVNewSceneListTVC>(), page);
+        QCOMPARE(f->top<PVNewSceneListTVC>(), page);
         QTRY_COMPARE(page->groups().size(), 3);
         QWidget* header = page->tableViewOutlet()->headerViewForSection(1);
         QVERIFY(header);
@@ -167,7 +158,7 @@ private Q_SLOTS:
             return answer;
         });
         PVNewSceneListTVC* list = openSceneList();
-        QCOMPARE(top<PVNewSceneListTVC>(), list);
+        QCOMPARE(f->top<PVNewSceneListTVC>(), list);
         const PVSHScene::Ptr scene = list->groups().first().scene(0);
         const QString id = scene->scene_id();
         const auto listed = [list, id] {
@@ -249,7 +240,7 @@ private Q_SLOTS:
             return count;
         };
         PVNewSceneListTVC* list = openSceneList();
-        QCOMPARE(top<PVNewSceneListTVC>(), list);
+        QCOMPARE(f->top<PVNewSceneListTVC>(), list);
         PVNewAddSceneVC* editor = nullptr;
         if (edit) {
             editor = editFirstScene(list, 1);
@@ -261,7 +252,7 @@ private Q_SLOTS:
             editor->cancleDefineTimeChooseTimeBtnOutlet()->click();
         } else {
             list->addScene(nullptr);
-            editor = top<PVNewAddSceneVC>();
+            editor = f->top<PVNewAddSceneVC>();
             QVERIFY(editor);
             editor->sceneNameTextFiledOutlet()->setText(QStringLiteral("观影"));
             editor->commonChooseYanShiBtnOutlet()->click();
@@ -321,15 +312,15 @@ private Q_SLOTS:
         }
         editor->cancleDefineTimeChooseTimeBtnOutlet()->click();
         editor->defineTimeChooseRepeatBtnOutlet()->click();
-        auto* days = top<PVNewDefineTimeSceneRepeatVC>();
+        auto* days = f->top<PVNewDefineTimeSceneRepeatVC>();
         QVERIFY(days);
         for (int row : {1, 2, 3, 4, 5, 6, 7}) // Sunday on, Monday to Friday off, Saturday on
             days->didSelectRowAtIndexPath(days->tableViewOutlet(), {0, row});
         days->back(nullptr);
-        QCOMPARE(top<PVNewAddSceneVC>(), editor);
+        QCOMPARE(f->top<PVNewAddSceneVC>(), editor);
         QCOMPARE(editor->defineTimeChooseRepeatLblOutlet()->text(), QStringLiteral("周日、周六"));
         editor->addSceneBtnOutlet()->click();
-        QCOMPARE(top<PVNewSceneListTVC>(), list);
+        QCOMPARE(f->top<PVNewSceneListTVC>(), list);
         QTRY_VERIFY(f->hud.statuses.contains(QStringLiteral("修改成功")));
         QTRY_COMPARE(list->groups().at(1).scene(0)->timer_time(), QStringLiteral("495"));
         QCOMPARE(list->groups().at(1).scene(0)->period(), QStringLiteral("06"));
@@ -343,7 +334,7 @@ private Q_SLOTS:
         QVERIFY(editor);
         QCOMPARE(editor->linkageChooseDeviceLblOutlet()->text(), QStringLiteral("大门门磁探头"));
         editor->liandongDeviceChooseBtnOutlet()->click();
-        auto* chooser = top<PVNewChooseLinkageSceneAnFangDeviceVC>();
+        auto* chooser = f->top<PVNewChooseLinkageSceneAnFangDeviceVC>();
         QVERIFY(chooser);
         QStringList offered;
         for (const PVSHDevice::Ptr& sensor : chooser->linkageSceneGetDeviceArr())
@@ -356,10 +347,10 @@ private Q_SLOTS:
             IndexPath::forItem(int(offered.indexOf(QStringLiteral("阳台窗磁"))), 0));
         QVERIFY(rightBarButton(chooser));
         rightBarButton(chooser)->click();
-        QCOMPARE(top<PVNewAddSceneVC>(), editor);
+        QCOMPARE(f->top<PVNewAddSceneVC>(), editor);
         QCOMPARE(editor->linkageChooseDeviceLblOutlet()->text(), QStringLiteral("阳台窗磁探头"));
         editor->addSceneBtnOutlet()->click();
-        QCOMPARE(top<PVNewSceneListTVC>(), list);
+        QCOMPARE(f->top<PVNewSceneListTVC>(), list);
         QTRY_COMPARE(list->groups().at(2).scene(0)->security_dev_name(), QStringLiteral("阳台窗磁"));
         QTRY_COMPARE(detailLine(list, 2, QStringLiteral("门磁报警")), QStringLiteral("联动探头:阳台窗磁"));
         // The old trigger is free again, the new one taken.

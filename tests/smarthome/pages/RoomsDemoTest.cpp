@@ -59,11 +59,7 @@ class RoomsDemoTest : public QObject {
     std::unique_ptr<DemoHouseFixture> f;
 
     template <class Page> Page* top() {
-        Page* page = nullptr;
-        [&] { QTRY_VERIFY((page = qobject_cast<Page*>(f->nav->topViewController()))); }();
-        // A person acts on a page once it has come to rest.
-        [&] { QVERIFY(TestSupport::waitUntilStill(page->view())); }();
-        [&] { QTRY_VERIFY(!ProgressHUD::isVisible()); }();
+        Page* page = f->top<Page>();
         // Taps count once the page has slid in.
         [&] { QTRY_COMPARE(page->view()->mapTo(page->view()->window(), QPoint()).x(), 0); }();
         return page;
