@@ -39,9 +39,8 @@ public:
     // shows no kind (and counts as common).
     bool open();
 
-    // The kind, its icons and the chosen one; setKind starts on the kind's first icon.
+    // The kind, its icons and the chosen one.
     int kind() const { return m_kind; }
-    void setKind(int kind);
     const QStringList& iconNames() const { return m_iconNames; }
     int iconIndex() const { return m_iconIndex; }
     void setIconIndex(int index) { m_iconIndex = index; }
@@ -56,7 +55,6 @@ public:
 
     // A common scene's delay in seconds ("0" at once; empty: none chosen yet), as its row shows it
     // ("立即", "20s", the prompt while none is chosen), and the seconds a row's text stands for.
-    QString delay() const { return m_delay; }
     void setDelay(const QString& seconds) { m_delay = seconds; }
     QString delayText() const;
     static QString secondsOf(const QString& shown);
@@ -97,6 +95,8 @@ public:
     bool heldAsSent(const PVSHScene::List& stored) const;
 
 private:
+    // A kind, on its first icon.
+    void setKind(int kind);
     void markGatewayMembers();
 
     PVSHScene::Ptr m_scene;
