@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RoomChooserPage.h"
+#include "SceneMemberChoice.h"
 #include "gateway/PVSHDevice.h"
 #include "gateway/PVSHScene.h"
 
@@ -9,14 +10,6 @@
 #include <QVariantList>
 
 struct Notification;
-
-// One item the scene member chooser hands back: {"type": the scene or the device, "isScene": "1"
-// for a scene, "0" for a device}.
-struct SceneMemberChoice {
-    PVSHDevice::Ptr device;
-    PVSHScene::Ptr scene;
-    QString isScene;
-};
 
 // Who gets the member chooser's choice (the scene editor).
 class SceneMemberChooserDelegate {

@@ -26,7 +26,6 @@
 using namespace SmartHomePageSupport;
 
 namespace {
-const QString kSceneTypes[] = {ControlType::CommonScene, ControlType::TimedScene, ControlType::LinkageScene};
 // The kind buttons' backgrounds, chosen and not, and the variable area's height, by kind.
 const char* const kChosenImages[] = {"SH_addCommonChoose", "SH_addDefineTimeChoose", "SH_addLinkageChoose"};
 const char* const kOtherImages[] = {"SH_addCommonNoChoose", "SH_addDefineTimeNoChoose",
@@ -41,19 +40,6 @@ QString twoDigits(int value) {
 
 PVSHCommonMSg* codec() {
     return PVSHCommonMSg::share();
-}
-
-// What the scene list tells of a scene's save: its kind, name and icon, and the kind's settings
-// (a common scene's delay, a timed scene's time and days, a linkage scene's trigger sensor).
-QStringList savedFields(const PVSHScene& scene) {
-    QStringList fields{scene.scene_type(), scene.scene_name(), scene.scene_icon()};
-    if (scene.scene_type() == ControlType::CommonScene)
-        fields << scene.scene_delay();
-    else if (scene.scene_type() == ControlType::TimedScene)
-        fields << scene.timer_time() << scene.period();
-    else if (scene.scene_type() == ControlType::LinkageScene)
-        fields << scene.security_dev_id();
-    return fields;
 }
 } // namespace
 
@@ -93,54 +79,21 @@ void PVNewAddSceneVC::viewDidLoad() {
     m_minuteChoices.clear();
     for (int minute = 0; minute < 60; ++minute)
         m_minuteChoices << twoDigits(minute);
-    m_repeatFlags = std::make_shared<QStringList>(QStringList(7, QStringLiteral("0")));
-    m_liandongAnfangDevice = std::make_shared<PVSHDevice>();
     m_addSceneBtnOutlet->setText(QStringLiteral("保存"));
 
-    if (m_anfangDevice) {
-        controlChooseScene(Linkage);
-        m_oldAnfangEquipmentID = m_anfangDevice->dev_id();
-        m_sensorLabel->setText(Foundation::formatted(kSensorLabel, {m_anfangDevice->dev_name()}));
-        m_liandongAnfangDevice->setDev_name(m_anfangDevice->dev_name());
-        m_liandongAnfangDevice->setDev_id(m_anfangDevice->dev_id());
-    } else if (m_scene) {
-        const QString type = m_scene->scene_type();
-        if (type == ControlType::CommonScene) {
-            controlChooseScene(Common);
-            // A scene without a delay runs at once, like "0".
-            const QString delay = m_scene->scene_delay();
-            m_delayLabel->setText(delay.isEmpty() || delay == QLatin1String("0")
-                                      ? kNow
-                                      : Foundation::formatted(QStringLiteral("%@s"), {delay}));
-        } else if (type == ControlType::TimedScene) {
-            controlChooseScene(Timed);
-            *m_repeatFlags = codec()->timeProidNumToWeekToEditScene(m_scene->period());
-            m_repeatLabel->setText(codec()->timePriodArrToWeek(*m_repeatFlags));
-            const int minutes = m_scene->timer_time().toInt();
-            m_hourLabel->setText(twoDigits(minutes / 60));
-            m_minuteLabel->setText(twoDigits(minutes % 60));
-        } else if (type == ControlType::LinkageScene) {
-            controlChooseScene(Linkage);
-            m_oldAnfangEquipmentID = m_scene->security_dev_id();
-            m_sensorLabel->setText(Foundation::formatted(kSensorLabel, {m_scene->security_dev_name()}));
-            m_liandongAnfangDevice->setDev_name(m_scene->security_dev_name());
-            m_liandongAnfangDevice->setDev_id(m_scene->security_dev_id());
-            m_linkageAnFangDevice = m_liandongAnfangDevice;
-        }
-        setTitle(Foundation::formatted(QStringLiteral("%@[修改]"), {m_scene->scene_name()}));
-        m_sceneDeviceArr = m_scene->sceneDeviceArr() ? *m_scene->sceneDeviceArr() : PVSHDevice::List();
-        sceneDeviceGetMsg();
-        m_selectedIconIndex = m_scene->scene_icon().toInt();
-        m_nameField->setText(m_scene->scene_name());
-    } else {
-        initSceneImg(Common);
-        m_repeatLabel->setText(kNever);
-        m_sceneDeviceArr.clear();
-        m_selectedIconIndex = 0;
-        m_sceneKind = Common;
+    // The scene as the way in sets it up, and its settings' labels.
+    if (m_model.open()) controlChooseScene(m_model.kind());
+    if (const PVSHScene::Ptr& scene = m_model.scene())
+        setTitle(Foundation::formatted(QStringLiteral("%@[修改]"), {scene->scene_name()}));
+    else if (!m_model.sensor())
         setTitle(PVNewSceneListTVC::kAddSceneTitle);
-        controlChooseScene(Common);
-    }
+    m_nameField->setText(m_model.name());
+    m_delayLabel->setText(m_model.delayText());
+    m_hourLabel->setText(twoDigits(m_model.hour()));
+    m_minuteLabel->setText(twoDigits(m_model.minute()));
+    m_repeatLabel->setText(codec()->timePriodArrToWeek(*m_model.repeatFlags()));
+    if (m_model.sensor() || (m_model.scene() && m_model.scene()->scene_type() == ControlType::LinkageScene))
+        m_sensorLabel->setText(Foundation::formatted(kSensorLabel, {m_model.trigger()->dev_name()}));
 
     m_iconGrid->setDataSource(this);
     m_iconGrid->setDelegate(this);
@@ -199,44 +152,18 @@ void PVNewAddSceneVC::controlChooseScene(int kind) {
         m_kebianFront = kind;
         m_kebianViewHeight = kKebianHeights[kind];
     }
-    m_sceneKind = kind;
-    m_selectedIconIndex = 0;
-    initSceneImg(kind);
     layoutContent();
 }
 
-void PVNewAddSceneVC::initSceneImg(int kind) {
-    m_sceneIconNames.clear();
-    switch (kind) {
-    case Common:
-        for (int i = 0; i < 7; ++i)
-            m_sceneIconNames << QStringLiteral("SH_addCommonScene_%1").arg(i);
-        break;
-    case Timed:
-        for (int i = 0; i < 4; ++i)
-            m_sceneIconNames << QStringLiteral("SH_addDefineTimeScene_%1_on").arg(i);
-        break;
-    case Linkage:
-        for (int i = 0; i < 7; ++i)
-            m_sceneIconNames << QStringLiteral("SH_addLinkageScene_%1_on").arg(i);
-        break;
-    default:
-        break;
-    }
-}
-
 void PVNewAddSceneVC::chooseKind(int kind) {
-    if (m_anfangDevice && kind != Linkage) {
-        StatusMessage::show(Foundation::formatted(kSensorScene, {m_anfangDevice->dev_name()}));
+    QString refusal;
+    if (!m_model.mayChooseKind(kind, &refusal)) {
+        if (!refusal.isEmpty()) StatusMessage::show(refusal);
         return;
     }
-    if (m_scene) {
-        if (m_scene->scene_type() != kSceneTypes[kind]) StatusMessage::show(kKindFixed);
-        return;
-    }
+    m_model.chooseKind(kind);
     controlChooseScene(kind);
     reloadIconGrid();
-    m_sceneDeviceArr.clear();
     reloadMemberGrid();
 }
 
@@ -257,8 +184,9 @@ void PVNewAddSceneVC::linkageSceneBtnListern(QPushButton* sender) {
 
 void PVNewAddSceneVC::linkageChooseDeviceBtnListern(QPushButton* sender) {
     Q_UNUSED(sender);
-    if (m_anfangDevice) {
-        StatusMessage::show(Foundation::formatted(kSensorScene, {m_anfangDevice->dev_name()}));
+    const QString refusal = m_model.triggerRefusal();
+    if (!refusal.isEmpty()) {
+        StatusMessage::show(refusal);
         return;
     }
     StoryboardSegue::performSegueWithIdentifier(this, kToTrigger, this);
@@ -278,7 +206,8 @@ void PVNewAddSceneVC::textFiledEditChanged() {
 void PVNewAddSceneVC::addSceneBtnListern(QPushButton* sender) {
     Q_UNUSED(sender);
     if (m_saved || m_saving) return;
-    const QString refusal = saveRefusal();
+    m_model.setName(m_nameField->text());
+    const QString refusal = m_model.saveRefusal();
     if (!refusal.isEmpty()) {
         StatusMessage::show(refusal);
         return;
@@ -291,69 +220,12 @@ void PVNewAddSceneVC::addSceneBtnListern(QPushButton* sender) {
         });
 }
 
-QString PVNewAddSceneVC::saveRefusal() const {
-    const QString name = m_nameField->text();
-    const QString refusal = SmartHomeNameRule::refusal(name, kEnterName, kInvalidName);
-    if (!refusal.isEmpty()) return refusal;
-    if (m_sceneKind == Common && m_delayLabel->text() == kChooseDelay) return kChooseDelay;
-    if (m_sceneKind == Linkage && m_liandongAnfangDevice->dev_name().isEmpty()) return kChooseTrigger;
-    if (m_sceneDeviceArr.isEmpty()) return kChooseMembers;
-    return {};
-}
-
-PVSHScene::Ptr PVNewAddSceneVC::sceneToSave(const QString& name) const {
-    PVSHScene::Ptr scene = m_scene ? m_scene : std::make_shared<PVSHScene>();
-    scene->setScene_name(name);
-    scene->setScene_icon(QString::number(m_selectedIconIndex));
-    // A new scene's room is the scene room.
-    if (!m_scene) scene->setClass_id(RoomType::SceneRoom);
-    return scene;
-}
-
 void PVNewAddSceneVC::sendSave() {
-    const PVSHScene::Ptr scene = sceneToSave(m_nameField->text());
-    switch (m_sceneKind) {
-    case Common: {
-        // "立即" is 0 s; the seconds are the label without its "s".
-        QString delay = m_delayLabel->text() == kNow ? QStringLiteral("0s") : m_delayLabel->text();
-        delay.chop(1);
-        scene->setScene_delay(delay);
-        break;
-    }
-    case Timed:
-        scene->setTimer_time(
-            QString::number(m_hourLabel->text().toInt() * 60 + m_minuteLabel->text().toInt()));
-        scene->setPeriod(codec()->timeSceneArrToNum(*m_repeatFlags));
-        break;
-    case Linkage:
-        scene->setSecurity_dev_id(m_liandongAnfangDevice->dev_id());
-        scene->setSecurity_dev_name(m_liandongAnfangDevice->dev_name());
-        break;
-    default:
-        break;
-    }
-    PVSHScene sent = *scene;
-    sent.setScene_type(kSceneTypes[m_sceneKind]);
-    m_sentFields = savedFields(sent);
-    m_sentId = m_scene ? m_scene->scene_id() : QString();
+    const PVSHScene::Ptr scene = m_model.prepareSave();
     m_heldBefore = heldAsSent();
     m_saving = true;
     m_unanswered = Unanswered::No;
-    const bool edited = m_scene != nullptr;
-    switch (m_sceneKind) {
-    case Common:
-        codec()->saveAndModifySceneWithScene(scene, edited, m_sceneDeviceArr);
-        break;
-    case Timed:
-        codec()->saveAndModifySceneWithDefineTimeScene(scene, edited, m_sceneDeviceArr);
-        break;
-    case Linkage:
-        codec()->saveAndModfySceneWithLinkageScene(
-            scene, edited, edited ? m_oldAnfangEquipmentID : QString(QLatin1String("")), m_sceneDeviceArr);
-        break;
-    default:
-        break;
-    }
+    m_model.send(scene);
 }
 
 void PVNewAddSceneVC::saveEnded(GatewayAct::Outcome outcome) {
@@ -400,15 +272,7 @@ void PVNewAddSceneVC::readScenes(std::function<void(bool)> settled) {
 }
 
 bool PVNewAddSceneVC::heldAsSent() const {
-    if (m_sentFields.isEmpty()) return false;
-    const QString& type = m_sentFields.first();
-    const QString& name = m_sentFields.at(1);
-    for (const PVSHScene::Ptr& stored : PVNewSceneListTVC::storedScenes()) {
-        if (stored->scene_type() != type) continue;
-        if (m_sentId.isEmpty() ? stored->scene_name() != name : stored->scene_id() != m_sentId) continue;
-        return savedFields(*stored) == m_sentFields;
-    }
-    return false;
+    return m_model.heldAsSent(PVNewSceneListTVC::storedScenes());
 }
 
 void PVNewAddSceneVC::mqttAndLocal(const Notification& notification) {
@@ -428,23 +292,22 @@ void PVNewAddSceneVC::prepareForSegue(StoryboardSegue& segue, QObject* sender) {
     ViewController* destination = segue.destinationViewController();
     QPointer<PVNewAddSceneVC> self(this);
     if (auto* repeat = qobject_cast<PVNewDefineTimeSceneRepeatVC*>(destination)) {
-        repeat->setTimePriodArr(m_repeatFlags);
+        repeat->setTimePriodArr(m_model.repeatFlags());
         repeat->setBlock([self](const PVNewDefineTimeSceneRepeatVC::Flags& flags) {
             if (self && flags) self->m_repeatLabel->setText(codec()->timePriodArrToWeek(*flags));
         });
     } else if (auto* trigger = qobject_cast<PVNewChooseLinkageSceneAnFangDeviceVC*>(destination)) {
-        trigger->setChoosedAnFangDevice(m_liandongAnfangDevice);
-        trigger->setLinkageAnFangDevice(m_linkageAnFangDevice);
+        trigger->setChoosedAnFangDevice(m_model.trigger());
+        trigger->setLinkageAnFangDevice(m_model.previousTrigger());
         trigger->setBlock([self](const PVSHDevice::List& devices) {
             if (!self || devices.isEmpty() || !devices.first()) return;
-            self->m_liandongAnfangDevice = devices.first();
-            self->m_sensorLabel->setText(
-                Foundation::formatted(kSensorLabel, {self->m_liandongAnfangDevice->dev_name()}));
+            self->m_model.setTrigger(devices.first());
+            self->m_sensorLabel->setText(Foundation::formatted(kSensorLabel, {devices.first()->dev_name()}));
         });
     } else if (auto* members = qobject_cast<PVNewAddSceneDeviceListVC*>(destination)) {
         members->setRoomArr(m_roomArr);
-        members->setSceneDeviceArr(m_sceneDeviceArr);
+        members->setSceneDeviceArr(m_model.members());
         members->setDelegate(this);
-        members->setIsWhoSceneAddDevice(QString::number(m_sceneKind));
+        members->setIsWhoSceneAddDevice(QString::number(m_model.kind()));
     }
 }

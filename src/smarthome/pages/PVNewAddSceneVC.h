@@ -4,6 +4,7 @@
 #include "ZoneDelayRule.h"
 
 #include "PVNewAddSceneDeviceListVC.h"
+#include "SceneEditorModel.h"
 #include "gateway/PVSHDevice.h"
 #include "gateway/PVSHScene.h"
 #include "gateway/SmartHomePageInputs.h"
@@ -51,8 +52,11 @@ struct Notification;
 // replaces them), and the kind's settings: a common scene's delay (a panel of "立即", "20s",
 // "40s" and "其他", which asks for seconds up to 60), a timed scene's time (a panel with an hour
 // and a minute wheel) and weekdays (the weekday picker), a linkage scene's trigger sensor (the
-// trigger chooser). PVNewAddSceneVCMembers.cpp holds the members and the two panels,
-// PVNewAddSceneVCView.cpp the page's views.
+// trigger chooser). SceneEditorModel holds the scene being edited and its rules (what a save
+// sends, whether the gateway's scenes hold it as sent, the validation texts); the page shows it,
+// saves through its gate and reads the scenes again after a save in doubt.
+// PVNewAddSceneVCMembers.cpp holds the grids and the two panels, PVNewAddSceneVCView.cpp the
+// page's views.
 //
 // Object names are the outlets' names: "sceneNameTextFiledOutlet", "commonSceneBtnOutlet",
 // "defineTimeSceneBtnOutlet", "linkageSceneBtnOutlet" (with "...ChooseImgOutlet" marks),
@@ -80,15 +84,14 @@ public:
     static inline const QString kToTrigger =
         QStringLiteral("newAddSceneVCToNewChooseLinkageSceneAnFangDeviceVC");
     static inline const QString kToMembers = QStringLiteral("newAddSceneVCToNewAddSceneDeviceListVC");
-    static inline const QString kEnterName = QStringLiteral("请输入场景名称");
-    static inline const QString kInvalidName = QStringLiteral("场景名只能包含数字、中文或字母");
-    static inline const QString kChooseDelay = QStringLiteral("请选择或输入场景延时时间");
-    static inline const QString kChooseMembers = QStringLiteral("请至少选择一个设备");
-    static inline const QString kChooseTrigger = QStringLiteral("请选择联动探头");
-    static inline const QString kKindFixed = QStringLiteral("修改场景时，不能修改场景类型");
-    static inline const QString kSensorScene = QStringLiteral("%@设备添加联动场景");
+    static inline const QString kEnterName = SceneEditorModel::kEnterName;
+    static inline const QString kInvalidName = SceneEditorModel::kInvalidName;
+    static inline const QString kChooseDelay = SceneEditorModel::kChooseDelay;
+    static inline const QString kChooseMembers = SceneEditorModel::kChooseMembers;
+    static inline const QString kChooseTrigger = SceneEditorModel::kChooseTrigger;
+    static inline const QString kKindFixed = SceneEditorModel::kKindFixed;
     static inline const QString kSensorLabel = QStringLiteral("%@探头");
-    static inline const QString kNow = QStringLiteral("立即");
+    static inline const QString kNow = SceneEditorModel::kNow;
     static inline const QString kOtherDelay = QStringLiteral("其他");
     static inline const QString kNever = QStringLiteral("永不");
     static inline const QString kEnterDelay = ZoneDelayRule::kEnterDelay;
@@ -105,7 +108,8 @@ public:
     static constexpr double kBackDelay = 0.5;
     static constexpr int kDelayRowHeight = 41;
     // Kinds: 0 common, 1 timed, 2 linkage.
-    enum Kind { Common = 0, Timed = 1, Linkage = 2 };
+    using Kind = SceneEditorModel::Kind;
+    using enum SceneEditorModel::Kind;
 
     explicit PVNewAddSceneVC(QObject* parent = nullptr);
     ~PVNewAddSceneVC() override;
@@ -113,19 +117,18 @@ public:
     static void registerSegues();
 
     // SmartHomePageInputs: the scene to edit (none: a new one), the sensor list's sensor, the rooms.
-    void setScene(const PVSHScene::Ptr& scene) override { m_scene = scene; }
-    void setAnfangDevice(const PVSHDevice::Ptr& device) override { m_anfangDevice = device; }
+    void setScene(const PVSHScene::Ptr& scene) override { m_model.setScene(scene); }
+    void setAnfangDevice(const PVSHDevice::Ptr& device) override { m_model.setSensor(device); }
     void setRoomArr(const QVariantList& rooms) override { m_roomArr = rooms; }
 
     // The page's state.
-    int sceneKind() const { return m_sceneKind; }
-    int selectedIconIndex() const { return m_selectedIconIndex; }
-    QStringList sceneIconNames() const { return m_sceneIconNames; }
-    std::shared_ptr<QStringList> repeatFlags() const { return m_repeatFlags; }
-    const PVSHDevice::List& sceneDeviceArr() const { return m_sceneDeviceArr; }
-    PVSHDevice::Ptr liandongAnfangDevice() const { return m_liandongAnfangDevice; }
-    QString oldAnfangEquipmentID() const { return m_oldAnfangEquipmentID; }
-    QStringList delayChoices() const { return m_delayChoices; }
+    int sceneKind() const { return m_model.kind(); }
+    int selectedIconIndex() const { return m_model.iconIndex(); }
+    QStringList sceneIconNames() const { return m_model.iconNames(); }
+    std::shared_ptr<QStringList> repeatFlags() const { return m_model.repeatFlags(); }
+    const PVSHDevice::List& sceneDeviceArr() const { return m_model.members(); }
+    PVSHDevice::Ptr liandongAnfangDevice() const { return m_model.trigger(); }
+    QString oldAnfangEquipmentID() const { return m_model.oldTriggerId(); }
     int commonChooseYanShiViewLocation() const { return m_delayPanelLocation; }
     int defineTimeChooseTimeViewLocation() const { return m_timePanelLocation; }
     int gudingViewHeight() const { return m_gudingViewHeight; }
@@ -154,7 +157,6 @@ public:
     QPushButton* addSceneBtnOutlet() const { return m_addSceneBtnOutlet; }
     TableView* commonChooseYanShiTableViewOutlet() const { return m_delayTable; }
     PickerView* defineTimeChoosePickerOutlet() const { return m_picker; }
-    QPushButton* cancleCommonChooseYanShiBtnOutlet() const { return m_delayCancel; }
     QPushButton* cancleDefineTimeChooseTimeBtnOutlet() const { return m_timeCancel; }
 
     // Actions.
@@ -172,12 +174,8 @@ public:
     void back(QAbstractButton* sender) override;
     void mqttAndLocal(const Notification& notification);
 
-    // Shows a kind (its buttons, mark, sub-view and icons); resets the icon choice.
-    void controlChooseScene(int kind);
-    void initSceneImg(int kind);
-    // The members (PVNewAddSceneVCMembers.cpp).
+    // The member chooser's choice (PVNewAddSceneVCMembers.cpp).
     void didSelectDevices(const QList<SceneMemberChoice>& items) override;
-    void sceneDeviceGetMsg();
 
     // The two grids.
     int numberOfItemsInSection(CollectionView* collectionView, int section) override;
@@ -217,17 +215,19 @@ private:
     void slidePanel(QWidget* panel, int* location, int to, bool animated = true);
     void reloadIconGrid();
     void reloadMemberGrid();
-    // Kind buttons: the common and timed buttons share their rule.
+    // Shows a kind: its button's picture and mark, its settings' sub-view in front.
+    void controlChooseScene(int kind);
+    // The kind buttons share their rule.
     void chooseKind(int kind);
-    // Saving: what stops a save (empty: it may go), and the save's command.
-    QString saveRefusal() const;
+    // Saving: the save's command and its end, the read of the scenes after a save in doubt.
     void sendSave();
-    PVSHScene::Ptr sceneToSave(const QString& name) const;
     void saveEnded(GatewayAct::Outcome outcome);
     void readScenes(std::function<void(bool)> settled);
     // Whether the gateway's scenes (as stored) hold the scene as it was last sent.
     bool heldAsSent() const;
     void saved();
+    // A common scene's delay in seconds, in the scene and on its row.
+    void showDelay(const QString& seconds);
     void showYanShiAlert();
     void yanShiAlertConfirmed(const QString& text);
     void memberTapped(int item);
@@ -239,25 +239,13 @@ private:
     // How the latest save ended without an answer, for the re-read that follows it.
     enum class Unanswered { No, Cancelled, TimedOut };
     Unanswered m_unanswered = Unanswered::No;
-    // What the latest save sent: its fields as the scene list holds them, the edited scene's id
-    // (empty for an add), and whether the gateway held that already before it went.
-    QStringList m_sentFields;
-    QString m_sentId;
+    // The gateway held the latest save's scene as sent already before the save went.
     bool m_heldBefore = false;
     // The gateway took the scene: the page is on its way back and saves nothing more (a second
     // command would take over the codec's one wait from the page it goes back to).
     bool m_saved = false;
-    PVSHScene::Ptr m_scene;
-    PVSHDevice::Ptr m_anfangDevice;
+    SceneEditorModel m_model;
     QVariantList m_roomArr;
-    PVSHDevice::List m_sceneDeviceArr;
-    PVSHDevice::Ptr m_liandongAnfangDevice;
-    PVSHDevice::Ptr m_linkageAnFangDevice;
-    QString m_oldAnfangEquipmentID;
-    int m_sceneKind = Common;
-    int m_selectedIconIndex = 0;
-    QStringList m_sceneIconNames;
-    std::shared_ptr<QStringList> m_repeatFlags;
     QStringList m_delayChoices;
     QStringList m_hourChoices;
     QStringList m_minuteChoices;

@@ -1,13 +1,11 @@
-// The scene editor's members and their actions, the member grid and the icon grid, the delay
-// panel with its "其他" alert, and the time panel's wheels.
+// The scene editor's member grid and icon grid, the delay panel with its "其他" alert, and the
+// time panel's wheels.
 
 #include "ChooseDeviceCell.h"
 #include "PVNewAddSceneVC.h"
 #include "RoomIconCell.h"
 #include "SmartHomePageSupport.h"
 #include "ZoneDelayRule.h"
-#include "gateway/SmartHomeTypes.h"
-#include "platform/foundation/Foundation.h"
 #include "platform/ui/controls/AlertController.h"
 #include "platform/ui/navigation/StoryboardSegue.h"
 #include "platform/ui/views/Screen.h"
@@ -20,23 +18,6 @@
 namespace {
 const QString kMemberCell = QStringLiteral("addSceneDeviceCell");
 const QString kAddImage = QStringLiteral("SH_firstPageAddShortCutBG");
-const QString kOnPrefix = QStringLiteral("(开)");
-const QString kOffPrefix = QStringLiteral("(关)");
-const QString kArmPrefix = QStringLiteral("(布防)");
-const QString kDisarmPrefix = QStringLiteral("(撤防)");
-
-bool isHouseAction(const QString& controlType) {
-    return controlType == ControlType::Arm || controlType == ControlType::Disarm ||
-           controlType == ControlType::AllOn || controlType == ControlType::AllOff;
-}
-
-// A member's name with its action's prefix: on / off, or armed / disarmed for a sensor.
-void markAction(const PVSHDevice::Ptr& member, const QString& name, bool on) {
-    const bool sensor = member->contrl_type() == ControlType::Sensor;
-    const QString prefix = sensor ? (on ? kArmPrefix : kDisarmPrefix) : (on ? kOnPrefix : kOffPrefix);
-    member->setDev_name(prefix + name);
-    member->setDev_status(on ? DeviceState::On : DeviceState::Off);
-}
 
 int rowsOf(qsizetype count) {
     return int((count + 3) / 4);
@@ -45,73 +26,29 @@ int rowsOf(qsizetype count) {
 
 // --- members --------------------------------------------------------------------------------------
 
-void PVNewAddSceneVC::sceneDeviceGetMsg() {
-    for (const PVSHDevice::Ptr& member : std::as_const(m_sceneDeviceArr)) {
-        if (isHouseAction(member->contrl_type())) {
-            member->setIsScene(QStringLiteral("0"));
-            continue;
-        }
-        // The gateway's names carry no prefix; the state stays as the gateway gave it.
-        const QString status = member->dev_status();
-        markAction(member, member->dev_name(), status == DeviceState::On);
-        member->setDev_status(status);
-    }
-}
-
 void PVNewAddSceneVC::didSelectDevices(const QList<SceneMemberChoice>& items) {
-    m_sceneDeviceArr = PVSHDevice::List();
-    for (const SceneMemberChoice& item : items) {
-        if (item.isScene == QLatin1String("1")) {
-            if (!item.scene) continue;
-            auto member = std::make_shared<PVSHDevice>();
-            member->setDev_name(kOnPrefix + item.scene->scene_name());
-            member->setDev_id(item.scene->scene_id());
-            member->setContrl_type(item.scene->scene_type());
-            member->setDev_status(DeviceState::On);
-            member->setIcon_id(item.scene->scene_icon());
-            member->setDev_type(QStringLiteral("1"));
-            m_sceneDeviceArr.append(member);
-            continue;
-        }
-        if (!item.device) continue;
-        if (isHouseAction(item.device->contrl_type()))
-            item.device->setIsScene(QStringLiteral("0"));
-        else
-            markAction(item.device, item.device->dev_name(), true);
-        m_sceneDeviceArr.append(item.device);
-    }
+    m_model.chooseMembers(items);
     reloadMemberGrid();
 }
 
 void PVNewAddSceneVC::memberTapped(int item) {
-    const PVSHDevice::Ptr member = m_sceneDeviceArr.value(item);
-    if (!member) return;
-    const QString type = member->contrl_type();
-    static const std::pair<const QString*, const char*> fixed[] = {
-        {&ControlType::AllOn, "全开无需操作"},
-        {&ControlType::AllOff, "全关无需操作"},
-        {&ControlType::Arm, "一键布防无需操作"},
-        {&ControlType::Disarm, "一键撤防无需操作"}};
-    for (const auto& [controlType, message] : fixed) {
-        if (type != *controlType) continue;
-        StatusMessage::show(QString::fromUtf8(message));
-        return;
-    }
-    const int prefixLength = int((type == ControlType::Sensor ? kArmPrefix : kOnPrefix).size());
-    markAction(member, member->dev_name().mid(prefixLength), member->dev_status() != DeviceState::On);
-    reloadMemberGrid();
+    QString refusal;
+    if (m_model.switchMember(item, &refusal))
+        reloadMemberGrid();
+    else if (!refusal.isEmpty())
+        StatusMessage::show(refusal);
 }
 
 // --- the grids ------------------------------------------------------------------------------------
 
 void PVNewAddSceneVC::reloadIconGrid() {
-    m_iconGridHeight = rowsOf(m_sceneIconNames.size()) * kIconRowHeight;
+    m_iconGridHeight = rowsOf(m_model.iconNames().size()) * kIconRowHeight;
     layoutContent();
     m_iconGrid->reloadData();
 }
 
 void PVNewAddSceneVC::reloadMemberGrid() {
-    m_memberGridHeight = rowsOf(m_sceneDeviceArr.size() + 1) * kMemberRowHeight;
+    m_memberGridHeight = rowsOf(m_model.members().size() + 1) * kMemberRowHeight;
     layoutContent();
     m_memberGrid->reloadData();
 }
@@ -120,11 +57,11 @@ int PVNewAddSceneVC::numberOfItemsInSection(CollectionView* collectionView, int 
     Q_UNUSED(section);
     // Each count sets the grid's height: its rows of four.
     if (collectionView == m_memberGrid) {
-        m_memberGridHeight = rowsOf(m_sceneDeviceArr.size() + 1) * kMemberRowHeight;
-        return int(m_sceneDeviceArr.size()) + 1;
+        m_memberGridHeight = rowsOf(m_model.members().size() + 1) * kMemberRowHeight;
+        return int(m_model.members().size()) + 1;
     }
-    m_iconGridHeight = rowsOf(m_sceneIconNames.size()) * kIconRowHeight;
-    return int(m_sceneIconNames.size());
+    m_iconGridHeight = rowsOf(m_model.iconNames().size()) * kIconRowHeight;
+    return int(m_model.iconNames().size());
 }
 
 CollectionViewCell* PVNewAddSceneVC::cellForItemAtIndexPath(CollectionView* collectionView,
@@ -133,10 +70,10 @@ CollectionViewCell* PVNewAddSceneVC::cellForItemAtIndexPath(CollectionView* coll
     if (collectionView == m_memberGrid) {
         auto* cell = static_cast<ChooseDeviceCell*>(
             collectionView->dequeueReusableCellWithReuseIdentifier(kMemberCell, indexPath));
-        if (item >= m_sceneDeviceArr.size()) {
+        if (item >= m_model.members().size()) {
             cell->setItem(kAddImage, QStringLiteral("添加"));
         } else {
-            const PVSHDevice::Ptr member = m_sceneDeviceArr.at(item);
+            const PVSHDevice::Ptr member = m_model.members().at(item);
             cell->setItem(member->iconImgName(), member->dev_name());
         }
         return cell;
@@ -146,7 +83,7 @@ CollectionViewCell* PVNewAddSceneVC::cellForItemAtIndexPath(CollectionView* coll
                                                         : QStringLiteral("sceneCell01");
     auto* cell = static_cast<RoomIconCell*>(
         collectionView->dequeueReusableCellWithReuseIdentifier(identifier, indexPath));
-    cell->setIcon(m_sceneIconNames.value(item), item, item == m_selectedIconIndex);
+    cell->setIcon(m_model.iconNames().value(item), item, item == m_model.iconIndex());
     return cell;
 }
 
@@ -160,13 +97,13 @@ std::optional<QSizeF> PVNewAddSceneVC::sizeForItemAtIndexPath(CollectionView* co
 
 void PVNewAddSceneVC::didSelectItemAtIndexPath(CollectionView* collectionView, const IndexPath& indexPath) {
     if (collectionView == m_memberGrid) {
-        if (indexPath.item() >= m_sceneDeviceArr.size())
+        if (indexPath.item() >= m_model.members().size())
             StoryboardSegue::performSegueWithIdentifier(this, kToMembers, this);
         else
             memberTapped(indexPath.item());
         return;
     }
-    m_selectedIconIndex = indexPath.item();
+    m_model.setIconIndex(indexPath.item());
     collectionView->reloadData();
 }
 
@@ -208,7 +145,12 @@ void PVNewAddSceneVC::didSelectRowAtIndexPath(TableView* tableView, const IndexP
     if (indexPath.row == m_delayChoices.size() - 1)
         showYanShiAlert();
     else
-        m_delayLabel->setText(m_delayChoices.value(indexPath.row));
+        showDelay(SceneEditorModel::secondsOf(m_delayChoices.value(indexPath.row)));
+}
+
+void PVNewAddSceneVC::showDelay(const QString& seconds) {
+    m_model.setDelay(seconds);
+    m_delayLabel->setText(m_model.delayText());
 }
 
 void PVNewAddSceneVC::showYanShiAlert() {
@@ -223,7 +165,7 @@ void PVNewAddSceneVC::yanShiAlertConfirmed(const QString& text) {
         StatusMessage::show(refusal);
         return;
     }
-    m_delayLabel->setText(Foundation::formatted(QStringLiteral("%@s"), {text}));
+    showDelay(text);
 }
 
 // --- the time panel -------------------------------------------------------------------------------
@@ -267,8 +209,11 @@ QWidget* PVNewAddSceneVC::viewForRow(PickerView* pickerView, int row, int compon
 
 void PVNewAddSceneVC::didSelectRow(PickerView* pickerView, int row, int component) {
     Q_UNUSED(pickerView);
-    if (component == 0)
+    if (component == 0) {
+        m_model.setHour(row);
         m_hourLabel->setText(m_hourChoices.value(row));
-    else
+    } else {
+        m_model.setMinute(row);
         m_minuteLabel->setText(m_minuteChoices.value(row));
+    }
 }

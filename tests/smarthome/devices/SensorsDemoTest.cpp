@@ -1,11 +1,10 @@
 #include "DevicePageFixture.h"
 #include "platform/ui/navigation/BarButtonItem.h"
 #include "platform/ui/navigation/NavigationItem.h"
-#include "sim/estate/DemoEstate.h"
-#include "sim/gateway/DemoGatewayHouses.h"
 #include "smarthome/devices/PVNewAnFangDeviceListVC.h"
 #include "smarthome/devices/PVNewSHAddAnFangDeviceVC.h"
 #include "smarthome/devices/PVNewSensorSetCodeVC.h"
+#include "smarthome/pages/DemoHouseFixture.h"
 #include "support/WayBack.h"
 
 #include <QLineEdit>
@@ -24,41 +23,11 @@ PVSHDevice::Ptr named(PVNewAnFangDeviceListVC* list, const QString& name) {
 // the house's sensors in their zones, then a new window sensor added, paired and armed.
 class SensorsDemoTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<Fixture> f;
-    std::unique_ptr<DemoGatewayHouses> houses;
-    QString houseKey;
-
-    template <class Page> Page* top() {
-        Page* page = nullptr;
-        [&] { QTRY_VERIFY((page = qobject_cast<Page*>(f->nav->topViewController()))); }();
-        // A person acts on a page once it has come to rest.
-        [&] { QVERIFY(TestSupport::waitUntilStill(page->view())); }();
-        [&] { QTRY_VERIFY(!ProgressHUD::isVisible()); }();
-        return page;
-    }
+    std::unique_ptr<DemoHouseFixture> f;
 
 private Q_SLOTS:
-    void init() {
-        f = std::make_unique<Fixture>();
-        const auto gateways = DemoGateway::load(DemoEstate::kResourcePath);
-        QVERIFY(gateways && !gateways->isEmpty());
-        const DemoGateway& demo = gateways->first();
-        houseKey = demo.houseKey();
-        UserDefaults* defaults = UserDefaults::standardUserDefaults();
-        defaults->setObject(QString::number(demo.houseId()), UserDefaultsKeys::ChooseRoomID);
-        defaults->setObject(QString::number(demo.villageId()), UserDefaultsKeys::ChooseRoomVID);
-        houses = std::make_unique<DemoGatewayHouses>(*gateways);
-        f->gateway.script().setResponder(
-            [this](const QVariantMap& command) { return houses->answer(command); });
-        connect(&f->gateway, &GatewayCommandSim::gatewayMessage, this, [](const QByteArray& message) {
-            NotificationCenter::defaultCenter()->post(PVSHCommonMSg::kMQTT, {},
-                                                      QJsonDocument::fromJson(message).toVariant().toMap());
-        });
-    }
-    void cleanup() {
-        f.reset();
-        houses.reset();
-    }
+    void init() { f = std::make_unique<DemoHouseFixture>(); }
+    void cleanup() { f.reset(); }
 
     // After the gateway took the new sensor, the editor is one that changes that sensor, whichever
     // way the resident comes back to it (the pairing page dragged away, or a page over it popped):
@@ -76,11 +45,11 @@ private Q_SLOTS:
         f->nav->pushViewController(list, false);
         QTRY_COMPARE(list->groups().size(), 2);
         qobject_cast<QPushButton*>(list->navigationItem()->rightBarButtonItem()->customView())->click();
-        auto* editor = top<PVNewSHAddAnFangDeviceVC>();
+        auto* editor = f->top<PVNewSHAddAnFangDeviceVC>();
         editor->deviceNameTextFiledOutlet()->setText(QStringLiteral("后窗"));
         editor->didSelectRow(editor->chooseDevicePickerViewOutlet(), 5, 0);
         editor->addBtnOutlet()->click();
-        auto* pairing = top<PVNewSensorSetCodeVC>();
+        auto* pairing = f->top<PVNewSensorSetCodeVC>();
         QCOMPARE(pairing->deviceMsg()->dev_id(), QStringLiteral("45"));
 
         if (dragged)
@@ -96,7 +65,7 @@ private Q_SLOTS:
             QVERIFY(!editor->chooseDeviceTypeBtnOutlet()->isEnabled());
             editor->addBtnOutlet()->click();
             // Still not paired: the pairing page opens again, for the same sensor.
-            QCOMPARE(top<PVNewSensorSetCodeVC>()->deviceMsg()->dev_id(), QStringLiteral("45"));
+            QCOMPARE(f->top<PVNewSensorSetCodeVC>()->deviceMsg()->dev_id(), QStringLiteral("45"));
             QCOMPARE(f->commands().last().value("MT"), QVariant("MDD"));
             QCOMPARE(f->commands().last().value("DI"), QVariant("45"));
         } else {
@@ -108,7 +77,7 @@ private Q_SLOTS:
             adds += command.value("MT") == QLatin1String("ADD") ? 1 : 0;
         QCOMPARE(adds, 1);
         const std::optional<GatewayAnswer> sensors =
-            houses->answer({{"MT", "LCD"}, {"UI", houseKey}, {"RI", "2"}, {"UF", "0"}});
+            f->houses->answer({{"MT", "LCD"}, {"UI", f->houseKey}, {"RI", "2"}, {"UF", "0"}});
         QVERIFY(sensors);
         int listed = 0;
         for (const QVariant& sensor : QJsonDocument::fromJson(sensors->bytes)
@@ -134,7 +103,7 @@ private Q_SLOTS:
     void unansweredAddGoesOnToPairing() {
         QFETCH(bool, cancelled);
         f->gateway.script().setResponder([this, cancelled](const QVariantMap& command) {
-            std::optional<GatewayAnswer> answer = houses->answer(command);
+            std::optional<GatewayAnswer> answer = f->houses->answer(command);
             // Done, and answered later than the wait lasts, or never.
             if (answer && command.value("MT") == QLatin1String("ADD"))
                 return std::optional(cancelled ? answer->late(60) : GatewayAnswer::silent());
@@ -145,11 +114,11 @@ private Q_SLOTS:
         f->nav->pushViewController(list, false);
         QTRY_COMPARE(list->groups().size(), 2);
         qobject_cast<QPushButton*>(list->navigationItem()->rightBarButtonItem()->customView())->click();
-        auto* editor = top<PVNewSHAddAnFangDeviceVC>();
+        auto* editor = f->top<PVNewSHAddAnFangDeviceVC>();
         editor->deviceNameTextFiledOutlet()->setText(QStringLiteral("后窗"));
         editor->didSelectRow(editor->chooseDevicePickerViewOutlet(), 5, 0);
         editor->addBtnOutlet()->click();
-        QTRY_VERIFY(!houses->state(houseKey, QStringLiteral("45")).isEmpty());
+        QTRY_VERIFY(!f->houses->state(f->houseKey, QStringLiteral("45")).isEmpty());
         if (cancelled) QVERIFY(ProgressHUD::pressCancel());
         editor->addBtnOutlet()->click();
         PVNewSensorSetCodeVC* pairing = nullptr;
@@ -173,12 +142,12 @@ private Q_SLOTS:
         QCOMPARE(named(list, QStringLiteral("后门门磁"))->dev_mac(), QStringLiteral("0"));
 
         qobject_cast<QPushButton*>(list->navigationItem()->rightBarButtonItem()->customView())->click();
-        auto* editor = top<PVNewSHAddAnFangDeviceVC>();
+        auto* editor = f->top<PVNewSHAddAnFangDeviceVC>();
         editor->deviceNameTextFiledOutlet()->setText(QStringLiteral("后窗"));
         editor->didSelectRow(editor->chooseDevicePickerViewOutlet(), 5, 0);
         editor->baojin20sBtnOutlet()->click();
         editor->addBtnOutlet()->click();
-        auto* pairing = top<PVNewSensorSetCodeVC>();
+        auto* pairing = f->top<PVNewSensorSetCodeVC>();
         QCOMPARE(pairing->deviceMsg()->dev_id(), QStringLiteral("45"));
         QVERIFY(f->hud.statuses.contains(QStringLiteral("添加成功")));
 
@@ -189,7 +158,7 @@ private Q_SLOTS:
         const PVSHDevice::Ptr added = named(list, QStringLiteral("后窗"));
         QCOMPARE(added->dev_mac(), QStringLiteral("1"));
         QCOMPARE(added->other2(), QStringLiteral("20"));
-        QVERIFY(houses->isPaired(houseKey, QStringLiteral("45")));
+        QVERIFY(f->houses->isPaired(f->houseKey, QStringLiteral("45")));
         QTRY_VERIFY(!ProgressHUD::isVisible());
 
         // A tap arms it; the gateway's state message turns its row.
@@ -199,7 +168,7 @@ private Q_SLOTS:
             if (list->deviceAt({section, r}) == added) row = r;
         QVERIFY(row >= 0);
         list->didSelectRowAtIndexPath(list->tableViewOutlet(), {section, row});
-        QTRY_COMPARE(houses->state(houseKey, QStringLiteral("45")), QStringLiteral("2"));
+        QTRY_COMPARE(f->houses->state(f->houseKey, QStringLiteral("45")), QStringLiteral("2"));
         QTRY_COMPARE(added->dev_status(), QStringLiteral("2"));
         QTRY_VERIFY(!ProgressHUD::isVisible());
     }

@@ -1,11 +1,9 @@
-#include "SmartHomePageFixture.h"
+#include "DemoHouseFixture.h"
 #include "gateway/PVNewAPSetHomePageVC.h"
 #include "gateway/SmartHomeTypes.h"
 #include "platform/ui/controls/AlertController.h"
 #include "platform/ui/navigation/BarButtonItem.h"
 #include "platform/ui/navigation/NavigationItem.h"
-#include "sim/estate/DemoEstate.h"
-#include "sim/gateway/DemoGatewayHouses.h"
 #include "smarthome/devices/PVNewSensorSetCodeVC.h"
 #include "smarthome/pages/PVNewSHAddDeviceVC.h"
 #include "smarthome/pages/PVNewSHRoomDeviceListTVC.h"
@@ -24,22 +22,12 @@ using namespace SmartHomePageTest;
 // not what it showed before, and acts once.
 class DeviceActsDemoTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<Fixture> f;
-    std::unique_ptr<DemoGatewayHouses> houses;
-    QString houseKey;
+    std::unique_ptr<DemoHouseFixture> f;
     // The commands the gateway carries out without answering (none by default).
     QSet<QString> unanswered;
     // The commands it answers a minute late instead.
     QSet<QString> late;
 
-    template <class Page> Page* top() {
-        Page* page = nullptr;
-        [&] { QTRY_VERIFY((page = qobject_cast<Page*>(f->nav->topViewController()))); }();
-        // A person acts on a page once it has come to rest.
-        [&] { QVERIFY(TestSupport::waitUntilStill(page->view())); }();
-        [&] { QTRY_VERIFY(!ProgressHUD::isVisible()); }();
-        return page;
-    }
     int sent(const QString& type) const {
         int count = 0;
         for (const QVariantMap& command : f->commands())
@@ -64,7 +52,7 @@ class DeviceActsDemoTest : public QObject {
         list->setSelectRoomMsg({{"class_id", "3"}, {"class_name", "客厅"}, {"class_type", "0"}});
         f->nav->pushViewController(list, false);
         [&] { QTRY_VERIFY(!list->groups().isEmpty()); }();
-        return top<PVNewSHRoomDeviceListTVC>();
+        return f->top<PVNewSHRoomDeviceListTVC>();
     }
     static RoomContentCell* firstRow(PVNewSHRoomDeviceListTVC* list) {
         return qobject_cast<RoomContentCell*>(list->tableViewOutlet()->cellForRowAtIndexPath({0, 0}));
@@ -99,33 +87,18 @@ class DeviceActsDemoTest : public QObject {
 
 private Q_SLOTS:
     void init() {
-        f = std::make_unique<Fixture>();
-        const auto gateways = DemoGateway::load(DemoEstate::kResourcePath);
-        QVERIFY(gateways && !gateways->isEmpty());
-        const DemoGateway& demo = gateways->first();
-        houseKey = demo.houseKey();
-        UserDefaults* defaults = UserDefaults::standardUserDefaults();
-        defaults->setObject(QString::number(demo.houseId()), UserDefaultsKeys::ChooseRoomID);
-        defaults->setObject(QString::number(demo.villageId()), UserDefaultsKeys::ChooseRoomVID);
-        houses = std::make_unique<DemoGatewayHouses>(*gateways);
+        f = std::make_unique<DemoHouseFixture>();
         unanswered.clear();
         late.clear();
         f->gateway.script().setResponder([this](const QVariantMap& command) {
-            std::optional<GatewayAnswer> answer = houses->answer(command);
+            std::optional<GatewayAnswer> answer = f->houses->answer(command);
             const QString type = command.value("MT").toString();
             if (answer && unanswered.contains(type)) return std::optional(GatewayAnswer::silent());
             if (answer && late.contains(type)) return std::optional(answer->late(60));
             return answer;
         });
-        connect(&f->gateway, &GatewayCommandSim::gatewayMessage, this, [](const QByteArray& message) {
-            NotificationCenter::defaultCenter()->post(PVSHCommonMSg::kMQTT, {},
-                                                      QJsonDocument::fromJson(message).toVariant().toMap());
-        });
     }
-    void cleanup() {
-        f.reset();
-        houses.reset();
-    }
+    void cleanup() { f.reset(); }
 
     // The lamp of 客厅 switched off from its room's list, the answer never coming: its wait runs
     // out, and the list reads the room again. That read failing too, the next tap reads again in
@@ -139,7 +112,7 @@ private Q_SLOTS:
         unanswered = {QStringLiteral("HDD"), QStringLiteral("LCD")};
         TestSupport::doubleTap(firstRow(list));
         QTRY_COMPARE(ended.count, 2);
-        QCOMPARE(houses->state(houseKey, QStringLiteral("11")), DeviceState::Off);
+        QCOMPARE(f->houses->state(f->houseKey, QStringLiteral("11")), DeviceState::Off);
         QCOMPARE(sent("HDD"), 1);
         QCOMPARE(lastSent("LCD").value("RI"), QVariant("3"));
 
@@ -151,7 +124,7 @@ private Q_SLOTS:
 
         unanswered.clear();
         tapOnce(firstRow(list));
-        QTRY_COMPARE(houses->state(houseKey, QStringLiteral("11")), DeviceState::On);
+        QTRY_COMPARE(f->houses->state(f->houseKey, QStringLiteral("11")), DeviceState::On);
         QCOMPARE(sent("HDD"), 2);
         QCOMPARE(lastSent("HDD").value("HN"), QVariant(DeviceState::On));
         QTRY_COMPARE(lampState(list), DeviceState::On);
@@ -169,7 +142,7 @@ private Q_SLOTS:
         unanswered = {QStringLiteral("HDD"), QStringLiteral("CNT")};
         TestSupport::doubleTap(shortcutTile(home));
         QTRY_COMPARE(ended.count, 2);
-        QCOMPARE(houses->state(houseKey, QStringLiteral("11")), DeviceState::Off);
+        QCOMPARE(f->houses->state(f->houseKey, QStringLiteral("11")), DeviceState::Off);
         QCOMPARE(sent("HDD"), 1);
 
         unanswered = {QStringLiteral("HDD")};
@@ -180,7 +153,7 @@ private Q_SLOTS:
 
         unanswered.clear();
         tapOnce(shortcutTile(home));
-        QTRY_COMPARE(houses->state(houseKey, QStringLiteral("11")), DeviceState::On);
+        QTRY_COMPARE(f->houses->state(f->houseKey, QStringLiteral("11")), DeviceState::On);
         QCOMPARE(sent("HDD"), 2);
         QCOMPARE(lastSent("HDD").value("HN"), QVariant(DeviceState::On));
         QTRY_COMPARE(shortcutState(home), DeviceState::On);
@@ -205,10 +178,10 @@ private Q_SLOTS:
         auto* add = qobject_cast<QPushButton*>(list->navigationItem()->rightBarButtonItem()->customView());
         QVERIFY(add);
         add->click();
-        auto* editor = top<PVNewSHAddDeviceVC>();
+        auto* editor = f->top<PVNewSHAddDeviceVC>();
         editor->deviceNameTextFiledOutelt()->setText(QStringLiteral("台灯"));
         editor->addBtnOutlet()->click();
-        QTRY_VERIFY(!houses->state(houseKey, QStringLiteral("45")).isEmpty());
+        QTRY_VERIFY(!f->houses->state(f->houseKey, QStringLiteral("45")).isEmpty());
         if (cancelled) QVERIFY(ProgressHUD::pressCancel());
         editor->addBtnOutlet()->click();
         PVNewSensorSetCodeVC* pairing = nullptr;
@@ -229,7 +202,7 @@ private Q_SLOTS:
         PVNewSmartHomeFirstPageVC* home = f->pushHome();
         QTRY_COMPARE(home->roomArrMsg().size(), 5);
         QTest::mouseClick(home->view()->findChild<QWidget*>("roomTitleViewOutlet"), Qt::LeftButton);
-        auto* list = top<PVSmartHomeRoomListVC>();
+        auto* list = f->top<PVSmartHomeRoomListVC>();
         QTRY_COMPARE(list->roomArrMsg().size(), 5);
         const QStringList before = listedRoomNames(list);
         const QString gone = before.first();

@@ -1,11 +1,9 @@
-#include "SmartHomePageFixture.h"
+#include "DemoHouseFixture.h"
 #include "gateway/PVNewAPSetHomePageVC.h"
 #include "gateway/SmartHomeTypes.h"
 #include "platform/ui/controls/AlertController.h"
 #include "platform/ui/navigation/BarButtonItem.h"
 #include "platform/ui/navigation/NavigationItem.h"
-#include "sim/estate/DemoEstate.h"
-#include "sim/gateway/DemoGatewayHouses.h"
 #include "smarthome/devices/PVNewSensorSetCodeVC.h"
 #include "smarthome/pages/ChooseDeviceCell.h"
 #include "smarthome/pages/MoreContentCell.h"
@@ -57,18 +55,7 @@ QString detailLine(PVNewSceneListTVC* page, int section, const QString& name) {
 // state message; edit the timed scene's time and days and the linkage scene's trigger sensor.
 class DevicesAndScenesDemoTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<Fixture> f;
-    std::unique_ptr<DemoGatewayHouses> houses;
-    QString houseKey;
-
-    template <class Page> Page* top() {
-        Page* page = nullptr;
-        [&] { QTRY_VERIFY((page = qobject_cast<Page*>(f->nav->topViewController()))); }();
-        // A person acts on a page once it has come to rest.
-        [&] { QVERIFY(TestSupport::waitUntilStill(page->view())); }();
-        [&] { QTRY_VERIFY(!ProgressHUD::isVisible()); }();
-        return page;
-    }
+    std::unique_ptr<DemoHouseFixture> f;
 
     PVNewSceneListTVC* openSceneList() {
         auto* page = new PVNewSceneListTVC;
@@ -94,53 +81,34 @@ class DevicesAndScenesDemoTest : public QObject {
                              list->tableViewOutlet()->cellForRowAtIndexPath({section, 1}))));
         }();
         detail->editButton()->click();
-        return top<PVNewAddSceneVC>();
+        return f->top<PVNewAddSceneVC>();
     }
 
 private Q_SLOTS:
-    void init() {
-        f = std::make_unique<Fixture>();
-        const auto gateways = DemoGateway::load(DemoEstate::kResourcePath);
-        QVERIFY(gateways && !gateways->isEmpty());
-        const DemoGateway& demo = gateways->first();
-        houseKey = demo.houseKey();
-        UserDefaults* defaults = UserDefaults::standardUserDefaults();
-        defaults->setObject(QString::number(demo.houseId()), UserDefaultsKeys::ChooseRoomID);
-        defaults->setObject(QString::number(demo.villageId()), UserDefaultsKeys::ChooseRoomVID);
-        houses = std::make_unique<DemoGatewayHouses>(*gateways);
-        f->gateway.script().setResponder(
-            [this](const QVariantMap& command) { return houses->answer(command); });
-        connect(&f->gateway, &GatewayCommandSim::gatewayMessage, this, [](const QByteArray& message) {
-            NotificationCenter::defaultCenter()->post(PVSHCommonMSg::kMQTT, {},
-                                                      QJsonDocument::fromJson(message).toVariant().toMap());
-        });
-    }
-    void cleanup() {
-        f.reset();
-        houses.reset();
-    }
+    void init() { f = std::make_unique<DemoHouseFixture>(); }
+    void cleanup() { f.reset(); }
 
     void addALampToTheLivingRoom() {
         auto* list = new PVNewSHRoomDeviceListTVC;
         list->setSelectRoomMsg({{"class_id", "3"}, {"class_name", "客厅"}, {"class_type", "0"}});
         f->nav->pushViewController(list, false);
-        QCOMPARE(top<PVNewSHRoomDeviceListTVC>(), list);
+        QCOMPARE(f->top<PVNewSHRoomDeviceListTVC>(), list);
         QTRY_VERIFY(deviceNames(list).contains(QStringLiteral("吸顶灯")));
         QVERIFY(rightBarButton(list));
         rightBarButton(list)->click();
-        auto* editor = top<PVNewSHAddDeviceVC>();
+        auto* editor = f->top<PVNewSHAddDeviceVC>();
         QVERIFY(editor);
         QCOMPARE(editor->title(), QStringLiteral("客厅[添加设备]"));
         editor->deviceNameTextFiledOutelt()->setText(QStringLiteral("台灯"));
         editor->addBtnOutlet()->click();
-        auto* pairing = top<PVNewSensorSetCodeVC>();
+        auto* pairing = f->top<PVNewSensorSetCodeVC>();
         QVERIFY(pairing);
         QCOMPARE(pairing->title(), QStringLiteral("台灯"));
         QCOMPARE(pairing->deviceMsg()->dev_id(), QStringLiteral("45"));
         QVERIFY(f->hud.statuses.contains(QStringLiteral("添加成功")));
         // Leaving the pairing page comes back to the room's list, which now has the lamp.
         pairing->back(nullptr);
-        QCOMPARE(top<PVNewSHRoomDeviceListTVC>(), list);
+        QCOMPARE(f->top<PVNewSHRoomDeviceListTVC>(), list);
         QTRY_VERIFY(deviceNames(list).contains(QStringLiteral("台灯")));
         QCOMPARE(f->nav->viewControllers().size(), 2);
     }
@@ -149,7 +117,7 @@ private Q_SLOTS:
         auto* page = new PVNewSceneListTVC;
         page->setSelectRoomMsg({{"class_id", "1"}, {"class_name", "场景"}, {"class_type", "1"}});
         f->nav->pushViewController(page, false);
-        QCOMPARE(top<PVNewSceneListTVC>(), page);
+        QCOMPARE(f->top<PVNewSceneListTVC>(), page);
         QTRY_COMPARE(page->groups().size(), 3);
         QWidget* header = page->tableViewOutlet()->headerViewForSection(1);
         QVERIFY(header);
@@ -159,7 +127,7 @@ private Q_SLOTS:
         QCOMPARE(wakeUp->scene_name(), QStringLiteral("起床"));
         QCOMPARE(wakeUp->scene_status(), QStringLiteral("2"));
         page->didSelectRowAtIndexPath(page->tableViewOutlet(), {1, 0});
-        QTRY_COMPARE(houses->state(houseKey, QStringLiteral("3")), QStringLiteral("1"));
+        QTRY_COMPARE(f->houses->state(f->houseKey, QStringLiteral("3")), QStringLiteral("1"));
         QTRY_COMPARE(page->groups().at(1).scene(0)->scene_status(), QStringLiteral("1"));
         QTRY_VERIFY(f->hud.statuses.contains(QStringLiteral("已关闭")));
         auto* row = qobject_cast<RoomContentCell*>(page->tableViewOutlet()->cellForRowAtIndexPath({1, 0}));
@@ -183,14 +151,14 @@ private Q_SLOTS:
     void unansweredDeleteReadsTheScenesAgain() {
         QFETCH(bool, cancelled);
         f->gateway.script().setResponder([this, cancelled](const QVariantMap& command) {
-            std::optional<GatewayAnswer> answer = houses->answer(command);
+            std::optional<GatewayAnswer> answer = f->houses->answer(command);
             // Done, and answered later than the wait lasts, or never.
             if (answer && command.value("MT") == QLatin1String("DSS"))
                 return std::optional(cancelled ? answer->late(60) : GatewayAnswer::silent());
             return answer;
         });
         PVNewSceneListTVC* list = openSceneList();
-        QCOMPARE(top<PVNewSceneListTVC>(), list);
+        QCOMPARE(f->top<PVNewSceneListTVC>(), list);
         const PVSHScene::Ptr scene = list->groups().first().scene(0);
         const QString id = scene->scene_id();
         const auto listed = [list, id] {
@@ -259,7 +227,7 @@ private Q_SLOTS:
         QFETCH(bool, doubleTap);
         const QString save = edit ? QStringLiteral("MTL") : QStringLiteral("ADS");
         f->gateway.script().setResponder([this, cancelled, save](const QVariantMap& command) {
-            std::optional<GatewayAnswer> answer = houses->answer(command);
+            std::optional<GatewayAnswer> answer = f->houses->answer(command);
             // Done, and answered later than the wait lasts, or never.
             if (answer && command.value("MT") == save)
                 return std::optional(cancelled ? answer->late(60) : GatewayAnswer::silent());
@@ -272,7 +240,7 @@ private Q_SLOTS:
             return count;
         };
         PVNewSceneListTVC* list = openSceneList();
-        QCOMPARE(top<PVNewSceneListTVC>(), list);
+        QCOMPARE(f->top<PVNewSceneListTVC>(), list);
         PVNewAddSceneVC* editor = nullptr;
         if (edit) {
             editor = editFirstScene(list, 1);
@@ -284,7 +252,7 @@ private Q_SLOTS:
             editor->cancleDefineTimeChooseTimeBtnOutlet()->click();
         } else {
             list->addScene(nullptr);
-            editor = top<PVNewAddSceneVC>();
+            editor = f->top<PVNewAddSceneVC>();
             QVERIFY(editor);
             editor->sceneNameTextFiledOutlet()->setText(QStringLiteral("观影"));
             editor->commonChooseYanShiBtnOutlet()->click();
@@ -344,15 +312,15 @@ private Q_SLOTS:
         }
         editor->cancleDefineTimeChooseTimeBtnOutlet()->click();
         editor->defineTimeChooseRepeatBtnOutlet()->click();
-        auto* days = top<PVNewDefineTimeSceneRepeatVC>();
+        auto* days = f->top<PVNewDefineTimeSceneRepeatVC>();
         QVERIFY(days);
         for (int row : {1, 2, 3, 4, 5, 6, 7}) // Sunday on, Monday to Friday off, Saturday on
             days->didSelectRowAtIndexPath(days->tableViewOutlet(), {0, row});
         days->back(nullptr);
-        QCOMPARE(top<PVNewAddSceneVC>(), editor);
+        QCOMPARE(f->top<PVNewAddSceneVC>(), editor);
         QCOMPARE(editor->defineTimeChooseRepeatLblOutlet()->text(), QStringLiteral("周日、周六"));
         editor->addSceneBtnOutlet()->click();
-        QCOMPARE(top<PVNewSceneListTVC>(), list);
+        QCOMPARE(f->top<PVNewSceneListTVC>(), list);
         QTRY_VERIFY(f->hud.statuses.contains(QStringLiteral("修改成功")));
         QTRY_COMPARE(list->groups().at(1).scene(0)->timer_time(), QStringLiteral("495"));
         QCOMPARE(list->groups().at(1).scene(0)->period(), QStringLiteral("06"));
@@ -366,7 +334,7 @@ private Q_SLOTS:
         QVERIFY(editor);
         QCOMPARE(editor->linkageChooseDeviceLblOutlet()->text(), QStringLiteral("大门门磁探头"));
         editor->liandongDeviceChooseBtnOutlet()->click();
-        auto* chooser = top<PVNewChooseLinkageSceneAnFangDeviceVC>();
+        auto* chooser = f->top<PVNewChooseLinkageSceneAnFangDeviceVC>();
         QVERIFY(chooser);
         QStringList offered;
         for (const PVSHDevice::Ptr& sensor : chooser->linkageSceneGetDeviceArr())
@@ -379,10 +347,10 @@ private Q_SLOTS:
             IndexPath::forItem(int(offered.indexOf(QStringLiteral("阳台窗磁"))), 0));
         QVERIFY(rightBarButton(chooser));
         rightBarButton(chooser)->click();
-        QCOMPARE(top<PVNewAddSceneVC>(), editor);
+        QCOMPARE(f->top<PVNewAddSceneVC>(), editor);
         QCOMPARE(editor->linkageChooseDeviceLblOutlet()->text(), QStringLiteral("阳台窗磁探头"));
         editor->addSceneBtnOutlet()->click();
-        QCOMPARE(top<PVNewSceneListTVC>(), list);
+        QCOMPARE(f->top<PVNewSceneListTVC>(), list);
         QTRY_COMPARE(list->groups().at(2).scene(0)->security_dev_name(), QStringLiteral("阳台窗磁"));
         QTRY_COMPARE(detailLine(list, 2, QStringLiteral("门磁报警")), QStringLiteral("联动探头:阳台窗磁"));
         // The old trigger is free again, the new one taken.

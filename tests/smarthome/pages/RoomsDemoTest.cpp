@@ -1,8 +1,6 @@
-#include "SmartHomePageFixture.h"
+#include "DemoHouseFixture.h"
 #include "gateway/PVNewAPSetHomePageVC.h"
 #include "platform/ui/controls/AlertController.h"
-#include "sim/estate/DemoEstate.h"
-#include "sim/gateway/DemoGatewayHouses.h"
 #include "smarthome/pages/PVNewSHRoomDeviceListTVC.h"
 #include "smarthome/pages/PVNewSmartHomeAddRoomVC.h"
 #include "smarthome/pages/PVSmartHomeRoomListVC.h"
@@ -58,16 +56,10 @@ struct GridPaints : QObject {
 // the room list, rename it, delete it, then open 客厅 from the home page and switch its lamp.
 class RoomsDemoTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<Fixture> f;
-    std::unique_ptr<DemoGatewayHouses> houses;
-    QString houseKey;
+    std::unique_ptr<DemoHouseFixture> f;
 
     template <class Page> Page* top() {
-        Page* page = nullptr;
-        [&] { QTRY_VERIFY((page = qobject_cast<Page*>(f->nav->topViewController()))); }();
-        // A person acts on a page once it has come to rest.
-        [&] { QVERIFY(TestSupport::waitUntilStill(page->view())); }();
-        [&] { QTRY_VERIFY(!ProgressHUD::isVisible()); }();
+        Page* page = f->top<Page>();
         // Taps count once the page has slid in.
         [&] { QTRY_COMPARE(page->view()->mapTo(page->view()->window(), QPoint()).x(), 0); }();
         return page;
@@ -90,28 +82,8 @@ class RoomsDemoTest : public QObject {
     }
 
 private Q_SLOTS:
-    void init() {
-        f = std::make_unique<Fixture>();
-        const auto gateways = DemoGateway::load(DemoEstate::kResourcePath);
-        QVERIFY(gateways && !gateways->isEmpty());
-        const DemoGateway& demo = gateways->first();
-        houseKey = demo.houseKey();
-        UserDefaults* defaults = UserDefaults::standardUserDefaults();
-        defaults->setObject(QString::number(demo.houseId()), UserDefaultsKeys::ChooseRoomID);
-        defaults->setObject(QString::number(demo.villageId()), UserDefaultsKeys::ChooseRoomVID);
-        houses = std::make_unique<DemoGatewayHouses>(*gateways);
-        f->gateway.script().setResponder(
-            [this](const QVariantMap& command) { return houses->answer(command); });
-        // What the gateway sends on its own reaches the app as the broadcast listener posts it.
-        connect(&f->gateway, &GatewayCommandSim::gatewayMessage, this, [](const QByteArray& message) {
-            NotificationCenter::defaultCenter()->post(PVSHCommonMSg::kMQTT, {},
-                                                      QJsonDocument::fromJson(message).toVariant().toMap());
-        });
-    }
-    void cleanup() {
-        f.reset();
-        houses.reset();
-    }
+    void init() { f = std::make_unique<DemoHouseFixture>(); }
+    void cleanup() { f.reset(); }
 
     // The room list keeps its four columns, with 添加 in the grid, in every frame from the tap on
     // 添加 to the list's return with the new room: the page's slides move it without narrowing it.
@@ -148,7 +120,7 @@ private Q_SLOTS:
     void unansweredAddGoesBackAsSaved() {
         QFETCH(bool, cancelled);
         f->gateway.script().setResponder([this, cancelled](const QVariantMap& command) {
-            std::optional<GatewayAnswer> answer = houses->answer(command);
+            std::optional<GatewayAnswer> answer = f->houses->answer(command);
             // Done, and answered later than the wait lasts, or never.
             if (answer && command.value("MT") == QLatin1String("ADC"))
                 return std::optional(cancelled ? answer->late(60) : GatewayAnswer::silent());
@@ -227,7 +199,7 @@ private Q_SLOTS:
         QCOMPARE(lamp->nameLabel()->text(), QStringLiteral("吸顶灯"));
         const QString onIcon = lamp->iconName();
         devices->didSelectRowAtIndexPath(devices->tableViewOutlet(), {0, 0});
-        QTRY_COMPARE(houses->state(houseKey, QStringLiteral("11")), QStringLiteral("1"));
+        QTRY_COMPARE(f->houses->state(f->houseKey, QStringLiteral("11")), QStringLiteral("1"));
         QTRY_COMPARE(devices->groups().first().device(0)->dev_status(), QStringLiteral("1"));
         QTRY_VERIFY(f->hud.statuses.contains(QStringLiteral("操作成功")));
         lamp = qobject_cast<RoomContentCell*>(devices->tableViewOutlet()->cellForRowAtIndexPath({0, 0}));
