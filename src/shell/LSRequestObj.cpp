@@ -2,7 +2,6 @@
 
 #include "platform/app/Dialer.h"
 #include "platform/app/UIApplication.h"
-#include "platform/foundation/Foundation.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Singleton.h"
@@ -19,6 +18,7 @@
 
 #include <QJsonDocument>
 #include <QJsonParseError>
+#include <QVariantMap>
 
 #include <algorithm>
 
@@ -37,10 +37,6 @@ bool isWide(QChar c) {
     static const QString punctuation = QStringLiteral("。；，：“”（）、？《》");
     return isIdeograph(c) || (c.unicode() >= 0xFE30 && c.unicode() <= 0xFFA0) || punctuation.contains(c);
 }
-
-bool isArray(const QVariant& value) {
-    return value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList;
-}
 } // namespace
 
 LSRequestObj::LSRequestObj(QObject* parent)
@@ -50,24 +46,6 @@ LSRequestObj::~LSRequestObj() = default;
 
 LSRequestObj* LSRequestObj::defaultHelper() {
     return Singleton<LSRequestObj>::instance();
-}
-
-QVariant LSRequestObj::removeEmptys(const QVariant& array) {
-    if (!isArray(array)) return {};
-    QVariantList result;
-    const QVariantList elements = array.toList();
-    result.reserve(elements.size());
-    for (const QVariant& element : elements) {
-        if (element.typeId() != QMetaType::QVariantMap) {
-            result.append(element);
-            continue;
-        }
-        QVariantMap copy = element.toMap();
-        for (auto it = copy.begin(); it != copy.end(); ++it)
-            if (Foundation::isNull(it.value())) it.value() = QString::fromLatin1("");
-        result.append(copy);
-    }
-    return result;
 }
 
 int LSRequestObj::getLength(const QString& text) {

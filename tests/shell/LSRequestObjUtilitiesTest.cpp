@@ -1,4 +1,3 @@
-#include "platform/foundation/Foundation.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/ui/views/Screen.h"
 #include "platform/ui/views/Window.h"
@@ -9,8 +8,6 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
-
-using TestSupport::json;
 
 // The notice board and the utilities that need no page, list or device.
 class LSRequestObjUtilitiesTest : public QObject {
@@ -64,29 +61,6 @@ private Q_SLOTS:
         QCOMPARE(LSRequestObj::defaultHelper()->image(), label);
         delete label;
         QVERIFY(!LSRequestObj::defaultHelper()->image());
-    }
-
-    void removeEmptys_data() {
-        QTest::addColumn<QVariant>("input");
-        QTest::addColumn<QVariant>("expected");
-        QTest::newRow("nulls of the first level only")
-            << json(R"([{"a":null,"b":"x"},{"c":[null]},{"d":{"e":null},"f":0}])")
-            << json(R"([{"a":"","b":"x"},{"c":[null]},{"d":{"e":null},"f":0}])");
-        QTest::newRow("empty array") << json("[]") << QVariant(QVariantList());
-        QTest::newRow("elements that are no dictionaries stay")
-            << json(R"(["x",null,3,[null]])") << json(R"(["x",null,3,[null]])");
-        QTest::newRow("dictionary") << json(R"({"a":null})") << QVariant();
-        QTest::newRow("text") << QVariant(QStringLiteral("[]")) << QVariant();
-        QTest::newRow("missing") << QVariant() << QVariant();
-    }
-    void removeEmptys() {
-        QFETCH(QVariant, input);
-        QFETCH(QVariant, expected);
-        const QVariant result = LSRequestObj::removeEmptys(input);
-        QCOMPARE(result.isValid(), expected.isValid());
-        if (!expected.isValid()) return;
-        QCOMPARE(Foundation::describe(result), Foundation::describe(expected));
-        QCOMPARE(result, expected);
     }
 
     void getLength_data() {
