@@ -1,5 +1,5 @@
 // What the gateway answers to the smart-home device pages, decoded as the codec does
-// (PVSHCommonMSg::decodeMessage), through the pages' readers. The first byte chooses the reader
+// (GatewayCodec::decode), through the pages' readers. The first byte chooses the reader
 // (its value modulo 8, then modulo 5: "0" to "4" in the corpus), the rest is the answer:
 // 0 a device's new state ("DSC") given to a room's device groups (GroupedTableRows::applyDeviceState);
 // 1 a scene's new state given to the scene list's groups (PVNewSceneListTVC::applySceneState);
@@ -11,6 +11,7 @@
 // record changes; the scene's devices are the answer's entries, each a scene exactly when its
 // kind is one; a saved device keeps its own id unless the answer names one.
 #include "FuzzSupport.h"
+#include "gateway/GatewayCodec.h"
 #include "gateway/PVSHCommonMSg.h"
 #include "gateway/PVSHGroup.h"
 #include "gateway/SmartHomeTypes.h"
@@ -169,7 +170,7 @@ NW_FUZZ_SEEDS {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::optional<Fuzz::Choice> input = Fuzz::choose(data, size, kKinds);
     if (!input) return 0;
-    const std::optional<QVariantMap> message = PVSHCommonMSg::decodeMessage(input->rest);
+    const std::optional<QVariantMap> message = GatewayCodec::decode(input->rest);
     if (!message) return 0;
     switch (input->kind) {
     case DeviceStates:

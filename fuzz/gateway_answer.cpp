@@ -120,10 +120,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PVSHCommonMSg* codec = PVSHCommonMSg::share();
 
     app->broadcastListener()->udpSocketDidReceiveData(message, gateway);
-    app->brokerSession()->receiveMqttMessage(message, codec->getSHUserID());
-    codec->sendAsyncWithMsg(QString(), PVSHCommonMSg::kCommandTag, PVSHCommonMSg::kWifiTimeout);
-    codec->socketDidReadData(codec->asyncSocket(), message.left(cut), PVSHCommonMSg::kCommandTag);
-    codec->socketDidReadData(codec->asyncSocket(), message.mid(cut), PVSHCommonMSg::kCommandTag);
+    codec->listener()->takeBrokerMessage(message, codec->getSHUserID());
+    codec->sender()->sendAsyncWithMsg(QString(), GatewaySender::kCommandTag, GatewaySender::kWifiTimeout);
+    codec->sender()->socketDidReadData(codec->sender()->asyncSocket(), message.left(cut),
+                                       GatewaySender::kCommandTag);
+    codec->sender()->socketDidReadData(codec->sender()->asyncSocket(), message.mid(cut),
+                                       GatewaySender::kCommandTag);
     PVAPTypeTester* tester = PVAPTypeTester::sharedInstance();
     tester->testApConnectLocal();
     tester->udpSocketDidReceiveData(message, gateway);

@@ -1,4 +1,4 @@
-// The gateway's list answers as the smart-home pages read them (PVSHCommonMSg::decodeMessage, then
+// The gateway's list answers as the smart-home pages read them (GatewayCodec::decode, then
 // the object store's smart-home rows and the records the pages make of them). The first byte
 // chooses the answer (its value modulo 8, then modulo the kinds: "0" to "2" in the corpus), the
 // rest is the message:
@@ -12,6 +12,7 @@
 // crashes; the stored rooms are exactly the rooms of the list that have an id; no more scenes are
 // stored than the lists hold, and no scene or device is in two groups.
 #include "FuzzSupport.h"
+#include "gateway/GatewayCodec.h"
 #include "gateway/PVSHCommonMSg.h"
 #include "gateway/PVSHGroup.h"
 #include "platform/foundation/Foundation.h"
@@ -102,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Q_UNUSED(inHouse);
     const std::optional<Fuzz::Choice> input = Fuzz::choose(data, size, kKinds);
     if (!input) return 0;
-    const std::optional<QVariantMap> message = PVSHCommonMSg::decodeMessage(input->rest);
+    const std::optional<QVariantMap> message = GatewayCodec::decode(input->rest);
     if (!message) return 0;
     const QString rs = Foundation::textOf(message->value(QStringLiteral("RS")));
     if (rs != QLatin1String("200") && rs != QLatin1String("201")) return 0;

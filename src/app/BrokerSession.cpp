@@ -7,9 +7,7 @@
 #include "gateway/PVSHCommonMSg.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/UserDefaults.h"
 #include "shell/PVAppDelegate.h"
-#include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
 
 namespace {
@@ -91,7 +89,10 @@ void BrokerSession::initWithHouseID(const QString& userName, const QString& hous
             // The user cancelled the wait: the message is dropped.
             if (PVSHCommonMSg::share()->getRequestTimeOut()) return;
             QMetaObject::invokeMethod(
-                this, [this, house, payload = message.payload] { receiveMqttMessage(payload, house); },
+                this,
+                [house, payload = message.payload] {
+                    PVSHCommonMSg::share()->listener()->takeBrokerMessage(payload, house);
+                },
                 Qt::QueuedConnection);
         });
 }
@@ -102,7 +103,7 @@ MQTTClient::ConnectionHandler BrokerSession::connectHandler(MQTTClient* client, 
         if (code == 0) {
             Log::write(Log::broker(), QStringLiteral("connected"));
             m_delegate->setBConnected(true);
-            PVSHCommonMSg::share()->setServerTimeOut(PVSHCommonMSg::kDefaultServerTimeout);
+            PVSHCommonMSg::share()->setServerTimeOut(GatewaySender::kDefaultServerTimeout);
             m_delegate->setInitMqttFlag(false);
             QMetaObject::invokeMethod(
                 this,
@@ -184,22 +185,4 @@ void BrokerSession::closeMqttLink() {
     client->disconnectWithCompletionHandler(
         [](int) { Log::write(Log::broker(), QStringLiteral("mqtt disconneted!")); });
     m_delegate->setBConnected(false);
-}
-
-void BrokerSession::receiveMqttMessage(const QByteArray& payload, const QString& houseKey) {
-    const std::optional<QVariantMap> message = PVSHCommonMSg::decodeMessage(payload);
-    if (!message) {
-        // No answer: the reply timer runs on and ends the wait.
-        Log::write(Log::broker(), QStringLiteral("MQTT message is no JSON object: dropped"));
-        return;
-    }
-    // Read, or queued, for the house before: no answer for the one now, whose wait runs on.
-    if (!PVSHCommonMSg::share()->answersCurrentHouse(houseKey)) {
-        Log::write(Log::broker(), QStringLiteral("MQTT message for the house before dropped"));
-        return;
-    }
-    PVSHCommonMSg::share()->stopReplyTimer();
-    if (UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::IsAPExist) != QLatin1String("1"))
-        return;
-    PVSHCommonMSg::share()->postGatewayMessage(PVSHCommonMSg::kMQTT, *message);
 }

@@ -34,10 +34,6 @@ public:
     void sendData(const QString& text, bool againSend);
     // Disconnects the client for good (no house to link to).
     void closeMqttLink();
-    // The MQTT message handler's step on the main thread: a payload that is no JSON object is
-    // dropped, any other message ends the wait and, while the house has a known gateway, reaches
-    // the pages.
-    void receiveMqttMessage(const QByteArray& payload, const QString& houseKey);
 
 private:
     MQTTClient* makeMqttClient(const QString& clientID);

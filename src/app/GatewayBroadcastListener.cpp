@@ -2,6 +2,7 @@
 
 #include "PushRouter.h"
 
+#include "gateway/GatewayCodec.h"
 #include "gateway/PVSHCommonMSg.h"
 #include "net/EndpointTable.h"
 #include "net/OwnUdpPort.h"
@@ -9,8 +10,8 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Values.h"
-#include "store/CurrentHouse.h"
 #include "shell/PVAppDelegate.h"
+#include "store/CurrentHouse.h"
 #include "store/NotificationNames.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "store/UserDefaultsKeys.h"
@@ -48,7 +49,7 @@ void GatewayBroadcastListener::startUpdServer() {
 
 void GatewayBroadcastListener::udpSocketDidReceiveData(const QByteArray& data, const QHostAddress& address) {
     Q_UNUSED(address);
-    const std::optional<QVariantMap> message = PVSHCommonMSg::decodeMessage(data);
+    const std::optional<QVariantMap> message = GatewayCodec::decode(data);
     PVSHCommonMSg* codec = PVSHCommonMSg::share();
     // Another house's broadcast, or one that is no JSON object, is not this app's.
     const QVariantMap details = message ? message->value(QStringLiteral("DA")).toMap() : QVariantMap();
@@ -59,7 +60,7 @@ void GatewayBroadcastListener::udpSocketDidReceiveData(const QByteArray& data, c
         return;
     }
     if (type == QLatin1String("NTC") || type == QLatin1String("ABS")) {
-        codec->mqttAndLocalBack(*message);
+        codec->listener()->mqttAndLocalBack(*message);
         return;
     }
     receiveAlarm(type, *message);

@@ -1,6 +1,6 @@
 #include "GatewayAnswerReader.h"
 
-#include "PVSHCommonMSg.h"
+#include "GatewayCodec.h"
 
 #include <algorithm>
 
@@ -71,7 +71,7 @@ GatewayAnswerReader::State GatewayAnswerReader::append(const QByteArray& data) {
             ++m_depth;
         } else if ((c == '}' || c == ']') && --m_depth == 0) {
             // The first value is whole: decoded once, and only it.
-            const std::optional<QVariantMap> answer = PVSHCommonMSg::decodeMessage(m_bytes.first(i + 1));
+            const std::optional<QVariantMap> answer = GatewayCodec::decode(m_bytes.first(i + 1));
             if (!answer) {
                 refuse(QStringLiteral("no JSON object"));
                 return m_state;

@@ -1,5 +1,6 @@
 #include "PVAPTypeTester.h"
 
+#include "GatewayCodec.h"
 #include "GatewayCommand.h"
 #include "PVSHAPHelper.h"
 #include "PVSHCommonMSg.h"
@@ -67,7 +68,7 @@ void PVAPTypeTester::udpSocketDidReceiveData(const QByteArray& data, const QHost
     const QString text = QString::fromUtf8(data);
     if (!text.contains(QLatin1String("MC")) || !text.contains(QLatin1String("SCN"))) return;
     Log::write(QStringLiteral("string contains mac!"));
-    std::optional<QVariantMap> answer = PVSHCommonMSg::decodeMessage(data);
+    std::optional<QVariantMap> answer = GatewayCodec::decode(data);
     if (!answer) {
         Log::write(QStringLiteral("gateway probe: the answer is no JSON object"));
         didFindApWithMacAddress({});

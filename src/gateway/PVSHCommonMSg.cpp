@@ -1,7 +1,9 @@
 #include "PVSHCommonMSg.h"
 
+#include "SmartHomeNames.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/net/Reachability.h"
+#include "platform/ui/controls/ProgressHUD.h"
 #include "store/CurrentHouse.h"
 #include "store/UserInfoHelper.h"
 
@@ -9,7 +11,6 @@
 #include <memory>
 
 namespace {
-const int kHouseKeyLength = 20;
 // The host the internet watcher asks about (no host is ever probed here; see Reachability).
 const QString kProbeHost = QStringLiteral("www.baidu.com");
 
@@ -31,8 +32,20 @@ int counterStep(int day) {
 }
 } // namespace
 
+PVSHCommonMSg::PVSHCommonMSg()
+    : m_sender(new GatewaySender(this))
+    , m_listener(new GatewayListener(m_sender, this)) {}
+
 PVSHCommonMSg* PVSHCommonMSg::share() {
     return Singleton<PVSHCommonMSg>::instance();
+}
+
+void PVSHCommonMSg::showCommandWait(std::function<void()> cancelled) {
+    ProgressHUD::show({}, SmartHomeNames::kWaitStatus, [cancelled = std::move(cancelled)] {
+        share()->setRequestTimeOut(true);
+        if (cancelled) cancelled();
+    });
+    share()->setIndicatorOfNextWait(ProgressHUD::showing());
 }
 
 QString PVSHCommonMSg::GetCurrntNet() {
@@ -50,22 +63,8 @@ QString PVSHCommonMSg::GetCurrntNet() {
                                                                             : QStringLiteral("localWifi");
 }
 
-QString PVSHCommonMSg::getSHUserID() {
-    const QString joined = CurrentHouse::villageId() + CurrentHouse::houseId();
-    if (joined.size() >= kHouseKeyLength) return joined;
-    return QString(kHouseKeyLength - joined.size(), QLatin1Char('0')) + joined;
-}
-
 QString PVSHCommonMSg::getSHVidAndHid() {
     return CurrentHouse::storeKey();
-}
-
-bool PVSHCommonMSg::isCurrentHouse(const QString& houseKey) {
-    return houseKey == getSHUserID();
-}
-
-bool PVSHCommonMSg::answersCurrentHouse(const QString& houseKey) {
-    return houseKey.isEmpty() || isCurrentHouse(houseKey);
 }
 
 QVariantMap PVSHCommonMSg::getUserInfoAndBindInfo() {

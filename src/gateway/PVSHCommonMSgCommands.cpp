@@ -48,7 +48,7 @@ QString sceneIdKey(const QString& sceneType) {
 } // namespace
 
 void PVSHCommonMSg::send(const QString& text) {
-    sendDataWith(text, kCommandTag, getServerTimeOut(), kWifiTimeout);
+    m_sender->sendDataWith(text, GatewaySender::kCommandTag, getServerTimeOut(), GatewaySender::kWifiTimeout);
 }
 
 QString PVSHCommonMSg::deviceList(const PVSHDevice::List& devices, const QString& sceneId,
@@ -105,11 +105,13 @@ void PVSHCommonMSg::handleScene(const PVSHScene::Ptr& scene, const QString& scen
         // A scene without a scene key's MAC is run by the gateway itself, which takes longer.
         const QString mac = scene->scene_mac();
         const bool withoutMac = mac.isEmpty() || mac == QLatin1String("0");
-        sendDataWith(GatewayCommand(QStringLiteral("HDS"))
-                         .text(QStringLiteral("UI"), houseKey)
-                         .text(QStringLiteral("SI"), scene->scene_id())
-                         .toString(),
-                     kCommandTag, withoutMac ? 2 * getServerTimeOut() : getServerTimeOut(), kWifiTimeout);
+        m_sender->sendDataWith(GatewayCommand(QStringLiteral("HDS"))
+                                   .text(QStringLiteral("UI"), houseKey)
+                                   .text(QStringLiteral("SI"), scene->scene_id())
+                                   .toString(),
+                               GatewaySender::kCommandTag,
+                               withoutMac ? 2 * getServerTimeOut() : getServerTimeOut(),
+                               GatewaySender::kWifiTimeout);
         return;
     }
     const QString key = sceneIdKey(sceneType);

@@ -1,5 +1,6 @@
 #include "PVSHSceneRoomDevListModel.h"
 
+#include "GatewayCodec.h"
 #include "PVSHAPHelper.h"
 #include "PVSHCommonMSg.h"
 #include "PVSHScene.h"
@@ -101,7 +102,7 @@ void PVSHSceneRoomDevListModel::sendDataWith(const QString& text, long tag, int 
     // A page that forwards a "600" reads from here whether the room in flight holds devices.
     PVAppDelegate::shared()->setServerRoomOrScene(m_isRoom);
     // The room's wait: it ends the wait of any command before it, and a cancel of that wait.
-    m_wait = PVSHCommonMSg::share()->openWait(text);
+    m_wait = PVSHCommonMSg::share()->sender()->openWait(text);
     m_request = {text, tag, serverTimeout, wifiTimeout};
     transmit();
 }
@@ -110,7 +111,7 @@ void PVSHSceneRoomDevListModel::transmit() {
     PVAppDelegate* app = PVAppDelegate::shared();
     m_requestLink = app->serverOrWifi();
     // Without a network the room comes from the stored copy on the next turn.
-    const int interval = PVSHCommonMSg::sendOnLink(
+    const int interval = GatewaySender::sendOnLink(
         m_request, [this] { sendAsyncWithMsg(m_request.text, m_request.tag, m_request.wifiTimeout); });
     // A request ends the wait of any command before it; the room's own time-out is the loader's,
     // so that a later command or message cannot end it.
@@ -122,7 +123,8 @@ void PVSHSceneRoomDevListModel::transmit() {
 }
 
 void PVSHSceneRoomDevListModel::followLink() {
-    if (!m_loading || !PVSHCommonMSg::share()->awaitedOnAnotherLink(m_wait, m_askedHouse, m_requestLink))
+    if (!m_loading ||
+        !PVSHCommonMSg::share()->sender()->awaitedOnAnotherLink(m_wait, m_askedHouse, m_requestLink))
         return;
     PVAppDelegate* app = PVAppDelegate::shared();
     Log::write(QStringLiteral("smart-home link changed to %1: room %2 is asked again")
@@ -140,12 +142,12 @@ void PVSHSceneRoomDevListModel::sendAsyncWithMsg(const QString& text, long tag, 
                                       EndpointTable::port(EndpointTable::Port::GatewayCommand), &error))
         Log::write(QStringLiteral("Unable to connect to due to invalid configuration: %1").arg(error.text()));
     m_answerReader.clear();
-    m_asyncSocket->writeData(text.toUtf8(), timeout, tag);
+    m_asyncSocket->writeData(GatewayCodec::encode(text), timeout, tag);
     m_asyncSocket->readData(-1, tag);
 }
 
 void PVSHSceneRoomDevListModel::reSendTimeMsg(const QVariantMap& userInfo) {
-    PVSHCommonMSg::share()->timeOutWait(m_wait);
+    PVSHCommonMSg::share()->sender()->timeOutWait(m_wait);
     const long roomId = Values::text(userInfo, "tag").toLong();
     if (m_isRoom == kYes)
         didGetRoom(roomId, userInfo);
@@ -203,7 +205,7 @@ bool PVSHSceneRoomDevListModel::takesAnswer(long roomId, const QVariantMap& answ
         return false;
     }
     PVAppDelegate::shared()->invalidateReSendMsgTimer();
-    PVSHCommonMSg::share()->answerWait(m_wait);
+    PVSHCommonMSg::share()->sender()->answerWait(m_wait);
     // The room's wait is over, and its connection with it.
     stopTimeout();
     closeConnection();
@@ -211,7 +213,7 @@ bool PVSHSceneRoomDevListModel::takesAnswer(long roomId, const QVariantMap& answ
 }
 
 bool PVSHSceneRoomDevListModel::askedForCurrentHouse() const {
-    if (PVSHCommonMSg::share()->answersCurrentHouse(m_askedHouse)) return true;
+    if (GatewayHouse::answersCurrent(m_askedHouse)) return true;
     Log::write(
         QStringLiteral("room list answer for the house before: room %1 gives nothing").arg(m_currentRoomID));
     return false;

@@ -30,16 +30,16 @@ public:
 //
 // On the home network it reads its answers on a TCP connection of its own (one per room, the
 // room id as tag); on the MQTT link the page hands it the "LCD" messages (handOnRoomAnswer).
-// Each room in flight has a time-out of the loader's own (2 s at home, the codec's server
+// Each room in flight has a time-out of the loader's own (2 s at home, the sender's server
 // time-out over the cloud), after which the room counts as answered "600". Starting a request
 // stops the app's reply timer, but the loader does not use that timer, so a command sent during a
 // run, or an MQTT message that stops the reply timer, cannot stall it.
 //
-// Each room's request is a wait of the codec's (PVSHCommonMSg::openWait): it ends a command's wait
+// Each room's request is a wait of the sender's (GatewaySender::openWait): it ends a command's wait
 // and a cancel of it, so answers are heard again; the room's time-out drops its text when the MQTT
 // link still keeps it pending.
 //
-// The rooms go by the codec's rules (PVSHCommonMSg::sendOnLink): when the link changes under the
+// The rooms go by the sender's rules (GatewaySender::sendOnLink): when the link changes under the
 // room in flight (the link choice found the gateway at home, or lost it), the room is asked again
 // on the new link within a wait of its full time, and its text kept for the MQTT link goes no
 // more; the room is not asked again once its house is no longer the current one, nor once its
@@ -148,9 +148,9 @@ private:
 
     bool m_isEverAnfangEquipment = false;
     bool m_loading = false;
-    // The codec's number of the room in flight's wait, its request and the link it went out on.
+    // The sender's number of the room in flight's wait, its request and the link it went out on.
     quint64 m_wait = 0;
-    PVSHCommonMSg::Request m_request;
+    GatewaySender::Request m_request;
     QString m_requestLink;
     std::unique_ptr<TcpClient> m_asyncSocket;
     GatewayAnswerReader m_answerReader{kReadBufferCapacity};

@@ -1,4 +1,5 @@
 #include "LaunchFixture.h"
+#include "gateway/GatewayCodec.h"
 #include "gateway/PVSHCommonMSg.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/controls/ProgressHUD.h"
@@ -99,7 +100,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!heard.mqtt.isEmpty() && heard.mqtt.last().value("MT") == "DSC" &&
                     heard.mqtt.last().value("DA").toMap().value("DI") == "99");
         QCOMPARE(heard.mqtt.size(), posted ? 2 : 1);
-        if (posted) QCOMPARE(heard.mqtt.first(), PVSHCommonMSg::decodeMessage(broadcast).value());
+        if (posted) QCOMPARE(heard.mqtt.first(), GatewayCodec::decode(broadcast).value());
         if (!shown.isEmpty()) {
             QTRY_COMPARE(heard.statuses, QStringList{shown}); // 1.5 s later
         } else {

@@ -209,12 +209,14 @@ private Q_SLOTS:
                 tester->testApConnectLocal();
             }
             // A fresh local send empties the answer buffer (no gateway listens at the empty host).
-            codec->sendAsyncWithMsg(QString(), PVSHCommonMSg::kCommandTag, PVSHCommonMSg::kWifiTimeout);
+            codec->sender()->sendAsyncWithMsg(QString(), GatewaySender::kCommandTag,
+                                              GatewaySender::kWifiTimeout);
             const Trace before = now();
 
             app->broadcastListener()->udpSocketDidReceiveData(input, kGatewayAddress);
-            app->brokerSession()->receiveMqttMessage(input, codec->getSHUserID());
-            codec->socketDidReadData(codec->asyncSocket(), input, PVSHCommonMSg::kCommandTag);
+            codec->listener()->takeBrokerMessage(input, codec->getSHUserID());
+            codec->sender()->socketDidReadData(codec->sender()->asyncSocket(), input,
+                                               GatewaySender::kCommandTag);
             if (probing) tester->udpSocketDidReceiveData(input, kGatewayAddress);
             const Trace after = now();
             if (!object && !(after == before))
@@ -230,11 +232,14 @@ private Q_SLOTS:
             if (round % 10 == 5) {
                 const QByteArray first = valid.last();
                 const QByteArray answer = first + tails.at(random.bounded(tails.size()));
-                codec->sendAsyncWithMsg(QString(), PVSHCommonMSg::kCommandTag, PVSHCommonMSg::kWifiTimeout);
+                codec->sender()->sendAsyncWithMsg(QString(), GatewaySender::kCommandTag,
+                                                  GatewaySender::kWifiTimeout);
                 const Trace start = now();
                 const qsizetype cut = qsizetype(random.bounded(quint32(1), quint32(first.size())));
-                codec->socketDidReadData(codec->asyncSocket(), answer.left(cut), PVSHCommonMSg::kCommandTag);
-                codec->socketDidReadData(codec->asyncSocket(), answer.mid(cut), PVSHCommonMSg::kCommandTag);
+                codec->sender()->socketDidReadData(codec->sender()->asyncSocket(), answer.left(cut),
+                                                   GatewaySender::kCommandTag);
+                codec->sender()->socketDidReadData(codec->sender()->asyncSocket(), answer.mid(cut),
+                                                   GatewaySender::kCommandTag);
                 const QByteArray alarm =
                     GatewayUdpSim::alarm("BCM", kHouseKey, QStringLiteral("fuzz %1").arg(round),
                                          "a===b===17===Smoke===6===30", "烟感报警");

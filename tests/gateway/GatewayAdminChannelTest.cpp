@@ -1,5 +1,6 @@
 #include "GatewaySettingsFixture.h"
 #include "gateway/GatewayAnswerReader.h"
+#include "gateway/GatewayCodec.h"
 #include "gateway/PVAPSetHelper.h"
 #include "gateway/PVSHAPHelper.h"
 #include "net/AppHTTPClient.h"
@@ -172,7 +173,7 @@ private Q_SLOTS:
         QCOMPARE(int(seen.last().kind), shown.isEmpty() ? int(ProgressHUD::Kind::Busy) : look);
         QCOMPARE(seen.last().status, shown.isEmpty() ? QStringLiteral("请稍后...") : shown);
         QCOMPARE(local.posted.size(), posted ? 1 : 0);
-        if (posted) QCOMPARE(local.posted.first(), PVSHCommonMSg::decodeMessage(answer.bytes).value());
+        if (posted) QCOMPARE(local.posted.first(), GatewayCodec::decode(answer.bytes).value());
         QVERIFY(!m_f->told(AppHTTPClient::kFailureText));
     }
 

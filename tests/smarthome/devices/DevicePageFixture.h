@@ -25,7 +25,7 @@ inline PVSHDevice::Ptr device(const QString& ct, const QString& dt, const QStrin
 inline void answer(const QString& mt, const QString& rs, const QString& tt = {}) {
     QVariantMap message{{"MT", mt}, {"RS", rs}};
     if (!tt.isNull()) message.insert("TT", tt);
-    PVSHCommonMSg::share()->postGatewayMessage(PVSHCommonMSg::kLocal, message);
+    PVSHCommonMSg::share()->listener()->postGatewayMessage(PVSHCommonMSg::kLocal, message);
 }
 
 // A gateway broadcast as the app posts it ("MQTT").

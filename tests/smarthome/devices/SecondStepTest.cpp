@@ -148,8 +148,8 @@ private Q_SLOTS:
         PVNewSensorSetCodeSecondVC* page = open(device("2", "0"), panel);
         const QPointer<PVNewSensorSetCodeSecondVC> kept(page);
         const QString text = QStringLiteral("提示") + mt;
-        PVSHCommonMSg::share()->postGatewayMessage(PVSHCommonMSg::kMQTT,
-                                                   {{"MT", mt}, {"RS", rs}, {"TT", text}});
+        PVSHCommonMSg::share()->listener()->postGatewayMessage(PVSHCommonMSg::kMQTT,
+                                                               {{"MT", mt}, {"RS", rs}, {"TT", text}});
         QCOMPARE(f->hud.find(text).kind,
                  rs == QLatin1String("300") ? ProgressHUD::Kind::Error : ProgressHUD::Kind::Success);
         if (!success) {

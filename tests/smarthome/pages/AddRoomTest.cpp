@@ -153,7 +153,7 @@ private Q_SLOTS:
         page->addRoomBtnOutlet()->click();
         if (!status.isEmpty()) {
             QVERIFY(f->hud.statuses.contains(status));
-            QVERIFY(!PVSHCommonMSg::share()->asyncSocket()); // nothing was sent
+            QVERIFY(!PVSHCommonMSg::share()->sender()->asyncSocket()); // nothing was sent
             return;
         }
         QTRY_COMPARE(f->commands().size(), 1);

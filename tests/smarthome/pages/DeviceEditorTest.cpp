@@ -230,7 +230,7 @@ private Q_SLOTS:
         page->deviceNameTextFiledOutelt()->setText(name);
         page->addBtnOutlet()->click();
         QVERIFY(f->hud.statuses.contains(status));
-        QVERIFY(!PVSHCommonMSg::share()->asyncSocket()); // nothing was sent
+        QVERIFY(!PVSHCommonMSg::share()->sender()->asyncSocket()); // nothing was sent
     }
 
     // A stored device of a class outside the table shows no class: saving asks for one.
@@ -239,7 +239,7 @@ private Q_SLOTS:
         QCOMPARE(page->deviceTypeLblOutlet()->text(), PVNewSHAddDeviceVC::kChooseClass);
         page->addBtnOutlet()->click();
         QVERIFY(f->hud.statuses.contains(PVNewSHAddDeviceVC::kChooseClass));
-        QVERIFY(!PVSHCommonMSg::share()->asyncSocket());
+        QVERIFY(!PVSHCommonMSg::share()->sender()->asyncSocket());
     }
 
     // In edit mode the class stays: its button only says so; the kind may change.

@@ -323,7 +323,7 @@ private Q_SLOTS:
         act(page, steps);
         page->addSceneBtnOutlet()->click();
         QCOMPARE(f->hud.statuses.value(f->hud.statuses.size() - 1), status);
-        QVERIFY(!PVSHCommonMSg::share()->asyncSocket());
+        QVERIFY(!PVSHCommonMSg::share()->sender()->asyncSocket());
     }
 
     // An edited timed scene shows its time, days and kind; its kind cannot change.

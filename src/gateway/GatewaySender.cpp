@@ -1,9 +1,10 @@
-// PVSHCommonMSg: the sender. A command goes over the MQTT link or over a new TCP connection to
-// the gateway, and the app delegate's one reply timer waits for its answer.
+#include "GatewaySender.h"
+
+#include "GatewayCodec.h"
 #include "GatewayCommand.h"
+#include "GatewayHouse.h"
+#include "GatewayListener.h"
 #include "PVSHAPHelper.h"
-#include "PVSHCommonMSg.h"
-#include "SmartHomeNames.h"
 #include "net/AppHTTPClient.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Foundation.h"
@@ -17,34 +18,26 @@
 #include "store/NotificationNames.h"
 #include "ui/StatusMessage.h"
 
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <optional>
 
-namespace {
-const QString kNoticeType = QStringLiteral("NTC");
-const QString kShowOnlyType = QStringLiteral("ABS");
-// The longest part of an answer the log shows.
-constexpr qsizetype kLoggedAnswerLength = 1000;
-} // namespace
-
-PVSHCommonMSg::PVSHCommonMSg() {
+GatewaySender::GatewaySender(QObject* parent)
+    : QObject(parent) {
     NotificationCenter::defaultCenter()->addObserver(this, NotificationNames::CurrentHouseChanged,
                                                      [this](const Notification&) { followLink(); });
 }
 
-PVSHCommonMSg::~PVSHCommonMSg() {
+GatewaySender::~GatewaySender() {
     NotificationCenter::defaultCenter()->removeObserver(this);
 }
 
-void PVSHCommonMSg::sendDataWith(const QString& text, long tag, int serverTimeout, int wifiTimeout) {
+void GatewaySender::sendDataWith(const QString& text, long tag, int serverTimeout, int wifiTimeout) {
     // An act goes out only as its page's begun act.
     GatewayCommand::checkAct(text);
     // The connection of the command before goes with its wait, whatever link this one takes.
     closeConnection();
     // The wait of this command; it ends any before it, and the cancel of one.
     m_commandWait = openWait(text);
-    m_commandHouse = getSHUserID();
+    m_commandHouse = GatewayHouse::key();
     m_command = {text, tag, serverTimeout, wifiTimeout};
     // The indicator put up for this command, when it still shows, goes with its wait.
     m_waitIndicator = std::exchange(m_nextIndicator, 0);
@@ -52,7 +45,7 @@ void PVSHCommonMSg::sendDataWith(const QString& text, long tag, int serverTimeou
     transmit();
 }
 
-void PVSHCommonMSg::transmit() {
+void GatewaySender::transmit() {
     PVAppDelegate* app = PVAppDelegate::shared();
     m_commandLink = app->serverOrWifi();
     const int interval = sendOnLink(
@@ -62,7 +55,7 @@ void PVSHCommonMSg::transmit() {
     app->setReSendMsgTimer(Timer::answerTimer(interval, true, this, [this] { reSendTimeMsg(); }));
 }
 
-int PVSHCommonMSg::sendOnLink(const Request& request, const std::function<void()>& sendAtHome) {
+int GatewaySender::sendOnLink(const Request& request, const std::function<void()>& sendAtHome) {
     PVAppDelegate* app = PVAppDelegate::shared();
     if (app->noNetWork()) {
         // Nothing is sent; the wait ends on the next turn.
@@ -77,12 +70,12 @@ int PVSHCommonMSg::sendOnLink(const Request& request, const std::function<void()
     return request.wifiTimeout;
 }
 
-bool PVSHCommonMSg::awaitedOnAnotherLink(quint64 wait, const QString& houseKey, const QString& sentOn) {
+bool GatewaySender::awaitedOnAnotherLink(quint64 wait, const QString& houseKey, const QString& sentOn) {
     return sentOn != PVAppDelegate::shared()->serverOrWifi() && m_waitOpen && wait == m_wait &&
-           !m_requestTimeOut.load() && houseKey == getSHUserID();
+           !m_requestTimeOut.load() && houseKey == GatewayHouse::key();
 }
 
-void PVSHCommonMSg::followLink() {
+void GatewaySender::followLink() {
     if (!awaitedOnAnotherLink(m_commandWait, m_commandHouse, m_commandLink)) return;
     PVAppDelegate* app = PVAppDelegate::shared();
     const bool pending = !m_command.text.isEmpty() && app->sendData() == m_command.text;
@@ -96,7 +89,7 @@ void PVSHCommonMSg::followLink() {
     transmit();
 }
 
-void PVSHCommonMSg::sendAsyncWithMsg(const QString& text, long tag, int timeout) {
+void GatewaySender::sendAsyncWithMsg(const QString& text, long tag, int timeout) {
     // The connection of the previous send goes with its answer, unheard.
     m_asyncSocket = std::make_unique<TcpClient>(this);
     TcpError error;
@@ -104,11 +97,11 @@ void PVSHCommonMSg::sendAsyncWithMsg(const QString& text, long tag, int timeout)
                                       EndpointTable::port(EndpointTable::Port::GatewayCommand), &error))
         Log::write(QStringLiteral("Unable to connect to due to invalid configuration: %1").arg(error.text()));
     m_answerReader.clear();
-    m_asyncSocket->writeData(text.toUtf8(), timeout, tag);
+    m_asyncSocket->writeData(GatewayCodec::encode(text), timeout, tag);
     m_asyncSocket->readData(-1, tag);
 }
 
-void PVSHCommonMSg::reSendTimeMsg() {
+void GatewaySender::reSendTimeMsg() {
     PVAppDelegate::shared()->invalidateReSendMsgTimer();
     // The wait is over: an answer still under way on its connection is not heard.
     closeConnection();
@@ -120,13 +113,13 @@ void PVSHCommonMSg::reSendTimeMsg() {
     timeOutWait(wait);
     std::optional<ResidentCancel::Delivery> asCancel;
     if (cancelled) asCancel.emplace();
-    NotificationCenter::defaultCenter()->post(kLocal, owner,
+    NotificationCenter::defaultCenter()->post(GatewayListener::kLocal, owner,
                                               {{QStringLiteral("MT"), QStringLiteral("NoAPReply")}});
 }
 
 // --- waits ---------------------------------------------------------------------------------------
 
-quint64 PVSHCommonMSg::openWait(const QString& text) {
+quint64 GatewaySender::openWait(const QString& text) {
     endWaitHold();
     m_waitOpen = true;
     m_waitText = text;
@@ -137,7 +130,7 @@ quint64 PVSHCommonMSg::openWait(const QString& text) {
     return ++m_wait;
 }
 
-void PVSHCommonMSg::answerWait(quint64 wait) {
+void GatewaySender::answerWait(quint64 wait) {
     if (wait != m_wait || !m_waitOpen) return;
     m_waitOpen = false;
     m_waitText.clear();
@@ -145,7 +138,7 @@ void PVSHCommonMSg::answerWait(quint64 wait) {
     endWaitHold();
 }
 
-void PVSHCommonMSg::endWaitHold() {
+void GatewaySender::endWaitHold() {
     delete m_waitHold.data();
     // After whatever the answer (or the NoAPReply) sets off for the pages that listen.
     if (const quint64 showing = std::exchange(m_waitIndicator, 0))
@@ -153,33 +146,25 @@ void PVSHCommonMSg::endWaitHold() {
             this, [showing] { ProgressHUD::dismissShowing(showing); }, Qt::QueuedConnection);
 }
 
-void PVSHCommonMSg::setIndicatorOfNextWait(quint64 showing) {
+void GatewaySender::setIndicatorOfNextWait(quint64 showing) {
     m_nextIndicator = showing;
 }
 
-void PVSHCommonMSg::showCommandWait(std::function<void()> cancelled) {
-    ProgressHUD::show({}, SmartHomeNames::kWaitStatus, [cancelled = std::move(cancelled)] {
-        share()->setRequestTimeOut(true);
-        if (cancelled) cancelled();
-    });
-    share()->setIndicatorOfNextWait(ProgressHUD::showing());
-}
-
-void PVSHCommonMSg::timeOutWait(quint64 wait) {
+void GatewaySender::timeOutWait(quint64 wait) {
     if (wait != m_wait || !m_waitOpen) return;
     PVAppDelegate* app = PVAppDelegate::shared();
     if (!m_waitText.isEmpty() && app->sendData() == m_waitText) app->setSendData(QString());
     answerWait(wait);
 }
 
-bool PVSHCommonMSg::endsWait(const Notification& notification, quint64 wait) {
+bool GatewaySender::endsWait(const Notification& notification, quint64 wait) {
     return wait != 0 &&
            Foundation::textOf(notification.userInfo.value(QStringLiteral("MT"))) ==
                QLatin1String("NoAPReply") &&
            notification.object.isValid() && notification.object.toULongLong() == wait;
 }
 
-void PVSHCommonMSg::stopReplyTimer(bool answered) {
+void GatewaySender::stopReplyTimer(bool answered) {
     PVAppDelegate::shared()->invalidateReSendMsgTimer();
     if (answered) {
         answerWait(m_commandWait);
@@ -189,48 +174,19 @@ void PVSHCommonMSg::stopReplyTimer(bool answered) {
     }
 }
 
-void PVSHCommonMSg::setRequestTimeOut(bool cancelled) {
+void GatewaySender::setRequestTimeOut(bool cancelled) {
     m_requestTimeOut.store(cancelled && m_waitOpen);
     // A cancelled wait holds no control any more: the person may try again.
     if (cancelled) delete m_waitHold.data();
 }
 
-std::optional<QVariantMap> PVSHCommonMSg::decodeMessage(const QByteArray& bytes) {
-    QJsonParseError error;
-    QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
-    // More after the first value (a NUL byte, a second answer on the same connection): the first
-    // value is the answer.
-    if (error.error == QJsonParseError::GarbageAtEnd)
-        document = QJsonDocument::fromJson(bytes.first(error.offset), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject()) return std::nullopt;
-    return document.object().toVariantMap();
-}
-
-void PVSHCommonMSg::postGatewayMessage(const QString& notificationName, const QVariantMap& message) {
-    const QString type = Foundation::textOf(message.value(QStringLiteral("MT")));
-    if (type != kShowOnlyType) NotificationCenter::defaultCenter()->post(notificationName, {}, message);
-    if (type == kNoticeType || type == kShowOnlyType) mqttAndLocalBack(message);
-}
-
-void PVSHCommonMSg::mqttAndLocalBack(const QVariantMap& message) {
-    Timer::after(kNoticeDelay, this, [this, message] { textNotification(message); });
-}
-
-void PVSHCommonMSg::textNotification(const QVariantMap& message) {
-    const QString text = Foundation::textOf(message.value(QStringLiteral("TT")));
-    if (text.isEmpty())
-        ProgressHUD::dismiss(this);
-    else
-        StatusMessage::show(text);
-}
-
 // --- the local connection ------------------------------------------------------------------------
 
-void PVSHCommonMSg::socketDidConnectToHost(TcpClient*, const QString&, quint16) {
+void GatewaySender::socketDidConnectToHost(TcpClient*, const QString&, quint16) {
     Log::write(QStringLiteral("Cool, I'm connected! That was easy."));
 }
 
-void PVSHCommonMSg::socketDidReadData(TcpClient* sock, const QByteArray& data, long tag) {
+void GatewaySender::socketDidReadData(TcpClient* sock, const QByteArray& data, long tag) {
     if (tag != kCommandTag || getRequestTimeOut()) {
         // Dropped: the page that cancelled its wait has said so already; the wait ends here, and
         // its connection with it.
@@ -254,7 +210,7 @@ void PVSHCommonMSg::socketDidReadData(TcpClient* sock, const QByteArray& data, l
     }
     const QVariantMap answer = m_answerReader.answer();
     closeConnection();
-    if (!answersCurrentHouse(m_commandHouse)) {
+    if (!GatewayHouse::answersCurrent(m_commandHouse)) {
         // The command was for the house before: its answer is no answer for the one now, and the
         // wait is given up as at a change of house. (Before the first command the house is not
         // known: what is read then is read as it always was.)
@@ -262,21 +218,18 @@ void PVSHCommonMSg::socketDidReadData(TcpClient* sock, const QByteArray& data, l
         stopReplyTimer(false);
         return;
     }
-    // Once per answer, its secrets masked, at most kLoggedAnswerLength characters of it.
-    QString logged = Log::describe(answer);
-    if (logged.size() > kLoggedAnswerLength) logged = logged.first(kLoggedAnswerLength) + QStringLiteral("…");
-    Log::write(QStringLiteral("gateway answer: %1").arg(logged));
+    // Once per answer, its secrets masked.
+    Log::write(QStringLiteral("gateway answer: %1").arg(GatewayCodec::logForm(answer)));
     stopReplyTimer();
-    QMetaObject::invokeMethod(
-        this, [this, answer] { postGatewayMessage(kLocal, answer); }, Qt::QueuedConnection);
+    Q_EMIT answered(answer);
 }
 
-void PVSHCommonMSg::closeConnection() {
+void GatewaySender::closeConnection() {
     if (m_asyncSocket) m_asyncSocket->disconnect();
     m_answerReader.clear();
 }
 
-void PVSHCommonMSg::socketDidDisconnect(TcpClient*, const TcpError& error) {
+void GatewaySender::socketDidDisconnect(TcpClient*, const TcpError& error) {
     // The pages learn of a failed send from the reply timer.
     Log::write(QStringLiteral("error:%1").arg(error ? error.text() : QStringLiteral("none")));
 }
