@@ -13,10 +13,9 @@
 // is passed as a GoodsModelPtr.
 //
 // fromDictionary() is the mapper: each field from the dictionary key in the table below, texts as
-// their "%@" text ("" when missing or null), the prices as fen (Money::fromFen), numbers from
-// numbers or numeric text and "selected"
-// from a number, a numeric text or true/false; a missing, empty or unreadable value leaves the
-// field at 0 or false.
+// their "%@" text ("" when missing or null), the prices as fen (Money::fromFen: whole fen, a
+// fraction cut), other numbers from numbers or numeric text and "selected" from a number, a
+// numeric text or true/false; a missing, empty or unreadable value leaves the field at 0 or false.
 class GoodsModel final {
 public:
     // The mapper's keys, by field.
