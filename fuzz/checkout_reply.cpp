@@ -22,13 +22,13 @@
 #include "mall/member/DeliveryAddress.h"
 #include "mall/order/CheckoutReplies.h"
 #include "mall/order/LSCurrentBuyViewController.h"
-#include "mall/order/OrderRowSupport.h"
 #include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/Money.h"
 #include "platform/foundation/Numbers.h"
 
 #include <QRegularExpression>
-#include <cmath>
+#include <algorithm>
 
 namespace {
 
@@ -64,27 +64,32 @@ bool isMoney(const QString& text) {
     return money.match(text).hasMatch();
 }
 
-constexpr double kExactFen = 1LL << 50;
+constexpr qint64 kRoomyFen = 1LL << 62;
 
-// The subtotals the page is opened with, in fen.
-const QList<double> kSubtotals{0, 1, 2000, 2999, 3000, 999.5, 1e15};
+// The subtotals the page is opened with.
+const QList<Money> kSubtotals{Money::fen(0),
+                              Money::fen(1),
+                              Money::fen(2000),
+                              Money::fen(2999),
+                              Money::fen(3000),
+                              Money::fen(999),
+                              Money::fen(1000000000000000)};
 
 // Every amount of a subtotal under `rule` with `coupon` applied.
-void checkAmounts(const QVariantMap& rule, double subtotal, const std::optional<CheckoutCoupon>& coupon) {
-    const qint64 fee = Checkout::feeFor(rule, subtotal);
-    FUZZ_CHECK(fee == 0 || fee == Numbers::saturatedInteger(rule.value(QStringLiteral("freight"))));
-    const double off = Checkout::couponAmount(coupon, rule, subtotal);
-    FUZZ_CHECK(off >= 0 && off <= subtotal);
-    FUZZ_CHECK(std::floor(off) == off || off == subtotal);
-    const double payable = Checkout::payableFor(rule, subtotal, coupon);
-    FUZZ_CHECK(std::isfinite(payable) && payable >= 0);
-    FUZZ_CHECK(payable == std::max(0.0, subtotal + double(fee) - off));
-    // (Where doubles hold every fen of the sum.)
-    if (fee >= 0 && fee < kExactFen && subtotal < kExactFen) FUZZ_CHECK(payable >= double(fee));
-    FUZZ_CHECK(isMoney(OrderRowSupport::money(subtotal + double(fee))));
-    FUZZ_CHECK(isMoney(OrderRowSupport::money(double(fee))));
-    FUZZ_CHECK(isMoney(QLatin1Char('-') + OrderRowSupport::money(off)));
-    FUZZ_CHECK(isMoney(OrderRowSupport::money(payable)));
+void checkAmounts(const QVariantMap& rule, Money subtotal, const std::optional<CheckoutCoupon>& coupon) {
+    const Money fee = Checkout::feeFor(rule, subtotal);
+    FUZZ_CHECK(fee.isZero() || fee == Money::fromFen(rule.value(QStringLiteral("freight"))));
+    const Money off = Checkout::couponAmount(coupon, rule, subtotal);
+    FUZZ_CHECK(off >= Money() && off <= subtotal);
+    const Money payable = Checkout::payableFor(rule, subtotal, coupon);
+    FUZZ_CHECK(payable >= Money());
+    FUZZ_CHECK(payable == std::max(Money(), subtotal + fee - off));
+    // (Where the sum stays well inside Money's limits: the subtotals here are below 2^50 fen.)
+    if (fee >= Money() && fee < Money::fen(kRoomyFen)) FUZZ_CHECK(payable >= fee);
+    FUZZ_CHECK(isMoney((subtotal + fee).text()));
+    FUZZ_CHECK(isMoney(fee.text()));
+    FUZZ_CHECK(isMoney(QLatin1Char('-') + off.text()));
+    FUZZ_CHECK(isMoney(payable.text()));
 }
 
 void checkAddresses(const QVariant& reply) {
@@ -109,12 +114,12 @@ void checkFee(const QVariant& reply) {
     // Without a coupon, and with a discount, which applies to the fee too (the coupons' own values
     // are the coupon reply's).
     const QList<std::optional<CheckoutCoupon>> coupons{std::nullopt, CheckoutCoupon(coupon(1, 1, 8.5, 0))};
-    QList<double> subtotals = kSubtotals;
-    const double threshold = double(Numbers::saturatedInteger(rule->value(QStringLiteral("freightAmount"))));
+    QList<Money> subtotals = kSubtotals;
+    const Money threshold = Money::fromFen(rule->value(QStringLiteral("freightAmount")));
     // Around the rule's threshold too, where a page can be opened with it (a subtotal is never below 0).
-    for (const double around : {threshold - 1, threshold})
-        if (around >= 0) subtotals << around;
-    for (const double subtotal : std::as_const(subtotals))
+    for (const Money around : {threshold - Money::fen(1), threshold})
+        if (around >= Money()) subtotals << around;
+    for (const Money subtotal : std::as_const(subtotals))
         for (const std::optional<CheckoutCoupon>& applied : coupons)
             checkAmounts(*rule, subtotal, applied);
 }
@@ -123,9 +128,9 @@ void checkCoupons(const QVariant& reply) {
     if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) return;
     const Checkout::Coupons coupons = Checkout::couponsIn(reply);
     const QVariantMap rule{{QStringLiteral("freight"), 500}, {QStringLiteral("freightAmount"), 3000}};
-    // Each coupon on goods below the rule's threshold (the fee charged) and on an odd half fen.
+    // Each coupon on goods below the rule's threshold (the fee charged) and on an odd fen.
     for (const CheckoutCoupon& offered : coupons.stamps)
-        for (const double subtotal : {2000.0, 999.5})
+        for (const Money subtotal : {Money::fen(2000), Money::fen(999)})
             checkAmounts(rule, subtotal, offered);
 
     // Loaded again after a submission: the first coupon was applied, the last refused.

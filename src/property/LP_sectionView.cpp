@@ -36,7 +36,7 @@ QLabel* label(QWidget* parent, const char* name, const QRect& frame) {
 }
 } // namespace
 
-LP_sectionView::LP_sectionView(const QString& title, float money, bool choose, qint32 type, int paymentStatus,
+LP_sectionView::LP_sectionView(const QString& title, Money money, bool choose, qint32 type, int paymentStatus,
                                int tag, QWidget* parent)
     : QWidget(parent)
     , m_tag(tag) {
@@ -50,7 +50,7 @@ LP_sectionView::LP_sectionView(const QString& title, float money, bool choose, q
         }
     }
     m_titleLable->setText(title);
-    m_moneyLable->setText(QString::asprintf("%.2f", double(money)) + QStringLiteral("元"));
+    m_moneyLable->setText(money.yuanText() + QStringLiteral("元"));
 }
 
 void LP_sectionView::loadUIWithType(qint32, bool choose, int paymentStatus) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/Money.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -18,10 +20,10 @@ public:
 };
 
 // The header of one section of a fee list, 50 points high: the title at the left, the amount as
-// "%.2f元" at the right and an arrow at the right edge; in the choice layout a choice button at the
-// left; on a paid section the corner tag "已缴". The sections that have details are the keys of
-// "LP_payDetailTest.plist" in Documents (read, never written): only their titles show the arrow's
-// picture and pass a tap on the row on to the delegate. The header's tag is the section's number.
+// yuan with two decimals and "元" ("12.50元") at the right and an arrow at the right edge; in the choice
+// layout a choice button at the left; on a paid section the corner tag "已缴". The sections that have details
+// are the keys of "LP_payDetailTest.plist" in Documents (read, never written): only their titles show the
+// arrow's picture and pass a tap on the row on to the delegate. The header's tag is the section's number.
 //
 // Object names for tests: "titleLable", "moneyLable", "jianTouIm", "chooseBtn", "rowButton",
 // "paidTag".
@@ -31,7 +33,7 @@ public:
     static constexpr int kHeight = 50;
     static inline const QString kDetailsFile = QStringLiteral("LP_payDetailTest.plist");
 
-    LP_sectionView(const QString& title, float money, bool choose, qint32 type, int paymentStatus, int tag,
+    LP_sectionView(const QString& title, Money money, bool choose, qint32 type, int paymentStatus, int tag,
                    QWidget* parent = nullptr);
 
     int tag() const { return m_tag; }

@@ -13,15 +13,6 @@ const QRegularExpression kHandMadeAmount(
 // Not amounts: a button's tag carries its group and value as hundreds and units.
 const QRegularExpression kTagArithmetic(QStringLiteral(R"(\btag\b[^;]*/\s*100\b)"));
 
-// The files that still carry an amount as a double, to be moved to Money.
-const QStringList kNotYetMoney = {
-    QStringLiteral("newSubmitOrderViewController"),
-    QStringLiteral("LSCurrentBuyViewController"),
-    QStringLiteral("LSCurrentBuyViewControllerAmounts"),
-    QStringLiteral("OrderRowSupport"),
-    QStringLiteral("LP_sectionView"),
-};
-
 QStringList handMadeAmounts(const QStringList& lines) {
     QStringList found;
     for (const QString& line : lines)
@@ -35,10 +26,8 @@ class MoneyTextsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void noAmountIsWrittenByHand() {
-        QStringList leftOut = kNotYetMoney;
-        leftOut << QStringLiteral("Money");
-        const QStringList found = handMadeAmounts(
-            sourceLinesMatching(QStringLiteral(NESTWICK_SOURCE_DIR), kHandMadeAmount, leftOut));
+        const QStringList found = handMadeAmounts(sourceLinesMatching(
+            QStringLiteral(NESTWICK_SOURCE_DIR), kHandMadeAmount, {QStringLiteral("Money")}));
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
     }
 

@@ -69,6 +69,45 @@ private Q_SLOTS:
         QCOMPARE(Money::fen(fen), money);
     }
 
+    // A request field in yuan carries the amount as a plain number, with no zeros after it.
+    void yuanNumberText_data() {
+        QTest::addColumn<qint64>("fen");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("nothing") << qint64(0) << "0";
+        QTest::newRow("whole yuan") << qint64(2500) << "25";
+        QTest::newRow("ten yuan") << qint64(1000) << "10";
+        QTest::newRow("tenths") << qint64(2550) << "25.5";
+        QTest::newRow("fen") << qint64(2599) << "25.99";
+        QTest::newRow("one fen") << qint64(7) << "0.07";
+        QTest::newRow("negative") << qint64(-50) << "-0.5";
+        QTest::newRow("the limit") << kMax << "92233720368547758.07";
+    }
+    void yuanNumberText() {
+        QFETCH(qint64, fen);
+        QFETCH(QString, text);
+        QCOMPARE(Money::fen(fen).yuanNumberText(), text);
+    }
+
+    // A row's total as text is the price times the quantity at any size, where Money stops.
+    void timesText_data() {
+        QTest::addColumn<qint64>("fen");
+        QTest::addColumn<qint64>("count");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("a line") << qint64(1990) << qint64(3) << "￥59.70";
+        QTest::newRow("none") << qint64(1990) << qint64(0) << "￥0.00";
+        QTest::newRow("a refund") << qint64(-1205) << qint64(2) << "￥-24.10";
+        QTest::newRow("past the limit")
+            << qint64(100) << qint64(5'000'000'000'000'000'000) << "￥5000000000000000000.00";
+        QTest::newRow("both at the limit") << kMax << kMax << "￥850705917302346158473969077842325012.49";
+        QTest::newRow("the lowest, negated") << kMin << qint64(-1) << "￥92233720368547758.08";
+    }
+    void timesText() {
+        QFETCH(qint64, fen);
+        QFETCH(qint64, count);
+        QFETCH(QString, text);
+        QCOMPARE(Money::fen(fen).timesText(count), text);
+    }
+
     // The table's amounts summed in fen: exact where a sum in single or double precision is not.
     void sumsAreExact() {
         Money total;

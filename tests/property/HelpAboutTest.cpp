@@ -207,7 +207,7 @@ private Q_SLOTS:
             file.write(PropertyList::toXml(QVariantMap{{"物业费", QVariantList{}}}));
         }
         FeeList list;
-        LP_sectionView header(title, 12.5f, false, type, 0, 3);
+        LP_sectionView header(title, Money::fromYuan(12.5), false, type, 0, 3);
         header.setDelegate(&list);
         QCOMPARE(header.moneyLable()->text(), QStringLiteral("12.50元"));
         QCOMPARE(header.titleLable()->text(), title);
@@ -219,10 +219,10 @@ private Q_SLOTS:
 
     void paidChoiceHeader() {
         FeeList list;
-        LP_sectionView paid(QStringLiteral("水费"), 8, true, 0, 1, 2);
+        LP_sectionView paid(QStringLiteral("水费"), Money::fromYuan(8), true, 0, 1, 2);
         QVERIFY(paid.findChild<QWidget*>("paidTag"));
         QVERIFY(paid.chooseBtn()->isHidden());
-        LP_sectionView open(QStringLiteral("电费"), 8, true, 0, 0, 4);
+        LP_sectionView open(QStringLiteral("电费"), Money::fromYuan(8), true, 0, 0, 4);
         open.setDelegate(&list);
         QVERIFY(!open.findChild<QWidget*>("paidTag"));
         QCOMPARE(open.titleLable()->geometry().x(), 35);

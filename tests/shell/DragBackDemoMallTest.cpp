@@ -106,8 +106,8 @@ private Q_SLOTS:
         cart->setMerchID(QStringLiteral("m101"));
         int handedBack = 0;
         QStringList goods;
-        double total = -1;
-        cart->setBlock([&](const GoodsModelList& basket, double sum) {
+        Money total = Money::fen(-1);
+        cart->setBlock([&](const GoodsModelList& basket, Money sum) {
             ++handedBack;
             goods.clear();
             for (const GoodsModelPtr& line : basket)
@@ -122,7 +122,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_stack->nav->viewControllers().size(), 1);
         QCOMPARE(handedBack, 1);
         QCOMPARE(goods, (QStringList{"衬衫干洗", "羽绒服清洗", "窗帘清洗"}));
-        QCOMPARE(total, 7500.0); // fen: the chosen lines, 2 × ￥15 and ￥45
+        QCOMPARE(total, Money::fen(7500)); // the chosen lines, 2 × ￥15 and ￥45
     }
 
     // The invoice form shows "取消" for its way back, which asks whether to keep what was typed:

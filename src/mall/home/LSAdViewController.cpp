@@ -258,7 +258,7 @@ void LSAdViewController::openOrder(const QVariantMap& fields) {
     if (!navigation || !line) return;
     auto* page = new LSCurrentBuyViewController;
     page->setProducts({*line});
-    page->setOrderPrice(static_cast<double>(Values::integer(fields, "activitiesProductPrice")));
+    page->setOrderPrice(Money::fromFen(fields.value(QStringLiteral("activitiesProductPrice"))));
     page->setIsZxLimit(true);
     navigation->pushViewController(page, true);
 }

@@ -629,7 +629,7 @@ void LSJuHuaSuanCore::pushOrderLine(const QVariantMap& product, const QVariant& 
     ViewController* host = hostPage();
     if (!host || !host->navigationController()) return;
     auto* order = new LSCurrentBuyViewController;
-    order->setOrderPrice(Numbers::realValue(product.value(QStringLiteral("activitiesProductPrice"))));
+    order->setOrderPrice(Money::fromFen(product.value(QStringLiteral("activitiesProductPrice"))));
     order->setIsZxLimit(true);
     order->setProducts({PromotionProductLine::orderLine(product, activitiesId)});
     PagePush::onStackOf(host, order);

@@ -20,8 +20,8 @@ QList<GoodsCategoryPtr> GoodsCategory::listFromArray(const QVariantList& diction
     return list;
 }
 
-double GoodsCategory::totalPrice() const {
-    double total = 0;
+Money GoodsCategory::totalPrice() const {
+    Money total;
     for (const GoodsModelPtr& goods : goodsArray)
         if (goods->isSelected && goods->orderCount > 0) total += goods->goodsSalePrice * goods->orderCount;
     return total;

@@ -25,9 +25,9 @@ public:
     QString productsType;
     GoodsModelList goodsArray;
 
-    // The group's total in fen: goodsSalePrice × orderCount over the selected lines whose
-    // orderCount is above 0.
-    double totalPrice() const;
+    // The group's total: goodsSalePrice × orderCount over the selected lines whose orderCount is
+    // above 0.
+    Money totalPrice() const;
     // The selected lines, in order.
     GoodsModelList selectedGoods() const;
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/Money.h"
+
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -11,9 +13,9 @@
 // is passed as a GoodsModelPtr.
 //
 // fromDictionary() is the mapper: each field from the dictionary key in the table below, texts as
-// their "%@" text ("" when missing or null), numbers from numbers or numeric text and "selected"
-// from a number, a numeric text or true/false; a missing, empty or unreadable value leaves the
-// field at 0 or false.
+// their "%@" text ("" when missing or null), the prices as fen (Money::fromFen: whole fen, a
+// fraction cut), other numbers from numbers or numeric text and "selected" from a number, a
+// numeric text or true/false; a missing, empty or unreadable value leaves the field at 0 or false.
 class GoodsModel final {
 public:
     // The mapper's keys, by field.
@@ -40,8 +42,8 @@ public:
     QString cartID;
     QString goodsIcon;
     QString goodsName;
-    double goodsOriginalPrice = 0; // fen
-    double goodsSalePrice = 0;     // fen, one unit; every total uses it
+    Money goodsOriginalPrice;
+    Money goodsSalePrice; // one unit; every total uses it
     qint32 goodsStock = 0;
     qint32 orderCount = 0;
     QString goodsDesc;

@@ -420,24 +420,20 @@ void LSCurrentBuyViewController::fillSummary(TableViewCell* row) {
     else if (m_selectCardRow == kNoCouponRow)
         cell->cardNameLable()->setText(kNotUsingCoupon);
     else
-        cell->cardNameLable()->setText(
-            QStringLiteral("优惠券已抵扣%1元").arg(getCardLessPrice() / 100, 0, 'f', 2));
-    cell->goodsMountLable()->setText(OrderRowSupport::money(m_orderPrice));
+        cell->cardNameLable()->setText(QStringLiteral("优惠券已抵扣%1元").arg(getCardLessPrice().yuanText()));
+    cell->goodsMountLable()->setText(m_orderPrice.text());
     cell->yuFeiTitleLabel()->setText(QStringLiteral("配送费"));
-    cell->yunFeiLable()->setText(m_feeKnown ? OrderRowSupport::money(double(calculateFreight(m_orderPrice)))
-                                            : kUnknownAmount);
+    cell->yunFeiLable()->setText(m_feeKnown ? calculateFreight(m_orderPrice).text() : kUnknownAmount);
 }
 
 void LSCurrentBuyViewController::fillTotals(TableViewCell* row) {
     auto* cell = static_cast<lastMessCell*>(row);
-    cell->goodsMountLable()->setText(
-        m_feeKnown ? OrderRowSupport::money(m_orderPrice + double(calculateFreight(m_orderPrice)))
-                   : kUnknownAmount);
-    const double coupon = getCardLessPrice();
-    cell->cardMoneyLable()->setText(coupon > 0 ? QLatin1Char('-') + OrderRowSupport::money(coupon)
-                                               : OrderRowSupport::money(0));
-    const double payable = getShiFuPrice();
-    cell->shiFuMoneyLable()->setText(m_feeKnown ? OrderRowSupport::money(payable) : kUnknownAmount);
+    cell->goodsMountLable()->setText(m_feeKnown ? (m_orderPrice + calculateFreight(m_orderPrice)).text()
+                                                : kUnknownAmount);
+    const Money coupon = getCardLessPrice();
+    cell->cardMoneyLable()->setText(coupon > Money() ? QLatin1Char('-') + coupon.text() : Money().text());
+    const Money payable = getShiFuPrice();
+    cell->shiFuMoneyLable()->setText(m_feeKnown ? payable.text() : kUnknownAmount);
 }
 
 void LSCurrentBuyViewController::remarkEdited(const QString& text) {

@@ -3,6 +3,7 @@
 #include "SingleSubmission.h"
 #include "mall/member/CheckoutCoupon.h"
 #include "net/VillageReads.h"
+#include "platform/foundation/Money.h"
 #include "platform/ui/controls/ActGate.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDataSource.h"
@@ -85,9 +86,9 @@ public:
     // The goods lines (checkout line dictionaries), in order.
     QVariantList products() const { return m_products; }
     void setProducts(const QVariantList& products) { m_products = products; }
-    // The goods subtotal in fen, as the opener computed it.
-    double orderPrice() const { return m_orderPrice; }
-    void setOrderPrice(double orderPrice) { m_orderPrice = orderPrice; }
+    // The goods subtotal, as the opener computed it.
+    Money orderPrice() const { return m_orderPrice; }
+    void setOrderPrice(Money orderPrice) { m_orderPrice = orderPrice; }
     // The lines are selected cart lines: the server takes them from the cart itself.
     bool isFromShopCar() const { return m_isFromShopCar; }
     void setIsFromShopCar(bool isFromShopCar) { m_isFromShopCar = isFromShopCar; }
@@ -129,24 +130,24 @@ public:
     // kNoCouponRow when it is no longer offered.
     static int rowAfterSubmission(QList<CheckoutCoupon>* stamps, const QVariant& before,
                                   const QVariant& refused);
-    // The amounts in fen under a fee rule (empty: none): the fee for a subtotal, the amount of a
-    // coupon (or none) and the payable amount of a subtotal.
-    static qint64 feeFor(const QVariantMap& rule, double subtotal);
-    static double couponAmount(const std::optional<CheckoutCoupon>& coupon, const QVariantMap& rule,
-                               double subtotal);
-    static double payableFor(const QVariantMap& rule, double subtotal,
-                             const std::optional<CheckoutCoupon>& coupon);
+    // The amounts under a fee rule (empty: none): the fee for a subtotal, the amount of a coupon
+    // (or none) and the payable amount of a subtotal.
+    static Money feeFor(const QVariantMap& rule, Money subtotal);
+    static Money couponAmount(const std::optional<CheckoutCoupon>& coupon, const QVariantMap& rule,
+                              Money subtotal);
+    static Money payableFor(const QVariantMap& rule, Money subtotal,
+                            const std::optional<CheckoutCoupon>& coupon);
     // The units of goods lines ("productQuantity"), held at qint64's limits: what an order made from
     // the cart takes out of it.
     static qint64 orderedUnits(const QVariantList& lines);
 
-    // The amounts, in fen: the delivery fee for a subtotal, the applied coupon's amount and the
-    // payable amount (which is also written into the bottom bar).
-    qint64 calculateFreight(double subtotal) const;
-    double getCardLessPrice() const;
-    double getShiFuPrice();
-    // What the coupon request sends as "totalPrice": subtotal and fee in yuan.
-    double couponTotalPrice() const;
+    // The amounts: the delivery fee for a subtotal, the applied coupon's amount and the payable
+    // amount (which is also written into the bottom bar).
+    Money calculateFreight(Money subtotal) const;
+    Money getCardLessPrice() const;
+    Money getShiFuPrice();
+    // What the coupon request sends as "totalPrice": subtotal and fee in yuan, a plain number.
+    QString couponTotalPrice() const;
     // Merges product or promotion records into the lines (matched by product id and SKU code).
     void refreshDatas(const QVariant& records);
     void exchangeProductData(const QVariantMap& record, bool activity);
@@ -215,7 +216,7 @@ private:
     std::optional<CheckoutCoupon> appliedCoupon() const;
 
     QVariantList m_products;
-    double m_orderPrice = 0;
+    Money m_orderPrice;
     bool m_isFromShopCar = false;
     bool m_isZxLimit = false;
     QVariantMap m_addressMessDic;

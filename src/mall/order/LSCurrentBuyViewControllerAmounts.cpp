@@ -1,4 +1,4 @@
-// The order confirmation's amounts (all in fen, held in doubles) and its line refresh.
+// The order confirmation's amounts (Money) and its line refresh.
 
 #include "LSCurrentBuyViewController.h"
 
@@ -15,57 +15,57 @@
 #include <cmath>
 
 namespace {
-// An amount to whole fen by its decimal digits: an exact half goes toward zero (99.5 -> 99),
-// anything else to the nearest, ties to even (99.95 -> 100, 1234.49 -> 1234).
-double wholeFen(double raw) {
-    if (std::isnan(raw)) return 0;
-    if (std::isinf(raw)) return raw;
+// A coupon's raw amount in fen to whole fen by its decimal digits: an exact half goes toward zero
+// (99.5 -> 99), anything else to the nearest, ties to even (99.95 -> 100, 1234.49 -> 1234);
+// stopped at the limits of Money.
+Money wholeFen(double raw) {
+    if (std::isnan(raw)) return Money();
     const Decimal decimal = Decimal::fromDouble(raw);
     const QString text = decimal.plainText();
     const qsizetype last = text.lastIndexOf(QLatin1Char('.'));
     QString fraction = last < 0 ? text : text.mid(last + 1);
     while (fraction.size() > 1 && fraction.startsWith(QLatin1Char('0')))
         fraction.remove(0, 1);
-    if (fraction == QLatin1String("5")) return text.left(text.indexOf(QLatin1Char('.'))).toDouble();
-    return decimal.rounded().toDouble();
+    if (fraction == QLatin1String("5")) return Money::fen(Numbers::clampToInt64(std::trunc(raw)));
+    return Money::fen(Numbers::clampToInt64(decimal.rounded().toDouble()));
 }
 
 const QString kSkuCode = QStringLiteral("skuCode");
 const QString kSpecificationsCode = QStringLiteral("productSpecificationsCode");
 } // namespace
 
-qint64 LSCurrentBuyViewController::feeFor(const QVariantMap& rule, double subtotal) {
-    if (rule.isEmpty()) return 0;
-    const qint64 freight = Numbers::saturatedInteger(rule.value(QStringLiteral("freight")));
-    const qint64 threshold = Numbers::saturatedInteger(rule.value(QStringLiteral("freightAmount")));
+Money LSCurrentBuyViewController::feeFor(const QVariantMap& rule, Money subtotal) {
+    if (rule.isEmpty()) return Money();
+    const Money freight = Money::fromFen(rule.value(QStringLiteral("freight")));
+    const Money threshold = Money::fromFen(rule.value(QStringLiteral("freightAmount")));
     // A village without a threshold charges no fee at all.
-    if (freight == 0 || threshold == 0) return 0;
-    return double(threshold) > subtotal ? freight : 0;
+    if (freight.isZero() || threshold.isZero()) return Money();
+    return threshold > subtotal ? freight : Money();
 }
 
-double LSCurrentBuyViewController::couponAmount(const std::optional<CheckoutCoupon>& coupon,
-                                                const QVariantMap& rule, double subtotal) {
-    if (!coupon) return 0;
+Money LSCurrentBuyViewController::couponAmount(const std::optional<CheckoutCoupon>& coupon,
+                                               const QVariantMap& rule, Money subtotal) {
+    if (!coupon) return Money();
     const QVariantMap record = coupon->record();
-    double raw = 0;
+    Money amount;
     if (coupon->typeId() == CheckoutCoupon::Discount) {
         // The discount applies to the goods and the fee together, in exactly this order.
         const double discount = Numbers::realValue(record.value(QStringLiteral("discount")));
-        const double freight = double(feeFor(rule, subtotal));
-        raw = ((10 - discount) * (subtotal + freight)) / 10;
+        const Money base = subtotal + feeFor(rule, subtotal);
+        amount = wholeFen(((10 - discount) * double(base.inFen())) / 10);
     } else {
-        raw = Numbers::realValue(record.value(QStringLiteral("lessPrice"))) * 100;
+        amount = Money::fromYuan(record.value(QStringLiteral("lessPrice")));
     }
     // Never more than the goods (the fee is never covered), and a coupon never adds to the price
     // (a "discount" above 10 or a negative value counts as nothing).
-    const double amount = std::min(wholeFen(raw), subtotal);
-    return amount > 0 ? amount : 0;
+    amount = std::min(amount, subtotal);
+    return amount > Money() ? amount : Money();
 }
 
-double LSCurrentBuyViewController::payableFor(const QVariantMap& rule, double subtotal,
-                                              const std::optional<CheckoutCoupon>& coupon) {
-    const double payable = subtotal + double(feeFor(rule, subtotal)) - couponAmount(coupon, rule, subtotal);
-    return payable > 0 ? payable : 0;
+Money LSCurrentBuyViewController::payableFor(const QVariantMap& rule, Money subtotal,
+                                             const std::optional<CheckoutCoupon>& coupon) {
+    const Money payable = subtotal + feeFor(rule, subtotal) - couponAmount(coupon, rule, subtotal);
+    return payable > Money() ? payable : Money();
 }
 
 qint64 LSCurrentBuyViewController::orderedUnits(const QVariantList& lines) {
@@ -76,7 +76,7 @@ qint64 LSCurrentBuyViewController::orderedUnits(const QVariantList& lines) {
     return units;
 }
 
-qint64 LSCurrentBuyViewController::calculateFreight(double subtotal) const {
+Money LSCurrentBuyViewController::calculateFreight(Money subtotal) const {
     return feeFor(m_freightDic, subtotal);
 }
 
@@ -86,20 +86,19 @@ std::optional<CheckoutCoupon> LSCurrentBuyViewController::appliedCoupon() const 
     return m_stampsList.at(m_selectCardRow);
 }
 
-double LSCurrentBuyViewController::getCardLessPrice() const {
+Money LSCurrentBuyViewController::getCardLessPrice() const {
     return couponAmount(appliedCoupon(), m_freightDic, m_orderPrice);
 }
 
-double LSCurrentBuyViewController::getShiFuPrice() {
-    const double payable = payableFor(m_freightDic, m_orderPrice, appliedCoupon());
+Money LSCurrentBuyViewController::getShiFuPrice() {
+    const Money payable = payableFor(m_freightDic, m_orderPrice, appliedCoupon());
     if (m_shiFuLable)
-        m_shiFuLable->setText(m_feeKnown ? QString::number(payable / 100, 'f', 2) + QStringLiteral("元")
-                                         : kUnknownAmount);
+        m_shiFuLable->setText(m_feeKnown ? payable.yuanText() + QStringLiteral("元") : kUnknownAmount);
     return payable;
 }
 
-double LSCurrentBuyViewController::couponTotalPrice() const {
-    return (m_orderPrice + double(calculateFreight(m_orderPrice))) / 100;
+QString LSCurrentBuyViewController::couponTotalPrice() const {
+    return (m_orderPrice + calculateFreight(m_orderPrice)).yuanNumberText();
 }
 
 void LSCurrentBuyViewController::refreshDatas(const QVariant& records) {

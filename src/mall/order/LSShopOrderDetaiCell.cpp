@@ -1,6 +1,7 @@
 #include "LSShopOrderDetaiCell.h"
 
 #include "OrderRowSupport.h"
+#include "platform/foundation/Money.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/views/Screen.h"
 
@@ -36,9 +37,9 @@ void LSShopOrderDetaiCell::showWithDic(const QVariantMap& line) {
     m_productNameLabel->setText(Values::textOrEmpty(line, "productName"));
     m_qualityName->setText(Values::textOrEmpty(line, "skuCodeName"));
     const qint64 quantity = line.value(QStringLiteral("quantity")).toLongLong();
-    const qint64 amount = line.value(QStringLiteral("amount")).toLongLong();
+    const Money amount = Money::fromFen(line.value(QStringLiteral("amount")));
     m_countLabel->setText(QStringLiteral("共%1件").arg(quantity));
-    m_valueLabel->setText(money(double(quantity) * double(amount)));
+    m_valueLabel->setText(amount.timesText(quantity));
     loadPicture(m_productImageView, directImageUrl(Values::textOrEmpty(line, "productImg")),
                 kListPlaceholder);
 }

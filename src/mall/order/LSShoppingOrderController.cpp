@@ -581,7 +581,7 @@ void LSShoppingOrderController::buyMore() {
     auto* checkout = new LSCurrentBuyViewController;
     checkout->setProducts(buyAgainRecords(lines));
     checkout->setIsZxLimit(true);
-    checkout->setOrderPrice(double(linesTotal(lines).inFen()));
+    checkout->setOrderPrice(linesTotal(lines));
     pushPage(checkout);
 }
 

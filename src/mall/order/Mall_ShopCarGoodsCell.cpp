@@ -85,7 +85,7 @@ void Mall_ShopCarGoodsCell::setGoods(const GoodsModelPtr& goods) {
     setSelectedLook(m_selectedBtn, m_goods->isSelected);
     m_goodsNameLable->setText(m_goods->goodsName);
     m_buyCountLable->setText(QString::number(m_goods->orderCount));
-    m_goodsPriceLable->setText(OrderRowSupport::money(m_goods->goodsSalePrice));
+    m_goodsPriceLable->setText(m_goods->goodsSalePrice.text());
     m_goodsUnitLable->setHidden(m_goods->isEBusiness());
     if (!m_goods->isEBusiness())
         m_goodsUnitLable->setText(QStringLiteral("单位：%1").arg(m_goods->goodsUnit));

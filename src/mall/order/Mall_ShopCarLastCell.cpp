@@ -29,12 +29,12 @@ Mall_ShopCarLastCell::Mall_ShopCarLastCell(QWidget* parent)
     connect(m_payOrDeleBtn, &QPushButton::clicked, this, &Mall_ShopCarLastCell::payOrDeleteAction);
 }
 
-QString Mall_ShopCarLastCell::freightText(const std::optional<QVariantMap>& freightDic, double subtotal) {
+QString Mall_ShopCarLastCell::freightText(const std::optional<QVariantMap>& freightDic, Money subtotal) {
     if (!freightDic) return kFeeUnknown;
-    const qint64 freight = Numbers::saturatedInteger(freightDic->value(QStringLiteral("freight")));
-    const qint64 amount = Numbers::saturatedInteger(freightDic->value(QStringLiteral("freightAmount")));
-    if (freightDic->isEmpty() || freight == 0 || amount == 0 || subtotal >= double(amount)) return kNoFreight;
-    return QStringLiteral("配送费:") + Money::fen(freight).text();
+    const Money freight = Money::fromFen(freightDic->value(QStringLiteral("freight")));
+    const Money amount = Money::fromFen(freightDic->value(QStringLiteral("freightAmount")));
+    if (freightDic->isEmpty() || freight.isZero() || amount.isZero() || subtotal >= amount) return kNoFreight;
+    return QStringLiteral("配送费:") + freight.text();
 }
 
 void Mall_ShopCarLastCell::setGoodsCategory(const GoodsCategoryPtr& group) {
@@ -48,8 +48,8 @@ void Mall_ShopCarLastCell::setIsDeleteState(bool isDeleteState) {
 }
 
 void Mall_ShopCarLastCell::showGroup() {
-    const double subtotal = m_group ? m_group->totalPrice() : 0;
-    m_amountLable->setText(OrderRowSupport::money(subtotal));
+    const Money subtotal = m_group ? m_group->totalPrice() : Money();
+    m_amountLable->setText(subtotal.text());
     const bool mall = m_group && m_group->productsType == GoodsModel::kEBusinessType;
     m_freightLabel->setVisible(mall);
     if (mall) m_freightLabel->setText(freightText(m_freightDic, subtotal));

@@ -32,7 +32,7 @@ public:
     // The fee line for a subtotal in fen: "配送费未知" while the rule is not known (not loaded, or
     // its call failed); "免配送费" for a rule without keys, with a zero "freight" or
     // "freightAmount", or from "freightAmount" on; else "配送费:￥%0.2f" of "freight".
-    static QString freightText(const std::optional<QVariantMap>& freightDic, double subtotal);
+    static QString freightText(const std::optional<QVariantMap>& freightDic, Money subtotal);
 
     // The fee rule, or nothing while it is not known.
     void setFreightDic(const std::optional<QVariantMap>& freightDic) { m_freightDic = freightDic; }

@@ -379,7 +379,7 @@ void Mall_ShopCarViewController::accountMoney(const QString& merchantId) {
                                     {QStringLiteral("merchantId"), merchantId},
                                     {QStringLiteral("productSpecificationsGroupName"), QString()},
                                     {QStringLiteral("productSpecificationsCode"), QString()},
-                                    {QStringLiteral("productPrice"), goods->goodsSalePrice},
+                                    {QStringLiteral("productPrice"), goods->goodsSalePrice.inFen()},
                                     {QStringLiteral("stock"), goods->goodsStock},
                                     {OrderFields::kProductId, goods->goodsID},
                                     {kCartId, goods->cartID},
@@ -420,7 +420,7 @@ void Mall_ShopCarViewController::back(QAbstractButton*) {
     if (!m_merchID.isEmpty()) {
         const GoodsCategoryPtr group = groupOf(m_merchID);
         const GoodsModelList goods = group ? group->goodsArray : GoodsModelList();
-        const double total = group ? group->totalPrice() : 0;
+        const Money total = group ? group->totalPrice() : Money();
         const Block block = m_block;
         if (navigation) navigation->popViewControllerAnimated(true);
         if (block) block(goods, total);
@@ -489,7 +489,7 @@ void Mall_ShopCarViewController::openServiceProduct(const GoodsCategory& group, 
     product->setProperty("pNameStr", goods->goodsName);
     product->setProperty("mNameStr", group.goodsCategoryName);
     product->setProperty("merchID", group.goodsCategoryId);
-    product->setProperty("totalPrice", group.totalPrice());
+    product->setProperty("totalPrice", QVariant::fromValue(group.totalPrice()));
     navigation->pushViewController(product, true);
 }
 

@@ -54,7 +54,7 @@ public:
     static constexpr int kGoodsRowHeight = 83;
     static constexpr int kLastRowHeight = 40;
 
-    using Block = std::function<void(const GoodsModelList& goods, double total)>;
+    using Block = std::function<void(const GoodsModelList& goods, Money total)>;
     using ReflushMallDataBlock = std::function<void(const QVariantList& summaries)>;
 
     explicit Mall_ShopCarViewController(QObject* parent = nullptr);
@@ -83,7 +83,7 @@ public:
     // is earlier than `mallTime`, or at the end.
     static QVariantList timeSequence(const QVariantList& groups, const QVariantMap& mallDic,
                                      const QString& mallTime);
-    static double getTotalPrice(const GoodsCategory& group) { return group.totalPrice(); }
+    static Money getTotalPrice(const GoodsCategory& group) { return group.totalPrice(); }
     void shopCartGoodsCellChange(const QVariantMap& change);
     // A header's toggle: flips its group between the normal and the delete mode.
     void changeOrRemove(QPushButton* button, const QString& merchantId);

@@ -451,7 +451,7 @@ void Mall_orderMessViewController::selectedGoods(int index) {
     goods->goodsID = Values::textOrEmpty(item, "productId");
     goods->goodsIcon = Values::textOrEmpty(item, "productImg");
     goods->goodsName = Values::textOrEmpty(item, "productName");
-    goods->goodsSalePrice = Numbers::realValue(item.value(QStringLiteral("amount")));
+    goods->goodsSalePrice = Money::fromFen(item.value(QStringLiteral("amount")));
     goods->goodsStock = 10000000;
     goods->orderCount = 0;
     goods->goodsUnit = Values::textOrEmpty(item, "unit");
@@ -466,7 +466,7 @@ void Mall_orderMessViewController::selectedGoods(int index) {
     product->setProperty("orderArray", QVariant::fromValue(GoodsModelList()));
     product->setProperty("merchID", Values::textOrEmpty(m_orderMessDic, "merchantId"));
     product->setProperty("fromStr", QStringLiteral("orderMess"));
-    product->setProperty("totalPrice", 0.0);
+    product->setProperty("totalPrice", QVariant::fromValue(Money()));
     product->setProperty("totalOrders", qint64(0));
     navigation->pushViewController(product, true);
 }

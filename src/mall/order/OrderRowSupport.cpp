@@ -48,10 +48,6 @@ void showButton(QPushButton* button, const QString& title, bool accentLook) {
     button->show();
 }
 
-QString money(double fen) {
-    return QStringLiteral("￥") + QString::asprintf("%.2f", fen / 100);
-}
-
 QUrl directImageUrl(const QString& path) {
     return QUrl(ServerAddress::imageServer() + path);
 }

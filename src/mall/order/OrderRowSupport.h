@@ -32,8 +32,6 @@ void outline(QPushButton* button);
 // Shows the button with its title (spaces kept) and look.
 void showButton(QPushButton* button, const QString& title, bool accentLook);
 
-// "￥%.2f" of an amount in fen.
-QString money(double fen);
 // The image server's address followed directly by the path.
 QUrl directImageUrl(const QString& path);
 // The image server's address joined with the path as a path component (one "/" between them).

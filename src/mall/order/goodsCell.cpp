@@ -27,19 +27,20 @@ goodsCell::goodsCell(QWidget* parent)
     m_goodsBuyCountLable->setGeometry(w - 95, 62, 80, 18);
 }
 
-void goodsCell::show(const QString& picture, const QString& name, const QString& detail, double price,
+void goodsCell::show(const QString& picture, const QString& name, const QString& detail, Money price,
                      qint64 count) {
     OrderRowSupport::loadPicture(m_goodsImageView, OrderRowSupport::directImageUrl(picture),
                                  OrderRowSupport::kListPlaceholder);
     m_goodsNameLable->setText(name);
     m_goodsGuiGeLable->setText(detail);
-    m_goodsPriceLable->setText(OrderRowSupport::money(price));
+    m_goodsPriceLable->setText(price.text());
     m_goodsBuyCountLable->setText(QStringLiteral("数量:%1").arg(count));
 }
 
 void goodsCell::setLine(const QVariantMap& line) {
     show(Values::textOrEmpty(line, "mobileUrl"), Values::textOrEmpty(line, "productName"),
-         Values::textOrEmpty(line, "productSpecificationsGroupName"), Values::decimal(line, "productPrice"),
+         Values::textOrEmpty(line, "productSpecificationsGroupName"),
+         Money::fromFen(line.value(QStringLiteral("productPrice"))),
          Values::intValue(line, "productQuantity"));
 }
 

@@ -32,7 +32,7 @@ public:
     QLabel* goodsPriceLable() const { return m_goodsPriceLable; }
 
 private:
-    void show(const QString& picture, const QString& name, const QString& detail, double price, qint64 count);
+    void show(const QString& picture, const QString& name, const QString& detail, Money price, qint64 count);
 
     QLabel* m_goodsImageView;
     QLabel* m_goodsNameLable;

@@ -72,7 +72,7 @@ void newSubmitOrderViewController::viewDidLoad() {
     setTitle(kTitle);
     m_addressMessDic.clear();
     m_allDressArr.clear();
-    m_shiFuLable->setText(QString::asprintf("%.2f元", m_orderPrice / 100));
+    m_shiFuLable->setText(m_orderPrice.yuanText() + QStringLiteral("元"));
     m_mTableView->setTableFooterView(new QWidget);
     m_mTableView->setSeparatorStyle(TableView::SeparatorStyle::None);
     m_mTableView->registerCellFactory(addressCell::kIdentifier, [] { return new addressCell; });
@@ -316,7 +316,7 @@ void newSubmitOrderViewController::sendOrder() {
             // The order may have been made although its wait was cancelled or its answer lost: the
             // service orders read again tell, and no failure is told before they have.
             const GoodsModelList lines = self->m_orderArray;
-            const double price = self->m_orderPrice;
+            const Money price = self->m_orderPrice;
             self->m_orders.inDoubt(
                 [body, lines, price](const QVariantMap& order) {
                     return isOrderOf(order, body, lines, price);
@@ -330,11 +330,11 @@ void newSubmitOrderViewController::sendOrder() {
 }
 
 bool newSubmitOrderViewController::isOrderOf(const QVariantMap& order, const QVariantMap& sent,
-                                             const GoodsModelList& lines, double price) {
+                                             const GoodsModelList& lines, Money price) {
     for (const QString& key :
          {QStringLiteral("merchantId"), IdentityFields::kMallVillage, QStringLiteral("extraMsg")})
         if (Values::textOrEmpty(order, key) != Values::textOrEmpty(sent, key)) return false;
-    if (Money::fromFen(order.value(QStringLiteral("payAmount"))) != Money::fromFen(price)) return false;
+    if (Money::fromFen(order.value(QStringLiteral("payAmount"))) != price) return false;
     QStringList ordered;
     for (const QVariant& item : Values::list(order, "items"))
         ordered << Values::textOrEmpty(item.toMap(), "productId") + u'x' +
@@ -399,7 +399,7 @@ int newSubmitOrderViewController::numberOfRowsInSection(TableView*, int section)
 
 TableViewCell* newSubmitOrderViewController::cellForRowAtIndexPath(TableView* tableView,
                                                                    const IndexPath& indexPath) {
-    const QString money = OrderRowSupport::money(m_orderPrice);
+    const QString money = m_orderPrice.text();
     if (indexPath.section == 0) {
         auto* cell = static_cast<addressCell*>(
             tableView->dequeueReusableCellWithIdentifier(addressCell::kIdentifier, indexPath));

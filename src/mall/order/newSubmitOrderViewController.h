@@ -78,8 +78,8 @@ public:
     QVariantMap storeDic() const { return m_storeDic; }
     void setStoreDic(const QVariantMap& storeDic) { m_storeDic = storeDic; }
     // The order total in fen, as the opener computed it.
-    double orderPrice() const { return m_orderPrice; }
-    void setOrderPrice(double orderPrice) { m_orderPrice = orderPrice; }
+    Money orderPrice() const { return m_orderPrice; }
+    void setOrderPrice(Money orderPrice) { m_orderPrice = orderPrice; }
 
     QVariantMap addressMessDic() const { return m_addressMessDic; }
     QVariantList allDressArr() const { return m_allDressArr; }
@@ -104,10 +104,10 @@ public:
     // The error a refused order is told with: the server's message, or kDataError without one.
     static QString refusalText(const QString& message);
     // Whether `order`, a record of the service order list, is the order of `sent` (the order
-    // call's fields) with `lines` for `price` fen: its merchant, village, remark, amount and lines
+    // call's fields) with `lines` for `price`: its merchant, village, remark, amount and lines
     // (each product's count).
     static bool isOrderOf(const QVariantMap& order, const QVariantMap& sent, const GoodsModelList& lines,
-                          double price);
+                          Money price);
 
     void getAddressList();
     // "提交订单": the merchant's hours, the checks, then the order.
@@ -149,7 +149,7 @@ private:
 
     GoodsModelList m_orderArray;
     QVariantMap m_storeDic;
-    double m_orderPrice = 0;
+    Money m_orderPrice;
     QVariantMap m_addressMessDic;
     QVariantList m_allDressArr;
     QString m_remark;

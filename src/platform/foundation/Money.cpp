@@ -16,6 +16,18 @@ qint64 shifted(qint64 whole, int digit, bool negative) {
     if (qAddOverflow(result, qint64(negative ? -digit : digit), &result)) return negative ? kMin : kMax;
     return result;
 }
+
+// Yuan with two decimals of a number of fen given as its sign and magnitude.
+QString yuanDigits(bool negative, unsigned __int128 magnitude) {
+    QString whole;
+    unsigned __int128 yuan = magnitude / 100;
+    do {
+        whole.prepend(QLatin1Char(char('0' + int(yuan % 10))));
+        yuan /= 10;
+    } while (yuan != 0);
+    return (negative ? QStringLiteral("-") : QString()) + whole + QLatin1Char('.') +
+           QStringLiteral("%1").arg(int(magnitude % 100), 2, 10, QLatin1Char('0'));
+}
 } // namespace
 
 Money Money::fromFen(const QVariant& value) {
@@ -44,9 +56,23 @@ Money Money::fromYuan(const QVariant& value) {
 QString Money::yuanText() const {
     // In whole numbers: qint64's smallest value has no positive counterpart, so its digits are
     // taken from the unsigned magnitude.
-    const quint64 magnitude = m_fen < 0 ? quint64(0) - quint64(m_fen) : quint64(m_fen);
-    return (m_fen < 0 ? QStringLiteral("-") : QString()) + QString::number(magnitude / 100) +
-           QLatin1Char('.') + QStringLiteral("%1").arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+    return yuanDigits(m_fen < 0, m_fen < 0 ? quint64(0) - quint64(m_fen) : quint64(m_fen));
+}
+
+QString Money::timesText(qint64 count) const {
+    // Two 64-bit factors fit in 128 bits.
+    const __int128 product = __int128(m_fen) * count;
+    const unsigned __int128 magnitude =
+        product < 0 ? (unsigned __int128)0 - (unsigned __int128)product : (unsigned __int128)product;
+    return QStringLiteral("￥") + yuanDigits(product < 0, magnitude);
+}
+
+QString Money::yuanNumberText() const {
+    QString text = yuanText();
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+    return text;
 }
 
 QString Money::text() const {

@@ -34,11 +34,17 @@ public:
     QString yuanText() const;
     // The amount as the pages show it: "￥" and the yuan text ("￥19.90", "￥-0.50").
     QString text() const;
+    // Yuan as a plain number, for a request field sent in yuan: no trailing zeros in the fraction
+    // and no point for whole yuan ("25", "25.5", "0.07", "-0.5").
+    QString yuanNumberText() const;
 
     Money operator+(Money other) const;
     Money operator-(Money other) const;
     // The amount `count` times (a line's price times its quantity).
     Money operator*(qint64 count) const;
+    // The text() of the amount `count` times, exact past qint64's limits, where the product itself
+    // would stop: a row's total of a quantity in the billions of billions is still the product.
+    QString timesText(qint64 count) const;
     Money& operator+=(Money other) { return *this = *this + other; }
     Money& operator-=(Money other) { return *this = *this - other; }
 
@@ -48,3 +54,5 @@ public:
 private:
     qint64 m_fen = 0;
 };
+
+Q_DECLARE_METATYPE(Money)

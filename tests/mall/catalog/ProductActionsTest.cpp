@@ -327,7 +327,7 @@ private Q_SLOTS:
             QTRY_VERIFY(qobject_cast<LSCurrentBuyViewController*>(m_stack->top()));
             auto* checkout = qobject_cast<LSCurrentBuyViewController*>(m_stack->top());
             QCOMPARE(checkout->products(), QVariantList{line});
-            QCOMPARE(checkout->orderPrice(), price);
+            QCOMPARE(checkout->orderPrice(), Money::fromFen(price));
             QVERIFY(checkout->isZxLimit());
             return;
         }

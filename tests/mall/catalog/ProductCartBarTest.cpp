@@ -175,6 +175,16 @@ private Q_SLOTS:
         QCOMPARE(storedCount(), count);
     }
 
+    // The total counts every fen of prices past those a double holds exactly (2^53 fen).
+    void largeTotal() {
+        QVariantMap large = productCartLine("p9", 1, 0, "c9");
+        large.insert("productPrice", qint64(9'007'199'254'740'993));
+        m_cart = {large, productCartLine("p8", 1, 1, "c8")};
+        LSSecondViewController* page = openLoaded();
+        QCOMPARE(page->allPrice(), qint64(9'007'199'254'740'994));
+        QCOMPARE(page->allPriceLbl()->text(), QStringLiteral("￥90071992547409.94"));
+    }
+
     // Each row counts every mirror line of its product (the last line's id wins); the total counts
     // every line, also those of products not listed.
     void rowsAndBar() {

@@ -68,7 +68,7 @@ private Q_SLOTS:
         QCOMPARE(line.value("activitiesId"), QVariant("wbd1011"));
         QCOMPARE(line.value("productQuantity"), QVariant(1));
         QCOMPARE(line.value("productPrice").toLongLong(), 2590LL);
-        QCOMPARE(checkout->orderPrice(), 2590.0);
+        QCOMPARE(checkout->orderPrice(), Money::fen(2590));
     }
 
     // A quick double tap on "加入购物车" adds one piece, the second tap coming once the add's reply

@@ -114,7 +114,7 @@ class ServiceBasketDemoMallTest final : public QObject {
             lines << goods->goodsName + "×" + QString::number(goods->orderCount);
         lines.sort();
         QCOMPARE(lines, demo.serverBasket(merchantId));
-        QCOMPARE(QString::asprintf("￥%.2f", checkout->orderPrice() / 100), amount);
+        QCOMPARE(checkout->orderPrice().text(), amount);
         QCOMPARE(demo.payAmount(), amount);
     }
 

@@ -115,7 +115,7 @@ private Q_SLOTS:
         }
         const auto [count, total] = CS_containerViewController::selectedTotals(lines);
         QCOMPARE(count, qint64(10'000));
-        QCOMPARE(total, 16'777'217.0 + 1'999.0 * 9'999);
+        QCOMPARE(total, Money::fen(16'777'217 + 1'999 * 9'999));
     }
 
     void rowShowsItsGoods() {
@@ -344,7 +344,7 @@ private Q_SLOTS:
         auto* checkout = qobject_cast<newSubmitOrderViewController*>(m.stack->top());
         QCOMPARE(checkout->orderArray().size(), 1);
         QCOMPARE(checkout->orderArray().first()->orderCount, basket.count(101));
-        QCOMPARE(checkout->orderPrice(), 1500.0 * basket.count(101));
+        QCOMPARE(checkout->orderPrice(), Money::fen(1500) * basket.count(101));
     }
 
     // Closed for refitting: plus, buying and the custom request are refused, minus still works.
@@ -444,7 +444,7 @@ private Q_SLOTS:
         for (const GoodsModelPtr& goods : checkout->orderArray())
             lines << QStringLiteral("%1×%2").arg(goods->goodsID).arg(goods->orderCount);
         QCOMPARE(lines, (QStringList{"101×3", "102×1", "130×1"}));
-        QCOMPARE(checkout->orderPrice(), 5 * 1500.0);
+        QCOMPARE(checkout->orderPrice(), Money::fen(5 * 1500));
         QCOMPARE(checkout->storeDic(), (QVariantMap{{"storeId", "m1"}, {"storeName", "洁衣坊洗衣"}}));
     }
 
@@ -503,13 +503,13 @@ private Q_SLOTS:
         QCOMPARE(product->merchID(), QStringLiteral("m1"));
         QCOMPARE(product->goods()->goodsID, QStringLiteral("102"));
         QCOMPARE(product->totalOrders(), 3);
-        QCOMPARE(product->totalPrice(), 4500.0);
+        QCOMPARE(product->totalPrice(), Money::fen(4500));
         QCOMPARE(product->storeStatus(), QStringLiteral("OPEN"));
         // The chosen lines and, last, the product page's own line of the product.
         QCOMPARE(product->orderArray().size(), 3);
         QCOMPARE(product->orderArray().last(), product->goods());
         QCOMPARE(product->orderArray().first()->goodsIcon, QStringLiteral("/mall/list.png"));
-        product->returnTotalOrdersAndTotalPrice()(7, 10500);
+        product->returnTotalOrdersAndTotalPrice()(7, Money::fen(10500));
         QCOMPARE(m.badge(), QStringLiteral("7"));
         QCOMPARE(m.total(), QStringLiteral("￥105.00"));
     }

@@ -48,11 +48,11 @@ QVariantMap detail(const QVariantMap& changes = {}) {
     return data;
 }
 
-GoodsModelPtr goodsLine(const QString& id, int count, bool selected, double price = 4500) {
+GoodsModelPtr goodsLine(const QString& id, int count, bool selected, qint64 price = 4500) {
     auto goods = std::make_shared<GoodsModel>();
     goods->goodsID = id;
     goods->goodsName = QStringLiteral("服务");
-    goods->goodsSalePrice = price;
+    goods->goodsSalePrice = Money::fen(price);
     goods->orderCount = count;
     goods->goodsStock = 10;
     goods->isSelected = selected;
@@ -62,7 +62,7 @@ GoodsModelPtr goodsLine(const QString& id, int count, bool selected, double pric
 // The cart line of a goods line, as the merchant's cart on the server lists it.
 QVariantMap lineOf(const GoodsModelPtr& goods) {
     return cartLine(goods->goodsID.toInt(), goods->orderCount, goods->isSelected ? 1 : 0,
-                    int(goods->goodsSalePrice));
+                    int(goods->goodsSalePrice.inFen()));
 }
 
 // The product page of 102 on a stack, against a scripted mall and image server; the merchant's
@@ -72,7 +72,7 @@ struct Product {
     SimFixture images{EndpointTable::Server::Image};
     ServedBasket basket;
     CS_productDetViewController* page = nullptr;
-    QList<std::pair<qint64, double>> returned;
+    QList<std::pair<qint64, Money>> returned;
 
     Product() {
         basket.newLinePrice = 4500;
@@ -90,7 +90,7 @@ struct Product {
     // Opens the page for `goods` with the basket's lines and figures (the server's cart holds the
     // lines with a count, unless `serve` is off); waits for the details and the cart's lines.
     void open(GoodsModelPtr goods = goodsLine("102", 0, false), GoodsModelList lines = {}, qint64 orders = 0,
-              double price = 0, const QString& status = "OPEN", const QString& from = QString(),
+              qint64 price = 0, const QString& status = "OPEN", const QString& from = QString(),
               bool wait = true, bool serve = true) {
         if (serve) {
             basket.lines.clear();
@@ -106,10 +106,10 @@ struct Product {
         page->setGoods(goods);
         page->setOrderArray(lines);
         page->setTotalOrders(orders);
-        page->setTotalPrice(price);
+        page->setTotalPrice(Money::fen(price));
         page->setStoreStatus(status);
         page->setFromStr(from);
-        page->setReturnTotalOrdersAndTotalPrice([this](qint64 count, double total) {
+        page->setReturnTotalOrdersAndTotalPrice([this](qint64 count, Money total) {
             returned.append({count, total});
         });
         m.stack->push(page);
@@ -338,7 +338,7 @@ private Q_SLOTS:
         QCOMPARE(p.page->custBtn()->isHidden(), shown.isEmpty());
         QCOMPARE(p.page->addBtn()->property("imageName").toString(), plus ? "add" : "jia_sj");
         QCOMPARE(p.page->totalOrders(), orders);
-        QCOMPARE(p.page->totalPrice(), price);
+        QCOMPARE(p.page->totalPrice(), Money::fromFen(price));
         QCOMPARE(p.page->orderArray().contains(goods), listed);
         QCOMPARE(p.page->shopCartView()->orderArray(), p.page->orderArray());
         QCOMPARE(p.badge(), orders > 0 ? QString::number(orders) : QString());
@@ -386,7 +386,7 @@ private Q_SLOTS:
         QCOMPARE(goods->orderCount, count);
         QCOMPARE(p.m.requests(kAdd), 1);
         QCOMPARE(p.page->totalOrders(), qint64(count));
-        QCOMPARE(p.page->totalPrice(), 4500.0 * count);
+        QCOMPARE(p.page->totalPrice(), Money::fen(4500) * count);
         QCOMPARE(p.page->buyNumLable()->text(), QString::number(count));
     }
 
@@ -530,7 +530,7 @@ private Q_SLOTS:
         QCOMPARE(p.page->orderArray().size(), 2);
         QCOMPARE(p.page->orderArray().first(), goods);
         QCOMPARE(p.page->totalOrders(), qint64(6));
-        QCOMPARE(p.page->totalPrice(), 20000.0);
+        QCOMPARE(p.page->totalPrice(), Money::fen(20000));
         QCOMPARE(p.page->buyNumLable()->text(), QStringLiteral("4"));
         QCOMPARE(p.badge(), QStringLiteral("6"));
         QCOMPARE(p.total(), QStringLiteral("￥200.00"));
@@ -541,7 +541,7 @@ private Q_SLOTS:
         for (const GoodsModelPtr& line : order->orderArray())
             lines << QStringLiteral("%1×%2").arg(line->goodsID).arg(line->orderCount);
         QCOMPARE(lines, (QStringList{"102×4", "105×2"}));
-        QCOMPARE(order->orderPrice(), 20000.0);
+        QCOMPARE(order->orderPrice(), Money::fen(20000));
 
         // An emptied cart: count 0, no minus, the empty basket.
         p.basket.lines.clear();
@@ -564,7 +564,7 @@ private Q_SLOTS:
         auto* order = qobject_cast<newSubmitOrderViewController*>(p.m.stack->top());
         QCOMPARE(order->orderArray(), (GoodsModelList{goods}));
         QCOMPARE(order->storeDic(), (QVariantMap{{"storeId", "m1"}, {"storeName", "洁衣坊洗衣"}}));
-        QCOMPARE(order->orderPrice(), 9000.0);
+        QCOMPARE(order->orderPrice(), Money::fen(9000));
     }
 
     // While the page shows, the navigation bar is hidden and the page's own bar lies over the
@@ -583,7 +583,7 @@ private Q_SLOTS:
         p.m.stack->nav->pushViewController(AccountTest::rootPage("covering"), false);
         QTRY_VERIFY(!bar);
         QVERIFY(!p.m.stack->nav->isNavigationBarHidden());
-        QCOMPARE(p.returned, (QList<std::pair<qint64, double>>{{1, 4500}}));
+        QCOMPARE(p.returned, (QList<std::pair<qint64, Money>>{{1, Money::fen(4500)}}));
         p.m.stack->nav->popViewControllerAnimated(false);
         QTRY_VERIFY(p.page->navView());
         QVERIFY(p.m.stack->nav->isNavigationBarHidden());
@@ -593,7 +593,7 @@ private Q_SLOTS:
         QTRY_VERIFY(p.m.stack->top() != p.page);
         QVERIFY(!p.m.stack->nav->isNavigationBarHidden());
         QCOMPARE(p.returned.size(), 2);
-        QCOMPARE(p.returned.last(), (std::pair<qint64, double>{2, 9000}));
+        QCOMPARE(p.returned.last(), (std::pair<qint64, Money>{2, Money::fen(9000)}));
     }
 
     // The full-screen viewer keeps the header's pager and dots on its page.
@@ -618,7 +618,7 @@ private Q_SLOTS:
             (QVariantMap{
                 {"villageId", "101"}, {"selectedType", "-1"}, {"userId", "10001"}, {"merchantId", "m1"}}));
         QCOMPARE(p.page->totalOrders(), qint64(2));
-        QCOMPARE(p.page->totalPrice(), 2000.0);
+        QCOMPARE(p.page->totalPrice(), Money::fen(2000));
         QCOMPARE(p.page->orderArray().size(), 1); // the cart's chosen line
         QCOMPARE(p.page->orderArray().last()->goodsID, QStringLiteral("105"));
         p.change(p.page->addBtn()); // newly among the chosen lines
@@ -639,7 +639,7 @@ private Q_SLOTS:
         QVERIFY(mallRequestsSettled());
         QCOMPARE(p.m.requests(kServiceCart), 3);
         QCOMPARE(p.page->totalOrders(), qint64(4));
-        QCOMPARE(p.page->totalPrice(), 11000.0);
+        QCOMPARE(p.page->totalPrice(), Money::fen(11000));
     }
 
     // The page's 取消 while its details load cancels that request alone: the cart count, asked
@@ -700,7 +700,7 @@ private Q_SLOTS:
         QTRY_VERIFY(mallRequestsSettled()); // the cart's lines handled
         QTRY_VERIFY(!ProgressHUD::isVisible());
         QCOMPARE(p.page->totalOrders(), orders);
-        QCOMPARE(p.page->totalPrice(), 4500.0 * orders);
+        QCOMPARE(p.page->totalPrice(), Money::fen(4500) * orders);
         // A plus goes once the basket is known; else it reads the basket again in its place.
         tap(p.page->addBtn());
         QTRY_COMPARE(p.m.requests(reply == "null" ? kAdd : kServiceCart), reply == "null" ? 1 : 2);

@@ -57,9 +57,9 @@ private Q_SLOTS:
         ShopCartView bar(QRect(0, 560, 375, 43), &page);
         bar.setParent(&page);
         bar.setBadgeValue(5);
-        bar.setTotalPrice(100); // an earlier look, replaced
+        bar.setTotalPrice(Money::fen(100)); // an earlier look, replaced
         bar.setBadgeValue(count);
-        bar.setTotalPrice(total);
+        bar.setTotalPrice(Money::fromFen(total));
         QCOMPARE(bar.badgeView()->isHidden(), badge.isEmpty());
         if (!badge.isEmpty()) QCOMPARE(bar.badgeView()->textLabel()->text(), badge);
         QCOMPARE(bar.totalPriceLabel()->text(), label);
@@ -117,7 +117,7 @@ private Q_SLOTS:
         QFETCH(QStringList, calls);
         auto goods = std::make_shared<GoodsModel>();
         goods->goodsName = QStringLiteral("衬衫干洗");
-        goods->goodsSalePrice = 1234;
+        goods->goodsSalePrice = Money::fen(1234);
         goods->orderCount = 2;
         goods->goodsStock = stock;
         DetailListCell row;

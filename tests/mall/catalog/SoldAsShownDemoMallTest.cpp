@@ -108,7 +108,7 @@ private Q_SLOTS:
         const QVariantMap line = checkout->products().value(0).toMap();
         QCOMPARE(line.value("productPrice").toLongLong(), price);
         QCOMPARE(line.value("activitiesId"), QVariant(""));
-        QCOMPARE(checkout->orderPrice(), double(2 * price));
+        QCOMPARE(checkout->orderPrice(), Money::fen(2 * price));
         m_demo->stack.nav->popViewControllerAnimated(false);
         settle();
 

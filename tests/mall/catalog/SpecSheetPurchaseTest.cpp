@@ -221,7 +221,7 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<LSCurrentBuyViewController*>(m_stack->top()));
         QCOMPARE(page->saleValue()->text(), shown);
         auto* checkout = qobject_cast<LSCurrentBuyViewController*>(m_stack->top());
-        QCOMPARE(checkout->orderPrice(), 3.0 * unit);
+        QCOMPARE(checkout->orderPrice(), Money::fen(unit) * 3);
         QVERIFY(checkout->isZxLimit());
         QCOMPARE(checkout->products(), (QVariantList{QVariantMap{{"productName", "测试衫"},
                                                                  {"mobileUrl", "/mall/a.png"},

@@ -232,7 +232,7 @@ private Q_SLOTS:
         QCOMPARE(line.value("stock"), QVariant(QStringLiteral("38")));
         QCOMPARE(line.value("productId").toString(), QStringLiteral("p1012"));
         QCOMPARE(line.value("productSpecificationsCode").toString(), QStringLiteral("p1012-1"));
-        QCOMPARE(order->orderPrice(), 7990.0);
+        QCOMPARE(order->orderPrice(), Money::fen(7990));
         QVERIFY(order->isZxLimit());
         QVERIFY(!page->shouldRef());
         const int events = analyticsCount();

@@ -325,7 +325,7 @@ private Q_SLOTS:
         const QVariantMap line = order->products().first().toMap();
         for (auto it = expected.cbegin(); it != expected.cend(); ++it)
             QVERIFY2(line.value(it.key()).toString() == it.value().toString(), qPrintable(it.key()));
-        QCOMPARE(order->orderPrice(), eight ? 2590.0 : 1990.0);
+        QCOMPARE(order->orderPrice(), Money::fen(eight ? 2590 : 1990));
         QVERIFY(order->isZxLimit());
     }
 

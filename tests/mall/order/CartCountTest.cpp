@@ -39,55 +39,58 @@ private Q_SLOTS:
         Timer::setRate(20);
     }
 
-    // Numbers from numbers or numeric text; missing, empty, null or other text leave 0 or false.
+    // Numbers from numbers or numeric text (a price in whole fen: "12.5" is 12); missing, empty, null or
+    // other text leave 0 or false.
     void mapperFillsFieldsByTheKeyTable_data() {
         QTest::addColumn<QVariantMap>("dictionary");
         QTest::addColumn<QString>("goodsID");
-        QTest::addColumn<double>("salePrice");
+        QTest::addColumn<qint64>("salePrice"); // fen
         QTest::addColumn<int>("stock");
         QTest::addColumn<int>("orderCount");
         QTest::addColumn<bool>("selected");
         const QVariant null = Foundation::null();
         QTest::newRow("numbers")
             << QVariantMap{{"id", 12}, {"salePrice", 1250}, {"stock", 3}, {"orderCount", 2}, {"selected", 1}}
-            << "12" << 1250.0 << 3 << 2 << true;
+            << "12" << qint64(1250) << 3 << 2 << true;
         QTest::newRow("numeric text") << QVariantMap{{"id", "p1"},
                                                      {"salePrice", "12.5"},
                                                      {"stock", "7"},
                                                      {"orderCount", " 4"},
                                                      {"selected", "1"}}
-                                      << "p1" << 12.5 << 7 << 4 << true;
-        QTest::newRow("missing") << QVariantMap{} << "" << 0.0 << 0 << 0 << false;
+                                      << "p1" << qint64(12) << 7 << 4 << true;
+        QTest::newRow("missing") << QVariantMap{} << "" << qint64(0) << 0 << 0 << false;
         QTest::newRow("empty")
             << QVariantMap{{"id", ""}, {"salePrice", ""}, {"stock", ""}, {"orderCount", ""}, {"selected", ""}}
-            << "" << 0.0 << 0 << 0 << false;
+            << "" << qint64(0) << 0 << 0 << false;
         QTest::newRow("null") << QVariantMap{{"id", null},
                                              {"salePrice", null},
                                              {"stock", null},
                                              {"orderCount", null},
                                              {"selected", null}}
-                              << "" << 0.0 << 0 << 0 << false;
+                              << "" << qint64(0) << 0 << 0 << false;
         QTest::newRow("other text") << QVariantMap{{"salePrice", "免费"},
                                                    {"stock", "many"},
                                                    {"selected", "no"}}
-                                    << "" << 0.0 << 0 << 0 << false;
-        QTest::newRow("selected 0, true") << QVariantMap{{"selected", 0}} << "" << 0.0 << 0 << 0 << false;
-        QTest::newRow("selected true") << QVariantMap{{"selected", true}} << "" << 0.0 << 0 << 0 << true;
+                                    << "" << qint64(0) << 0 << 0 << false;
+        QTest::newRow("selected 0, true")
+            << QVariantMap{{"selected", 0}} << "" << qint64(0) << 0 << 0 << false;
+        QTest::newRow("selected true")
+            << QVariantMap{{"selected", true}} << "" << qint64(0) << 0 << 0 << true;
         QTest::newRow("selected text true")
-            << QVariantMap{{"selected", "true"}} << "" << 0.0 << 0 << 0 << true;
+            << QVariantMap{{"selected", "true"}} << "" << qint64(0) << 0 << 0 << true;
         QTest::newRow("beyond 32 bits") << QVariantMap{{"stock", 4294967496.0}, {"orderCount", "-4294967496"}}
-                                        << "" << 0.0 << 2147483647 << -2147483647 - 1 << false;
+                                        << "" << qint64(0) << 2147483647 << -2147483647 - 1 << false;
     }
     void mapperFillsFieldsByTheKeyTable() {
         QFETCH(QString, goodsID);
-        QFETCH(double, salePrice);
+        QFETCH(qint64, salePrice);
         QFETCH(int, stock);
         QFETCH(int, orderCount);
         QFETCH(bool, selected);
         QFETCH(QVariantMap, dictionary);
         const GoodsModel goods = GoodsModel::fromDictionary(dictionary);
         QCOMPARE(goods.goodsID, goodsID);
-        QCOMPARE(goods.goodsSalePrice, salePrice);
+        QCOMPARE(goods.goodsSalePrice.inFen(), salePrice);
         QCOMPARE(goods.goodsStock, stock);
         QCOMPARE(goods.orderCount, orderCount);
         QCOMPARE(goods.isSelected, selected);
@@ -113,7 +116,7 @@ private Q_SLOTS:
                               goods.goodsUnit, goods.productCode, goods.productType, goods.specificationsCode,
                               goods.activitiesId}),
                  QStringList({"p1", "77", "/a.png", "苹果", "脆", "件", "X1", "Y", "p1-2", "a1"}));
-        QCOMPARE(goods.goodsOriginalPrice, 1590.0);
+        QCOMPARE(goods.goodsOriginalPrice, Money::fen(1590));
         QVERIFY(goods.isEBusiness());
     }
 

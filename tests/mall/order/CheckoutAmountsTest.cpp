@@ -41,15 +41,16 @@ private Q_SLOTS:
             << 100.0 << QVariant(500) << QVariant(3000) << discount(1) << qint64(500) << 100.0 << 500.0;
         QTest::newRow("payable floor")
             << 100.0 << QVariant(-500) << QVariant(3000) << QVariantList() << qint64(-500) << 0.0 << 0.0;
-        // Raw amounts of a 10 % discount on fee-free goods: an exact half goes toward zero.
+        // Raw amounts of a discount on fee-free goods: an exact half goes toward zero, anything else to
+        // the nearest fen.
         QTest::newRow("raw 99.5") << 995.0 << QVariant(0) << QVariant(0) << discount(9) << qint64(0) << 99.0
                                   << 896.0;
         QTest::newRow("raw 1235.5") << 12355.0 << QVariant(0) << QVariant(0) << discount("9") << qint64(0)
                                     << 1235.0 << 11120.0;
-        QTest::newRow("raw 99.95") << 999.5 << QVariant(0) << QVariant(0) << discount(9) << qint64(0) << 100.0
-                                   << 899.5;
-        QTest::newRow("raw 1234.49") << 12344.9 << QVariant(0) << QVariant(0) << discount(9) << qint64(0)
-                                     << 1234.0 << 11110.9;
+        QTest::newRow("raw 99.95") << 1999.0 << QVariant(0) << QVariant(0) << discount(9.5) << qint64(0)
+                                   << 100.0 << 1899.0;
+        QTest::newRow("raw 1234.49") << 123449.0 << QVariant(0) << QVariant(0) << discount(9.9) << qint64(0)
+                                     << 1234.0 << 122215.0;
         // A coupon never raises the price.
         QTest::newRow("discount above 10")
             << 2000.0 << QVariant(500) << QVariant(3000) << discount(12) << qint64(500) << 0.0 << 2500.0;
@@ -70,9 +71,9 @@ private Q_SLOTS:
         LSCurrentBuyViewController* page = checkout.open({line("p1", 1, orderPrice)}, orderPrice);
         QTRY_COMPARE(page->stampsList().size(), coupons.size());
 
-        QCOMPARE(page->calculateFreight(orderPrice), fee);
-        QCOMPARE(page->getCardLessPrice(), coupon);
-        QCOMPARE(page->getShiFuPrice(), payable);
+        QCOMPARE(page->calculateFreight(Money::fromFen(orderPrice)), Money::fen(fee));
+        QCOMPARE(page->getCardLessPrice(), Money::fromFen(coupon));
+        QCOMPARE(page->getShiFuPrice(), Money::fromFen(payable));
         const QVariantMap sent =
             checkout.server().requestsTo(LSCurrentBuyViewController::kCouponPath).first().form;
         QCOMPARE(sent.value("totalPrice").toDouble(), (orderPrice + double(fee)) / 100);

@@ -106,7 +106,7 @@ struct Checkout {
                                      bool coupons = true) {
         auto* page = new LSCurrentBuyViewController;
         page->setProducts(products);
-        page->setOrderPrice(price);
+        page->setOrderPrice(Money::fromFen(price));
         page->setIsFromShopCar(fromCart);
         page->setIsZxLimit(!fromCart);
         stack->push(page);

@@ -81,7 +81,7 @@ private Q_SLOTS:
                                            1);
         auto* page = new LSCurrentBuyViewController;
         page->setProducts({line("p1", 2, 1000)});
-        page->setOrderPrice(2000);
+        page->setOrderPrice(Money::fen(2000));
         checkout.stack->push(page);
         QTRY_COMPARE(checkout.requests(feePath), 1);
         QTRY_COMPARE(page->addressMessDic().value("id").toString(), QStringLiteral("5001"));
@@ -216,7 +216,7 @@ private Q_SLOTS:
         tap(button(chooser->view()->window(), "noUseCardBtn"));
         QTRY_COMPARE(checkout.stack->top(), page);
         QCOMPARE(page->selectCardRow(), 999);
-        QCOMPARE(page->getCardLessPrice(), 0.0);
+        QCOMPARE(page->getCardLessPrice(), Money());
         QCOMPARE(Checkout::summary(page)->cardNameLable()->text(), QStringLiteral("不使用优惠券"));
         QCOMPARE(Checkout::totals(page)->cardMoneyLable()->text(), QStringLiteral("￥0.00"));
         QCOMPARE(Checkout::totals(page)->shiFuMoneyLable()->text(), QStringLiteral("￥25.00"));

@@ -129,7 +129,7 @@ private Q_SLOTS:
         const QVariantMap goods = checkout->products().first().toMap();
         QCOMPARE(goods.value("productId").toString(), QStringLiteral("p1004"));
         QCOMPARE(goods.value("productSpecificationsCode").toString(), QStringLiteral("p1004-1"));
-        QCOMPARE(checkout->orderPrice(), 4990.0);
+        QCOMPARE(checkout->orderPrice(), Money::fen(4990));
         QTRY_VERIFY(!checkout->addressMessDic().isEmpty());
         QTRY_VERIFY(!ProgressHUD::isVisible());
     }

@@ -488,7 +488,7 @@ private Q_SLOTS:
         QTRY_COMPARE(classOf(m_stack->top()), QStringLiteral("LSCurrentBuyViewController"));
         auto* checkout = qobject_cast<LSCurrentBuyViewController*>(m_stack->top());
         QVERIFY(checkout->isZxLimit());
-        QCOMPARE(checkout->orderPrice(), 2 * 2590.0 + 3 * 1990.0);
+        QCOMPARE(checkout->orderPrice(), Money::fen(2 * 2590 + 3 * 1990));
         const QVariantMap fixed{{"stock", 100000},
                                 {"limitCount", 100000},
                                 {"shoppingCartId", ""},

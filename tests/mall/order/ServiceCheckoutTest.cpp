@@ -32,12 +32,12 @@ QVariantMap ordersPage(const QVariantList& orders) {
     return {{"result", orders}, {"totalPage", orders.isEmpty() ? 0 : 1}};
 }
 
-GoodsModelPtr service(const QString& id, const QString& name, double price, int count) {
+GoodsModelPtr service(const QString& id, const QString& name, qint64 price, int count) {
     auto goods = std::make_shared<GoodsModel>();
     goods->goodsID = id;
     goods->goodsName = name;
     goods->goodsIcon = QStringLiteral("/mall/service-laundry.png");
-    goods->goodsSalePrice = price;
+    goods->goodsSalePrice = Money::fen(price);
     goods->orderCount = count;
     goods->goodsUnit = QStringLiteral("件");
     goods->isSelected = true;
@@ -88,7 +88,7 @@ struct ServiceCheckout {
         auto* page = new ServiceCheckoutPage;
         page->setOrderArray({service("1011", "衬衫干洗", 1500, 2), service("1012", "羽绒服清洗", 4500, 1)});
         page->setStoreDic({{"storeId", "m101"}, {"storeName", "洁衣坊洗衣"}});
-        page->setOrderPrice(7500);
+        page->setOrderPrice(Money::fen(7500));
         return stack->push(page);
     }
     // The same, once the address load has ended.
@@ -500,7 +500,7 @@ private Q_SLOTS:
                                {"deliveryAddressId", "5001"}};
         const GoodsModelList lines{service("1011", "衬衫干洗", 1500, 2),
                                    service("1012", "羽绒服清洗", 4500, 1)};
-        QCOMPARE(ServiceCheckoutPage::isOrderOf(order, sent, lines, 7500), matches);
+        QCOMPARE(ServiceCheckoutPage::isOrderOf(order, sent, lines, Money::fen(7500)), matches);
     }
 
     // Code 400 on the order: the shared re-login alert, and the page stays.

@@ -42,7 +42,7 @@ private Q_SLOTS:
         tap(footer(cart, laundry)->payOrDeleBtn());
         auto* page = qobject_cast<newSubmitOrderViewController*>(stack.top());
         QVERIFY(page);
-        QCOMPARE(page->orderPrice(), 7500.0); // 衬衫干洗 ×2 and 羽绒服清洗, chosen
+        QCOMPARE(page->orderPrice(), Money::fen(7500)); // 衬衫干洗 ×2 and 羽绒服清洗, chosen
         QTRY_COMPARE(page->addressMessDic().value("id").toString(), QStringLiteral("5001"));
         QTRY_VERIFY(!ProgressHUD::isVisible());
 

@@ -422,11 +422,11 @@ private Q_SLOTS:
         QCOMPARE(product->property("mNameStr").toString(), QStringLiteral("洁衣坊洗衣"));
         QCOMPARE(product->property("merchID").toString(), QStringLiteral("m101"));
         QCOMPARE(product->property("fromStr").toString(), QStringLiteral("orderMess"));
-        QCOMPARE(product->property("totalPrice").toDouble(), 0.0);
+        QCOMPARE(product->property("totalPrice").value<Money>(), Money());
         QCOMPARE(product->property("totalOrders").toLongLong(), 0);
         const GoodsModelPtr goods = product->property("goods").value<GoodsModelPtr>();
         QVERIFY(goods);
-        QCOMPARE(goods->goodsSalePrice, 1501.0);
+        QCOMPARE(goods->goodsSalePrice, Money::fen(1501));
         QCOMPARE(goods->goodsStock, 10000000);
         QCOMPARE(goods->orderCount, 0);
         QCOMPARE(goods->productCode, QStringLiteral("XY1012"));

@@ -215,8 +215,8 @@ private Q_SLOTS:
                                 {activity, noId}),
                        2);
         QVERIFY(page);
-        QCOMPARE(page->mallListArray().at(0)->goodsArray.at(0)->goodsSalePrice, 990.0);
-        QCOMPARE(page->mallListArray().at(0)->goodsArray.at(1)->goodsSalePrice, 2590.0);
+        QCOMPARE(page->mallListArray().at(0)->goodsArray.at(0)->goodsSalePrice, Money::fen(990));
+        QCOMPARE(page->mallListArray().at(0)->goodsArray.at(1)->goodsSalePrice, Money::fen(2590));
         QVERIFY(!footer(page, 1)->freightLabel()->isVisibleTo(footer(page, 1)));
         QCOMPARE(footer(page, 1)->amountLable()->text(), QStringLiteral("￥15.00"));
     }
@@ -367,7 +367,7 @@ private Q_SLOTS:
             QCOMPARE(page->mTableView()->numberOfRowsInSection(section), int(group->goodsArray.size()) + 2);
         }
         // The footer follows the line.
-        QCOMPARE(footer(page, section)->amountLable()->text(), OrderRowSupport::money(group->totalPrice()));
+        QCOMPARE(footer(page, section)->amountLable()->text(), group->totalPrice().text());
     }
 
     // Minus at quantity 1: a mall line is removed (no quantity call), a service line is taken down
@@ -576,7 +576,7 @@ private Q_SLOTS:
         auto* product = qobject_cast<LSCurrentBuyViewController*>(m_stack->top());
         QVERIFY(product);
         QVERIFY(product->isFromShopCar());
-        QCOMPARE(product->orderPrice(), 5500.0);
+        QCOMPARE(product->orderPrice(), Money::fen(5500));
         QCOMPARE(product->products().size(), 2);
         const QVariantMap first = product->products().first().toMap();
         QCOMPARE(first.value("shoppingCartId").toString(), QStringLiteral("c1"));
@@ -593,7 +593,7 @@ private Q_SLOTS:
         auto* service = qobject_cast<newSubmitOrderViewController*>(m_stack->top());
         QVERIFY(service);
         QCOMPARE(service->storeDic(), (QVariantMap{{"storeId", "m1"}, {"storeName", "洁衣坊洗衣"}}));
-        QCOMPARE(service->orderPrice(), 7500.0);
+        QCOMPARE(service->orderPrice(), Money::fen(7500));
         QCOMPARE(service->orderArray().size(), 2);
         m_stack->nav->popViewControllerAnimated(false);
         QTRY_COMPARE(page->mallListArray().size(), 3);
@@ -666,7 +666,7 @@ private Q_SLOTS:
             QCOMPARE(product->mNameStr(), QStringLiteral("洁衣坊洗衣"));
             QCOMPARE(product->merchID(), QStringLiteral("m1"));
             QCOMPARE(product->totalOrders(), 1);
-            QCOMPARE(product->totalPrice(), 7500.0);
+            QCOMPARE(product->totalPrice(), Money::fen(7500));
             QCOMPARE(product->orderArray().size(), 2);
             QCOMPARE(product->goods()->cartID, QStringLiteral("s2"));
         }
@@ -688,13 +688,13 @@ private Q_SLOTS:
         QFETCH(int, lines);
         Mall_ShopCarViewController* page = newCartPage();
         GoodsModelList got;
-        double total = -1;
+        Money total = Money::fen(-1);
         QVariantList summaries;
         if (merchID.isEmpty()) {
             page->setReflushMallDataBlock([&summaries](const QVariantList& list) { summaries = list; });
         } else {
             page->setMerchID(merchID);
-            page->setBlock([&](const GoodsModelList& goods, double sum) {
+            page->setBlock([&](const GoodsModelList& goods, Money sum) {
                 got = goods;
                 total = sum;
             });
@@ -712,7 +712,7 @@ private Q_SLOTS:
                                                              {"shoppingCartId", "c1"}}));
         } else {
             QCOMPARE(got.size(), lines);
-            QCOMPARE(total, expectedTotal);
+            QCOMPARE(total, Money::fromFen(expectedTotal));
         }
     }
 };

@@ -96,7 +96,7 @@ void CS_containerViewController::showOtherMerchant() {
     m_storeDic.clear();
     m_storeStatus = QVariant();
     m_totalOrders = 0;
-    m_totalPrice = 0;
+    m_totalPrice = Money();
     showTotals();
     m_shopCartView->detailListView()->setObjects(m_orderArray);
     m_shopCartView->setOrderArray(m_orderArray);
@@ -267,7 +267,7 @@ void CS_containerViewController::cartReply(const QVariant& reply, bool withProdu
     // Only a JSON null empties the basket; a reply without "data" is read by its code.
     if (Foundation::isNull(data) || code == ReplyEnvelope::Success) {
         if (Foundation::isNull(data)) {
-            m_totalPrice = 0;
+            m_totalPrice = Money();
             m_totalOrders = 0;
             showTotals();
             m_allShopCarArr.reset();
@@ -311,15 +311,15 @@ void CS_containerViewController::countsFromCartLines() {
     m_rightTableView->reloadData();
 }
 
-std::pair<qint64, double> CS_containerViewController::selectedTotals(const QVariantList& lines) {
+std::pair<qint64, Money> CS_containerViewController::selectedTotals(const QVariantList& lines) {
     qint64 count = 0;
-    double total = 0;
+    Money total;
     for (const QVariant& entry : lines) {
         const QVariantMap line = entry.toMap();
         if (Numbers::saturatedInteger(line.value(QStringLiteral("selected"))) != 1) continue;
         const qint64 units = Numbers::saturatedInteger(line.value(QStringLiteral("buyNumber")));
         count = Numbers::saturatedAdd(count, units);
-        total += double(units) * Numbers::realValue(line.value(QStringLiteral("productPrice")));
+        total += Money::fromFen(line.value(QStringLiteral("productPrice"))) * units;
     }
     return {count, total};
 }
@@ -554,7 +554,7 @@ void CS_containerViewController::didSelectRowAtIndexPath(TableView* tableView, c
     else
         page->deleteLater();
     const QPointer<CS_containerViewController> self(this);
-    page->setReturnTotalOrdersAndTotalPrice([self](qint64 totalOrders, double totalPrice) {
+    page->setReturnTotalOrdersAndTotalPrice([self](qint64 totalOrders, Money totalPrice) {
         if (!self) return;
         self->m_totalOrders = totalOrders;
         self->m_totalPrice = totalPrice;

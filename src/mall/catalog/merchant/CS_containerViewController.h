@@ -105,7 +105,7 @@ public:
     QList<GoodsCategoryPtr> dataArray() const { return m_dataArray; }
     GoodsModelList orderArray() const { return m_orderArray; }
     qint64 totalOrders() const { return m_totalOrders; }
-    double totalPrice() const { return m_totalPrice; }
+    Money totalPrice() const { return m_totalPrice; }
     QVariantMap storeDic() const { return m_storeDic; }
     qint64 pageNum() const { return m_pageNum; }
     bool hasNext() const { return m_pager.hasNext(); }
@@ -136,8 +136,8 @@ public:
                              const QVariant& titleStr);
 
     // The totals of the selected cart lines: units (held at qint64's limits) and sale price × units
-    // (in doubles: every fen of a basket of any size counts).
-    static std::pair<qint64, double> selectedTotals(const QVariantList& lines);
+    // (in Money: every fen of a basket of any size counts).
+    static std::pair<qint64, Money> selectedTotals(const QVariantList& lines);
 
     void judgeIsSelectOrNoSelectWith(const QVariantList& lines);
     void loadDataWithPageNum(const QString& page);
@@ -205,7 +205,7 @@ private:
     GoodsCategoryPtr m_goodsCategory;
     GoodsModelList m_orderArray;
     qint64 m_totalOrders = 0;
-    double m_totalPrice = 0;
+    Money m_totalPrice;
     QVariantMap m_storeDic;
     qint64 m_pageNum = 1;            // the page asked for last
     Pager m_pager;                   // the pages shown: a load-more asks for the one after the last

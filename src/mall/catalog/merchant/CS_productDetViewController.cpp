@@ -138,7 +138,7 @@ GoodsModelList CS_productDetViewController::chosenLines(const QVariantList& item
         line->cartID = Foundation::textOf(item.value(QStringLiteral("id")));
         line->goodsIcon = Foundation::textOf(item.value(QStringLiteral("listImg")));
         line->goodsName = Foundation::textOf(item.value(QStringLiteral("productName")));
-        line->goodsSalePrice = Numbers::realValue(item.value(QStringLiteral("productPrice")));
+        line->goodsSalePrice = Money::fromFen(item.value(QStringLiteral("productPrice")));
         line->goodsDesc = Foundation::textOf(item.value(QStringLiteral("description")));
         line->goodsUnit = Foundation::textOf(item.value(QStringLiteral("productUnit")));
         line->orderCount =

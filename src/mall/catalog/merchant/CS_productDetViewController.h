@@ -63,7 +63,7 @@ class CS_productDetViewController final : public PVBaseViewController,
     Q_PROPERTY(GoodsModelList orderArray READ orderArray WRITE setOrderArray)
     Q_PROPERTY(QString merchID READ merchID WRITE setMerchID)
     Q_PROPERTY(QString fromStr READ fromStr WRITE setFromStr)
-    Q_PROPERTY(double totalPrice READ totalPrice WRITE setTotalPrice)
+    Q_PROPERTY(Money totalPrice READ totalPrice WRITE setTotalPrice)
     Q_PROPERTY(qint64 totalOrders READ totalOrders WRITE setTotalOrders)
     Q_PROPERTY(QString storeStatus READ storeStatus WRITE setStoreStatus)
 public:
@@ -134,10 +134,10 @@ public:
     // The basket's count and total in fen.
     qint64 totalOrders() const { return m_totalOrders; }
     void setTotalOrders(qint64 totalOrders) { m_totalOrders = totalOrders; }
-    double totalPrice() const { return m_totalPrice; }
-    void setTotalPrice(double totalPrice) { m_totalPrice = totalPrice; }
+    Money totalPrice() const { return m_totalPrice; }
+    void setTotalPrice(Money totalPrice) { m_totalPrice = totalPrice; }
     // Called with the basket's count and total (fen) whenever the page is about to disappear.
-    using ReturnTotals = std::function<void(qint64 totalOrders, double totalPrice)>;
+    using ReturnTotals = std::function<void(qint64 totalOrders, Money totalPrice)>;
     ReturnTotals returnTotalOrdersAndTotalPrice() const { return m_returnOrderAndPrice; }
     void setReturnTotalOrdersAndTotalPrice(ReturnTotals block) { m_returnOrderAndPrice = std::move(block); }
 
@@ -216,7 +216,7 @@ private:
     GoodsModelPtr m_goods;
     GoodsModelList m_orderArray;
     qint64 m_totalOrders = 0;
-    double m_totalPrice = 0;
+    Money m_totalPrice;
     ReturnTotals m_returnOrderAndPrice;
 
     QVariantMap m_storeDic;

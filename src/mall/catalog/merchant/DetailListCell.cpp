@@ -39,7 +39,7 @@ void DetailListCell::setGoods(const GoodsModelPtr& goods) {
     if (!goods) return;
     m_orderCount = goods->orderCount;
     m_orderNameLabel->setText(goods->goodsName);
-    m_orderPriceLabel->setText(QStringLiteral("¥ ") + Money::fromFen(goods->goodsSalePrice).yuanText());
+    m_orderPriceLabel->setText(QStringLiteral("¥ ") + goods->goodsSalePrice.yuanText());
     m_orderCountLabel->setText(QString::number(goods->orderCount));
     m_plusButton->setEnabled(goods->goodsStock != 0);
 }

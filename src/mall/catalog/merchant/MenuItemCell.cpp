@@ -84,9 +84,9 @@ void MenuItemCell::setGoods(const GoodsModelPtr& goods) {
     RemoteImageLoader::shared()->setImageWithURL(
         m_goodsIconView, QUrl(ServerAddress::imageServer() + goods->goodsIcon), Image::named(kPlaceholder));
     m_goodsNameLabel->setText(goods->goodsName);
-    m_goodsOriginalPriceLabel->setText(Money::fromFen(goods->goodsOriginalPrice).text() + goods->goodsUnit);
+    m_goodsOriginalPriceLabel->setText(goods->goodsOriginalPrice.text() + goods->goodsUnit);
     m_goodsOriginalPriceLabel->setStrikeThroughEnabled(true);
-    const QString sale = QStringLiteral("¥") + Money::fromFen(goods->goodsSalePrice).yuanText();
+    const QString sale = QStringLiteral("¥") + goods->goodsSalePrice.yuanText();
     m_goodsSalePriceLabel->setText(AttributedText::html(
         {{sale.left(1), kSaleOrange, false, 11}, {sale.mid(1), kSaleOrange, false, 15}}));
     m_goodsCountLabel->setText(QString::number(goods->orderCount));

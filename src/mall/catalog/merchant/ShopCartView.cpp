@@ -121,12 +121,12 @@ void ShopCartView::setBadgeValue(qint64 value) {
     m_badgeView->setHidden(value < 1);
 }
 
-void ShopCartView::setTotalPrice(double total) {
+void ShopCartView::setTotalPrice(Money total) {
     m_inTotal = total;
-    if (m_inTotal > 0.001 || m_badgeValue > 0) {
+    if (m_inTotal > Money() || m_badgeValue > 0) {
         m_totalPriceLabel->setFont(Font::systemFontOfSize(14));
         setLabelColour(m_totalPriceLabel, kAmberText);
-        m_totalPriceLabel->setText(Money::fromFen(m_inTotal).text());
+        m_totalPriceLabel->setText(m_inTotal.text());
         m_payButton->setEnabled(true);
         m_payButton->setText(kBuyTitle);
         setButtonLook(m_payButton, kAmberButton, Qt::white);

@@ -54,10 +54,10 @@ public:
     qint64 badgeValue() const { return m_badgeValue; }
     // The badge shows the count; it hides below 1.
     void setBadgeValue(qint64 value);
-    double inTotal() const { return m_inTotal; }
-    // The total in fen ("￥%0.2f" in yuan) with an enabled "立即购买" while it or the count is above
+    Money inTotal() const { return m_inTotal; }
+    // The total ("￥12.34") with an enabled "立即购买" while it or the count is above
     // 0, else the empty look. Set after the badge: the look depends on the count.
-    void setTotalPrice(double total);
+    void setTotalPrice(Money total);
 
     // The bar's own action on the basket button: nothing (the owner adds its own).
     void shopCartClicked() {}
@@ -80,7 +80,7 @@ private:
     QPointer<QLabel> m_line;
     GoodsModelList m_orderArray;
     qint64 m_badgeValue = 0;
-    double m_inTotal = 0;
+    Money m_inTotal;
     std::unique_ptr<OrderDetailListView> m_detailListView;
     QPointer<PopOutView> m_popOutView;
     bool m_isOpen = false;

@@ -743,7 +743,7 @@ void LSSelectTypeView::clickBuy() {
     }
     auto* checkout = new LSCurrentBuyViewController;
     const qint64 unit = Choice::unitPrice(m_data, m_selectedSp);
-    checkout->setOrderPrice(count < 1 ? 0 : double(unit) * double(count));
+    checkout->setOrderPrice(count < 1 ? Money() : Money::fen(unit) * count);
     checkout->setProducts({Choice::checkoutLine(m_data, m_selectedSp, m_productCountTf->text())});
     checkout->setIsZxLimit(true);
     NavigationController* navigation = m_shopCtrl ? m_shopCtrl->navigationController() : nullptr;

@@ -6,6 +6,7 @@
 #include "mall/catalog/countdown/LSTimeLabelWithDay.h"
 #include "mall/order/CartListPage.h"
 #include "mall/order/LSCartButton.h"
+#include "platform/foundation/Money.h"
 #include "ui/DownSheetDelegate.h"
 #include "ui/Item.h"
 #include "ui/PicAndTextActionSheet.h"
@@ -288,7 +289,7 @@ private:
     void toast(const QString& text);
     void addReplied(const QVariant& reply, const QString& otherError, bool relogin,
                     const std::function<void()>& succeeded);
-    void pushCheckout(const QVariantMap& line, double price);
+    void pushCheckout(const QVariantMap& line, Money price);
     void buildContent();
     void buildFooter();
     void buildBarItems();

@@ -232,7 +232,7 @@ void LSShopViewController::click(QAbstractButton*) {
             return;
         }
         pushCheckout(ShopDetailOrderLines::activityLine(m_productSpecificationsDic, m_dataDic),
-                     double(Values::integer(m_productSpecificationsDic, "productPrice")));
+                     Money::fromFen(m_productSpecificationsDic.value(QStringLiteral("productPrice"))));
         return;
     }
     if (isGoToLoginVC()) return;
@@ -251,7 +251,7 @@ void LSShopViewController::click(QAbstractButton*) {
                  ShopDetailOrderLines::orderPrice(m_dataDic, m_attribute, m_isSingle));
 }
 
-void LSShopViewController::pushCheckout(const QVariantMap& line, double price) {
+void LSShopViewController::pushCheckout(const QVariantMap& line, Money price) {
     NavigationController* nav = navigationController();
     if (!nav) return;
     auto* checkout = new LSCurrentBuyViewController;

@@ -397,14 +397,13 @@ void ListCartBar::ReflushMallData(const QVariantList& lines) {
 // --- the rows ---
 
 qint64 ListCartBar::mirrorTotal() const {
-    qint64 total = 0;
+    Money total;
     for (const QVariant& line : m_cartLines) {
         const QVariantMap cart = line.toMap();
         if (m_unchosen.contains(Values::text(cart, kCartId))) continue;
-        total = Numbers::saturatedAdd(total, Numbers::clampToInt64(double(Values::integer(cart, kQuantity)) *
-                                                                   double(Values::integer(cart, kPrice))));
+        total += Money::fromFen(cart.value(kPrice)) * Values::integer(cart, kQuantity);
     }
-    return total;
+    return total.inFen();
 }
 
 bool ListCartBar::hasPieces() const {

@@ -34,10 +34,10 @@ qint64 ShopDetailOrderLines::unitPrice(const QVariantMap& record, const QVariant
     return base;
 }
 
-double ShopDetailOrderLines::orderPrice(const QVariantMap& record, const QVariantMap& choice,
-                                        const QString& isSingle) {
-    if (isSingle == QLatin1String("Y")) return double(unitPrice(record, {}, isSingle));
-    return double(unitPrice(record, choice, isSingle)) * double(Values::integer(choice, "productCount"));
+Money ShopDetailOrderLines::orderPrice(const QVariantMap& record, const QVariantMap& choice,
+                                       const QString& isSingle) {
+    if (isSingle == QLatin1String("Y")) return Money::fen(unitPrice(record, {}, isSingle));
+    return Money::fen(unitPrice(record, choice, isSingle)) * Values::integer(choice, "productCount");
 }
 
 QVariantMap ShopDetailOrderLines::normalLine(const QVariantMap& record, const QVariantMap& choice,

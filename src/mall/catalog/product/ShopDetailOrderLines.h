@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/Money.h"
+
 #include <QString>
 #include <QVariantMap>
 
@@ -18,7 +20,7 @@ public:
     // the record gives it, else "productPrice"). The line sells in the activity only with its price.
     static qint64 unitPrice(const QVariantMap& record, const QVariantMap& choice, const QString& isSingle);
     // The unit price of one kind; else the unit price × the chosen quantity.
-    static double orderPrice(const QVariantMap& record, const QVariantMap& choice, const QString& isSingle);
+    static Money orderPrice(const QVariantMap& record, const QVariantMap& choice, const QString& isSingle);
     static QVariantMap activityLine(const QVariantMap& product, const QVariantMap& record);
     // The first stock-keeping entry of a product record; an empty map when the list is empty or
     // missing.
