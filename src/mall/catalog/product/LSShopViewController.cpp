@@ -3,6 +3,7 @@
 #include "net/MallProductFields.h"
 
 #include "LSSearchNoResultController.h"
+#include "ProductCartGate.h"
 #include "ProductReturnPage.h"
 #include "ShopDetailOrderLines.h"
 #include "SpecificationChoice.h"
@@ -48,7 +49,8 @@ QStringList paths(const QString& joined) {
 } // namespace
 
 LSShopViewController::LSShopViewController(QObject* parent)
-    : NLMainTableViewController(parent) {
+    : NLMainTableViewController(parent)
+    , m_cartGate(new ProductCartGate(this)) {
     // The page lays out below the navigation bar, translucent or not.
     setProperty("extendsUnderTopBar", false);
 }

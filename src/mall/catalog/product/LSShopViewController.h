@@ -22,6 +22,7 @@
 #include <QVariantMap>
 
 class CartChangeGate;
+class ProductCartGate;
 class ProductDetailRows;
 class HttpTask;
 struct FailedRequest;
@@ -48,8 +49,9 @@ class QLineEdit;
 // (LSShopViewControllerActions.cpp): the choice row, add to cart, buy now, similar goods, the call
 // menu, the pictures page and the reviews.
 //
-// Its parts: the header pictures (ProductPicturePager) and the rows of the detail pictures and the
-// reviews (ProductDetailRows); the views they are made of are ShopDetailViews'.
+// Its parts: the header pictures (ProductPicturePager), the rows of the detail pictures and the
+// reviews (ProductDetailRows) and the act gate of its cart adds (ProductCartGate); the views they
+// are made of are ShopDetailViews'.
 //
 // Object names for tests: "scrollView", "scrollerView", "showPageView", "pageLabel",
 // "labelGoodsName", "saleValue", "oldValue", "saleNumber", "labelFindPoints", "commentNum",
@@ -205,9 +207,7 @@ public:
     void askOnlineClick();
     void didSelectIndex(qint64 index) override;
     void showDetailView();
-    // The cart gate of an add asked now: the pictures page's while it is in front (its adds are
-    // this page's, asked from there), else this page's. Each reads the cart count again after an
-    // add that went wrong.
+    // The cart gate of an add asked now (ProductCartGate::gate()).
     CartChangeGate* cartGate();
     void clickComment();
     // The quantity field: a replacement is refused while the field holds 2 characters (deleting
@@ -357,6 +357,7 @@ private:
     QPointer<QLabel> m_threeZheImg;
     QPointer<QLabel> m_onsaleLab;
     QPointer<ProductDetailRows> m_detailRows;
+    QPointer<ProductCartGate> m_cartGate;
     QPointer<PicAndTextActionSheet> m_sheet;
     QList<Item> m_listData;
     BuyRole m_buyRole = BuyRole::Buy;

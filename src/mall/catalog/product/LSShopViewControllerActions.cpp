@@ -4,6 +4,7 @@
 #include "LSProductDetailController.h"
 #include "LSShopViewController.h"
 
+#include "ProductCartGate.h"
 #include "ProductListLink.h"
 #include "ShopDetailOrderLines.h"
 #include "ShopDetailViews.h"
@@ -58,14 +59,6 @@ void addToCartCount(qint64 added) {
     LSCartCount::write(Numbers::saturatedAdd(LSCartCount::stored(), added), true);
 }
 
-// How an add's reply ends its change at the page's cart gate (which reads the cart count again
-// after one that was not accepted); a 400 that the page treats as any refusal reads at once.
-CartChangeGate::Outcome addOutcome(const QVariant& reply, bool relogin) {
-    const int code = ReplyEnvelope::code(reply);
-    if (code == ReplyEnvelope::Success) return CartChangeGate::Outcome::Accepted;
-    return code == ReplyEnvelope::LoginTakenOver && relogin ? CartChangeGate::Outcome::LoginLost
-                                                            : CartChangeGate::Outcome::Unsettled;
-}
 } // namespace
 
 void LSShopViewController::toast(const QString& message) {
@@ -108,8 +101,8 @@ void LSShopViewController::clickToSelectType() {
 
 void LSShopViewController::addSingleDirectly() {
     // The cart count is read again after an add that went wrong, before the next one goes.
-    const QPointer<CartChangeGate> gate = cartGate();
-    if (!gate->begin()) return;
+    const QPointer<CartChangeGate> gate = m_cartGate->begin();
+    if (!gate) return;
     const QVariantMap fields = IdentityFields::mallUserAndVillageNow(
         {{QStringLiteral("productId"), Values::text(m_dataDic, "productId")},
          {QStringLiteral("productName"), Values::text(m_dataDic, "productName")},
@@ -123,7 +116,7 @@ void LSShopViewController::addSingleDirectly() {
     HttpTask* request = LSShoppingCartNetHelper::addProdcutIncrement(
         fields,
         [self, gate, price, productId](const QVariant& reply) {
-            CartChangeGate::end(gate, addOutcome(reply, true));
+            ProductCartGate::replied(gate, reply, true);
             if (!self) return;
             self->addReplied(reply, kDataError, true, [&] {
                 self->m_selectMutArr << addedCartLine(productId, reply, price);
@@ -131,7 +124,7 @@ void LSShopViewController::addSingleDirectly() {
             });
         },
         [gate](const FailedRequest&) {
-            CartChangeGate::end(gate, CartChangeGate::Outcome::Unsettled); // the add may have been made
+            ProductCartGate::failed(gate); // the add may have been made
             // A cancelled add says so too.
             ProgressHUD::showError(kNetworkError, MallPageSupport::kErrorSeconds);
         });
@@ -159,8 +152,8 @@ void LSShopViewController::addToCart(QAbstractButton*) {
         toast(kNoStock);
         return;
     }
-    const QPointer<CartChangeGate> gate = cartGate();
-    if (!gate->begin()) return;
+    const QPointer<CartChangeGate> gate = m_cartGate->begin();
+    if (!gate) return;
     const QString count = Values::text(m_attribute, "productCount");
     const QVariantMap fields = IdentityFields::mallUserAndVillageNow(
         {{QStringLiteral("productId"), Values::text(m_dataDic, "productId")},
@@ -177,7 +170,7 @@ void LSShopViewController::addToCart(QAbstractButton*) {
         fields,
         [self, gate, productId, price, added](const QVariant& reply) {
             // Here 400 is a refusal like any other.
-            CartChangeGate::end(gate, addOutcome(reply, false));
+            ProductCartGate::replied(gate, reply, false);
             if (!self) return;
             self->addReplied(reply, QString(), false, [&] {
                 self->m_selectMutArr << addedCartLine(productId, reply, price);
@@ -185,7 +178,7 @@ void LSShopViewController::addToCart(QAbstractButton*) {
             });
         },
         [gate](const FailedRequest& failure) {
-            CartChangeGate::end(gate, CartChangeGate::Outcome::Unsettled); // the add may have been made
+            ProductCartGate::failed(gate); // the add may have been made
             if (!failure.error.isCancelled())
                 ProgressHUD::showError(kNetworkError, MallPageSupport::kErrorSeconds);
         });
@@ -193,8 +186,8 @@ void LSShopViewController::addToCart(QAbstractButton*) {
 }
 
 void LSShopViewController::addActivityProduct() {
-    const QPointer<CartChangeGate> gate = cartGate();
-    if (!gate->begin()) return;
+    const QPointer<CartChangeGate> gate = m_cartGate->begin();
+    if (!gate) return;
     const QVariantMap& product = m_productSpecificationsDic;
     const QVariantMap fields = IdentityFields::mallUserAndVillageNow(
         {{QStringLiteral("productId"), Values::text(product, "productId")},
@@ -208,12 +201,12 @@ void LSShopViewController::addActivityProduct() {
     HttpTask* request = LSShoppingCartNetHelper::addProdcutIncrement(
         fields,
         [self, gate](const QVariant& reply) {
-            CartChangeGate::end(gate, addOutcome(reply, true));
+            ProductCartGate::replied(gate, reply, true);
             if (!self) return;
             self->addReplied(reply, QString(), true, [] { addToCartCount(1); });
         },
         [gate](const FailedRequest& failure) {
-            CartChangeGate::end(gate, CartChangeGate::Outcome::Unsettled); // the add may have been made
+            ProductCartGate::failed(gate); // the add may have been made
             if (!failure.error.isCancelled())
                 ProgressHUD::showError(kNetworkError, MallPageSupport::kErrorSeconds);
         });
@@ -298,10 +291,7 @@ void LSShopViewController::showDetailView() {
 }
 
 CartChangeGate* LSShopViewController::cartGate() {
-    NavigationController* nav = navigationController();
-    auto* pictures = nav ? qobject_cast<LSProductDetailController*>(nav->topViewController()) : nullptr;
-    if (pictures && pictures->shopDetail() == this) return CartChangeGate::forCount(pictures);
-    return CartChangeGate::forCount(this);
+    return m_cartGate->gate();
 }
 
 void LSShopViewController::clickComment() {
