@@ -24,7 +24,6 @@
 #include "platform/ui/navigation/NavigationBar.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/views/Image.h"
-#include "platform/ui/views/Layer.h"
 #include "platform/ui/views/StatusBar.h"
 #include "platform/ui/views/Window.h"
 #include "shell/LSClassIfication.h"
@@ -118,7 +117,7 @@ void LSShopViewController::viewWillDisappear(bool animated) {
     }
     StatusBar::shared()->setStyle(StatusBar::Style::Default);
     // The discount badge is turned again by the next layout.
-    if (m_threeZheImg) Layer::of(m_threeZheImg)->setRotation(0);
+    if (m_strip) m_strip->unturnDiscount();
     if (NavigationController* nav = navigationController()) {
         NavigationBar* bar = nav->navigationBar();
         bar->setTranslucent(false);

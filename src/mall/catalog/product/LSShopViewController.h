@@ -1,9 +1,9 @@
 #pragma once
 
 #include "NLMainTableViewController.h"
+#include "ProductActivityStrip.h"
 #include "ProductPicturePager.h"
 #include "SelectTypeDetailPage.h"
-#include "mall/catalog/countdown/LSTimeLabelWithDay.h"
 #include "mall/order/CartListPage.h"
 #include "mall/order/LSCartButton.h"
 #include "ui/DownSheetDelegate.h"
@@ -49,9 +49,10 @@ class QLineEdit;
 // (LSShopViewControllerActions.cpp): the choice row, add to cart, buy now, similar goods, the call
 // menu, the pictures page and the reviews.
 //
-// Its parts: the header pictures (ProductPicturePager), the rows of the detail pictures and the
-// reviews (ProductDetailRows) and the act gate of its cart adds (ProductCartGate); the views they
-// are made of are ShopDetailViews'.
+// Its parts: the header pictures (ProductPicturePager), the activity look over them
+// (ProductActivityStrip: the sale's badge, countdown, overlay and discount), the rows of the detail
+// pictures and the reviews (ProductDetailRows) and the act gate of its cart adds
+// (ProductCartGate); the views they are made of are ShopDetailViews'.
 //
 // Object names for tests: "scrollView", "scrollerView", "showPageView", "pageLabel",
 // "labelGoodsName", "saleValue", "oldValue", "saleNumber", "labelFindPoints", "commentNum",
@@ -100,8 +101,7 @@ public:
     static inline const QString kPhoneIcon = QStringLiteral("shopDetail_phone");
     static inline const QColor kAmber = QColor(255, 192, 0);
     static inline const QColor kGrey = QColor(128, 128, 128);
-    // The discount badge's turn, in radians (−15°).
-    static constexpr double kDiscountTurn = -0.2617993877991494;
+    static constexpr double kDiscountTurn = ProductActivityStrip::kDiscountTurn;
     static constexpr double kToastSeconds = 0.75;
     // After a countdown has run out, the page waits this long before it loads the product again.
     static constexpr double kReloadDelay = 1.0;
@@ -191,10 +191,10 @@ public:
     // The buy button offers similar goods: sold out, or off the shelf (add to cart pale and off).
     void reloadSell();
     void reloadDown();
-    // The discount badge's text "%@折".
-    void onSaleConfig(const QString& discount);
-    // The text onSaleConfig shows: the last character smaller.
-    static QString discountText(const QString& discount);
+    // The discount badge's text (ProductActivityStrip::discountText).
+    static QString discountText(const QString& discount) {
+        return ProductActivityStrip::discountText(discount);
+    }
     // Whether "limitCount" means the quota is used up (a missing one counts as used up).
     static bool quotaUsedUp(const QVariant& limitCount);
 
@@ -249,14 +249,18 @@ public:
     QLabel* goumaiLable() const { return m_goumaiLable; }
     QLabel* addShopCarLable() const { return m_addShopCarLable; }
     QLabel* willBeginImg() const { return m_willBeginImg; }
-    QWidget* showTimeView() const { return m_showTimeView; }
-    QLabel* activityTypeImage() const { return m_activityTypeImage; }
-    QLabel* juEndImg() const { return m_juEndImg; }
-    LSTimeLabelWithDay* willBeginTimeLabel() const { return m_willBeginTimeLabel; }
-    QWidget* activityOverView() const { return m_activityOverView; }
-    QLabel* activityOverImg() const { return m_activityOverImg; }
-    QLabel* threeZheImg() const { return m_threeZheImg; }
-    QLabel* onsaleLab() const { return m_onsaleLab; }
+    // The activity look over the pictures.
+    ProductActivityStrip* activityStrip() const { return m_strip; }
+    QWidget* showTimeView() const { return m_strip ? m_strip->showTimeView() : nullptr; }
+    QLabel* activityTypeImage() const { return m_strip ? m_strip->activityTypeImage() : nullptr; }
+    QLabel* juEndImg() const { return m_strip ? m_strip->juEndImg() : nullptr; }
+    LSTimeLabelWithDay* willBeginTimeLabel() const {
+        return m_strip ? m_strip->willBeginTimeLabel() : nullptr;
+    }
+    QWidget* activityOverView() const { return m_strip ? m_strip->activityOverView() : nullptr; }
+    QLabel* activityOverImg() const { return m_strip ? m_strip->activityOverImg() : nullptr; }
+    QLabel* threeZheImg() const { return m_strip ? m_strip->threeZheImg() : nullptr; }
+    QLabel* onsaleLab() const { return m_strip ? m_strip->onsaleLab() : nullptr; }
     LSCartButton* shopCartButton() const { return m_shopCartButton; }
 
 protected:
@@ -265,12 +269,9 @@ protected:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum class BuyRole { Buy, SameType };
-    void buildActivityViews();
-    void placeCountdown();
     void placePageIndicator();
     // The width of one picture page: the window's.
     int picturePageWidth();
@@ -279,8 +280,9 @@ private:
     void hideFiveButtons();
     void showAllButtons();
     void showStatus(const QString& text, const QColor& colour, bool icon);
-    // Starts the countdown (replacing a running one); one that runs out reloads the product.
-    void startCountdown(qint64 seconds);
+    // A countdown with time to count ran out: the product is loaded again kReloadDelay later
+    // (held weakly), so the bar follows the server when an activity opens or closes.
+    void countdownRanOut();
     void layoutEightPm(const QVariantMap& record, const QString& state, qint64 stock, bool usedUp);
     void layoutGroupBuy(const QVariantMap& record, const QString& state, qint64 stock, bool usedUp);
     void addSingleDirectly();
@@ -348,14 +350,7 @@ private:
     QPointer<QLabel> m_willBeginImg;
     QPointer<QPushButton> m_askOnlineBtn;
     QPointer<LSCartButton> m_shopCartButton;
-    QPointer<QWidget> m_showTimeView;
-    QPointer<QLabel> m_activityTypeImage;
-    QPointer<QLabel> m_juEndImg;
-    QPointer<LSTimeLabelWithDay> m_willBeginTimeLabel;
-    QPointer<QWidget> m_activityOverView;
-    QPointer<QLabel> m_activityOverImg;
-    QPointer<QLabel> m_threeZheImg;
-    QPointer<QLabel> m_onsaleLab;
+    QPointer<ProductActivityStrip> m_strip;
     QPointer<ProductDetailRows> m_detailRows;
     QPointer<ProductCartGate> m_cartGate;
     QPointer<PicAndTextActionSheet> m_sheet;

@@ -13,40 +13,18 @@
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/controls/ProgressHUD.h"
-#include "platform/ui/views/Image.h"
-#include "platform/ui/views/Layer.h"
 #include "shell/LSClassIfication.h"
 
 namespace {
 const QString kNotStart = QStringLiteral("not_start");
 const QString kHasBegun = QStringLiteral("has_begun");
 const QString kHasEnded = QStringLiteral("has_ended");
-const QString kStripBackground = QStringLiteral("rgba(0, 0, 0, 0.47)");
-
-void setPicture(QLabel* label, const char* name) {
-    label->setPixmap(Image::named(QLatin1String(name)));
-}
-
-void paintBackground(QWidget* view, const QString& background) {
-    view->setStyleSheet(QStringLiteral("#%1 { background: %2; }").arg(view->objectName(), background));
-}
 } // namespace
 
 bool LSShopViewController::quotaUsedUp(const QVariant& limitCount) {
     if (!limitCount.isValid() || Foundation::isNull(limitCount)) return true;
     if (Foundation::textOf(limitCount) == QLatin1String("-1")) return false;
     return Numbers::saturatedInteger(limitCount) <= 0;
-}
-
-QString LSShopViewController::discountText(const QString& discount) {
-    const QString full = discount + QStringLiteral("折");
-    // Bold 15 points for all but the last character, bold 12 for the last.
-    return QStringLiteral("<b style=\"font-size:15pt\">%1</b><b style=\"font-size:12pt\">%2</b>")
-        .arg(full.left(full.size() - 1).toHtmlEscaped(), full.right(1).toHtmlEscaped());
-}
-
-void LSShopViewController::onSaleConfig(const QString& discount) {
-    m_onsaleLab->setText(discountText(discount));
 }
 
 // --- the quota ---
@@ -114,35 +92,28 @@ void LSShopViewController::buyTapped() {
 }
 
 void LSShopViewController::reloadSell() {
-    m_activityOverView->hide();
+    m_strip->hideOver();
     m_goumaiLable->setText(kSameType);
     setBuyRole(BuyRole::SameType);
 }
 
 void LSShopViewController::reloadDown() {
-    m_activityOverView->hide();
+    m_strip->hideOver();
     m_cartBtn->setEnabled(false);
     m_addShopCarView->setStyleSheet(QStringLiteral("#addShopCarView { background: rgb(255, 214, 173); }"));
     m_goumaiLable->setText(kSameType);
     setBuyRole(BuyRole::SameType);
 }
 
-void LSShopViewController::startCountdown(qint64 seconds) {
+void LSShopViewController::countdownRanOut() {
     const QPointer<LSShopViewController> self(this);
-    // A countdown started with nothing to count ends at once and reloads nothing, so a product
-    // whose times the server left out is not loaded again and again.
-    const bool reloads = seconds > 0;
-    m_willBeginTimeLabel->startAnmation(qMax<qint64>(0, seconds), [self, reloads](bool finished) {
-        if (!self || !finished || !reloads) return;
-        Timer::after(kReloadDelay, self, [self] {
-            if (self) self->getSportsDescription();
-        });
+    Timer::after(kReloadDelay, this, [self] {
+        if (self) self->getSportsDescription();
     });
 }
 
 void LSShopViewController::layoutProductView(const QVariantMap& record) {
-    paintBackground(m_activityOverView, kStripBackground);
-    paintBackground(m_showTimeView, kStripBackground);
+    m_strip->paintBackgrounds();
     const QString state = Values::text(record, "activitiesState");
     const qint64 stock = Numbers::saturatedInteger(record.value(QStringLiteral("stock")));
     const bool usedUp = quotaUsedUp(m_dataDic.value(QStringLiteral("limitCount")));
@@ -152,8 +123,8 @@ void LSShopViewController::layoutProductView(const QVariantMap& record) {
     } else if (m_shopType == kGroupBuy) {
         layoutGroupBuy(record, state, stock, usedUp);
     } else {
-        m_activityTypeImage->hide();
-        m_activityOverView->hide();
+        m_strip->hideBadge();
+        m_strip->hideOver();
         if (stock < 1)
             reloadSell();
         else if (down)
@@ -166,26 +137,23 @@ void LSShopViewController::layoutProductView(const QVariantMap& record) {
 
 void LSShopViewController::layoutEightPm(const QVariantMap& record, const QString& state, qint64 stock,
                                          bool usedUp) {
-    setPicture(m_activityTypeImage, "shopDetail_qiang");
-    m_activityTypeImage->show();
-    m_showTimeView->show();
-    m_activityOverView->hide();
-    m_willBeginTimeLabel->show();
-    m_juEndImg->show();
-    setPicture(m_juEndImg, "shopDetail_wanBawillbeginimg");
+    m_strip->showBadge("shopDetail_qiang");
+    m_strip->setTimeStripShown(true);
+    m_strip->hideOver();
+    m_strip->setCountdownShown(true);
+    m_strip->setTimeIcon("shopDetail_wanBawillbeginimg");
     const qint64 remain = Numbers::saturatedInteger(record.value(QStringLiteral("remainTime")));
     if (Values::text(record, "productStatus") == QLatin1String("down")) {
         reloadDown();
-        startCountdown(0);
+        m_strip->startCountdown(0);
     } else if (state == kNotStart) {
         showStatus(kNotStarted, kAmber, true);
-        startCountdown(remain);
+        m_strip->startCountdown(remain);
     } else if (state == kHasEnded) {
         showStatus(kEnded, kGrey, false);
-        m_showTimeView->hide();
-        setPicture(m_activityOverImg, "shopDetail_eightEnd");
-        m_activityOverView->show();
-        startCountdown(0);
+        m_strip->setTimeStripShown(false);
+        m_strip->showOver("shopDetail_eightEnd");
+        m_strip->startCountdown(0);
     } else if (state == kHasBegun) {
         if (stock < 1)
             showStatus(kSoldOut, kAmber, false);
@@ -193,30 +161,26 @@ void LSShopViewController::layoutEightPm(const QVariantMap& record, const QStrin
             showStatus(kTakenPart, kAmber, false);
         else
             showAllButtons();
-        m_showTimeView->show();
-        m_activityOverView->hide();
-        setPicture(m_juEndImg, "shopDetail_wanBawillover");
-        startCountdown(remain);
+        m_strip->setTimeStripShown(true);
+        m_strip->hideOver();
+        m_strip->setTimeIcon("shopDetail_wanBawillover");
+        m_strip->startCountdown(remain);
     }
 }
 
 void LSShopViewController::layoutGroupBuy(const QVariantMap& record, const QString& state, qint64 stock,
                                           bool usedUp) {
-    setPicture(m_activityTypeImage, "shopDetail_haoTuan");
-    m_activityTypeImage->show();
-    m_threeZheImg->show();
-    m_showTimeView->show();
-    m_willBeginTimeLabel->show();
-    m_juEndImg->show();
-    setPicture(m_juEndImg, "shopDetail_clock");
-    onSaleConfig(Values::text(record, "productDiscount"));
-    Layer::of(m_threeZheImg)->setRotation(kDiscountTurn);
+    m_strip->showBadge("shopDetail_haoTuan");
+    m_strip->showDiscount(Values::text(record, "productDiscount"));
+    m_strip->setTimeStripShown(true);
+    m_strip->setCountdownShown(true);
+    m_strip->setTimeIcon("shopDetail_clock");
     const qint64 remain = Numbers::saturatedInteger(record.value(QStringLiteral("remainTime")));
     if (Values::text(record, "productStatus") == QLatin1String("down")) {
         reloadDown();
-        startCountdown(0);
+        m_strip->startCountdown(0);
     } else if (state == kHasBegun) {
-        m_activityOverView->hide();
+        m_strip->hideOver();
         if (stock < 1) {
             showStatus(kSoldOut, kAmber, false);
         } else {
@@ -226,34 +190,30 @@ void LSShopViewController::layoutGroupBuy(const QVariantMap& record, const QStri
                 // The buttons lie clear over their areas, which carry their look: both show.
                 showAllButtons();
             }
-            m_juEndImg->show();
-            m_willBeginTimeLabel->show();
-            m_showTimeView->show();
+            m_strip->setCountdownShown(true);
+            m_strip->setTimeStripShown(true);
             m_goumaiLable->setText(kBuyNow);
             setBuyRole(BuyRole::Buy);
         }
-        startCountdown(remain);
+        m_strip->startCountdown(remain);
     } else if (state == kNotStart) {
         showStatus(kNotStarted, kAmber, true);
-        m_showTimeView->show();
-        m_willBeginTimeLabel->show();
-        m_juEndImg->show();
-        setPicture(m_juEndImg, "shopDetail_hourglass");
-        m_activityOverView->hide();
-        startCountdown(remain);
+        m_strip->setTimeStripShown(true);
+        m_strip->setCountdownShown(true);
+        m_strip->setTimeIcon("shopDetail_hourglass");
+        m_strip->hideOver();
+        m_strip->startCountdown(remain);
     } else if (state == kHasEnded) {
         showStatus(kEnded, kGrey, false);
-        m_showTimeView->hide();
-        m_juEndImg->hide();
-        m_willBeginTimeLabel->hide();
-        setPicture(m_activityOverImg, "shopDetail_haoTuanEnd");
-        m_activityOverView->show();
-        startCountdown(0);
+        m_strip->setTimeStripShown(false);
+        m_strip->setCountdownShown(false);
+        m_strip->showOver("shopDetail_haoTuanEnd");
+        m_strip->startCountdown(0);
     } else if (stock < 1) {
         showStatus(kSoldOut, kAmber, false);
-        m_activityOverView->hide();
-        m_showTimeView->hide();
-        startCountdown(0);
+        m_strip->hideOver();
+        m_strip->setTimeStripShown(false);
+        m_strip->startCountdown(0);
     }
 }
 

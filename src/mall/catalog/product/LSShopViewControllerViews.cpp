@@ -3,10 +3,10 @@
 // bottom bar; the navigation bar's back and cart buttons.
 #include "LSShopViewController.h"
 
+#include "ProductActivityStrip.h"
 #include "ProductDetailRows.h"
 #include "ProductPicturePager.h"
 #include "ShopDetailViews.h"
-#include "mall/catalog/countdown/LSTimeLabelWithDay.h"
 #include "mall/order/LSCartButton.h"
 #include "platform/ui/navigation/BarButtonItem.h"
 #include "platform/ui/navigation/NavigationController.h"
@@ -16,7 +16,6 @@
 #include "platform/ui/views/Screen.h"
 #include "ui/StrikeThroughLabel.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -24,9 +23,6 @@ namespace {
 constexpr int kInfoHeight = 146;
 constexpr int kGap = 8;
 constexpr int kClassHeight = 31;
-constexpr int kTimeStripHeight = 36;
-constexpr int kTimeIconWidth = 64;
-constexpr int kStripMargin = 8;
 constexpr int kShopCallWidth = 56;
 const QColor kPageGrey = QColor::fromRgbF(0.973f, 0.973f, 0.973f);
 
@@ -57,7 +53,13 @@ void LSShopViewController::buildContent() {
     connect(m_pictures->scrollerView(), &ScrollView::didEndDecelerating, this,
             [this] { m_pictures->pagerStopped(picturePageWidth()); });
 
-    buildActivityViews();
+    // Over the pictures: the activity strip along their foot, the activity-over overlay across
+    // them and the group buy's turned discount badge at their top right. The page indicator stays
+    // in front of the strip.
+    m_strip = new ProductActivityStrip(m_content, width, kPagerHeight, this);
+    connect(m_strip.data(), &ProductActivityStrip::countdownRanOut, this,
+            &LSShopViewController::countdownRanOut);
+    m_pictures->showPageView()->raise();
 
     m_infoView = namedPanel(m_content, "productInfo", QStringLiteral("white"));
     m_infoView->setGeometry(0, kPagerHeight, width, kInfoHeight);
@@ -182,56 +184,10 @@ void LSShopViewController::buildFooter() {
     connect(m_buyButton.data(), &QPushButton::clicked, this, &LSShopViewController::buyTapped);
 }
 
-// Over the picture pager: the activity strip (badge, time icon, countdown) along its foot, the
-// activity-over overlay across it and the group buy's turned discount badge at its top right.
-void LSShopViewController::buildActivityViews() {
-    const int width = view()->width();
-    m_activityOverView = namedPanel(m_content, "activityOverView", QStringLiteral("transparent"));
-    m_activityOverView->setGeometry(0, 0, width, kPagerHeight);
-    m_activityOverImg = picture(m_activityOverView, "activityOverImg",
-                                QRect((width - 120) / 2, (kPagerHeight - 120) / 2, 120, 120));
-    m_activityOverView->hide();
-
-    m_showTimeView = namedPanel(m_content, "showTimeView", QStringLiteral("transparent"));
-    m_showTimeView->setGeometry(0, kPagerHeight - kTimeStripHeight, width, kTimeStripHeight);
-    m_activityTypeImage = picture(m_showTimeView, "activityTypeImage", QRect(10, 7, 44, 22));
-    m_juEndImg = picture(m_showTimeView, "juEndImg", QRect(0, 7, kTimeIconWidth, 22));
-    m_willBeginTimeLabel = LSTimeLabelWithDay::initWithCoder(m_showTimeView);
-    m_willBeginTimeLabel->setObjectName(QStringLiteral("willBeginTimeLabel"));
-    // The countdown grows with a longer day count: the strip is laid out again then.
-    m_willBeginTimeLabel->installEventFilter(this);
-    placeCountdown();
-    m_showTimeView->hide();
-
-    m_threeZheImg = picture(m_content, "threeZheImg", QRect(width - 76, 12, 60, 60));
-    m_threeZheImg->setPixmap(Image::named(QStringLiteral("shopDetail_zheKou")));
-    m_onsaleLab = styledLabel(m_threeZheImg, "onsaleLab", 15, QStringLiteral("white"));
-    m_onsaleLab->setTextFormat(Qt::RichText);
-    m_onsaleLab->setAlignment(Qt::AlignCenter);
-    m_onsaleLab->setGeometry(0, 0, 60, 60);
-    m_threeZheImg->hide();
-    // The page indicator stays in front of the strip.
-    m_pictures->showPageView()->raise();
-}
-
-// The countdown at the strip's right end, as wide as its boxes, and the time icon just before it.
-void LSShopViewController::placeCountdown() {
-    if (!m_willBeginTimeLabel || !m_juEndImg || !m_showTimeView) return;
-    const int countdownWidth = qMax(0, m_willBeginTimeLabel->sizeHint().width());
-    const int x = m_showTimeView->width() - kStripMargin - countdownWidth;
-    m_willBeginTimeLabel->setGeometry(x, 6, countdownWidth, 24);
-    m_juEndImg->move(x - 4 - kTimeIconWidth, m_juEndImg->y());
-}
-
-bool LSShopViewController::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_willBeginTimeLabel && event->type() == QEvent::LayoutRequest) placeCountdown();
-    return NLMainTableViewController::eventFilter(watched, event);
-}
-
 // The page indicator sits at the pager's bottom right corner, above the activity strip while
 // that shows, so it never covers the countdown.
 void LSShopViewController::placePageIndicator() {
-    const int strip = m_showTimeView && m_showTimeView->isVisibleTo(m_content) ? kTimeStripHeight : 0;
+    const int strip = m_strip->timeStripShown() ? ProductActivityStrip::kStripHeight : 0;
     m_pictures->placeIndicator(view()->width(), strip);
 }
 
