@@ -133,7 +133,7 @@ void LSShopViewController::viewDidDisappear(bool animated) {
 }
 
 void LSShopViewController::initViews() {
-    if (m_footerViewNoare) m_footerViewNoare->raise();
+    if (footerViewNoare()) footerViewNoare()->raise();
     if (m_specificationCode.isEmpty() || !m_attributeLabel) return;
     QString chosen = kChosenPrefix;
     for (const QString& name : m_specificationName.split(QLatin1Char(',')))
@@ -166,7 +166,7 @@ void LSShopViewController::getSportsDescription() {
 
 void LSShopViewController::loadFailed(const QString& message) {
     // The bar takes no touches until a load succeeds.
-    if (m_footerViewNoare) m_footerViewNoare->setEnabled(false);
+    if (footerViewNoare()) footerViewNoare()->setEnabled(false);
     ProgressHUD::showError(message, kErrorSeconds);
 }
 
@@ -187,7 +187,7 @@ void LSShopViewController::productReply(const QVariant& reply, const FailedReque
         loadFailed(kLoadFailed);
         return;
     }
-    m_footerViewNoare->setEnabled(true);
+    footerViewNoare()->setEnabled(true);
     QVariantMap record = entity.toMap();
     m_isSingle = Values::text(record, "isSingle");
     m_phoneStr = Values::text(result, "phone");
@@ -216,14 +216,7 @@ void LSShopViewController::reloadViewDatas(const QVariantMap& record) {
                  : activity == QLatin1String("wbd") ? kEightPm
                                                     : kNormalProduct;
     // 5.
-    const bool toCart = Values::text(record, "ifAddShoppingCart") == QLatin1String("Y");
-    m_cartBtn->setVisible(toCart);
-    if (!toCart) {
-        m_addShopCarView->hide();
-        m_goumaiBtnView->hide();
-        m_lineCallView->hide();
-        m_buyButton->show();
-    }
+    m_bar->setCartAllowed(Values::text(record, "ifAddShoppingCart") == QLatin1String("Y"));
     // 6. The purchase state: without an activity quota to ask, the first kind's platform number.
     const QVariantMap first = ShopDetailOrderLines::firstEntry(record);
     const bool quotaApplies = !UserInfoHelper::share()->getUserId().isEmpty() &&

@@ -2,6 +2,7 @@
 
 #include "NLMainTableViewController.h"
 #include "ProductActivityStrip.h"
+#include "ProductBuyBar.h"
 #include "ProductPicturePager.h"
 #include "SelectTypeDetailPage.h"
 #include "mall/order/CartListPage.h"
@@ -51,8 +52,9 @@ class QLineEdit;
 //
 // Its parts: the header pictures (ProductPicturePager), the activity look over them
 // (ProductActivityStrip: the sale's badge, countdown, overlay and discount), the rows of the detail
-// pictures and the reviews (ProductDetailRows) and the act gate of its cart adds
-// (ProductCartGate); the views they are made of are ShopDetailViews'.
+// pictures and the reviews (ProductDetailRows), the bottom bar with the purchases it starts
+// (ProductBuyBar: the choice sheet, the count, add to cart, buy now) and the act gate of its cart
+// adds (ProductCartGate); the views they are made of are ShopDetailViews'.
 //
 // Object names for tests: "scrollView", "scrollerView", "showPageView", "pageLabel",
 // "labelGoodsName", "saleValue", "oldValue", "saleNumber", "labelFindPoints", "commentNum",
@@ -107,17 +109,8 @@ public:
     static constexpr double kReloadDelay = 1.0;
 
     // What the bottom bar shows now, for pages that repeat it (the pictures page): read-only.
-    struct PurchaseBar {
-        bool barTakesTouches = true; // footerViewNoare
-        bool statusShown = false;    // productStatusLab
-        QString statusText;
-        bool willBeginShown = false; // willBeginImg
-        bool cartShown = true;       // cartBtn
-        bool cartTakesTouches = true;
-        bool buyShown = true; // buyButton
-        QString buyLabel;     // goumaiLable
-    };
-    PurchaseBar purchaseBar() const;
+    using PurchaseBar = ProductBuyBar::PurchaseBar;
+    PurchaseBar purchaseBar() const { return m_bar ? m_bar->purchaseBar() : PurchaseBar(); }
 
     explicit LSShopViewController(QObject* parent = nullptr);
     ~LSShopViewController() override;
@@ -239,16 +232,18 @@ public:
     LayoutConstraint* classViewHeight() const { return m_classViewHeight; }
     QWidget* tempContentView() const { return m_tempContentView; }
     LayoutConstraint* heightConstraint() const { return m_heightConstraint; }
-    QWidget* footerViewNoare() const { return m_footerViewNoare; }
-    QWidget* addShopCarView() const { return m_addShopCarView; }
-    QPushButton* cartBtn() const { return m_cartBtn; }
-    QWidget* goumaiBtnView() const { return m_goumaiBtnView; }
-    QPushButton* buyButton() const { return m_buyButton; }
-    QWidget* lineCallView() const { return m_lineCallView; }
-    QLabel* productStatusLab() const { return m_productStatusLab; }
-    QLabel* goumaiLable() const { return m_goumaiLable; }
-    QLabel* addShopCarLable() const { return m_addShopCarLable; }
-    QLabel* willBeginImg() const { return m_willBeginImg; }
+    // The bottom bar and the purchases it starts.
+    ProductBuyBar* buyBar() const { return m_bar; }
+    QWidget* footerViewNoare() const { return m_bar ? m_bar->footerViewNoare() : nullptr; }
+    QWidget* addShopCarView() const { return m_bar ? m_bar->addShopCarView() : nullptr; }
+    QPushButton* cartBtn() const { return m_bar ? m_bar->cartBtn() : nullptr; }
+    QWidget* goumaiBtnView() const { return m_bar ? m_bar->goumaiBtnView() : nullptr; }
+    QPushButton* buyButton() const { return m_bar ? m_bar->buyButton() : nullptr; }
+    QWidget* lineCallView() const { return m_bar ? m_bar->lineCallView() : nullptr; }
+    QLabel* productStatusLab() const { return m_bar ? m_bar->productStatusLab() : nullptr; }
+    QLabel* goumaiLable() const { return m_bar ? m_bar->goumaiLable() : nullptr; }
+    QLabel* addShopCarLable() const { return m_bar ? m_bar->addShopCarLable() : nullptr; }
+    QLabel* willBeginImg() const { return m_bar ? m_bar->willBeginImg() : nullptr; }
     // The activity look over the pictures.
     ProductActivityStrip* activityStrip() const { return m_strip; }
     QWidget* showTimeView() const { return m_strip ? m_strip->showTimeView() : nullptr; }
@@ -271,28 +266,15 @@ protected:
     void viewDidDisappear(bool animated) override;
 
 private:
-    enum class BuyRole { Buy, SameType };
     void placePageIndicator();
     // The width of one picture page: the window's.
     int picturePageWidth();
-    void buyTapped();
-    void setBuyRole(BuyRole role);
-    void hideFiveButtons();
-    void showAllButtons();
-    void showStatus(const QString& text, const QColor& colour, bool icon);
     // A countdown with time to count ran out: the product is loaded again kReloadDelay later
     // (held weakly), so the bar follows the server when an activity opens or closes.
     void countdownRanOut();
     void layoutEightPm(const QVariantMap& record, const QString& state, qint64 stock, bool usedUp);
     void layoutGroupBuy(const QVariantMap& record, const QString& state, qint64 stock, bool usedUp);
-    void addSingleDirectly();
-    void addActivityProduct();
-    void toast(const QString& text);
-    void addReplied(const QVariant& reply, const QString& otherError, bool relogin,
-                    const std::function<void()>& succeeded);
-    void pushCheckout(const QVariantMap& line, double price);
     void buildContent();
-    void buildFooter();
     void buildBarItems();
     void layoutContent();
     void loadFailed(const QString& message);
@@ -338,22 +320,11 @@ private:
     QPointer<QLabel> m_attributeLabel;
     QPointer<QWidget> m_tempContentView;
     QPointer<LayoutConstraint> m_heightConstraint;
-    QPointer<QWidget> m_footerViewNoare;
-    QPointer<QWidget> m_addShopCarView;
-    QPointer<QPushButton> m_cartBtn;
-    QPointer<QLabel> m_addShopCarLable;
-    QPointer<QWidget> m_goumaiBtnView;
-    QPointer<QPushButton> m_buyButton;
-    QPointer<QLabel> m_goumaiLable;
-    QPointer<QWidget> m_lineCallView;
-    QPointer<QLabel> m_productStatusLab;
-    QPointer<QLabel> m_willBeginImg;
-    QPointer<QPushButton> m_askOnlineBtn;
+    QPointer<ProductBuyBar> m_bar;
     QPointer<LSCartButton> m_shopCartButton;
     QPointer<ProductActivityStrip> m_strip;
     QPointer<ProductDetailRows> m_detailRows;
     QPointer<ProductCartGate> m_cartGate;
     QPointer<PicAndTextActionSheet> m_sheet;
     QList<Item> m_listData;
-    BuyRole m_buyRole = BuyRole::Buy;
 };

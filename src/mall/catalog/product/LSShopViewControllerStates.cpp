@@ -57,52 +57,14 @@ void LSShopViewController::getProductLimitCount(const QString& skuCode, const QS
 
 // --- the bar ---
 
-void LSShopViewController::hideFiveButtons() {
-    for (QWidget* each : std::initializer_list<QWidget*>{m_addShopCarView, m_goumaiBtnView, m_lineCallView,
-                                                         m_buyButton, m_cartBtn})
-        each->hide();
-}
-
-void LSShopViewController::showAllButtons() {
-    m_productStatusLab->hide();
-    m_willBeginImg->hide();
-    for (QWidget* each : std::initializer_list<QWidget*>{m_buyButton, m_cartBtn, m_goumaiBtnView,
-                                                         m_addShopCarView, m_lineCallView})
-        each->show();
-}
-
-void LSShopViewController::showStatus(const QString& status, const QColor& colour, bool icon) {
-    hideFiveButtons();
-    m_productStatusLab->setText(status);
-    m_productStatusLab->setStyleSheet(
-        QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
-    m_productStatusLab->show();
-    m_willBeginImg->setVisible(icon);
-}
-
-void LSShopViewController::setBuyRole(BuyRole role) {
-    m_buyRole = role;
-}
-
-void LSShopViewController::buyTapped() {
-    if (m_buyRole == BuyRole::SameType)
-        showOtherProducts(m_buyButton);
-    else
-        click(m_buyButton);
-}
-
 void LSShopViewController::reloadSell() {
     m_strip->hideOver();
-    m_goumaiLable->setText(kSameType);
-    setBuyRole(BuyRole::SameType);
+    m_bar->offerSameType();
 }
 
 void LSShopViewController::reloadDown() {
     m_strip->hideOver();
-    m_cartBtn->setEnabled(false);
-    m_addShopCarView->setStyleSheet(QStringLiteral("#addShopCarView { background: rgb(255, 214, 173); }"));
-    m_goumaiLable->setText(kSameType);
-    setBuyRole(BuyRole::SameType);
+    m_bar->offerSameTypeOffShelf();
 }
 
 void LSShopViewController::countdownRanOut() {
@@ -130,7 +92,7 @@ void LSShopViewController::layoutProductView(const QVariantMap& record) {
         else if (down)
             reloadDown();
         else
-            setBuyRole(BuyRole::Buy);
+            m_bar->buyButtonBuys();
     }
     placePageIndicator();
 }
@@ -147,20 +109,20 @@ void LSShopViewController::layoutEightPm(const QVariantMap& record, const QStrin
         reloadDown();
         m_strip->startCountdown(0);
     } else if (state == kNotStart) {
-        showStatus(kNotStarted, kAmber, true);
+        m_bar->showStatus(kNotStarted, kAmber, true);
         m_strip->startCountdown(remain);
     } else if (state == kHasEnded) {
-        showStatus(kEnded, kGrey, false);
+        m_bar->showStatus(kEnded, kGrey, false);
         m_strip->setTimeStripShown(false);
         m_strip->showOver("shopDetail_eightEnd");
         m_strip->startCountdown(0);
     } else if (state == kHasBegun) {
         if (stock < 1)
-            showStatus(kSoldOut, kAmber, false);
+            m_bar->showStatus(kSoldOut, kAmber, false);
         else if (usedUp)
-            showStatus(kTakenPart, kAmber, false);
+            m_bar->showStatus(kTakenPart, kAmber, false);
         else
-            showAllButtons();
+            m_bar->showAllButtons();
         m_strip->setTimeStripShown(true);
         m_strip->hideOver();
         m_strip->setTimeIcon("shopDetail_wanBawillover");
@@ -182,52 +144,36 @@ void LSShopViewController::layoutGroupBuy(const QVariantMap& record, const QStri
     } else if (state == kHasBegun) {
         m_strip->hideOver();
         if (stock < 1) {
-            showStatus(kSoldOut, kAmber, false);
+            m_bar->showStatus(kSoldOut, kAmber, false);
         } else {
             if (usedUp) {
-                showStatus(kTakenPart, kAmber, false);
+                m_bar->showStatus(kTakenPart, kAmber, false);
             } else {
                 // The buttons lie clear over their areas, which carry their look: both show.
-                showAllButtons();
+                m_bar->showAllButtons();
             }
             m_strip->setCountdownShown(true);
             m_strip->setTimeStripShown(true);
-            m_goumaiLable->setText(kBuyNow);
-            setBuyRole(BuyRole::Buy);
+            m_bar->offerBuy();
         }
         m_strip->startCountdown(remain);
     } else if (state == kNotStart) {
-        showStatus(kNotStarted, kAmber, true);
+        m_bar->showStatus(kNotStarted, kAmber, true);
         m_strip->setTimeStripShown(true);
         m_strip->setCountdownShown(true);
         m_strip->setTimeIcon("shopDetail_hourglass");
         m_strip->hideOver();
         m_strip->startCountdown(remain);
     } else if (state == kHasEnded) {
-        showStatus(kEnded, kGrey, false);
+        m_bar->showStatus(kEnded, kGrey, false);
         m_strip->setTimeStripShown(false);
         m_strip->setCountdownShown(false);
         m_strip->showOver("shopDetail_haoTuanEnd");
         m_strip->startCountdown(0);
     } else if (stock < 1) {
-        showStatus(kSoldOut, kAmber, false);
+        m_bar->showStatus(kSoldOut, kAmber, false);
         m_strip->hideOver();
         m_strip->setTimeStripShown(false);
         m_strip->startCountdown(0);
     }
-}
-
-LSShopViewController::PurchaseBar LSShopViewController::purchaseBar() const {
-    PurchaseBar bar;
-    if (!m_footerViewNoare) return bar;
-    bar.barTakesTouches = m_footerViewNoare->isEnabled();
-    bar.statusShown = !m_productStatusLab->isHidden();
-    bar.statusText = m_productStatusLab->text();
-    bar.willBeginShown = !m_willBeginImg->isHidden();
-    bar.cartShown = !m_cartBtn->isHidden();
-    // The button's own state: a bar that takes no touches is told apart.
-    bar.cartTakesTouches = m_cartBtn->isEnabledTo(m_footerViewNoare);
-    bar.buyShown = !m_buyButton->isHidden();
-    bar.buyLabel = m_goumaiLable->text();
-    return bar;
 }

@@ -1,9 +1,10 @@
 // The product page's views, as its layout file gives them: the outer scroll view with the picture
 // pager, the product panel, the choice row and the container of the "guess you like" grid; the
-// bottom bar; the navigation bar's back and cart buttons.
+// navigation bar's back and cart buttons. The bottom bar is ProductBuyBar's.
 #include "LSShopViewController.h"
 
 #include "ProductActivityStrip.h"
+#include "ProductBuyBar.h"
 #include "ProductDetailRows.h"
 #include "ProductPicturePager.h"
 #include "ShopDetailViews.h"
@@ -23,7 +24,6 @@ namespace {
 constexpr int kInfoHeight = 146;
 constexpr int kGap = 8;
 constexpr int kClassHeight = 31;
-constexpr int kShopCallWidth = 56;
 const QColor kPageGrey = QColor::fromRgbF(0.973f, 0.973f, 0.973f);
 
 } // namespace
@@ -37,7 +37,10 @@ void LSShopViewController::loadView() {
     view->setPalette(QPalette(kPageGrey));
     setView(view);
     buildContent();
-    buildFooter();
+    // The bottom bar: the call button and the purchases.
+    m_bar = new ProductBuyBar(this, m_cartGate);
+    connect(m_bar.data(), &ProductBuyBar::askOnlineTapped, this, &LSShopViewController::askOnlineClick);
+    connect(m_bar.data(), &ProductBuyBar::sameTypeTapped, this, [this] { showOtherProducts(buyButton()); });
 }
 
 void LSShopViewController::buildContent() {
@@ -138,50 +141,6 @@ void LSShopViewController::layoutContent() {
     m_tempContentView->setGeometry(0, gridY, width, gridHeight);
     m_content->setGeometry(0, 0, width, gridY + gridHeight);
     m_scrollView->setContentSize(QSizeF(width, gridY + gridHeight));
-}
-
-void LSShopViewController::buildFooter() {
-    const int width = view()->width();
-    m_footerViewNoare = namedPanel(view(), "footerViewNoare",
-                                   QStringLiteral("white; border-top: 1px solid rgb(230, 230, 230)"));
-    m_footerViewNoare->setGeometry(0, view()->height() - kFooterHeight, width, kFooterHeight);
-    // Asking online: the merchant's phone.
-    m_askOnlineBtn = clearButton(m_footerViewNoare, "askOnlineBtn");
-    m_askOnlineBtn->setGeometry(0, 0, kShopCallWidth, kFooterHeight);
-    m_askOnlineBtn->setIcon(QIcon(Image::named(LSShopViewController::kPhoneIcon)));
-    m_askOnlineBtn->setIconSize(QSize(24, 24));
-    m_askOnlineBtn->setToolTip(QStringLiteral("电话"));
-    connect(m_askOnlineBtn.data(), &QPushButton::clicked, this, &LSShopViewController::askOnlineClick);
-    // The status text stands where the purchase buttons were, its icon before it.
-    m_willBeginImg = picture(m_footerViewNoare, "willBeginImg", QRect(kShopCallWidth + 8, 15, 18, 18));
-    m_willBeginImg->setPixmap(Image::named(QStringLiteral("shopDetail_shaLou")));
-    m_willBeginImg->hide();
-    m_productStatusLab =
-        styledLabel(m_footerViewNoare, "productStatusLab", 15, QStringLiteral("rgb(255, 192, 0)"));
-    m_productStatusLab->setAlignment(Qt::AlignCenter);
-    m_productStatusLab->setGeometry(kShopCallWidth + 30, 0, width - kShopCallWidth - 60, kFooterHeight);
-    m_productStatusLab->hide();
-    m_addShopCarView = namedPanel(m_footerViewNoare, "addShopCarView", QStringLiteral("rgb(255, 192, 0)"));
-    m_addShopCarView->setGeometry(width - 240, 0, 120, kFooterHeight);
-    m_addShopCarLable = styledLabel(m_addShopCarView, "addShopCarLable", 15, QStringLiteral("white"));
-    m_addShopCarLable->setText(QStringLiteral("加入购物车"));
-    m_addShopCarLable->setAlignment(Qt::AlignCenter);
-    m_addShopCarLable->setGeometry(0, 0, 120, kFooterHeight);
-    m_lineCallView = namedPanel(m_footerViewNoare, "lineCallView", QStringLiteral("white"));
-    m_lineCallView->setGeometry(width - 120, 0, 1, kFooterHeight);
-    m_goumaiBtnView = namedPanel(m_footerViewNoare, "goumaiBtnView", QStringLiteral("rgb(255, 80, 0)"));
-    m_goumaiBtnView->setGeometry(width - 119, 0, 119, kFooterHeight);
-    m_goumaiLable = styledLabel(m_goumaiBtnView, "goumaiLable", 15, QStringLiteral("white"));
-    m_goumaiLable->setText(QStringLiteral("立即购买"));
-    m_goumaiLable->setAlignment(Qt::AlignCenter);
-    m_goumaiLable->setGeometry(0, 0, 119, kFooterHeight);
-    // The buttons lie over their areas (siblings, so that one can show without the other's area).
-    m_cartBtn = clearButton(m_footerViewNoare, "cartBtn");
-    m_cartBtn->setGeometry(m_addShopCarView->geometry());
-    m_buyButton = clearButton(m_footerViewNoare, "buyButton");
-    m_buyButton->setGeometry(m_goumaiBtnView->geometry());
-    connect(m_cartBtn.data(), &QPushButton::clicked, this, [this] { addToCart(m_cartBtn); });
-    connect(m_buyButton.data(), &QPushButton::clicked, this, &LSShopViewController::buyTapped);
 }
 
 // The page indicator sits at the pager's bottom right corner, above the activity strip while
