@@ -76,6 +76,9 @@ void LSShopViewController::countdownRanOut() {
 
 void LSShopViewController::layoutProductView(const QVariantMap& record) {
     m_strip->paintBackgrounds();
+    // Each layout starts from a bar that buys: a product that was sold out or off the shelf when
+    // the page last showed it may be for sale now.
+    m_bar->offerBuy();
     const QString state = Values::text(record, "activitiesState");
     const qint64 stock = Numbers::saturatedInteger(record.value(QStringLiteral("stock")));
     const bool usedUp = quotaUsedUp(m_dataDic.value(QStringLiteral("limitCount")));
@@ -91,8 +94,6 @@ void LSShopViewController::layoutProductView(const QVariantMap& record) {
             reloadSell();
         else if (down)
             reloadDown();
-        else
-            m_bar->buyButtonBuys();
     }
     placePageIndicator();
 }

@@ -35,6 +35,9 @@ using Page = LSShopViewController;
 namespace {
 constexpr int kMaxFieldLength = 2;
 constexpr int kShopCallWidth = 56;
+// The add-to-cart area's look, in its colour or pale while the product is off the shelf.
+const QString kCartAreaColour = QStringLiteral("rgb(255, 192, 0)");
+const QString kCartAreaLook = QStringLiteral("#addShopCarView { background: %1; }");
 
 QVariantMap replyResult(const QVariant& reply) {
     return reply.toMap().value(ReplyEnvelope::Data).toMap().value(QStringLiteral("result")).toMap();
@@ -98,7 +101,7 @@ void ProductBuyBar::build(int width, int height) {
     m_productStatusLab->setAlignment(Qt::AlignCenter);
     m_productStatusLab->setGeometry(kShopCallWidth + 30, 0, width - kShopCallWidth - 60, barHeight);
     m_productStatusLab->hide();
-    m_addShopCarView = namedPanel(m_footerViewNoare, "addShopCarView", QStringLiteral("rgb(255, 192, 0)"));
+    m_addShopCarView = namedPanel(m_footerViewNoare, "addShopCarView", kCartAreaColour);
     m_addShopCarView->setGeometry(width - 240, 0, 120, barHeight);
     m_addShopCarLable = styledLabel(m_addShopCarView, "addShopCarLable", 15, QStringLiteral("white"));
     m_addShopCarLable->setText(QStringLiteral("加入购物车"));
@@ -172,11 +175,9 @@ void ProductBuyBar::showStatus(const QString& status, const QColor& colour, bool
 }
 
 void ProductBuyBar::offerBuy() {
+    m_cartBtn->setEnabled(true);
+    m_addShopCarView->setStyleSheet(kCartAreaLook.arg(kCartAreaColour));
     m_goumaiLable->setText(Page::kBuyNow);
-    m_buyRole = BuyRole::Buy;
-}
-
-void ProductBuyBar::buyButtonBuys() {
     m_buyRole = BuyRole::Buy;
 }
 
@@ -187,7 +188,7 @@ void ProductBuyBar::offerSameType() {
 
 void ProductBuyBar::offerSameTypeOffShelf() {
     m_cartBtn->setEnabled(false);
-    m_addShopCarView->setStyleSheet(QStringLiteral("#addShopCarView { background: rgb(255, 214, 173); }"));
+    m_addShopCarView->setStyleSheet(kCartAreaLook.arg(QStringLiteral("rgb(255, 214, 173)")));
     offerSameType();
 }
 

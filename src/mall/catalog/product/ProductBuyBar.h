@@ -53,9 +53,8 @@ public:
     void showStatus(const QString& status, const QColor& colour, bool icon);
     // The purchase buttons, no status text.
     void showAllButtons();
-    // The buy button buys ("立即购买"); buyButtonBuys() leaves its label as it is.
+    // The buy button buys ("立即购买") and the cart button takes touches in its own look.
     void offerBuy();
-    void buyButtonBuys();
     // The buy button offers similar goods: sold out, or off the shelf (add to cart pale and off).
     void offerSameType();
     void offerSameTypeOffShelf();
