@@ -47,8 +47,8 @@ class QLineEdit;
 // strip with its countdown, the activity-over overlay and the badges by shop type, shelf state,
 // activity state, stock and quota. A countdown that runs to its end reloads the product 1 s later
 // (held weakly), so the bar follows the server when an activity opens or closes. The actions
-// (LSShopViewControllerActions.cpp): the choice row, add to cart, buy now, similar goods, the call
-// menu, the pictures page and the reviews.
+// (LSShopViewControllerActions.cpp): similar goods, the call menu, the pictures page and the
+// reviews; the choice row, add to cart and buy now go to the bottom bar.
 //
 // Its parts: the header pictures (ProductPicturePager), the activity look over them
 // (ProductActivityStrip: the sale's badge, countdown, overlay and discount), the rows of the detail

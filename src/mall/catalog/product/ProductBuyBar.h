@@ -41,7 +41,7 @@ public:
         QString buyLabel;     // goumaiLable
     };
 
-    // Makes the bar, `width` wide, at the foot of the page's view; its adds go through `gate`.
+    // Makes the bar across the foot of `page`'s view, the page its parent; its adds wait at `gate`.
     ProductBuyBar(LSShopViewController* page, ProductCartGate* gate);
 
     PurchaseBar purchaseBar() const;
