@@ -1,4 +1,5 @@
 #include "ProductPageFixture.h"
+#include "mall/order/LSCurrentBuyViewController.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/views/Layer.h"
@@ -267,6 +268,37 @@ private Q_SLOTS:
             tap(page->buyButton());
             QTRY_VERIFY(qobject_cast<LSSecondViewController*>(m_stack->top()));
         }
+    }
+
+    // A product that comes back (restocked, or on the shelf again) is for sale again when the page
+    // shows next: the buy button reads "立即购买" and buys, and the cart button takes touches.
+    void productComesBack_data() {
+        QTest::addColumn<QString>("shelf");
+        QTest::addColumn<int>("stock");
+        QTest::newRow("sold out") << "up" << 0;
+        QTest::newRow("off the shelf") << "down" << 3;
+    }
+    void productComesBack() {
+        QFETCH(QString, shelf);
+        QFETCH(int, stock);
+        logInAs(QStringLiteral("10001"));
+        m_entity.insert("activitiesType", "");
+        m_entity.insert("ifPlatformActivities", "N");
+        m_entity.insert("productStatus", shelf);
+        m_entity.insert("stock", stock);
+        LSShopViewController* page = openLoaded();
+        QCOMPARE(page->goumaiLable()->text(), LSShopViewController::kSameType);
+        m_stack->nav->pushViewController(new ViewController, false);
+        m_entity.insert("productStatus", "up");
+        m_entity.insert("stock", 3);
+        const qsizetype loads = server().requestsTo(LSShopViewController::kProductPath).size();
+        m_stack->nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(server().requestsTo(LSShopViewController::kProductPath).size(), loads + 1);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QCOMPARE(page->goumaiLable()->text(), LSShopViewController::kBuyNow);
+        QVERIFY(page->purchaseBar().cartTakesTouches);
+        tap(page->buyButton());
+        QTRY_VERIFY(qobject_cast<LSCurrentBuyViewController*>(m_stack->top()));
     }
 
     // A group buy sells the entry it was opened with: the choice row names that entry alone (not

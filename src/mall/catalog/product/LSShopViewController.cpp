@@ -3,6 +3,7 @@
 #include "net/MallProductFields.h"
 
 #include "LSSearchNoResultController.h"
+#include "ProductCartGate.h"
 #include "ProductReturnPage.h"
 #include "ShopDetailOrderLines.h"
 #include "SpecificationChoice.h"
@@ -23,7 +24,6 @@
 #include "platform/ui/navigation/NavigationBar.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/views/Image.h"
-#include "platform/ui/views/Layer.h"
 #include "platform/ui/views/StatusBar.h"
 #include "platform/ui/views/Window.h"
 #include "shell/LSClassIfication.h"
@@ -48,7 +48,8 @@ QStringList paths(const QString& joined) {
 } // namespace
 
 LSShopViewController::LSShopViewController(QObject* parent)
-    : NLMainTableViewController(parent) {
+    : NLMainTableViewController(parent)
+    , m_cartGate(new ProductCartGate(this)) {
     // The page lays out below the navigation bar, translucent or not.
     setProperty("extendsUnderTopBar", false);
 }
@@ -116,7 +117,7 @@ void LSShopViewController::viewWillDisappear(bool animated) {
     }
     StatusBar::shared()->setStyle(StatusBar::Style::Default);
     // The discount badge is turned again by the next layout.
-    if (m_threeZheImg) Layer::of(m_threeZheImg)->setRotation(0);
+    if (m_strip) m_strip->unturnDiscount();
     if (NavigationController* nav = navigationController()) {
         NavigationBar* bar = nav->navigationBar();
         bar->setTranslucent(false);
@@ -132,12 +133,7 @@ void LSShopViewController::viewDidDisappear(bool animated) {
 }
 
 void LSShopViewController::initViews() {
-    if (m_footerViewNoare) m_footerViewNoare->raise();
-    if (m_specificationCode.isEmpty() || !m_attributeLabel) return;
-    QString chosen = kChosenPrefix;
-    for (const QString& name : m_specificationName.split(QLatin1Char(',')))
-        chosen += QStringLiteral(" ") + name;
-    m_attributeLabel->setText(chosen);
+    if (footerViewNoare()) footerViewNoare()->raise();
 }
 
 // --- loading ---
@@ -165,7 +161,7 @@ void LSShopViewController::getSportsDescription() {
 
 void LSShopViewController::loadFailed(const QString& message) {
     // The bar takes no touches until a load succeeds.
-    if (m_footerViewNoare) m_footerViewNoare->setEnabled(false);
+    if (footerViewNoare()) footerViewNoare()->setEnabled(false);
     ProgressHUD::showError(message, kErrorSeconds);
 }
 
@@ -186,7 +182,7 @@ void LSShopViewController::productReply(const QVariant& reply, const FailedReque
         loadFailed(kLoadFailed);
         return;
     }
-    m_footerViewNoare->setEnabled(true);
+    footerViewNoare()->setEnabled(true);
     QVariantMap record = entity.toMap();
     m_isSingle = Values::text(record, "isSingle");
     m_phoneStr = Values::text(result, "phone");
@@ -215,14 +211,7 @@ void LSShopViewController::reloadViewDatas(const QVariantMap& record) {
                  : activity == QLatin1String("wbd") ? kEightPm
                                                     : kNormalProduct;
     // 5.
-    const bool toCart = Values::text(record, "ifAddShoppingCart") == QLatin1String("Y");
-    m_cartBtn->setVisible(toCart);
-    if (!toCart) {
-        m_addShopCarView->hide();
-        m_goumaiBtnView->hide();
-        m_lineCallView->hide();
-        m_buyButton->show();
-    }
+    m_bar->setCartAllowed(Values::text(record, "ifAddShoppingCart") == QLatin1String("Y"));
     // 6. The purchase state: without an activity quota to ask, the first kind's platform number.
     const QVariantMap first = ShopDetailOrderLines::firstEntry(record);
     const bool quotaApplies = !UserInfoHelper::share()->getUserId().isEmpty() &&
@@ -289,10 +278,6 @@ void LSShopViewController::reloadViewDatas(const QVariantMap& record) {
 }
 
 // --- the pictures ---
-
-void LSShopViewController::pageConfig(int current, int total) {
-    m_pictures->pageConfig(current, total);
-}
 
 int LSShopViewController::picturePageWidth() {
     const QWidget* window = view()->window();

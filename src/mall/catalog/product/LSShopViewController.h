@@ -1,12 +1,12 @@
 #pragma once
 
 #include "NLMainTableViewController.h"
+#include "ProductActivityStrip.h"
+#include "ProductBuyBar.h"
 #include "ProductPicturePager.h"
 #include "SelectTypeDetailPage.h"
-#include "mall/catalog/countdown/LSTimeLabelWithDay.h"
 #include "mall/order/CartListPage.h"
 #include "mall/order/LSCartButton.h"
-#include "platform/foundation/Money.h"
 #include "ui/DownSheetDelegate.h"
 #include "ui/Item.h"
 #include "ui/PicAndTextActionSheet.h"
@@ -23,6 +23,7 @@
 #include <QVariantMap>
 
 class CartChangeGate;
+class ProductCartGate;
 class ProductDetailRows;
 class HttpTask;
 struct FailedRequest;
@@ -46,11 +47,14 @@ class QLineEdit;
 // strip with its countdown, the activity-over overlay and the badges by shop type, shelf state,
 // activity state, stock and quota. A countdown that runs to its end reloads the product 1 s later
 // (held weakly), so the bar follows the server when an activity opens or closes. The actions
-// (LSShopViewControllerActions.cpp): the choice row, add to cart, buy now, similar goods, the call
-// menu, the pictures page and the reviews.
+// (LSShopViewControllerActions.cpp): similar goods, the call menu, the pictures page and the
+// reviews; the choice row, add to cart and buy now go to the bottom bar.
 //
-// Its parts: the header pictures (ProductPicturePager) and the rows of the detail pictures and the
-// reviews (ProductDetailRows); the views they are made of are ShopDetailViews'.
+// Its parts: the header pictures (ProductPicturePager), the activity look over them
+// (ProductActivityStrip: the sale's badge, countdown, overlay and discount), the rows of the detail
+// pictures and the reviews (ProductDetailRows), the bottom bar with the purchases it starts
+// (ProductBuyBar: the choice sheet, the count, add to cart, buy now) and the act gate of its cart
+// adds (ProductCartGate); the views they are made of are ShopDetailViews'.
 //
 // Object names for tests: "scrollView", "scrollerView", "showPageView", "pageLabel",
 // "labelGoodsName", "saleValue", "oldValue", "saleNumber", "labelFindPoints", "commentNum",
@@ -99,24 +103,14 @@ public:
     static inline const QString kPhoneIcon = QStringLiteral("shopDetail_phone");
     static inline const QColor kAmber = QColor(255, 192, 0);
     static inline const QColor kGrey = QColor(128, 128, 128);
-    // The discount badge's turn, in radians (−15°).
-    static constexpr double kDiscountTurn = -0.2617993877991494;
+    static constexpr double kDiscountTurn = ProductActivityStrip::kDiscountTurn;
     static constexpr double kToastSeconds = 0.75;
     // After a countdown has run out, the page waits this long before it loads the product again.
     static constexpr double kReloadDelay = 1.0;
 
     // What the bottom bar shows now, for pages that repeat it (the pictures page): read-only.
-    struct PurchaseBar {
-        bool barTakesTouches = true; // footerViewNoare
-        bool statusShown = false;    // productStatusLab
-        QString statusText;
-        bool willBeginShown = false; // willBeginImg
-        bool cartShown = true;       // cartBtn
-        bool cartTakesTouches = true;
-        bool buyShown = true; // buyButton
-        QString buyLabel;     // goumaiLable
-    };
-    PurchaseBar purchaseBar() const;
+    using PurchaseBar = ProductBuyBar::PurchaseBar;
+    PurchaseBar purchaseBar() const { return m_bar ? m_bar->purchaseBar() : PurchaseBar(); }
 
     explicit LSShopViewController(QObject* parent = nullptr);
     ~LSShopViewController() override;
@@ -141,17 +135,9 @@ public:
     void setSkuCode(const QVariant& skuCode) { m_skuCode = skuCode; }
     QString productTypeCode() const { return m_productTypeCode; }
     void setProductTypeCode(const QString& code) { m_productTypeCode = code; }
-    // Kept, not read.
-    bool isSports() const { return m_isSports; }
-    void setIsSports(bool isSports) { m_isSports = isSports; }
     // Told the cart lines added during the visit when the page is left.
     ReflushMallDataBlock reflushMallDataBlock() const { return m_reflushMallDataBlock; }
     void setReflushMallDataBlock(ReflushMallDataBlock block) { m_reflushMallDataBlock = std::move(block); }
-    // A preselected choice ("specificationCode", names joined by ",").
-    QString specificationCode() const { return m_specificationCode; }
-    void setSpecificationCode(const QString& code) { m_specificationCode = code; }
-    QString specificationName() const { return m_specificationName; }
-    void setSpecificationName(const QString& name) { m_specificationName = name; }
 
     // Loaded state.
     QVariantMap dataDic() const { return m_dataDic; }
@@ -159,7 +145,6 @@ public:
     QString isSingle() const { return m_isSingle; }
     QString phoneStr() const { return m_phoneStr; }
     QStringList imageArray() const { return m_imageArray; }
-    QStringList titleImgArray() const { return m_titleImgArray; }
     // The cart lines added on this page, handed back on leaving.
     QVariantList selectMutArr() const { return m_selectMutArr; }
     void setSelectMutArr(const QVariantList& lines) { m_selectMutArr = lines; }
@@ -170,14 +155,12 @@ public:
     QLabel* attributeLabel() const override { return m_attributeLabel; }
     QLabel* oldValue() const override;
     QString cartId() const override { return m_cartId; }
-    void setCartId(const QString& cartId) { m_cartId = cartId; }
 
     // (Re)loads the product.
     void getSportsDescription();
     // Fills the page from the product record (with "remainTime").
     void reloadViewDatas(const QVariantMap& record);
     void getNeedData();
-    void pageConfig(int current, int total);
     void initViews();
     // The back button.
     void popAction();
@@ -190,10 +173,10 @@ public:
     // The buy button offers similar goods: sold out, or off the shelf (add to cart pale and off).
     void reloadSell();
     void reloadDown();
-    // The discount badge's text "%@折".
-    void onSaleConfig(const QString& discount);
-    // The text onSaleConfig shows: the last character smaller.
-    static QString discountText(const QString& discount);
+    // The discount badge's text (ProductActivityStrip::discountText).
+    static QString discountText(const QString& discount) {
+        return ProductActivityStrip::discountText(discount);
+    }
     // Whether "limitCount" means the quota is used up (a missing one counts as used up).
     static bool quotaUsedUp(const QVariant& limitCount);
 
@@ -206,9 +189,7 @@ public:
     void askOnlineClick();
     void didSelectIndex(qint64 index) override;
     void showDetailView();
-    // The cart gate of an add asked now: the pictures page's while it is in front (its adds are
-    // this page's, asked from there), else this page's. Each reads the cart count again after an
-    // add that went wrong.
+    // The cart gate of an add asked now (ProductCartGate::gate()).
     CartChangeGate* cartGate();
     void clickComment();
     // The quantity field: a replacement is refused while the field holds 2 characters (deleting
@@ -231,33 +212,29 @@ public:
     QWidget* showPageView() const { return m_pictures ? m_pictures->showPageView() : nullptr; }
     QLabel* pageLabel() const { return m_pictures ? m_pictures->pageLabel() : nullptr; }
     QLabel* labelGoodsName() const { return m_labelGoodsName; }
-    QLabel* saleNumber() const { return m_saleNumber; }
     QLabel* labelFindPoints() const { return m_labelFindPoints; }
-    QLabel* commentNum() const { return m_commentNum; }
-    QLabel* remainLab() const { return m_remainLab; }
-    QLabel* remainCountLab() const { return m_remainCountLab; }
     QWidget* classView() const { return m_classView; }
     LayoutConstraint* classViewHeight() const { return m_classViewHeight; }
     QWidget* tempContentView() const { return m_tempContentView; }
-    LayoutConstraint* heightConstraint() const { return m_heightConstraint; }
-    QWidget* footerViewNoare() const { return m_footerViewNoare; }
-    QWidget* addShopCarView() const { return m_addShopCarView; }
-    QPushButton* cartBtn() const { return m_cartBtn; }
-    QWidget* goumaiBtnView() const { return m_goumaiBtnView; }
-    QPushButton* buyButton() const { return m_buyButton; }
-    QWidget* lineCallView() const { return m_lineCallView; }
-    QLabel* productStatusLab() const { return m_productStatusLab; }
-    QLabel* goumaiLable() const { return m_goumaiLable; }
-    QLabel* addShopCarLable() const { return m_addShopCarLable; }
-    QLabel* willBeginImg() const { return m_willBeginImg; }
-    QWidget* showTimeView() const { return m_showTimeView; }
-    QLabel* activityTypeImage() const { return m_activityTypeImage; }
-    QLabel* juEndImg() const { return m_juEndImg; }
-    LSTimeLabelWithDay* willBeginTimeLabel() const { return m_willBeginTimeLabel; }
-    QWidget* activityOverView() const { return m_activityOverView; }
-    QLabel* activityOverImg() const { return m_activityOverImg; }
-    QLabel* threeZheImg() const { return m_threeZheImg; }
-    QLabel* onsaleLab() const { return m_onsaleLab; }
+    // The bottom bar and the purchases it starts.
+    QWidget* footerViewNoare() const { return m_bar ? m_bar->footerViewNoare() : nullptr; }
+    QPushButton* cartBtn() const { return m_bar ? m_bar->cartBtn() : nullptr; }
+    QWidget* goumaiBtnView() const { return m_bar ? m_bar->goumaiBtnView() : nullptr; }
+    QPushButton* buyButton() const { return m_bar ? m_bar->buyButton() : nullptr; }
+    QWidget* lineCallView() const { return m_bar ? m_bar->lineCallView() : nullptr; }
+    QLabel* productStatusLab() const { return m_bar ? m_bar->productStatusLab() : nullptr; }
+    QLabel* goumaiLable() const { return m_bar ? m_bar->goumaiLable() : nullptr; }
+    QLabel* willBeginImg() const { return m_bar ? m_bar->willBeginImg() : nullptr; }
+    // The activity look over the pictures.
+    QWidget* showTimeView() const { return m_strip ? m_strip->showTimeView() : nullptr; }
+    QLabel* activityTypeImage() const { return m_strip ? m_strip->activityTypeImage() : nullptr; }
+    QLabel* juEndImg() const { return m_strip ? m_strip->juEndImg() : nullptr; }
+    LSTimeLabelWithDay* willBeginTimeLabel() const {
+        return m_strip ? m_strip->willBeginTimeLabel() : nullptr;
+    }
+    QWidget* activityOverView() const { return m_strip ? m_strip->activityOverView() : nullptr; }
+    QLabel* threeZheImg() const { return m_strip ? m_strip->threeZheImg() : nullptr; }
+    QLabel* onsaleLab() const { return m_strip ? m_strip->onsaleLab() : nullptr; }
     LSCartButton* shopCartButton() const { return m_shopCartButton; }
 
 protected:
@@ -266,32 +243,17 @@ protected:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class BuyRole { Buy, SameType };
-    void buildActivityViews();
-    void placeCountdown();
     void placePageIndicator();
     // The width of one picture page: the window's.
     int picturePageWidth();
-    void buyTapped();
-    void setBuyRole(BuyRole role);
-    void hideFiveButtons();
-    void showAllButtons();
-    void showStatus(const QString& text, const QColor& colour, bool icon);
-    // Starts the countdown (replacing a running one); one that runs out reloads the product.
-    void startCountdown(qint64 seconds);
+    // A countdown with time to count ran out: the product is loaded again kReloadDelay later
+    // (held weakly), so the bar follows the server when an activity opens or closes.
+    void countdownRanOut();
     void layoutEightPm(const QVariantMap& record, const QString& state, qint64 stock, bool usedUp);
     void layoutGroupBuy(const QVariantMap& record, const QString& state, qint64 stock, bool usedUp);
-    void addSingleDirectly();
-    void addActivityProduct();
-    void toast(const QString& text);
-    void addReplied(const QVariant& reply, const QString& otherError, bool relogin,
-                    const std::function<void()>& succeeded);
-    void pushCheckout(const QVariantMap& line, Money price);
     void buildContent();
-    void buildFooter();
     void buildBarItems();
     void layoutContent();
     void loadFailed(const QString& message);
@@ -302,10 +264,7 @@ private:
     QVariant m_activitiesId;
     QVariant m_skuCode;
     QString m_productTypeCode;
-    bool m_isSports = false;
     ReflushMallDataBlock m_reflushMallDataBlock;
-    QString m_specificationCode;
-    QString m_specificationName;
     QString m_cartId;
 
     QVariantMap m_dataDic;
@@ -337,28 +296,11 @@ private:
     QPointer<QLabel> m_attributeLabel;
     QPointer<QWidget> m_tempContentView;
     QPointer<LayoutConstraint> m_heightConstraint;
-    QPointer<QWidget> m_footerViewNoare;
-    QPointer<QWidget> m_addShopCarView;
-    QPointer<QPushButton> m_cartBtn;
-    QPointer<QLabel> m_addShopCarLable;
-    QPointer<QWidget> m_goumaiBtnView;
-    QPointer<QPushButton> m_buyButton;
-    QPointer<QLabel> m_goumaiLable;
-    QPointer<QWidget> m_lineCallView;
-    QPointer<QLabel> m_productStatusLab;
-    QPointer<QLabel> m_willBeginImg;
-    QPointer<QPushButton> m_askOnlineBtn;
+    QPointer<ProductBuyBar> m_bar;
     QPointer<LSCartButton> m_shopCartButton;
-    QPointer<QWidget> m_showTimeView;
-    QPointer<QLabel> m_activityTypeImage;
-    QPointer<QLabel> m_juEndImg;
-    QPointer<LSTimeLabelWithDay> m_willBeginTimeLabel;
-    QPointer<QWidget> m_activityOverView;
-    QPointer<QLabel> m_activityOverImg;
-    QPointer<QLabel> m_threeZheImg;
-    QPointer<QLabel> m_onsaleLab;
+    QPointer<ProductActivityStrip> m_strip;
     QPointer<ProductDetailRows> m_detailRows;
+    QPointer<ProductCartGate> m_cartGate;
     QPointer<PicAndTextActionSheet> m_sheet;
     QList<Item> m_listData;
-    BuyRole m_buyRole = BuyRole::Buy;
 };

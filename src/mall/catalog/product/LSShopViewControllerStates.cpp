@@ -13,40 +13,18 @@
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/controls/ProgressHUD.h"
-#include "platform/ui/views/Image.h"
-#include "platform/ui/views/Layer.h"
 #include "shell/LSClassIfication.h"
 
 namespace {
 const QString kNotStart = QStringLiteral("not_start");
 const QString kHasBegun = QStringLiteral("has_begun");
 const QString kHasEnded = QStringLiteral("has_ended");
-const QString kStripBackground = QStringLiteral("rgba(0, 0, 0, 0.47)");
-
-void setPicture(QLabel* label, const char* name) {
-    label->setPixmap(Image::named(QLatin1String(name)));
-}
-
-void paintBackground(QWidget* view, const QString& background) {
-    view->setStyleSheet(QStringLiteral("#%1 { background: %2; }").arg(view->objectName(), background));
-}
 } // namespace
 
 bool LSShopViewController::quotaUsedUp(const QVariant& limitCount) {
     if (!limitCount.isValid() || Foundation::isNull(limitCount)) return true;
     if (Foundation::textOf(limitCount) == QLatin1String("-1")) return false;
     return Numbers::saturatedInteger(limitCount) <= 0;
-}
-
-QString LSShopViewController::discountText(const QString& discount) {
-    const QString full = discount + QStringLiteral("折");
-    // Bold 15 points for all but the last character, bold 12 for the last.
-    return QStringLiteral("<b style=\"font-size:15pt\">%1</b><b style=\"font-size:12pt\">%2</b>")
-        .arg(full.left(full.size() - 1).toHtmlEscaped(), full.right(1).toHtmlEscaped());
-}
-
-void LSShopViewController::onSaleConfig(const QString& discount) {
-    m_onsaleLab->setText(discountText(discount));
 }
 
 // --- the quota ---
@@ -79,70 +57,28 @@ void LSShopViewController::getProductLimitCount(const QString& skuCode, const QS
 
 // --- the bar ---
 
-void LSShopViewController::hideFiveButtons() {
-    for (QWidget* each : std::initializer_list<QWidget*>{m_addShopCarView, m_goumaiBtnView, m_lineCallView,
-                                                         m_buyButton, m_cartBtn})
-        each->hide();
-}
-
-void LSShopViewController::showAllButtons() {
-    m_productStatusLab->hide();
-    m_willBeginImg->hide();
-    for (QWidget* each : std::initializer_list<QWidget*>{m_buyButton, m_cartBtn, m_goumaiBtnView,
-                                                         m_addShopCarView, m_lineCallView})
-        each->show();
-}
-
-void LSShopViewController::showStatus(const QString& status, const QColor& colour, bool icon) {
-    hideFiveButtons();
-    m_productStatusLab->setText(status);
-    m_productStatusLab->setStyleSheet(
-        QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
-    m_productStatusLab->show();
-    m_willBeginImg->setVisible(icon);
-}
-
-void LSShopViewController::setBuyRole(BuyRole role) {
-    m_buyRole = role;
-}
-
-void LSShopViewController::buyTapped() {
-    if (m_buyRole == BuyRole::SameType)
-        showOtherProducts(m_buyButton);
-    else
-        click(m_buyButton);
-}
-
 void LSShopViewController::reloadSell() {
-    m_activityOverView->hide();
-    m_goumaiLable->setText(kSameType);
-    setBuyRole(BuyRole::SameType);
+    m_strip->hideOver();
+    m_bar->offerSameType();
 }
 
 void LSShopViewController::reloadDown() {
-    m_activityOverView->hide();
-    m_cartBtn->setEnabled(false);
-    m_addShopCarView->setStyleSheet(QStringLiteral("#addShopCarView { background: rgb(255, 214, 173); }"));
-    m_goumaiLable->setText(kSameType);
-    setBuyRole(BuyRole::SameType);
+    m_strip->hideOver();
+    m_bar->offerSameTypeOffShelf();
 }
 
-void LSShopViewController::startCountdown(qint64 seconds) {
+void LSShopViewController::countdownRanOut() {
     const QPointer<LSShopViewController> self(this);
-    // A countdown started with nothing to count ends at once and reloads nothing, so a product
-    // whose times the server left out is not loaded again and again.
-    const bool reloads = seconds > 0;
-    m_willBeginTimeLabel->startAnmation(qMax<qint64>(0, seconds), [self, reloads](bool finished) {
-        if (!self || !finished || !reloads) return;
-        Timer::after(kReloadDelay, self, [self] {
-            if (self) self->getSportsDescription();
-        });
+    Timer::after(kReloadDelay, this, [self] {
+        if (self) self->getSportsDescription();
     });
 }
 
 void LSShopViewController::layoutProductView(const QVariantMap& record) {
-    paintBackground(m_activityOverView, kStripBackground);
-    paintBackground(m_showTimeView, kStripBackground);
+    m_strip->paintBackgrounds();
+    // Each layout starts from a bar that buys: a product that was sold out or off the shelf when
+    // the page last showed it may be for sale now.
+    m_bar->offerBuy();
     const QString state = Values::text(record, "activitiesState");
     const qint64 stock = Numbers::saturatedInteger(record.value(QStringLiteral("stock")));
     const bool usedUp = quotaUsedUp(m_dataDic.value(QStringLiteral("limitCount")));
@@ -152,122 +88,93 @@ void LSShopViewController::layoutProductView(const QVariantMap& record) {
     } else if (m_shopType == kGroupBuy) {
         layoutGroupBuy(record, state, stock, usedUp);
     } else {
-        m_activityTypeImage->hide();
-        m_activityOverView->hide();
+        m_strip->hideBadge();
+        m_strip->hideOver();
         if (stock < 1)
             reloadSell();
         else if (down)
             reloadDown();
-        else
-            setBuyRole(BuyRole::Buy);
     }
     placePageIndicator();
 }
 
 void LSShopViewController::layoutEightPm(const QVariantMap& record, const QString& state, qint64 stock,
                                          bool usedUp) {
-    setPicture(m_activityTypeImage, "shopDetail_qiang");
-    m_activityTypeImage->show();
-    m_showTimeView->show();
-    m_activityOverView->hide();
-    m_willBeginTimeLabel->show();
-    m_juEndImg->show();
-    setPicture(m_juEndImg, "shopDetail_wanBawillbeginimg");
+    m_strip->showBadge("shopDetail_qiang");
+    m_strip->setTimeStripShown(true);
+    m_strip->hideOver();
+    m_strip->setCountdownShown(true);
+    m_strip->setTimeIcon("shopDetail_wanBawillbeginimg");
     const qint64 remain = Numbers::saturatedInteger(record.value(QStringLiteral("remainTime")));
     if (Values::text(record, "productStatus") == QLatin1String("down")) {
         reloadDown();
-        startCountdown(0);
+        m_strip->startCountdown(0);
     } else if (state == kNotStart) {
-        showStatus(kNotStarted, kAmber, true);
-        startCountdown(remain);
+        m_bar->showStatus(kNotStarted, kAmber, true);
+        m_strip->startCountdown(remain);
     } else if (state == kHasEnded) {
-        showStatus(kEnded, kGrey, false);
-        m_showTimeView->hide();
-        setPicture(m_activityOverImg, "shopDetail_eightEnd");
-        m_activityOverView->show();
-        startCountdown(0);
+        m_bar->showStatus(kEnded, kGrey, false);
+        m_strip->setTimeStripShown(false);
+        m_strip->showOver("shopDetail_eightEnd");
+        m_strip->startCountdown(0);
     } else if (state == kHasBegun) {
         if (stock < 1)
-            showStatus(kSoldOut, kAmber, false);
+            m_bar->showStatus(kSoldOut, kAmber, false);
         else if (usedUp)
-            showStatus(kTakenPart, kAmber, false);
+            m_bar->showStatus(kTakenPart, kAmber, false);
         else
-            showAllButtons();
-        m_showTimeView->show();
-        m_activityOverView->hide();
-        setPicture(m_juEndImg, "shopDetail_wanBawillover");
-        startCountdown(remain);
+            m_bar->showAllButtons();
+        m_strip->setTimeStripShown(true);
+        m_strip->hideOver();
+        m_strip->setTimeIcon("shopDetail_wanBawillover");
+        m_strip->startCountdown(remain);
     }
 }
 
 void LSShopViewController::layoutGroupBuy(const QVariantMap& record, const QString& state, qint64 stock,
                                           bool usedUp) {
-    setPicture(m_activityTypeImage, "shopDetail_haoTuan");
-    m_activityTypeImage->show();
-    m_threeZheImg->show();
-    m_showTimeView->show();
-    m_willBeginTimeLabel->show();
-    m_juEndImg->show();
-    setPicture(m_juEndImg, "shopDetail_clock");
-    onSaleConfig(Values::text(record, "productDiscount"));
-    Layer::of(m_threeZheImg)->setRotation(kDiscountTurn);
+    m_strip->showBadge("shopDetail_haoTuan");
+    m_strip->showDiscount(Values::text(record, "productDiscount"));
+    m_strip->setTimeStripShown(true);
+    m_strip->setCountdownShown(true);
+    m_strip->setTimeIcon("shopDetail_clock");
     const qint64 remain = Numbers::saturatedInteger(record.value(QStringLiteral("remainTime")));
     if (Values::text(record, "productStatus") == QLatin1String("down")) {
         reloadDown();
-        startCountdown(0);
+        m_strip->startCountdown(0);
     } else if (state == kHasBegun) {
-        m_activityOverView->hide();
+        m_strip->hideOver();
         if (stock < 1) {
-            showStatus(kSoldOut, kAmber, false);
+            m_bar->showStatus(kSoldOut, kAmber, false);
         } else {
             if (usedUp) {
-                showStatus(kTakenPart, kAmber, false);
+                m_bar->showStatus(kTakenPart, kAmber, false);
             } else {
                 // The buttons lie clear over their areas, which carry their look: both show.
-                showAllButtons();
+                m_bar->showAllButtons();
             }
-            m_juEndImg->show();
-            m_willBeginTimeLabel->show();
-            m_showTimeView->show();
-            m_goumaiLable->setText(kBuyNow);
-            setBuyRole(BuyRole::Buy);
+            m_strip->setCountdownShown(true);
+            m_strip->setTimeStripShown(true);
+            m_bar->offerBuy();
         }
-        startCountdown(remain);
+        m_strip->startCountdown(remain);
     } else if (state == kNotStart) {
-        showStatus(kNotStarted, kAmber, true);
-        m_showTimeView->show();
-        m_willBeginTimeLabel->show();
-        m_juEndImg->show();
-        setPicture(m_juEndImg, "shopDetail_hourglass");
-        m_activityOverView->hide();
-        startCountdown(remain);
+        m_bar->showStatus(kNotStarted, kAmber, true);
+        m_strip->setTimeStripShown(true);
+        m_strip->setCountdownShown(true);
+        m_strip->setTimeIcon("shopDetail_hourglass");
+        m_strip->hideOver();
+        m_strip->startCountdown(remain);
     } else if (state == kHasEnded) {
-        showStatus(kEnded, kGrey, false);
-        m_showTimeView->hide();
-        m_juEndImg->hide();
-        m_willBeginTimeLabel->hide();
-        setPicture(m_activityOverImg, "shopDetail_haoTuanEnd");
-        m_activityOverView->show();
-        startCountdown(0);
+        m_bar->showStatus(kEnded, kGrey, false);
+        m_strip->setTimeStripShown(false);
+        m_strip->setCountdownShown(false);
+        m_strip->showOver("shopDetail_haoTuanEnd");
+        m_strip->startCountdown(0);
     } else if (stock < 1) {
-        showStatus(kSoldOut, kAmber, false);
-        m_activityOverView->hide();
-        m_showTimeView->hide();
-        startCountdown(0);
+        m_bar->showStatus(kSoldOut, kAmber, false);
+        m_strip->hideOver();
+        m_strip->setTimeStripShown(false);
+        m_strip->startCountdown(0);
     }
-}
-
-LSShopViewController::PurchaseBar LSShopViewController::purchaseBar() const {
-    PurchaseBar bar;
-    if (!m_footerViewNoare) return bar;
-    bar.barTakesTouches = m_footerViewNoare->isEnabled();
-    bar.statusShown = !m_productStatusLab->isHidden();
-    bar.statusText = m_productStatusLab->text();
-    bar.willBeginShown = !m_willBeginImg->isHidden();
-    bar.cartShown = !m_cartBtn->isHidden();
-    // The button's own state: a bar that takes no touches is told apart.
-    bar.cartTakesTouches = m_cartBtn->isEnabledTo(m_footerViewNoare);
-    bar.buyShown = !m_buyButton->isHidden();
-    bar.buyLabel = m_goumaiLable->text();
-    return bar;
 }

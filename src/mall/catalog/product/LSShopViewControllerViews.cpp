@@ -1,12 +1,13 @@
 // The product page's views, as its layout file gives them: the outer scroll view with the picture
 // pager, the product panel, the choice row and the container of the "guess you like" grid; the
-// bottom bar; the navigation bar's back and cart buttons.
+// navigation bar's back and cart buttons. The bottom bar is ProductBuyBar's.
 #include "LSShopViewController.h"
 
+#include "ProductActivityStrip.h"
+#include "ProductBuyBar.h"
 #include "ProductDetailRows.h"
 #include "ProductPicturePager.h"
 #include "ShopDetailViews.h"
-#include "mall/catalog/countdown/LSTimeLabelWithDay.h"
 #include "mall/order/LSCartButton.h"
 #include "platform/ui/navigation/BarButtonItem.h"
 #include "platform/ui/navigation/NavigationController.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/views/Screen.h"
 #include "ui/StrikeThroughLabel.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -24,10 +24,6 @@ namespace {
 constexpr int kInfoHeight = 146;
 constexpr int kGap = 8;
 constexpr int kClassHeight = 31;
-constexpr int kTimeStripHeight = 36;
-constexpr int kTimeIconWidth = 64;
-constexpr int kStripMargin = 8;
-constexpr int kShopCallWidth = 56;
 const QColor kPageGrey = QColor::fromRgbF(0.973f, 0.973f, 0.973f);
 
 } // namespace
@@ -41,7 +37,10 @@ void LSShopViewController::loadView() {
     view->setPalette(QPalette(kPageGrey));
     setView(view);
     buildContent();
-    buildFooter();
+    // The bottom bar: the call button and the purchases.
+    m_bar = new ProductBuyBar(this, m_cartGate);
+    connect(m_bar.data(), &ProductBuyBar::askOnlineTapped, this, &LSShopViewController::askOnlineClick);
+    connect(m_bar.data(), &ProductBuyBar::sameTypeTapped, this, [this] { showOtherProducts(buyButton()); });
 }
 
 void LSShopViewController::buildContent() {
@@ -57,7 +56,13 @@ void LSShopViewController::buildContent() {
     connect(m_pictures->scrollerView(), &ScrollView::didEndDecelerating, this,
             [this] { m_pictures->pagerStopped(picturePageWidth()); });
 
-    buildActivityViews();
+    // Over the pictures: the activity strip along their foot, the activity-over overlay across
+    // them and the group buy's turned discount badge at their top right. The page indicator stays
+    // in front of the strip.
+    m_strip = new ProductActivityStrip(m_content, width, kPagerHeight, this);
+    connect(m_strip.data(), &ProductActivityStrip::countdownRanOut, this,
+            &LSShopViewController::countdownRanOut);
+    m_pictures->showPageView()->raise();
 
     m_infoView = namedPanel(m_content, "productInfo", QStringLiteral("white"));
     m_infoView->setGeometry(0, kPagerHeight, width, kInfoHeight);
@@ -138,100 +143,10 @@ void LSShopViewController::layoutContent() {
     m_scrollView->setContentSize(QSizeF(width, gridY + gridHeight));
 }
 
-void LSShopViewController::buildFooter() {
-    const int width = view()->width();
-    m_footerViewNoare = namedPanel(view(), "footerViewNoare",
-                                   QStringLiteral("white; border-top: 1px solid rgb(230, 230, 230)"));
-    m_footerViewNoare->setGeometry(0, view()->height() - kFooterHeight, width, kFooterHeight);
-    // Asking online: the merchant's phone.
-    m_askOnlineBtn = clearButton(m_footerViewNoare, "askOnlineBtn");
-    m_askOnlineBtn->setGeometry(0, 0, kShopCallWidth, kFooterHeight);
-    m_askOnlineBtn->setIcon(QIcon(Image::named(LSShopViewController::kPhoneIcon)));
-    m_askOnlineBtn->setIconSize(QSize(24, 24));
-    m_askOnlineBtn->setToolTip(QStringLiteral("电话"));
-    connect(m_askOnlineBtn.data(), &QPushButton::clicked, this, &LSShopViewController::askOnlineClick);
-    // The status text stands where the purchase buttons were, its icon before it.
-    m_willBeginImg = picture(m_footerViewNoare, "willBeginImg", QRect(kShopCallWidth + 8, 15, 18, 18));
-    m_willBeginImg->setPixmap(Image::named(QStringLiteral("shopDetail_shaLou")));
-    m_willBeginImg->hide();
-    m_productStatusLab =
-        styledLabel(m_footerViewNoare, "productStatusLab", 15, QStringLiteral("rgb(255, 192, 0)"));
-    m_productStatusLab->setAlignment(Qt::AlignCenter);
-    m_productStatusLab->setGeometry(kShopCallWidth + 30, 0, width - kShopCallWidth - 60, kFooterHeight);
-    m_productStatusLab->hide();
-    m_addShopCarView = namedPanel(m_footerViewNoare, "addShopCarView", QStringLiteral("rgb(255, 192, 0)"));
-    m_addShopCarView->setGeometry(width - 240, 0, 120, kFooterHeight);
-    m_addShopCarLable = styledLabel(m_addShopCarView, "addShopCarLable", 15, QStringLiteral("white"));
-    m_addShopCarLable->setText(QStringLiteral("加入购物车"));
-    m_addShopCarLable->setAlignment(Qt::AlignCenter);
-    m_addShopCarLable->setGeometry(0, 0, 120, kFooterHeight);
-    m_lineCallView = namedPanel(m_footerViewNoare, "lineCallView", QStringLiteral("white"));
-    m_lineCallView->setGeometry(width - 120, 0, 1, kFooterHeight);
-    m_goumaiBtnView = namedPanel(m_footerViewNoare, "goumaiBtnView", QStringLiteral("rgb(255, 80, 0)"));
-    m_goumaiBtnView->setGeometry(width - 119, 0, 119, kFooterHeight);
-    m_goumaiLable = styledLabel(m_goumaiBtnView, "goumaiLable", 15, QStringLiteral("white"));
-    m_goumaiLable->setText(QStringLiteral("立即购买"));
-    m_goumaiLable->setAlignment(Qt::AlignCenter);
-    m_goumaiLable->setGeometry(0, 0, 119, kFooterHeight);
-    // The buttons lie over their areas (siblings, so that one can show without the other's area).
-    m_cartBtn = clearButton(m_footerViewNoare, "cartBtn");
-    m_cartBtn->setGeometry(m_addShopCarView->geometry());
-    m_buyButton = clearButton(m_footerViewNoare, "buyButton");
-    m_buyButton->setGeometry(m_goumaiBtnView->geometry());
-    connect(m_cartBtn.data(), &QPushButton::clicked, this, [this] { addToCart(m_cartBtn); });
-    connect(m_buyButton.data(), &QPushButton::clicked, this, &LSShopViewController::buyTapped);
-}
-
-// Over the picture pager: the activity strip (badge, time icon, countdown) along its foot, the
-// activity-over overlay across it and the group buy's turned discount badge at its top right.
-void LSShopViewController::buildActivityViews() {
-    const int width = view()->width();
-    m_activityOverView = namedPanel(m_content, "activityOverView", QStringLiteral("transparent"));
-    m_activityOverView->setGeometry(0, 0, width, kPagerHeight);
-    m_activityOverImg = picture(m_activityOverView, "activityOverImg",
-                                QRect((width - 120) / 2, (kPagerHeight - 120) / 2, 120, 120));
-    m_activityOverView->hide();
-
-    m_showTimeView = namedPanel(m_content, "showTimeView", QStringLiteral("transparent"));
-    m_showTimeView->setGeometry(0, kPagerHeight - kTimeStripHeight, width, kTimeStripHeight);
-    m_activityTypeImage = picture(m_showTimeView, "activityTypeImage", QRect(10, 7, 44, 22));
-    m_juEndImg = picture(m_showTimeView, "juEndImg", QRect(0, 7, kTimeIconWidth, 22));
-    m_willBeginTimeLabel = LSTimeLabelWithDay::initWithCoder(m_showTimeView);
-    m_willBeginTimeLabel->setObjectName(QStringLiteral("willBeginTimeLabel"));
-    // The countdown grows with a longer day count: the strip is laid out again then.
-    m_willBeginTimeLabel->installEventFilter(this);
-    placeCountdown();
-    m_showTimeView->hide();
-
-    m_threeZheImg = picture(m_content, "threeZheImg", QRect(width - 76, 12, 60, 60));
-    m_threeZheImg->setPixmap(Image::named(QStringLiteral("shopDetail_zheKou")));
-    m_onsaleLab = styledLabel(m_threeZheImg, "onsaleLab", 15, QStringLiteral("white"));
-    m_onsaleLab->setTextFormat(Qt::RichText);
-    m_onsaleLab->setAlignment(Qt::AlignCenter);
-    m_onsaleLab->setGeometry(0, 0, 60, 60);
-    m_threeZheImg->hide();
-    // The page indicator stays in front of the strip.
-    m_pictures->showPageView()->raise();
-}
-
-// The countdown at the strip's right end, as wide as its boxes, and the time icon just before it.
-void LSShopViewController::placeCountdown() {
-    if (!m_willBeginTimeLabel || !m_juEndImg || !m_showTimeView) return;
-    const int countdownWidth = qMax(0, m_willBeginTimeLabel->sizeHint().width());
-    const int x = m_showTimeView->width() - kStripMargin - countdownWidth;
-    m_willBeginTimeLabel->setGeometry(x, 6, countdownWidth, 24);
-    m_juEndImg->move(x - 4 - kTimeIconWidth, m_juEndImg->y());
-}
-
-bool LSShopViewController::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == m_willBeginTimeLabel && event->type() == QEvent::LayoutRequest) placeCountdown();
-    return NLMainTableViewController::eventFilter(watched, event);
-}
-
 // The page indicator sits at the pager's bottom right corner, above the activity strip while
 // that shows, so it never covers the countdown.
 void LSShopViewController::placePageIndicator() {
-    const int strip = m_showTimeView && m_showTimeView->isVisibleTo(m_content) ? kTimeStripHeight : 0;
+    const int strip = m_strip->timeStripShown() ? ProductActivityStrip::kStripHeight : 0;
     m_pictures->placeIndicator(view()->width(), strip);
 }
 
