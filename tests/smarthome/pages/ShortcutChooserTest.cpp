@@ -48,13 +48,17 @@ struct ShortcutGateway {
     QVariantList held;
     bool acts = true;
     GatewayAnswer answer = GatewayAnswer::reply("ASC", "200", QStringLiteral("保存成功"));
+    // Seconds the room lists and the house's CNT come late.
+    double lcdDelay = 0;
+    double cntDelay = 0;
 
     explicit ShortcutGateway(Fixture& f, QVariantList shortcuts)
         : held(std::move(shortcuts)) {
         f.gateway.script().setResponder([this](const QVariantMap& command) -> std::optional<GatewayAnswer> {
             const QString type = command.value("MT").toString();
-            if (type == QLatin1String("LCD")) return lcd(command.value("RI").toString());
-            if (type == QLatin1String("CNT")) return cntAnswer({room(3), sceneRoom(), securityRoom()}, held);
+            if (type == QLatin1String("LCD")) return lcd(command.value("RI").toString()).late(lcdDelay);
+            if (type == QLatin1String("CNT"))
+                return cntAnswer({room(3), sceneRoom(), securityRoom()}, held).late(cntDelay);
             if (type != QLatin1String("ASC")) return std::nullopt;
             if (acts) {
                 held.clear();
@@ -311,6 +315,60 @@ private Q_SLOTS:
             QTRY_COMPARE(f->topScene(), QStringLiteral("ViewController"));
         }
         QCOMPARE(sentCount(*f, "ASC"), 1);
+    }
+
+    // The room loads and the re-read after a save in doubt take turns on the codec's one wait: a
+    // pull-to-refresh during the re-read loads once it has ended; a re-read due during a load
+    // reads once the load has ended. Each ends, and the grid shows the gateway's shortcuts.
+    void loadsAndRereadsTakeTurns_data() {
+        QTest::addColumn<bool>("refreshDuringRead");
+        QTest::addColumn<QStringList>("after"); // the commands after the ASC
+        QTest::newRow("refresh during the re-read") << true << QStringList{"CNT", "LCD 3", "LCD 1", "LCD 2"};
+        QTest::newRow("re-read due during a load") << false << QStringList{"LCD 3", "LCD 1", "LCD 2", "CNT"};
+    }
+    void loadsAndRereadsTakeTurns() {
+        QFETCH(bool, refreshDuringRead);
+        QFETCH(QStringList, after);
+        ShortcutGateway gateway(*f, {shortcut("10", "3", "1")});
+        gateway.acts = false;
+        PVNewSHAddShortCutListVC* page = open({shortcutDevice("10", "3")});
+        tap(page->grid(), 0, 0); // 布防
+        RefreshHeader* refresh = page->grid()->collectionView()->refreshHeader();
+        gateway.lcdDelay = 0.3;
+        gateway.cntDelay = 0.3;
+        QObject refusalHeard;
+        if (refreshDuringRead) {
+            // Cancelled: the re-read starts at once.
+            gateway.answer = GatewayAnswer::silent();
+            saveButton(page)->click();
+            QTRY_COMPARE(sentCount(*f, "ASC"), 1);
+            QVERIFY(ProgressHUD::pressCancel());
+            QVERIFY(!gateOpen(page));
+            refresh->beginRefreshing();
+        } else {
+            // Refused: the re-read is due once the refusal's text has been read; the refresh
+            // comes as the refusal has ended the save.
+            gateway.answer = GatewayAnswer::reply("ASC", "300", QStringLiteral("保存失败"));
+            saveButton(page)->click();
+            NotificationCenter::defaultCenter()->addObserver(
+                &refusalHeard, PVSHCommonMSg::kLocal, [refresh](const Notification& n) {
+                    if (n.userInfo.value("MT") == QLatin1String("ASC")) refresh->beginRefreshing();
+                });
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(sentCount(*f, "CNT") == 1 && sentCount(*f, "LCD") == 6 && gateOpen(page) &&
+                                     !page->model()->isLoading() && !ProgressHUD::isVisible(),
+                                 10000);
+        QStringList sent;
+        const QList<QVariantMap> commands = f->commands();
+        for (qsizetype i = 4; i < commands.size(); ++i) // after the first load's three and the ASC
+            sent << QString(commands.at(i).value("MT").toString() + u' ' +
+                            commands.at(i).value("RI").toString())
+                        .trimmed();
+        QCOMPARE(commands.at(3).value("MT"), QVariant("ASC"));
+        QCOMPARE(sent, after);
+        QCOMPARE(sections(page->grid()).mid(0, 2),
+                 (QStringList{":布防,撤防,全开,全关", "房间3:吸顶灯*,台灯,壁灯,窗帘"}));
+        QCOMPARE(f->nav->topViewController(), page);
     }
 
     // While the rooms load, taps and the save do nothing.
