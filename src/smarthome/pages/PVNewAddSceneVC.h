@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GatewayAct.h"
+#include "UnansweredSave.h"
 #include "ZoneDelayRule.h"
 
 #include "PVNewAddSceneDeviceListVC.h"
@@ -237,8 +238,7 @@ private:
     // A save is on its way (its answer, or its end, not yet heard).
     bool m_saving = false;
     // How the latest save ended without an answer, for the re-read that follows it.
-    enum class Unanswered { No, Cancelled, TimedOut };
-    Unanswered m_unanswered = Unanswered::No;
+    UnansweredSave m_unanswered;
     // What the latest save sent: its fields as the scene list holds them, the edited scene's id
     // (empty for an add), and whether the gateway held that already before it went.
     QStringList m_sentFields;

@@ -143,7 +143,7 @@ void PVNewSHAddShortCutListVC::saveDevice() {
         [this, items, text = GatewayCommand::array(entries)] {
             m_saving = true;
             m_sent = items;
-            m_unanswered = Unanswered::No;
+            m_unanswered.sent();
             PVSHCommonMSg::share()->saveShortCut(text);
         },
         [self](GatewayAct::Outcome outcome, const QVariantMap&) {
@@ -153,20 +153,9 @@ void PVNewSHAddShortCutListVC::saveDevice() {
 
 void PVNewSHAddShortCutListVC::saveEnded(GatewayAct::Outcome outcome) {
     if (!std::exchange(m_saving, false)) return;
-    switch (outcome) {
-    case GatewayAct::Outcome::Accepted:
-        goBack();
-        return;
-    case GatewayAct::Outcome::Cancelled:
-        m_unanswered = Unanswered::Cancelled;
-        break;
-    case GatewayAct::Outcome::TimedOut:
-        m_unanswered = Unanswered::TimedOut;
-        break;
-    case GatewayAct::Outcome::Refused:
-        break;
-    }
-    // A load asked for meanwhile waits for the re-read the gate starts now.
+    m_unanswered.ended(outcome);
+    if (GatewayAct::succeeded(outcome)) goBack();
+    // Otherwise a load asked for meanwhile waits for the re-read the gate starts.
 }
 
 void PVNewSHAddShortCutListVC::goBack() {
@@ -195,32 +184,31 @@ void PVNewSHAddShortCutListVC::readShortcuts(ActGate::Settled settled) {
 }
 
 void PVNewSHAddShortCutListVC::shortcutsRead(bool read) {
-    const Unanswered how = std::exchange(m_unanswered, Unanswered::No);
     if (read) {
         m_shortCutArr.clear();
         for (const QVariant& entry : shortcutsFromStore())
             m_shortCutArr.append(shortcutRecord(entry.toMap()));
     }
-    if (how != Unanswered::No) {
-        Items held;
-        for (const PVSHDevice::Ptr& shortcut : std::as_const(m_shortCutArr))
-            held.append({shortcut->dev_id(), shortcut->contrl_type()});
-        Items sent = m_sent;
-        std::sort(held.begin(), held.end());
-        std::sort(sent.begin(), sent.end());
-        if (read && held == sent) {
-            // The unanswered save went through.
-            ProgressHUD::dismiss(this);
-            goBack();
-            return;
-        }
-        if (read) markShortcuts();
-        // Not saved, or not known: a save that timed out says so; a cancelled one says nothing.
-        if (how == Unanswered::TimedOut) ProgressHUD::showError(kNoAnswerText, 1.0);
-    }
+    const bool inDoubt = m_unanswered.inDoubt();
+    if (m_unanswered.settle(
+            this, read, [this] { return heldAsSent(); }, [this] { goBack(); },
+            [] { ProgressHUD::showError(kNoAnswerText, 1.0); }))
+        return;
+    // Not saved: the grid shows what the gateway holds.
+    if (inDoubt && read) markShortcuts();
     // A load asked for meanwhile (the page shown again, a pull-to-refresh) goes now, unless a
     // re-read runs again.
     if (m_loadDue && !m_saved) listAllDevice();
+}
+
+bool PVNewSHAddShortCutListVC::heldAsSent() const {
+    Items held;
+    for (const PVSHDevice::Ptr& shortcut : std::as_const(m_shortCutArr))
+        held.append({shortcut->dev_id(), shortcut->contrl_type()});
+    Items sent = m_sent;
+    std::sort(held.begin(), held.end());
+    std::sort(sent.begin(), sent.end());
+    return held == sent;
 }
 
 void PVNewSHAddShortCutListVC::markShortcuts() {

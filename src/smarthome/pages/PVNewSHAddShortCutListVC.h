@@ -2,6 +2,7 @@
 
 #include "GatewayAct.h"
 #include "RoomChooserPage.h"
+#include "UnansweredSave.h"
 #include "gateway/PVSHDevice.h"
 #include "platform/ui/controls/ActGate.h"
 
@@ -67,8 +68,6 @@ protected:
     void viewWillDisappear(bool animated) override;
 
 private:
-    // How the running save ended when its outcome is not known.
-    enum class Unanswered { No, Cancelled, TimedOut };
     using Items = QList<std::pair<QString, QString>>;
 
     // The items the grid's list marks, in its order: a scene's id and type, a device's id and
@@ -81,6 +80,8 @@ private:
     void readAgain(ActGate::Settled settled);
     void readShortcuts(ActGate::Settled settled);
     void shortcutsRead(bool read);
+    // Whether `shortCutArr` holds the items the latest save sent, in any order.
+    bool heldAsSent() const;
     // The grid marks the items of `shortCutArr`, by id and type.
     void markShortcuts();
 
@@ -93,7 +94,7 @@ private:
     // A save waits for the gateway's answer, and the items it sent.
     bool m_saving = false;
     Items m_sent;
-    Unanswered m_unanswered = Unanswered::No;
+    UnansweredSave m_unanswered;
     // The gateway took the save: the page is on its way back and saves nothing more.
     bool m_saved = false;
     // The re-read runs; one is due once the running load ends; a load is due once the save or
