@@ -8,7 +8,6 @@
 
 #include <QHash>
 #include <QObject>
-#include <algorithm>
 
 namespace RequestRule {
 
@@ -40,21 +39,7 @@ const HttpError& cancellation() {
 
 void checkAct(const Row* row, const QString& what) {
     if (!row || row->kind != Kind::Act) return;
-    const QObject* page = ReplyAsker::now();
-    if (!page) return;
-    const QStringList& pending = notYetGated();
-    if (std::any_of(pending.cbegin(), pending.cend(),
-                    [page](const QString& name) { return page->inherits(qUtf8Printable(name)); }))
-        return;
-    ActRule::check(page, what);
-}
-
-const QStringList& notYetGated() {
-    static const QStringList pages{
-        // the smart-home pages' gateway commands
-        QStringLiteral("PVNewSHAddShortCutListVC"), // not yet gated: ASC
-    };
-    return pages;
+    ActRule::check(ReplyAsker::now(), what);
 }
 
 Completion outgoing(const QString& method, const QUrl& url, Completion completion) {

@@ -4,7 +4,6 @@
 #include "platform/net/HttpTask.h"
 
 #include <QString>
-#include <QStringList>
 #include <QUrl>
 
 // The request layer's rule for every request to the operator's servers, by its row of the one table
@@ -30,13 +29,7 @@ Completion outgoing(const QString& method, const QUrl& url, Completion completio
 
 // Checks an act going out now, an HTTP request or a gateway command, by its row of the table (none
 // or a read: nothing to check): asked from a page (ReplyAsker::now()) that has not begun an act at
-// its gate, ActRule's warning is logged, unless the page is one of notYetGated(). `what` names the
-// act in the warning.
+// its gate, ActRule's warning is logged. `what` names the act in the warning.
 void checkAct(const RequestTable::Row* row, const QString& what);
-
-// The pages whose acts (HTTP requests or gateway commands) still go out without their gate, each by
-// its class name (a page of a class derived from one is in the list too): each is to get its gate
-// (its re-read: what its act changes), and then leaves this list.
-const QStringList& notYetGated();
 
 } // namespace RequestRule

@@ -61,7 +61,10 @@ void GatewayStateRead::send() {
         const QString type = Foundation::textOf(notification.userInfo.value(QStringLiteral("MT")));
         if (type == m_type && PVSHCommonMSg::share()->currentWait() == m_wait)
             answered(notification.userInfo);
-        else if (PVSHCommonMSg::endsWait(notification, m_wait))
+        else if (PVSHCommonMSg::endsWait(notification, m_wait) ||
+                 PVSHCommonMSg::share()->currentWait() != m_wait)
+            // No answer in time; or a later command took the codec's one wait over, and this
+            // read's answer is no longer heard.
             end(false);
     };
     NotificationCenter* center = NotificationCenter::defaultCenter();

@@ -11,9 +11,10 @@
 // ActGate): the rooms of the current house (CNT), the devices of one room or the scenes of the
 // scene room (LCD), each with the update flag of the store, as the lists read them. A fresh answer
 // ("200"/"201") goes into the store; "600" says the store is current. It ends once: read, with the store
-// holding the gateway's state; or not, when no answer came in time, the gateway refused, or the person
-// cancelled the wait ("请稍后..." with 取消, as every command of the person's has). It is the page's only
-// command while it runs.
+// holding the gateway's state; or not, when no answer came in time, the gateway refused, the person
+// cancelled the wait ("请稍后..." with 取消, as every command of the person's has), or a later command
+// took the codec's one wait over (told by the next gateway message or end of a wait that comes). It is
+// the page's only command while it runs.
 class GatewayStateRead final : public QObject {
     Q_OBJECT
 public:

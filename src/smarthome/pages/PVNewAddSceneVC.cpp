@@ -224,26 +224,15 @@ void PVNewAddSceneVC::sendSave() {
     const PVSHScene::Ptr scene = m_model.prepareSave();
     m_heldBefore = heldAsSent();
     m_saving = true;
-    m_unanswered = Unanswered::No;
+    m_unanswered.sent();
     m_model.send(scene);
 }
 
 void PVNewAddSceneVC::saveEnded(GatewayAct::Outcome outcome) {
     if (!m_saving) return;
     m_saving = false;
-    switch (outcome) {
-    case GatewayAct::Outcome::Accepted:
-        saved();
-        break;
-    case GatewayAct::Outcome::Cancelled:
-        m_unanswered = Unanswered::Cancelled;
-        break;
-    case GatewayAct::Outcome::TimedOut:
-        m_unanswered = Unanswered::TimedOut;
-        break;
-    case GatewayAct::Outcome::Refused:
-        break;
-    }
+    m_unanswered.ended(outcome);
+    if (GatewayAct::succeeded(outcome)) saved();
 }
 
 void PVNewAddSceneVC::saved() {
@@ -258,16 +247,9 @@ void PVNewAddSceneVC::readScenes(std::function<void(bool)> settled) {
     GatewayStateRead::scenes(this, [self, settled = std::move(settled)](bool read) {
         settled(read);
         if (!self) return;
-        const Unanswered how = std::exchange(self->m_unanswered, Unanswered::No);
-        if (how == Unanswered::No) return;
-        if (read && !self->m_heldBefore && self->heldAsSent()) {
-            // The unanswered save went through.
-            ProgressHUD::dismiss(self);
-            self->saved();
-            return;
-        }
-        // Not saved, or not known: a save that timed out says so; a cancelled one says nothing.
-        if (how == Unanswered::TimedOut) StatusMessage::show(PVNewAPSetHomePageVC::kCheckNetwork);
+        self->m_unanswered.settle(
+            self, read, [&self] { return !self->m_heldBefore && self->heldAsSent(); },
+            [&self] { self->saved(); });
     });
 }
 

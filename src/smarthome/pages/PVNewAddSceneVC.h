@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GatewayAct.h"
+#include "UnansweredSave.h"
 #include "ZoneDelayRule.h"
 
 #include "PVNewAddSceneDeviceListVC.h"
@@ -237,8 +238,7 @@ private:
     // A save is on its way (its answer, or its end, not yet heard).
     bool m_saving = false;
     // How the latest save ended without an answer, for the re-read that follows it.
-    enum class Unanswered { No, Cancelled, TimedOut };
-    Unanswered m_unanswered = Unanswered::No;
+    UnansweredSave m_unanswered;
     // The gateway held the latest save's scene as sent already before the save went.
     bool m_heldBefore = false;
     // The gateway took the scene: the page is on its way back and saves nothing more (a second

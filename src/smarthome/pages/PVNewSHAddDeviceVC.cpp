@@ -6,7 +6,6 @@
 #include "SmartHomeForm.h"
 #include "SmartHomeNameRule.h"
 #include "SmartHomePageSupport.h"
-#include "gateway/PVNewAPSetHomePageVC.h"
 #include "gateway/PVSHCommonMSg.h"
 #include "gateway/SmartHomeTypes.h"
 #include "platform/foundation/Foundation.h"
@@ -521,8 +520,7 @@ void PVNewSHAddDeviceVC::addBtnListern(QPushButton* sender) {
         [self](GatewayAct::Outcome outcome, const QVariantMap&) {
             if (!self || !self->m_saving) return;
             self->m_saving = false;
-            if (outcome == GatewayAct::Outcome::Cancelled) self->m_unanswered = Unanswered::Cancelled;
-            if (outcome == GatewayAct::Outcome::TimedOut) self->m_unanswered = Unanswered::TimedOut;
+            self->m_unanswered.ended(outcome);
         });
 }
 
@@ -539,7 +537,7 @@ void PVNewSHAddDeviceVC::sendSave() {
         device->setClass_id(Foundation::textOf(m_selectRoomMsg.value(QStringLiteral("class_id"))));
     m_sendingDevice = device;
     m_saving = true;
-    m_unanswered = Unanswered::No;
+    m_unanswered.sent();
     PVSHCommonMSg* codec = PVSHCommonMSg::share();
     if (m_deviceMsg)
         codec->modigyDevice(device);
@@ -585,21 +583,20 @@ void PVNewSHAddDeviceVC::readDevices(std::function<void(bool)> settled) {
     GatewayStateRead::roomDevices(this, savedRoom(), [self, settled = std::move(settled)](bool read) {
         settled(read);
         if (!self) return;
-        const Unanswered how = std::exchange(self->m_unanswered, Unanswered::No);
-        if (how == Unanswered::No) return;
-        const PVSHDevice::Ptr saved =
-            read ? SmartHomeForm::storedAsSaved(self->savedRoom(), self->m_sendingDevice, self->m_deviceMsg)
-                 : nullptr;
-        if (saved) {
-            // The unanswered save went through: the gateway's device is the person's.
-            ProgressHUD::dismiss(self);
-            const bool added = !self->m_deviceMsg;
-            self->m_deviceMsg = saved;
-            self->goOn(added);
-            return;
-        }
-        // Not saved, or not known: a save that timed out says so; a cancelled one says nothing.
-        if (how == Unanswered::TimedOut) StatusMessage::show(PVNewAPSetHomePageVC::kCheckNetwork);
+        PVSHDevice::Ptr saved;
+        self->m_unanswered.settle(
+            self, read,
+            [&] {
+                saved =
+                    SmartHomeForm::storedAsSaved(self->savedRoom(), self->m_sendingDevice, self->m_deviceMsg);
+                return saved != nullptr;
+            },
+            [&] {
+                // The gateway's device is the person's.
+                const bool added = !self->m_deviceMsg;
+                self->m_deviceMsg = saved;
+                self->goOn(added);
+            });
     });
 }
 

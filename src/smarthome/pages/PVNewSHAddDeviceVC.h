@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UnansweredSave.h"
 #include "gateway/PVSHDevice.h"
 #include "gateway/SmartHomePageInputs.h"
 #include "platform/ui/lists/CollectionView.h"
@@ -134,8 +135,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // How the running save ended when its answer did not come.
-    enum class Unanswered { No, Cancelled, TimedOut };
     void sendSave();
     void readDevices(std::function<void(bool)> settled);
     // The room the saved device is in.
@@ -145,7 +144,8 @@ private:
 
     QPointer<ActGate> m_gate;
     bool m_saving = false;
-    Unanswered m_unanswered = Unanswered::No;
+    // How the running save ended when its answer did not come.
+    UnansweredSave m_unanswered;
     void chooseClass(int row);
     void chooseKind(int row);
     void reloadIcons();

@@ -1,5 +1,6 @@
 #include "PVNewSHAddShortCutListVC.h"
 
+#include "GatewayStateRead.h"
 #include "RoomChooserGrid.h"
 #include "SmartHomePageSupport.h"
 #include "gateway/GatewayCommand.h"
@@ -12,7 +13,9 @@
 #include "ui/StatusMessage.h"
 
 #include <QPointer>
+#include <algorithm>
 #include <functional>
+#include <utility>
 
 using namespace SmartHomePageSupport;
 
@@ -27,6 +30,7 @@ void PVNewSHAddShortCutListVC::viewDidLoad() {
     RoomChooserPage::viewDidLoad();
     m_selectionCount = 0;
     setTitle(kTitle);
+    m_gate = new ActGate(this, [this](ActGate::Settled settled) { readAgain(std::move(settled)); });
 }
 
 void PVNewSHAddShortCutListVC::viewWillAppear(bool animated) {
@@ -44,6 +48,12 @@ void PVNewSHAddShortCutListVC::viewWillDisappear(bool animated) {
 }
 
 void PVNewSHAddShortCutListVC::listAllDevice() {
+    // Its room reads would take the codec's one wait from the save or the re-read.
+    if (m_saving || m_reading) {
+        m_loadDue = true;
+        return;
+    }
+    m_loadDue = false;
     showCommandWait();
     initAllOpenAllCloseAndBuFangCheFang();
     model()->setIsChangeLinkageScene(m_isChangeLinkageScene);
@@ -54,8 +64,8 @@ void PVNewSHAddShortCutListVC::listAllDevice() {
     m_selectionCount = markedCount();
 }
 
-QList<std::pair<QString, QString>> PVNewSHAddShortCutListVC::markedItems() const {
-    QList<std::pair<QString, QString>> items;
+PVNewSHAddShortCutListVC::Items PVNewSHAddShortCutListVC::markedItems() const {
+    Items items;
     for (const PVSHRoom::Ptr& room : std::as_const(model()->shortCutListDataArr())) {
         if (RoomChooserGrid::isSceneRoom(room)) {
             for (const PVSHScene::Ptr& scene : std::as_const(room->sceneList()))
@@ -84,6 +94,7 @@ void PVNewSHAddShortCutListVC::didGetAllRoomDeviceList() {
     m_selectionCount = markedCount();
     reloadGrid();
     ProgressHUD::dismiss(this);
+    if (m_readDue) readShortcuts(std::exchange(m_readDue, {}));
 }
 
 void PVNewSHAddShortCutListVC::chooseDeviceOrScene(const IndexPath& indexPath) {
@@ -119,42 +130,118 @@ void PVNewSHAddShortCutListVC::chooseDeviceOrScene(const IndexPath& indexPath) {
 
 void PVNewSHAddShortCutListVC::saveDevice() {
     if (m_saving || m_saved || model()->isLoading()) return;
+    const Items items = markedItems();
     QStringList entries;
-    for (const auto& [id, type] : markedItems())
+    for (const auto& [id, type] : items)
         entries << GatewayCommand::object()
                        .text(QStringLiteral("DI"), id)
                        .text(QStringLiteral("DT"), type)
                        .toString();
-    m_saving = true;
     const QPointer<PVNewSHAddShortCutListVC> self(this);
-    ProgressHUD::show({}, kWaitStatus, [self] {
-        PVSHCommonMSg::share()->setRequestTimeOut(true);
-        if (self) self->m_saving = false;
+    GatewayAct::start(
+        m_gate, {QStringLiteral("ASC")},
+        [this, items, text = GatewayCommand::array(entries)] {
+            m_saving = true;
+            m_sent = items;
+            m_unanswered.sent();
+            PVSHCommonMSg::share()->saveShortCut(text);
+        },
+        [self](GatewayAct::Outcome outcome, const QVariantMap&) {
+            if (self) self->saveEnded(outcome);
+        });
+}
+
+void PVNewSHAddShortCutListVC::saveEnded(GatewayAct::Outcome outcome) {
+    if (!std::exchange(m_saving, false)) return;
+    m_unanswered.ended(outcome);
+    if (GatewayAct::succeeded(outcome)) goBack();
+    // Otherwise a load asked for meanwhile waits for the re-read the gate starts.
+}
+
+void PVNewSHAddShortCutListVC::goBack() {
+    m_saved = true;
+    m_loadDue = false;
+    Timer::after(kBackDelay, this, [this] { back(nullptr); });
+}
+
+void PVNewSHAddShortCutListVC::readAgain(ActGate::Settled settled) {
+    // The loader's room reads hold the codec's one wait: the re-read goes once they are done.
+    if (model()->isLoading()) {
+        m_readDue = std::move(settled);
+        return;
+    }
+    readShortcuts(std::move(settled));
+}
+
+void PVNewSHAddShortCutListVC::readShortcuts(ActGate::Settled settled) {
+    m_reading = true;
+    const QPointer<PVNewSHAddShortCutListVC> self(this);
+    GatewayStateRead::rooms(this, [self, settled = std::move(settled)](bool read) {
+        if (self) self->m_reading = false;
+        settled(read);
+        if (self) self->shortcutsRead(read);
     });
-    PVSHCommonMSg::share()->setIndicatorOfNextWait(ProgressHUD::showing());
-    PVSHCommonMSg::share()->saveShortCut(GatewayCommand::array(entries));
+}
+
+void PVNewSHAddShortCutListVC::shortcutsRead(bool read) {
+    if (read) {
+        m_shortCutArr.clear();
+        for (const QVariant& entry : shortcutsFromStore())
+            m_shortCutArr.append(shortcutRecord(entry.toMap()));
+    }
+    const bool inDoubt = m_unanswered.inDoubt();
+    if (m_unanswered.settle(
+            this, read, [this] { return heldAsSent(); }, [this] { goBack(); },
+            [] { ProgressHUD::showError(kNoAnswerText, 1.0); }))
+        return;
+    // Not saved: the grid shows what the gateway holds.
+    if (inDoubt && read) markShortcuts();
+    // A load asked for meanwhile (the page shown again, a pull-to-refresh) goes now, unless a
+    // re-read runs again.
+    if (m_loadDue && !m_saved) listAllDevice();
+}
+
+bool PVNewSHAddShortCutListVC::heldAsSent() const {
+    Items held;
+    for (const PVSHDevice::Ptr& shortcut : std::as_const(m_shortCutArr))
+        held.append({shortcut->dev_id(), shortcut->contrl_type()});
+    Items sent = m_sent;
+    std::sort(held.begin(), held.end());
+    std::sort(sent.begin(), sent.end());
+    return held == sent;
+}
+
+void PVNewSHAddShortCutListVC::markShortcuts() {
+    const auto held = [this](const QString& id, const QString& type) {
+        return std::any_of(m_shortCutArr.cbegin(), m_shortCutArr.cend(),
+                           [&](const PVSHDevice::Ptr& shortcut) {
+                               return shortcut && shortcut->dev_id() == id && shortcut->contrl_type() == type;
+                           });
+    };
+    for (const PVSHRoom::Ptr& room : std::as_const(model()->shortCutListDataArr())) {
+        if (RoomChooserGrid::isSceneRoom(room)) {
+            for (const PVSHScene::Ptr& scene : std::as_const(room->sceneList()))
+                scene->setIsShortCut(held(scene->scene_id(), scene->scene_type()));
+        } else {
+            for (const PVSHDevice::Ptr& device : std::as_const(room->roomDeviceList()))
+                device->setShortCut(held(device->dev_id(), device->contrl_type()));
+        }
+    }
+    m_selectionCount = markedCount();
+    reloadGrid();
 }
 
 void PVNewSHAddShortCutListVC::mqttAndLocal(const Notification& notification) {
     const QVariantMap& message = notification.userInfo;
     const QString type = Values::text(message, "MT");
-    if (type == QLatin1String("ASC")) {
+    // A save's end (answered, unanswered, cancelled) is the gate's (GatewayAct); its text is the
+    // page's.
+    if (type == QLatin1String("ASC"))
         didSaveShortCutReturnWith(message);
-    } else if (type == QLatin1String("LCD")) {
+    else if (type == QLatin1String("LCD"))
         didGetOneRoom(message);
-    } else if (type == QLatin1String("NoAPReply") && m_saving) {
-        // The gateway never answered the save.
-        m_saving = false;
-        ProgressHUD::showError(kNoAnswerText, 1.0);
-    }
 }
 
 void PVNewSHAddShortCutListVC::didSaveShortCutReturnWith(const QVariantMap& message) {
-    m_saving = false;
     showAnswerText(message);
-    const QString rs = Values::text(message, "RS");
-    if (rs == QLatin1String("200") || rs == QLatin1String("201")) {
-        m_saved = true;
-        Timer::after(kBackDelay, this, [this] { back(nullptr); });
-    }
 }

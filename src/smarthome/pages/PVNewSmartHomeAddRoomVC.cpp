@@ -129,11 +129,11 @@ void PVNewSmartHomeAddRoomVC::addRoomBtnListen(QPushButton* sender) {
     }
     if (!m_gate || !m_gate->begin()) return;
     m_saving = true;
-    m_unanswered = Unanswered::No;
+    m_unanswered.sent();
     m_sentName = name;
     const QPointer<PVNewSmartHomeAddRoomVC> self(this);
     PVSHCommonMSg::showCommandWait([self] {
-        if (self) self->saveUnanswered(Unanswered::Cancelled);
+        if (self) self->saveUnanswered(GatewayAct::Outcome::Cancelled);
     });
     const QString iconId = QString::number(m_roomIconIndex);
     if (m_roomMsg)
@@ -158,16 +158,16 @@ void PVNewSmartHomeAddRoomVC::mqttAndLocal(const Notification& notification) {
             m_gate->unsettled(ActGate::ReadAgain::Now, kAnswerTextSeconds);
         }
     } else if (m_saving && PVSHCommonMSg::endsWait(notification, m_saveWait)) {
-        saveUnanswered(Unanswered::TimedOut);
+        saveUnanswered(GatewayAct::Outcome::TimedOut);
     } else {
         ProgressHUD::dismiss(this);
     }
 }
 
-void PVNewSmartHomeAddRoomVC::saveUnanswered(Unanswered how) {
+void PVNewSmartHomeAddRoomVC::saveUnanswered(GatewayAct::Outcome how) {
     if (!m_saving) return;
     m_saving = false;
-    m_unanswered = how;
+    m_unanswered.ended(how);
     m_gate->unsettled();
 }
 
@@ -176,15 +176,8 @@ void PVNewSmartHomeAddRoomVC::readRooms(std::function<void(bool)> settled) {
     GatewayStateRead::rooms(this, [self, settled = std::move(settled)](bool read) {
         settled(read);
         if (!self) return;
-        const Unanswered how = std::exchange(self->m_unanswered, Unanswered::No);
-        if (how == Unanswered::No) return;
-        if (read && self->roomSaved()) {
-            ProgressHUD::dismiss(self);
-            self->goBack();
-            return;
-        }
-        // Not saved, or not known: a save that timed out says so; a cancelled one says nothing.
-        if (how == Unanswered::TimedOut) StatusMessage::show(PVNewAPSetHomePageVC::kCheckNetwork);
+        self->m_unanswered.settle(
+            self, read, [&self] { return self->roomSaved(); }, [&self] { self->goBack(); });
     });
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "UnansweredSave.h"
 #include "gateway/PVSHRoom.h"
 #include "platform/ui/lists/CollectionView.h"
 #include "platform/ui/lists/CollectionViewDataSource.h"
@@ -68,9 +69,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // How the running save ended when its answer did not come.
-    enum class Unanswered { No, Cancelled, TimedOut };
-    void saveUnanswered(Unanswered how);
+    // The running save ended without its answer: cancelled or timed out.
+    void saveUnanswered(GatewayAct::Outcome how);
     void readRooms(std::function<void(bool)> settled);
     // Whether the house's stored rooms hold the room as the save left it.
     bool roomSaved() const;
@@ -79,7 +79,7 @@ private:
     QPointer<ActGate> m_gate;
     // The save whose answer is awaited, and how the last one ended unanswered.
     bool m_saving = false;
-    Unanswered m_unanswered = Unanswered::No;
+    UnansweredSave m_unanswered;
     QString m_sentName;
     // The codec's wait of the latest save (0: none sent).
     quint64 m_saveWait = 0;

@@ -498,33 +498,14 @@ void PVNewSmartHomeFirstPageVC::fillRoomsFromStore() {
 }
 
 void PVNewSmartHomeFirstPageVC::fillShortCutsFromStore() {
-    m_shortCutArr.clear();
-    for (const QVariantMap& row : PVDoorShortKeyAPI::share()->getSmartHomeShortCutVidHid()) {
-        QVariantMap entry;
-        for (const char* key : {"ct", "di", "dn", "ds", "dt", "ii"})
-            entry.insert(QString::fromLatin1(key).toUpper(), row.value(QLatin1String(key)));
-        m_shortCutArr.append(entry);
-    }
+    m_shortCutArr = shortcutsFromStore();
     refreshShortCut();
 }
 
 void PVNewSmartHomeFirstPageVC::refreshShortCut() {
     m_shortCutCollectionDataArr.clear();
-    for (const QVariant& entry : std::as_const(m_shortCutArr)) {
-        const QVariantMap row = entry.toMap();
-        auto device = std::make_shared<PVSHDevice>();
-        const QString ct = Values::text(row, "CT");
-        device->setDev_type(Values::text(row, "DT"));
-        device->setIcon_id(Values::text(row, "II"));
-        device->setDev_id(Values::text(row, "DI"));
-        device->setDev_name(Values::text(row, "DN"));
-        device->setIsScene(houseAction(ct) ? QStringLiteral("2") : QStringLiteral("0"));
-        device->setShortCut(true);
-        device->setContrl_type(ct);
-        device->setDev_status(Values::text(row, "DS"));
-        device->setCodeType(ct + Values::text(row, "DT"));
-        m_shortCutCollectionDataArr.append(device);
-    }
+    for (const QVariant& entry : std::as_const(m_shortCutArr))
+        m_shortCutCollectionDataArr.append(shortcutRecord(entry.toMap()));
     m_shortCutCollectionViewOutlet->reloadData();
     layoutContent();
 }

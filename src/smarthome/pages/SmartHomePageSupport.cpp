@@ -4,6 +4,7 @@
 #include "gateway/SmartHomeBottomBar.h"
 #include "gateway/SmartHomeTypes.h"
 #include "platform/foundation/Singleton.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/BarButtonItem.h"
@@ -85,6 +86,34 @@ PVSHRoom::List roomsFromStore() {
         if (room->class_type() == RoomType::Room) rooms.append(room);
     }
     return rooms;
+}
+
+QVariantList shortcutsFromStore() {
+    QVariantList shortcuts;
+    for (const QVariantMap& row : PVDoorShortKeyAPI::share()->getSmartHomeShortCutVidHid()) {
+        QVariantMap entry;
+        for (const char* key : {"ct", "di", "dn", "ds", "dt", "ii"})
+            entry.insert(QString::fromLatin1(key).toUpper(), row.value(QLatin1String(key)));
+        shortcuts.append(entry);
+    }
+    return shortcuts;
+}
+
+PVSHDevice::Ptr shortcutRecord(const QVariantMap& entry) {
+    static const QStringList houseActions{ControlType::Arm, ControlType::Disarm, ControlType::AllOn,
+                                          ControlType::AllOff};
+    auto device = std::make_shared<PVSHDevice>();
+    const QString ct = Values::text(entry, "CT");
+    device->setDev_type(Values::text(entry, "DT"));
+    device->setIcon_id(Values::text(entry, "II"));
+    device->setDev_id(Values::text(entry, "DI"));
+    device->setDev_name(Values::text(entry, "DN"));
+    device->setIsScene(houseActions.contains(ct) ? QStringLiteral("2") : QStringLiteral("0"));
+    device->setShortCut(true);
+    device->setContrl_type(ct);
+    device->setDev_status(Values::text(entry, "DS"));
+    device->setCodeType(ct + Values::text(entry, "DT"));
+    return device;
 }
 
 std::optional<SceneName> infraredPanel(const QString& codeType) {

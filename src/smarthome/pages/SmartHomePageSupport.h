@@ -4,6 +4,7 @@
 #include "gateway/SmartHomeBottomBar.h"
 #include "gateway/SmartHomeNames.h"
 
+#include "gateway/PVSHDevice.h"
 #include "gateway/PVSHRoom.h"
 #include "gateway/StoredRows.h"
 #include "platform/ui/lists/IndexPath.h"
@@ -68,6 +69,14 @@ void slideBottomBar(ViewController* page, bool in);
 // Replaces sharedRoomArr by the current house's stored rooms ({"RI", "RN", "RT", "II"} in store
 // order) and returns the ordinary rooms (type "0") among them.
 PVSHRoom::List roomsFromStore();
+
+// The current house's stored shortcuts as the home page lists them: {"CT", "DI", "DN", "DS",
+// "DT", "II"} in store order.
+QVariantList shortcutsFromStore();
+// A shortcut entry as a record of the home page's grid (and of the shortcut chooser's marks):
+// marked, its id, name, control type, device type, icon and state; "isScene" "2" for the four
+// house-wide actions, "0" for every other.
+PVSHDevice::Ptr shortcutRecord(const QVariantMap& entry);
 
 // A stored device row as the gateway object PVSHDevice::initWithDic reads.
 using StoredRows::deviceDictionary;

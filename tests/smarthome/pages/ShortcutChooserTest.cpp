@@ -1,4 +1,5 @@
 #include "RoomChooserSupport.h"
+#include "platform/ui/controls/ActGate.h"
 #include "platform/ui/lists/RefreshHeader.h"
 #include "platform/ui/views/Screen.h"
 #include "smarthome/pages/PVNewSHAddShortCutListVC.h"
@@ -27,6 +28,48 @@ QVariantList savedList(const Fixture& f) {
 QVariantMap entry(const char* id, const char* type) {
     return {{"DI", QString::fromLatin1(id)}, {"DT", QString::fromLatin1(type)}};
 }
+
+// The page's acts may go: the gateway's state is known, no re-read runs or is due.
+bool gateOpen(const QObject* page) {
+    const ActGate* gate = ActGate::of(page);
+    return gate && gate->isOpen();
+}
+
+int sentCount(const Fixture& f, const char* type) {
+    int count = 0;
+    for (const QVariantMap& command : f.commands())
+        count += command.value("MT") == QLatin1String(type) ? 1 : 0;
+    return count;
+}
+
+// A gateway that keeps the house's shortcuts: CNT lists them with the rooms, an ASC that acts
+// replaces them with its list; each ASC gets `answer`.
+struct ShortcutGateway {
+    QVariantList held;
+    bool acts = true;
+    GatewayAnswer answer = GatewayAnswer::reply("ASC", "200", QStringLiteral("保存成功"));
+    // Seconds the room lists and the house's CNT come late.
+    double lcdDelay = 0;
+    double cntDelay = 0;
+
+    explicit ShortcutGateway(Fixture& f, QVariantList shortcuts)
+        : held(std::move(shortcuts)) {
+        f.gateway.script().setResponder([this](const QVariantMap& command) -> std::optional<GatewayAnswer> {
+            const QString type = command.value("MT").toString();
+            if (type == QLatin1String("LCD")) return lcd(command.value("RI").toString()).late(lcdDelay);
+            if (type == QLatin1String("CNT"))
+                return cntAnswer({room(3), sceneRoom(), securityRoom()}, held).late(cntDelay);
+            if (type != QLatin1String("ASC")) return std::nullopt;
+            if (acts) {
+                held.clear();
+                for (const QVariant& item : command.value("SD").toList())
+                    held << shortcut(item.toMap().value("DI").toString(), item.toMap().value("DT").toString(),
+                                     "0");
+            }
+            return answer;
+        });
+    }
+};
 } // namespace
 
 // The shortcut chooser: the fixed room and every room of the house, the marks of the home page's
@@ -197,6 +240,134 @@ private Q_SLOTS:
         f->gateway.script().setAnswer("ASC", GatewayAnswer::silent());
         saveButton(page)->click();
         QTRY_COMPARE(f->hud.find(PVNewSHAddShortCutListVC::kNoAnswerText).kind, ProgressHUD::Kind::Error);
+        QCOMPARE(f->nav->topViewController(), page);
+    }
+
+    // A save whose answer does not reach the page (its wait cancelled, or no answer in time) has
+    // the page read the house's shortcuts: held as sent, the page goes back as saved; not, the
+    // grid shows the gateway's and a second 保存 sends one ASC. A timed-out save that did not go
+    // through says so; a cancelled one says nothing.
+    void lostSave_data() {
+        QTest::addColumn<bool>("cancelled");
+        QTest::addColumn<bool>("acted");
+        QTest::newRow("cancelled, saved") << true << true;
+        QTest::newRow("cancelled, not saved") << true << false;
+        QTest::newRow("no answer, saved") << false << true;
+        QTest::newRow("no answer, not saved") << false << false;
+    }
+    void lostSave() {
+        QFETCH(bool, cancelled);
+        QFETCH(bool, acted);
+        ShortcutGateway gateway(*f, {shortcut("10", "3", "1")});
+        gateway.acts = acted;
+        gateway.answer = GatewayAnswer::silent();
+        PVNewSHAddShortCutListVC* page = open({shortcutDevice("10", "3")});
+        tap(page->grid(), 0, 0); // 布防
+        saveButton(page)->click();
+        QTRY_COMPARE(sentCount(*f, "ASC"), 1);
+        if (cancelled) QVERIFY(ProgressHUD::pressCancel());
+        if (acted) {
+            QTRY_COMPARE(f->topScene(), QStringLiteral("ViewController"));
+        } else {
+            QTRY_VERIFY(sentCount(*f, "CNT") == 1 && gateOpen(page) && !ProgressHUD::isVisible());
+            QCOMPARE(f->nav->topViewController(), page);
+            QCOMPARE(sections(page->grid()).mid(0, 2),
+                     (QStringList{":布防,撤防,全开,全关", "房间3:吸顶灯*,台灯,壁灯,窗帘"}));
+            QCOMPARE(page->selectionCount(), 1);
+            QCOMPARE(f->hud.statuses.contains(PVNewSHAddShortCutListVC::kNoAnswerText), !cancelled);
+            tap(page->grid(), 0, 1); // 撤防
+            gateway.acts = true;
+            gateway.answer = GatewayAnswer::reply("ASC", "200", QStringLiteral("保存成功"));
+            saveButton(page)->click();
+            QTRY_COMPARE(f->topScene(), QStringLiteral("ViewController"));
+            QCOMPARE(savedList(*f), (QVariantList{entry("256", "35"), entry("10", "3")}));
+        }
+        QCOMPARE(sentCount(*f, "ASC"), acted ? 1 : 2);
+        QCOMPARE(sentCount(*f, "CNT"), 1);
+        if (acted) QVERIFY(!f->hud.statuses.contains(PVNewSHAddShortCutListVC::kNoAnswerText));
+    }
+
+    // A double tap on 保存 sends one ASC: the second tap while the first runs does nothing; after
+    // the first was refused it reads the gateway again in place of a second save.
+    void doubleTapSavesOnce_data() {
+        QTest::addColumn<bool>("refusedFirst");
+        QTest::newRow("second tap while the save runs") << false;
+        QTest::newRow("second tap after a refusal") << true;
+    }
+    void doubleTapSavesOnce() {
+        QFETCH(bool, refusedFirst);
+        const TestSupport::IndicatorAsInTheApp indicator;
+        ShortcutGateway gateway(*f, {shortcut("10", "3", "1")});
+        gateway.acts = !refusedFirst;
+        if (refusedFirst) gateway.answer = GatewayAnswer::reply("ASC", "300", QStringLiteral("保存失败"));
+        PVNewSHAddShortCutListVC* page = open({shortcutDevice("10", "3")});
+        tap(page->grid(), 0, 0); // 布防
+        QVERIFY(TestSupport::waitUntilStill(page->view()));
+        TestSupport::doubleTap(saveButton(page), [&] {
+            if (refusedFirst) QTRY_VERIFY(f->hud.statuses.contains(QStringLiteral("保存失败")));
+        });
+        if (refusedFirst) {
+            QTRY_VERIFY(sentCount(*f, "CNT") == 1 && gateOpen(page) && !ProgressHUD::isVisible());
+            QCOMPARE(f->nav->topViewController(), page);
+            // The refused marks stay for a new 保存.
+            QCOMPARE(sections(page->grid()).at(0), QStringLiteral(":布防*,撤防,全开,全关"));
+        } else {
+            QTRY_COMPARE(f->topScene(), QStringLiteral("ViewController"));
+        }
+        QCOMPARE(sentCount(*f, "ASC"), 1);
+    }
+
+    // The room loads and the re-read after a save in doubt take turns on the codec's one wait: a
+    // pull-to-refresh during the re-read loads once it has ended; a re-read due during a load
+    // reads once the load has ended. Each ends, and the grid shows the gateway's shortcuts.
+    void loadsAndRereadsTakeTurns_data() {
+        QTest::addColumn<bool>("refreshDuringRead");
+        QTest::addColumn<QStringList>("after"); // the commands after the ASC
+        QTest::newRow("refresh during the re-read") << true << QStringList{"CNT", "LCD 3", "LCD 1", "LCD 2"};
+        QTest::newRow("re-read due during a load") << false << QStringList{"LCD 3", "LCD 1", "LCD 2", "CNT"};
+    }
+    void loadsAndRereadsTakeTurns() {
+        QFETCH(bool, refreshDuringRead);
+        QFETCH(QStringList, after);
+        ShortcutGateway gateway(*f, {shortcut("10", "3", "1")});
+        gateway.acts = false;
+        PVNewSHAddShortCutListVC* page = open({shortcutDevice("10", "3")});
+        tap(page->grid(), 0, 0); // 布防
+        RefreshHeader* refresh = page->grid()->collectionView()->refreshHeader();
+        gateway.lcdDelay = 0.3;
+        gateway.cntDelay = 0.3;
+        QObject refusalHeard;
+        if (refreshDuringRead) {
+            // Cancelled: the re-read starts at once.
+            gateway.answer = GatewayAnswer::silent();
+            saveButton(page)->click();
+            QTRY_COMPARE(sentCount(*f, "ASC"), 1);
+            QVERIFY(ProgressHUD::pressCancel());
+            QVERIFY(!gateOpen(page));
+            refresh->beginRefreshing();
+        } else {
+            // Refused: the re-read is due once the refusal's text has been read; the refresh
+            // comes as the refusal has ended the save.
+            gateway.answer = GatewayAnswer::reply("ASC", "300", QStringLiteral("保存失败"));
+            saveButton(page)->click();
+            NotificationCenter::defaultCenter()->addObserver(
+                &refusalHeard, PVSHCommonMSg::kLocal, [refresh](const Notification& n) {
+                    if (n.userInfo.value("MT") == QLatin1String("ASC")) refresh->beginRefreshing();
+                });
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(sentCount(*f, "CNT") == 1 && sentCount(*f, "LCD") == 6 && gateOpen(page) &&
+                                     !page->model()->isLoading() && !ProgressHUD::isVisible(),
+                                 10000);
+        QStringList sent;
+        const QList<QVariantMap> commands = f->commands();
+        for (qsizetype i = 4; i < commands.size(); ++i) // after the first load's three and the ASC
+            sent << QString(commands.at(i).value("MT").toString() + u' ' +
+                            commands.at(i).value("RI").toString())
+                        .trimmed();
+        QCOMPARE(commands.at(3).value("MT"), QVariant("ASC"));
+        QCOMPARE(sent, after);
+        QCOMPARE(sections(page->grid()).mid(0, 2),
+                 (QStringList{":布防,撤防,全开,全关", "房间3:吸顶灯*,台灯,壁灯,窗帘"}));
         QCOMPARE(f->nav->topViewController(), page);
     }
 
