@@ -65,7 +65,6 @@ public:
     // The reply rule with "doc" / "data" as the payload's name.
     virtual QVariant isStatusCode(const QVariant& reply) const;
     virtual QVariant isStatusCodeAndData(const QVariant& reply) const;
-    void getDes() const {}
 
 private:
     enum class Rule { ByPayload, DocOnly };
