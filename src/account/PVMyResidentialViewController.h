@@ -57,8 +57,6 @@ public:
     // Adds the bound village's record {"id", "des", "pos"} to the recent villages, once.
     void saveVillage(const QVariantMap& entry);
 
-    QVariantList boundVillages() const { return m_bound; }
-    QVariantList recentVillages() const { return m_recent; }
     TableView* tableView() const { return m_mTableView; }
     QPushButton* changeVillageBtn() const { return m_changeVillageBtn; }
 

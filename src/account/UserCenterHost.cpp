@@ -101,25 +101,4 @@ void openVillagePicker(ViewController* host, const QString& mode) {
     push(host, picker);
 }
 
-TitleBar installTabTitleBar(ViewController* host) {
-    QPointer<FEPopupMenuController> drawer = attachDrawer(host);
-    QPointer<ViewController> page(host);
-    PVCustomTitleView* title = makeTitleView(host, [page, drawer](QAbstractButton* sender) {
-        if (!page) return;
-        switch (Tag::of(sender)) {
-        case PVCustomTitleView::kUserCenterTag:
-            if (drawer) drawer->toucheShow();
-            return;
-        case PVCustomTitleView::kProductTag:
-            openSmartHome(page);
-            return;
-        default:
-            openVillageChoice(page, {});
-        }
-    });
-    forwardEdgePans(
-        host, [drawer] { return drawer.data(); }, kTabEdge);
-    return {drawer, title};
-}
-
 } // namespace UserCenterHost

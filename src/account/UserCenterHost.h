@@ -35,13 +35,4 @@ void openVillageChoice(ViewController* host, std::function<void(const QString& n
 // nothing, pushed on the host's navigation controller.
 void openVillagePicker(ViewController* host, const QString& mode);
 
-// The title bar of a main tab page: a drawer attached to the host, the title view as its
-// navigation title view (user button: the drawer; product button: openSmartHome; village name:
-// openVillageChoice with nothing to do on the choice) and pans from the left edge (kTabEdge).
-struct TitleBar {
-    FEPopupMenuController* drawer;
-    PVCustomTitleView* titleView;
-};
-TitleBar installTabTitleBar(ViewController* host);
-
 } // namespace UserCenterHost

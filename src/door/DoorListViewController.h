@@ -67,7 +67,6 @@ public:
     ScrollView* contentView() const;
     ViewController* fatherVC() const { return m_fatherVC; }
     PVFirstPageHelper* firstPageHelper() const;
-    int choosedPageNumber() const { return m_choosedPageNumber; }
     bool isClickOpenDoor() const { return m_isClickOpenDoor; }
 
     // Shows the pop-up over `controller` (the frame and the colour are not used: the panel's

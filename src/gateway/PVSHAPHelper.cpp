@@ -24,10 +24,6 @@ void PVSHAPHelper::saveAPConnectStatus(bool connected) {
     defaults->synchronize();
 }
 
-bool PVSHAPHelper::getApConnectStatus() {
-    return UserDefaults::standardUserDefaults()->boolForKey(kApIsConnect);
-}
-
 QString PVSHAPHelper::apExists() {
     return CurrentHouse::apExists();
 }

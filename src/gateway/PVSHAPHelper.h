@@ -12,7 +12,6 @@ public:
     // The stored address; "" when none is stored.
     static QString getHost();
     static void saveAPConnectStatus(bool connected);
-    static bool getApConnectStatus();
     static QString apExists();
     static void saveAPExists(const QString& value);
 };

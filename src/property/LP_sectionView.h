@@ -41,9 +41,6 @@ public:
     // Not owned; the host outlives its headers.
     void setDelegate(sectionViewDelegate* delegate) { m_delegate = delegate; }
 
-    void isChooseSection(bool chosen);
-    // Turns the title and amount black (the flag is not read).
-    void disPlayNow(bool now);
     void touchSend(QAbstractButton* sender);
     void isSelectedAction(QAbstractButton* sender);
 

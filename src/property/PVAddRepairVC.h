@@ -43,7 +43,6 @@ public:
 
     void chooseVillageAction(QAbstractButton* sender = nullptr);
     void chooseType(QAbstractButton* sender);
-    void addPiction(QAbstractButton* sender = nullptr);
     void submitRepair(QAbstractButton* sender = nullptr);
     void popView() override;
 

@@ -69,7 +69,6 @@ public:
     // element only; elements that are not dictionaries are kept as they are). Anything but an
     // array gives an invalid QVariant.
     static QVariant removeEmptys(const QVariant& array);
-    void getDes() const {}
 
 private:
     enum class Rule { ByPayload, DocOnly };

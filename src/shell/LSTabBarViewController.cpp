@@ -204,5 +204,3 @@ void LSTabBarViewController::setBadgeOrigin() {
         defaults->setObject(count, UserDefaultsKeys::ShoppingCartProductNum);
     }
 }
-
-void LSTabBarViewController::clickCenter(QAbstractButton*) {}

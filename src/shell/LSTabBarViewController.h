@@ -62,7 +62,6 @@ public:
 
     // Places the badge and stores its text as the app's cart count.
     void setBadgeOrigin();
-    void clickCenter(QAbstractButton* button);
 
 protected:
     void viewDidLoad() override;

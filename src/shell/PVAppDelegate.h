@@ -84,9 +84,6 @@ public:
     // The options the app was launched with (a push message that launched it, say).
     QVariantMap notificationLaunchOptions() const { return m_notificationLaunchOptions; }
     void setNotificationLaunchOptions(const QVariantMap& options) { m_notificationLaunchOptions = options; }
-    // The root tab bar kept aside while the Wi-Fi open-door page is the window's root.
-    LSTabBarViewController* wifiTabbarVC() const { return m_wifiTabbarVC; }
-    void setWifiTabbarVC(LSTabBarViewController* tabbarVC) { m_wifiTabbarVC = tabbarVC; }
     // The door met over the estate Wi-Fi (a door row), or empty.
     QVariantMap doorData() const { return m_doorData; }
     void setDoorData(const QVariantMap& door) { m_doorData = door; }
@@ -148,7 +145,6 @@ public:
     QString clientID() const { return m_clientID; }
     void setClientID(const QString& clientID) { m_clientID = clientID; }
     // Receives the WeChat Pay result.
-    std::function<void(const QVariant&)> payOutResult() const { return m_payOutResult; }
     void setPayOutResult(std::function<void(const QVariant&)> callback) {
         m_payOutResult = std::move(callback);
     }
@@ -199,7 +195,6 @@ protected:
     int m_preSelectedIndex = 0;
     bool m_loginFlag = false;
     QVariantMap m_notificationLaunchOptions;
-    QPointer<LSTabBarViewController> m_wifiTabbarVC;
     QVariantMap m_doorData;
     bool m_isWiFiOpenDoor = false;
     QVariantMap m_wifiDic;

@@ -455,10 +455,6 @@ void LSViewController::push(ViewController* page, bool hidesBottomBar) {
     PagePush::onStackOf(this, page, hidesBottomBar);
 }
 
-void LSViewController::gotoLogin() {
-    HouseGate::presentLogin(this);
-}
-
 void LSViewController::btnPressed(int tag) {
     switch (tag) {
     case 1000:

@@ -102,7 +102,6 @@ public:
     // Whether the delivery fee rule was loaded.
     bool feeKnown() const { return m_feeKnown; }
     QList<CheckoutCoupon> stampsList() const { return m_stampsList; }
-    QVariantMap walletDic() const { return m_walletDic; }
     // The applied coupon's index in stampsList, or kNoCouponRow.
     int selectCardRow() const { return m_selectCardRow; }
 

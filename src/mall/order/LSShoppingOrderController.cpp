@@ -609,26 +609,6 @@ void LSShoppingOrderController::commitSuccessWithOrderId(const QString& orderId)
     initView();
 }
 
-void LSShoppingOrderController::commentSuccedd(const Notification& notification) {
-    using namespace OrderRowSupport;
-    const QString itemId = Foundation::textOf(notification.userInfo.value(QStringLiteral("orderItemId")));
-    bool all = true;
-    for (QVariant& line : m_productArray) {
-        QVariantMap record = line.toMap();
-        if (!itemId.isEmpty() && Values::textOrEmpty(record, "orderItemId") == itemId) {
-            record.insert(kAppraised, QStringLiteral("Y"));
-            line = record;
-        }
-        all = all && Values::textOrEmpty(record, kAppraised) == QLatin1String("Y");
-    }
-    if (!all) return;
-    m_infoDic.insert(QStringLiteral("appraisalStatus"), QStringLiteral("Y"));
-    m_infoDic.insert(kAppStatus, QStringLiteral("C"));
-    if (m_btnBackview) m_btnBackview->deleteLater();
-    if (m_tableview)
-        m_tableview->setGeometry(0, m_tableview->y(), Screen::width(), m_tableview->height() + 50);
-}
-
 void LSShoppingOrderController::pay() {
     auto* sheet = new payOrderViewController;
     sheet->showView(this, m_infoDic, true);

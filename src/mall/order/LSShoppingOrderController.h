@@ -76,8 +76,6 @@ public:
     void setShouldShowPayAndCancelBtn(bool shows) { m_shouldShowPayAndCancelBtn = shows; }
     Mall_orderListViewController* mallVC() const;
     void setMallVC(Mall_orderListViewController* list);
-    bool isOpenAddress() const { return m_isOpenAddress; }
-    void setIsOpenAddress(bool open) { m_isOpenAddress = open; }
 
     QVariantMap dataDic() const { return m_dataDic; }
     QVariantList productArray() const { return m_productArray; }
@@ -112,12 +110,9 @@ public:
     static qint64 linesCount(const QVariantList& lines);
     // Every goods line of the order was reviewed: the list hears of it, the order becomes "C".
     void commitSuccessWithOrderId(const QString& orderId);
-    // One item reviewed (a notification with "orderItemId"); nothing registers it.
-    void commentSuccedd(const Notification& notification);
     // Button 1 of an alert opens the pay sheet; the page shows no such alert.
     void alertViewClickedButtonAtIndex(int buttonIndex);
     void updateOrder() {}
-    void segAddress(QObject*) {}
 
     TableView* tableview() const { return m_tableview; }
     QLabel* labelNamed(const QString& name);

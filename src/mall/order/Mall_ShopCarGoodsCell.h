@@ -35,7 +35,6 @@ public:
 
     GoodsModelPtr goods() const { return m_goods; }
     void setGoods(const GoodsModelPtr& goods);
-    QString cardID() const { return m_cardID; }
     QString merchantId() const { return m_merchantId; }
     void setMerchantId(const QString& merchantId) { m_merchantId = merchantId; }
     bool isDeleteState() const { return m_isDeleteState; }

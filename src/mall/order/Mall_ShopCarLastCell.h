@@ -37,7 +37,6 @@ public:
     // The fee rule, or nothing while it is not known.
     void setFreightDic(const std::optional<QVariantMap>& freightDic) { m_freightDic = freightDic; }
     void setGoodsCategory(const GoodsCategoryPtr& group);
-    GoodsCategoryPtr goodsCategory() const { return m_group; }
     void setIsDeleteState(bool isDeleteState);
     bool isDeleteState() const { return m_isDeleteState; }
     void setChangeResult(ShopCarCalls::ChangeResult changeResult) {

@@ -36,7 +36,6 @@ public:
     Flags timePriodArr() const { return m_timePriodArr; }
     QStringList hourMsgArr() const { return m_hourMsgArr; }
     QStringList miniteMsgArr() const { return m_miniteMsgArr; }
-    bool isChoosingStart() const { return m_choosingStart; }
     int chooseTimeViewLocation() const { return m_chooseTimeViewLocation; }
     QLabel* startTimeHourLblOutlet() const { return m_startHour; }
     QLabel* startTimeMiniteLblOutlet() const { return m_startMinute; }

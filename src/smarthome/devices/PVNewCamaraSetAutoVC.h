@@ -19,7 +19,6 @@ public:
     explicit PVNewCamaraSetAutoVC(QObject* parent = nullptr);
 
     static QStringList rowTexts();
-    int chosenRow() const { return m_chosenRow; }
     TableView* tableViewOutlet() const { return m_tableViewOutlet; }
 
     int numberOfSections(TableView* tableView) override;

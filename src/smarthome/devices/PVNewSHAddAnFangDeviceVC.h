@@ -75,12 +75,10 @@ public:
 
     void setDeviceMsg(const PVSHDevice::Ptr& device) override { m_deviceMsg = device; }
     PVSHDevice::Ptr deviceMsg() const { return m_deviceMsg; }
-    bool isEverDefend() const { return m_isEverDefend; }
     QString yanshiStr() const { return m_yanshiStr; }
     int chooseType() const { return m_chooseType; }
     int chooseImg() const { return m_chooseImg; }
     QStringList deviceImgArr() const { return m_deviceImgArr; }
-    PVSHDevice::Ptr pendingDevice() const { return m_pendingDevice; }
     int chooseDeviceViewLocation() const { return m_chooseDeviceViewLocation; }
     int chooseImgCollectionHeight() const { return m_chooseImgCollectionHeight; }
     int anFangViewHeight() const { return m_anFangViewHeight; }

@@ -37,12 +37,10 @@ public:
     ~PVNewChooseLinkageSceneAnFangDeviceVC() override;
 
     void setChoosedAnFangDevice(const PVSHDevice::Ptr& device) { m_choosedAnFangDevice = device; }
-    PVSHDevice::Ptr choosedAnFangDevice() const { return m_choosedAnFangDevice; }
     void setLinkageAnFangDevice(const PVSHDevice::Ptr& device) { m_linkageAnFangDevice = device; }
     void setBlock(Block block) { m_block = std::move(block); }
 
     const PVSHDevice::List& linkageSceneGetDeviceArr() const { return m_linkageSceneGetDeviceArr; }
-    QString markedId() const { return m_markedId; }
     CollectionView* chooseLinkageDeviceCollectionViewOutlet() const { return m_collectionView; }
 
     void saveDevice();

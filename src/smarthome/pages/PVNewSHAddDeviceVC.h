@@ -82,7 +82,6 @@ public:
     int deviceType() const { return m_deviceType; }
     int chooseIcon() const { return m_chooseIcon; }
     QStringList kindList() const { return m_kindList; }
-    QStringList iconList() const { return m_iconList; }
     int chooseImgCollectionHeight() const { return m_chooseImgCollectionHeight; }
     int chooseDeviceTypeViewLocation() const { return m_classPanelLocation; }
     int chooseDeviceViewLocation() const { return m_kindPanelLocation; }

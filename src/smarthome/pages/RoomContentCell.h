@@ -17,7 +17,6 @@ public:
     explicit RoomContentCell(QWidget* parent = nullptr);
     RoomContentCell(const QString& reuseIdentifier, bool withDetail, QWidget* parent = nullptr);
 
-    QLabel* iconView() const { return m_icon; }
     QLabel* nameLabel() const { return m_name; }
     QLabel* timeLabel() const { return m_time; }
     QPushButton* moreButton() const { return m_more; }

@@ -13,7 +13,6 @@ class RoomIconCell final : public CollectionViewCell {
 public:
     explicit RoomIconCell(QWidget* parent = nullptr);
 
-    QLabel* iconView() const { return m_icon; }
     QLabel* chosenMark() const { return m_chosen; }
     QString iconName() const { return m_iconName; }
 

@@ -13,7 +13,6 @@ public:
     explicit RoomListCell(QWidget* parent = nullptr);
 
     QLabel* nameLabel() const { return m_name; }
-    QLabel* iconView() const { return m_icon; }
     QLabel* badgeView() const { return m_badge; }
     // The picture names as last set ("" for the badge while it is hidden).
     QString iconName() const { return m_iconName; }

@@ -43,17 +43,13 @@ public:
     int style() const { return m_style; }
     void setStyle(int style) { m_style = style; }
     MenuView* dissmissDelegate() const { return m_dissmissDelegate; }
-    GestureRecognizer* tapGesture() const { return m_tapGesture; }
 
     void tapAction(GestureRecognizer* recognizer);
     bool gestureRecognizerShouldBegin(GestureRecognizer* recognizer) const;
 
     // The snapshot routines; nothing calls them.
     QImage capture() const;
-    void initBgAndShotView();
-    void scaleView() {}
     QWidget* blackMask() const { return m_blackMask; }
-    QLabel* screenShotView() const { return m_screenShotView; }
 
 private:
     explicit LSActionView(QWidget* parent = nullptr);
@@ -63,8 +59,6 @@ private:
 
     QList<QPointer<MenuView>> m_menus;
     int m_style = 0;
-    QPointer<GestureRecognizer> m_tapGesture;
     QPointer<MenuView> m_dissmissDelegate;
     QPointer<QWidget> m_blackMask;
-    QPointer<QLabel> m_screenShotView;
 };

@@ -132,8 +132,6 @@ public:
     // The load-failure view's retry: what the start did not get (the freight rule, the cart of a
     // logged-in resident) is asked again, and `listLoader` runs as after the start.
     void retry(std::function<void()> listLoader);
-    // Whether the cart of the page has come (a cart, or 400: none for this login).
-    bool cartLoaded() const { return m_cartLoaded; }
     // The page appears: the bar from the mirror at once, then (after the first appearance, for a
     // logged-in resident) the cart again from the server, unless a reload was asked since the
     // page was covered (the return callback of the page that covered it).
@@ -172,7 +170,6 @@ public:
     QLabel* noFareLbl() const { return m_noFareLbl; }
     QLabel* noCartMsgLbl() const { return m_noCartMsgLbl; }
     QPushButton* choosedBtnOutlet() const { return m_choosedBtnOutlet; }
-    CartChangeGate* changeGate() const { return m_changeGate; }
 
 private:
     void layoutParts();

@@ -23,15 +23,6 @@ constexpr double kSmallScale = 0.1;
 constexpr int kTallScreen = 568;
 } // namespace
 
-LSSpringAnimation* LSSpringAnimation::shareAnimation() {
-    static LSSpringAnimation* shared = [] {
-        auto* animator = new LSSpringAnimation;
-        animator->m_shared = true;
-        return animator;
-    }();
-    return shared;
-}
-
 LSSpringAnimation::LSSpringAnimation(ViewController* vc, ScrollView* scroller)
     : m_vc(vc)
     , m_scroller(scroller) {}
@@ -123,7 +114,7 @@ void LSSpringAnimation::startAnimationandButton(QWidget* button, const TouchEven
         [this, block = std::move(block)](bool) {
             if (block) block(nullptr, true, nullptr);
             if (m_snapshot) m_snapshot->deleteLater();
-            if (!m_shared) deleteLater();
+            deleteLater();
         },
         QEasingCurve::InOutQuad);
 }

@@ -36,8 +36,6 @@ public:
     static constexpr double kEndX = 290;
     static inline const QString kScaleKey = QStringLiteral("scale");
 
-    // One animator for the process, with no page or list; the pages make their own.
-    static LSSpringAnimation* shareAnimation();
     // An animator for the page `vc` and its list `scroller`. The animator owns itself: it is
     // deleted once its flight's block ran.
     LSSpringAnimation(ViewController* vc, ScrollView* scroller);
@@ -70,7 +68,6 @@ private:
     QPointer<ScrollView> m_scroller;
     IndexPath m_indexPath;
     double m_slate = 0.2;
-    bool m_shared = false;
     QRect m_startRect;
     QPainterPath m_path;
     QPointer<QLabel> m_snapshot;
