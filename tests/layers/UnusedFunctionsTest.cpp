@@ -18,23 +18,9 @@ const QStringList kCheckFiles = {QStringLiteral("tests/layers/UnusedFunctionsTes
 const QString kFeatureFolder = QStringLiteral("src/");
 const QString kPlatformFolder = QStringLiteral("src/platform/");
 
-// Temporary: files being split or rewritten on other branches, which remove their own unused
-// functions there. Their functions are not listed (their uses still count) until those branches
-// are merged; then this list goes. Base names' beginnings.
-const QStringList kFilesBeingRewritten = {
-    QStringLiteral("PVSHCommonMSg"),        QStringLiteral("PVNewAddSceneVC"),
-    QStringLiteral("LSShopViewController"), QStringLiteral("ProductPicturePager"),
-    QStringLiteral("ProductDetailRows"),    QStringLiteral("ShopDetailViews"),
-    QStringLiteral("LSRequestObj"),         QStringLiteral("PVNewSHAddShortCutListVC"),
-};
-
 bool listed(const QString& relative) {
-    if (!relative.startsWith(kFeatureFolder) || relative.startsWith(kPlatformFolder) ||
-        !relative.endsWith(u".h"))
-        return false;
-    const QString baseName = relative.section(u'/', -1);
-    return std::none_of(kFilesBeingRewritten.cbegin(), kFilesBeingRewritten.cend(),
-                        [&](const QString& start) { return baseName.startsWith(start); });
+    return relative.startsWith(kFeatureFolder) && !relative.startsWith(kPlatformFolder) &&
+           relative.endsWith(u".h");
 }
 
 // Every source of the project read once: the texts stay with the scan, whose names point into them.
