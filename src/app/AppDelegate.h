@@ -49,7 +49,6 @@ public:
     // The app's roles.
     AppLaunch* launch() const { return m_launch.get(); }
     LinkChoice* linkChoice() const { return m_linkChoice.get(); }
-    BrokerSession* brokerSession() const { return m_brokerSession.get(); }
     PushRouter* pushRouter() const { return m_pushRouter.get(); }
     DoorHandlers* doorHandlers() const { return m_doorHandlers.get(); }
     GatewayBroadcastListener* broadcastListener() const { return m_broadcastListener.get(); }

@@ -57,8 +57,6 @@ public:
     // Activity whose products the product list shows.
     QString activitiesId() const { return m_activitiesId; }
     void setActivitiesId(const QString& value) { m_activitiesId = value; }
-    QVariant commentCount() const { return m_commentCount; }
-    void setCommentCount(const QVariant& value) { m_commentCount = value; }
     // The image view of the product being opened; the full-screen image viewer clears it.
     QLabel* image() const { return m_image; }
     void setImage(QLabel* value) { m_image = value; }
@@ -120,7 +118,6 @@ private:
     QString m_serverName;
     QString m_serverType;
     QString m_activitiesId;
-    QVariant m_commentCount;
     QPointer<QLabel> m_image;
     QString m_shopUrl;
     bool m_isToRootViewController = false;

@@ -21,7 +21,6 @@ private Q_SLOTS:
         QVERIFY(shared->productTypeName().isNull());
         QVERIFY(shared->productType().isNull());
         QVERIFY(shared->activitiesId().isNull());
-        QVERIFY(!shared->commentCount().isValid());
         QVERIFY(!shared->image());
         QVERIFY(shared->imagesArray().isEmpty());
         QCOMPARE(shared->remainTime(), qint64(0));
