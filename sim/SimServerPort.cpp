@@ -36,7 +36,11 @@ bool SimServerPort::setRefusing(bool refusing) {
         m_listener->close();
         if (!wasListening || m_portHolder) return true;
         m_portHolder = new QTcpSocket(m_owner);
-        return m_portHolder->bind(QHostAddress::LocalHost, m_port, QAbstractSocket::DontShareAddress);
+        // Not shared, so that no listener can take the port; while connections it accepted are
+        // still open on the port, only a shared bind is possible, which still keeps the port from
+        // being handed out to a listener that asks for any free one.
+        return m_portHolder->bind(QHostAddress::LocalHost, m_port, QAbstractSocket::DontShareAddress) ||
+               m_portHolder->bind(QHostAddress::LocalHost, m_port, QAbstractSocket::ReuseAddressHint);
     }
     delete m_portHolder;
     m_portHolder = nullptr;

@@ -27,8 +27,7 @@ public:
     bool listen(quint16 port);
     quint16 port() const { return m_port; }
     // Refusing: stops listening, so connects are refused, while a socket bound to the port (not
-    // shared, not listening) keeps any other listener or connection from taking it; then listens on
-    // the same port again.
+    // listening) keeps other listeners from taking it; then listens on the same port again.
     bool setRefusing(bool refusing);
     // In place of the listener, one at the same port that takes no connection, its queue (backlog
     // 0, accepting paused) filled by one connection of its own: a connect to the port gets no

@@ -11,12 +11,26 @@
 class SimServerPortTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // With a connection it took still open, the port can only be held shared: connects are still
+    // refused, and it listens there again after.
+    void refusingKeepsThePort_data() {
+        QTest::addColumn<bool>("connectionOpen");
+        QTest::newRow("no connection") << false;
+        QTest::newRow("a connection still open") << true;
+    }
     void refusingKeepsThePort() {
+        QFETCH(bool, connectionOpen);
         QObject owner;
-        int accepted = 0;
-        SimServerPort port(&owner, [&accepted](QTcpSocket*) { ++accepted; });
+        QList<QTcpSocket*> accepted;
+        SimServerPort port(&owner, [&accepted](QTcpSocket* socket) { accepted << socket; });
         QVERIFY(port.listen(0));
         const quint16 number = port.port();
+        QTcpSocket open;
+        if (connectionOpen) {
+            open.connectToHost(QHostAddress::LocalHost, number);
+            QVERIFY(open.waitForConnected(5000));
+            QTRY_COMPARE(accepted.size(), 1);
+        }
 
         QVERIFY(port.setRefusing(true));
         QTcpSocket refused;
@@ -24,15 +38,17 @@ private Q_SLOTS:
         refused.connectToHost(QHostAddress::LocalHost, number);
         QVERIFY(errors.wait());
         QCOMPARE(refused.error(), QAbstractSocket::ConnectionRefusedError);
-        QTcpServer other;
-        QVERIFY(!other.listen(QHostAddress::LocalHost, number));
+        if (!connectionOpen) {
+            QTcpServer other;
+            QVERIFY(!other.listen(QHostAddress::LocalHost, number));
+        }
 
         QVERIFY(port.setRefusing(false));
         QCOMPARE(port.port(), number);
         QTcpSocket reaches;
         reaches.connectToHost(QHostAddress::LocalHost, number);
         QVERIFY(reaches.waitForConnected(5000));
-        QTRY_COMPARE(accepted, 1);
+        QTRY_COMPARE(accepted.size(), connectionOpen ? 2 : 1);
     }
 };
 
