@@ -203,6 +203,7 @@ inline const QString kTyped = QStringLiteral("typed: ");
 // Takes one step of an opener's way on the window: a tap on the control that `step` names
 // (controlNamed()), or a typed word (kTyped). Empty when taken, else what was missing.
 inline QString takeStep(QWidget* window, const QString& step) {
+    constexpr int kControlComesMs = 5000;
     if (step.startsWith(kTyped)) {
         auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
         if (!field || !window->isAncestorOf(field))
@@ -218,6 +219,8 @@ inline QString takeStep(QWidget* window, const QString& step) {
         QTest::keyClick(field, Qt::Key_Return);
         return {};
     }
+    // A control that slides in (the door keys of a pop-up shown again) is tapped once it is there.
+    (void)QTest::qWaitFor([&] { return controlNamed(window, step).has_value(); }, kControlComesMs);
     const std::optional<Control> control = controlNamed(window, step);
     if (!control) return QStringLiteral("nothing to tap for %1").arg(step);
     QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier, control->at);
