@@ -78,7 +78,7 @@ QByteArray reply(const QVariantMap& entity, const QVariant& serverTime) {
 
 // Every line the product's entry can be bought with, at the unit price the sheet shows for it.
 void checkLines(const QVariantMap& record, const QVariantMap& chosen) {
-    const qint64 unit = SpecificationChoice::unitPrice(record, chosen);
+    const qint64 unit = SpecificationChoice::unitPrice(record, chosen).inFen();
     const QString activity = SpecificationChoice::saleActivity(record);
     FUZZ_CHECK(activity.isEmpty() || SpecificationChoice::activityPrice(record).has_value());
 

@@ -67,7 +67,7 @@ private Q_SLOTS:
         QCOMPARE(sheet->selectedSp().value("skuCode").toString(), QStringLiteral("X"));
         QCOMPARE(text(sheet, LSSelectTypeView::kChoiceLabelTag), QStringLiteral("已选: 整箱"));
         QCOMPARE(text(sheet, LSSelectTypeView::kPriceLabelTag), QStringLiteral("￥10.50"));
-        QCOMPARE(sheet->addCartedProductPrice(), 1050);
+        QCOMPARE(sheet->addCartedProductPrice(), Money::fen(1050));
     }
 
     void changingTheFirstOfTwoGroups() {
@@ -341,14 +341,14 @@ private Q_SLOTS:
         data["activitiesId"] = "a1";
         LSSelectTypeView* sheet = open(data, m_list, true);
         choose(sheet, {{0, 0}, {1, 0}});
-        QCOMPARE(sheet->addCartedProductPrice(), 900); // 800 + 100
+        QCOMPARE(sheet->addCartedProductPrice(), Money::fen(900)); // 800 + 100
         QVariantMap missing = data;
         missing.remove("activitiesProductPrice"); // no activity price: the normal price
-        QCOMPARE(SpecificationChoice::unitPrice(missing, sheet->selectedSp()), 1100);
+        QCOMPARE(SpecificationChoice::unitPrice(missing, sheet->selectedSp()), Money::fen(1100));
         QCOMPARE(SpecificationChoice::saleActivity(missing), QString());
         QCOMPARE(SpecificationChoice::saleActivity(data), QStringLiteral("a1"));
         data.remove("activitiesId"); // no key: the normal price
-        QCOMPARE(SpecificationChoice::unitPrice(data, sheet->selectedSp()), 1100);
+        QCOMPARE(SpecificationChoice::unitPrice(data, sheet->selectedSp()), Money::fen(1100));
     }
 
     void similarGoods() {

@@ -367,7 +367,7 @@ void LSSelectTypeView::configViewWithData(const QVariantMap& data) {
     const qint64 limit = Values::integer(data, "limitCount");
     if (!m_isEdit) {
         m_addCartedProductPrice = Choice::basePrice(data);
-        showPrice(MallPageSupport::money(m_addCartedProductPrice));
+        showPrice(m_addCartedProductPrice.text());
         m_stockLabel->setText(QString());
         QString choose = kChoosePrefix;
         for (const QVariant& group : Choice::groups(data))
@@ -382,11 +382,10 @@ void LSSelectTypeView::configViewWithData(const QVariantMap& data) {
                 break;
             }
         m_lastSelectSp = m_selectedSp;
-        const qint64 selling = Values::integer(m_selectedSp, "sellingPrice");
-        const qint64 base = Values::integer(data, "productPrice");
-        m_addCartedProductPrice =
-            Values::text(data, "activitiesId").isEmpty() ? Numbers::saturatedAdd(selling, base) : base;
-        showPrice(MallPageSupport::money(m_addCartedProductPrice));
+        const Money selling = Money::fen(Values::integer(m_selectedSp, "sellingPrice"));
+        const Money base = Money::fen(Values::integer(data, "productPrice"));
+        m_addCartedProductPrice = Values::text(data, "activitiesId").isEmpty() ? selling + base : base;
+        showPrice(m_addCartedProductPrice.text());
         m_stockLabel->setText(QStringLiteral("剩余: ") + Values::text(m_selectedSp, "stock"));
         m_stockLabel->setVisible(Values::integer(m_selectedSp, "stock") <= 9);
         m_choiceLabel->setText(QStringLiteral("已选择: ") +
@@ -518,7 +517,7 @@ void LSSelectTypeView::showMatch(const QVariantMap& entry, const QString& chosen
     m_stockLabel->setText(QStringLiteral("剩余: ") + Values::text(entry, stockKey));
     m_stockLabel->setVisible(Values::integer(entry, stockKey) <= 9);
     m_addCartedProductPrice = Choice::unitPrice(m_data, entry);
-    showPrice(MallPageSupport::money(m_addCartedProductPrice));
+    showPrice(m_addCartedProductPrice.text());
     if (!Foundation::isNil(entry.value(kImageUrl))) showPicture(Values::text(entry, kImageUrl));
     m_lastSelectSp = m_selectedSp;
     m_choiceLabel->setText(chosenText);
@@ -697,7 +696,7 @@ void LSSelectTypeView::clickAddCart() {
                                       {QStringLiteral("shoppingCartId"),
                                        result.value(QStringLiteral("shoppingCartId"))},
                                       {QStringLiteral("addCartedProductPrice"),
-                                       QString::number(self->m_addCartedProductPrice)}});
+                                       QString::number(self->m_addCartedProductPrice.inFen())}});
                     }
                 } else {
                     LSCartCount::write(total, true);
@@ -734,8 +733,8 @@ void LSSelectTypeView::clickBuy() {
         return;
     }
     auto* checkout = new LSCurrentBuyViewController;
-    const qint64 unit = Choice::unitPrice(m_data, m_selectedSp);
-    checkout->setOrderPrice(count < 1 ? Money() : Money::fen(unit) * count);
+    const Money unit = Choice::unitPrice(m_data, m_selectedSp);
+    checkout->setOrderPrice(count < 1 ? Money() : unit * count);
     checkout->setProducts({Choice::checkoutLine(m_data, m_selectedSp, m_productCountTf->text())});
     checkout->setIsZxLimit(true);
     NavigationController* navigation = m_shopCtrl ? m_shopCtrl->navigationController() : nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/Money.h"
 #include "platform/ui/controls/MenuView.h"
 #include "platform/ui/navigation/ViewController.h"
 
@@ -82,7 +83,7 @@ public:
     void setSelectTypeBlock(SelectTypeBlock block) { m_selectTypeBlock = std::move(block); }
 
     QVariantMap selectedSp() const { return m_selectedSp; }
-    qint64 addCartedProductPrice() const { return m_addCartedProductPrice; }
+    Money addCartedProductPrice() const { return m_addCartedProductPrice; }
     QLineEdit* productCountTf() const { return m_productCountTf; }
     QWidget* titileView() const { return m_titileView; }
     QScrollArea* middleView() const { return m_middleView; }
@@ -137,7 +138,7 @@ private:
 
     QVariantMap m_selectedSp;
     QVariantMap m_lastSelectSp;
-    qint64 m_addCartedProductPrice = 0;
+    Money m_addCartedProductPrice;
     bool m_built = false;
     int m_pendingReplies = 0;
     bool m_leftHost = false;

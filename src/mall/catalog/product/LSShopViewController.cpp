@@ -231,11 +231,11 @@ void LSShopViewController::reloadViewDatas(const QVariantMap& record) {
     m_labelGoodsName->setText(Values::text(record, "productName"));
     // 10. and 12.
     const QVariantMap chosen = m_attribute.value(MallProductFields::kEntries).toMap();
-    const qint64 chosenExtra = chosen.isEmpty() ? 0 : Values::integer(chosen, "sellingPrice");
-    qint64 price = Numbers::saturatedAdd(SpecificationChoice::basePrice(record), chosenExtra);
-    if (m_isSingle == QLatin1String("Y"))
-        price = Numbers::saturatedAdd(price, Values::integer(record, "sellingPrice"));
-    m_saleValue->setText(MallPageSupport::money(price));
+    const Money chosenExtra =
+        chosen.isEmpty() ? Money() : Money::fen(Values::integer(chosen, "sellingPrice"));
+    Money price = SpecificationChoice::basePrice(record) + chosenExtra;
+    if (m_isSingle == QLatin1String("Y")) price += Money::fen(Values::integer(record, "sellingPrice"));
+    m_saleValue->setText(price.text());
     // 11.
     if (m_shopType == kEightPm || m_shopType == kGroupBuy) {
         // The activity sells one entry, the one the page was opened with: its choice is the one
@@ -257,10 +257,9 @@ void LSShopViewController::reloadViewDatas(const QVariantMap& record) {
         m_oldValue->setText(QStringLiteral("--"));
     } else {
         m_oldValue->setStrikeThroughEnabled(true);
-        const qint64 old = Numbers::saturatedAdd(
-            Numbers::saturatedAdd(Numbers::saturatedInteger(market), Values::integer(record, "sellingPrice")),
-            chosenExtra);
-        m_oldValue->setText(QStringLiteral("超市价:") + MallPageSupport::money(old));
+        const Money old = Money::fen(Numbers::saturatedInteger(market)) +
+                          Money::fen(Values::integer(record, "sellingPrice")) + chosenExtra;
+        m_oldValue->setText(QStringLiteral("超市价:") + old.text());
     }
     // 13.
     m_imageArray = paths(Values::text(record, "detailImg"));

@@ -258,7 +258,8 @@ void ProductBuyBar::addSingleDirectly() {
          {QStringLiteral("specificationsCode"), QString()},
          {QStringLiteral("shoppingCartId"), QString()},
          {QStringLiteral("activitiesId"), SpecificationChoice::saleActivity(record)}});
-    const QString price = QString::number(ShopDetailOrderLines::unitPrice(record, {}, m_page->isSingle()));
+    const QString price =
+        QString::number(ShopDetailOrderLines::unitPrice(record, {}, m_page->isSingle()).inFen());
     const QString productId = Values::text(record, "productId");
     const QPointer<ProductBuyBar> self(this);
     HttpTask* request = LSShoppingCartNetHelper::addProdcutIncrement(
@@ -310,7 +311,7 @@ void ProductBuyBar::addToCart() {
          {QStringLiteral("specificationsCode"), Values::text(entry, "skuCode")},
          {QStringLiteral("activitiesId"), SpecificationChoice::saleActivity(record)}});
     const QString productId = Values::text(record, "productId");
-    const QVariant price = SpecificationChoice::unitPrice(record, entry);
+    const QVariant price = SpecificationChoice::unitPrice(record, entry).inFen();
     const qint64 added = Numbers::saturatedInteger(count);
     const QPointer<ProductBuyBar> self(this);
     HttpTask* request = LSShoppingCartNetHelper::addProdcutIncrement(

@@ -24,20 +24,19 @@ QString ShopDetailOrderLines::isZXActivitie(const QString& activitiesType) {
                : QStringLiteral("N");
 }
 
-qint64 ShopDetailOrderLines::unitPrice(const QVariantMap& record, const QVariantMap& choice,
-                                       const QString& isSingle) {
+Money ShopDetailOrderLines::unitPrice(const QVariantMap& record, const QVariantMap& choice,
+                                      const QString& isSingle) {
     const QVariantMap entry = choice.value(kEntry).toMap();
-    const qint64 base = SpecificationChoice::basePrice(record);
+    const Money base = SpecificationChoice::basePrice(record);
     if (!entry.isEmpty()) return SpecificationChoice::unitPrice(record, entry);
-    if (isSingle == QLatin1String("Y"))
-        return Numbers::saturatedAdd(Values::integer(record, "sellingPrice"), base);
+    if (isSingle == QLatin1String("Y")) return Money::fen(Values::integer(record, "sellingPrice")) + base;
     return base;
 }
 
 Money ShopDetailOrderLines::orderPrice(const QVariantMap& record, const QVariantMap& choice,
                                        const QString& isSingle) {
-    if (isSingle == QLatin1String("Y")) return Money::fen(unitPrice(record, {}, isSingle));
-    return Money::fen(unitPrice(record, choice, isSingle)) * Values::integer(choice, "productCount");
+    if (isSingle == QLatin1String("Y")) return unitPrice(record, {}, isSingle);
+    return unitPrice(record, choice, isSingle) * Values::integer(choice, "productCount");
 }
 
 QVariantMap ShopDetailOrderLines::normalLine(const QVariantMap& record, const QVariantMap& choice,
@@ -53,7 +52,7 @@ QVariantMap ShopDetailOrderLines::normalLine(const QVariantMap& record, const QV
             {QStringLiteral("productSpecificationsGroupName"), Values::text(entry, "groupName")},
             {QStringLiteral("productSpecificationsCode"), Values::text(entry, "skuCode")},
             {QStringLiteral("productStatus"), Values::text(record, "productStatus")},
-            {QStringLiteral("productPrice"), unitPrice(record, choice, isSingle)},
+            {QStringLiteral("productPrice"), unitPrice(record, choice, isSingle).inFen()},
             {QStringLiteral("stock"), single ? QString() : Values::text(entry, "specificationsNumber")},
             {QStringLiteral("productId"), Values::text(record, "productId")},
             {QStringLiteral("shoppingCartId"), QString()},

@@ -18,7 +18,7 @@ public:
     // The chosen entry's "sellingPrice" + the base price with an entry; else "sellingPrice" + the
     // base price of one kind; else the base price (SpecificationChoice: the activity's price where
     // the record gives it, else "productPrice"). The line sells in the activity only with its price.
-    static qint64 unitPrice(const QVariantMap& record, const QVariantMap& choice, const QString& isSingle);
+    static Money unitPrice(const QVariantMap& record, const QVariantMap& choice, const QString& isSingle);
     // The unit price of one kind; else the unit price × the chosen quantity.
     static Money orderPrice(const QVariantMap& record, const QVariantMap& choice, const QString& isSingle);
     static QVariantMap activityLine(const QVariantMap& product, const QVariantMap& record);

@@ -65,12 +65,12 @@ QString SpecificationChoice::saleActivity(const QVariantMap& data) {
     return activityPrice(data) ? Values::text(data, kActivitiesId) : QString();
 }
 
-qint64 SpecificationChoice::basePrice(const QVariantMap& data) {
-    return activityPrice(data).value_or(Values::integer(data, "productPrice"));
+Money SpecificationChoice::basePrice(const QVariantMap& data) {
+    return Money::fen(activityPrice(data).value_or(Values::integer(data, "productPrice")));
 }
 
-qint64 SpecificationChoice::unitPrice(const QVariantMap& data, const QVariantMap& entry) {
-    return Numbers::saturatedAdd(Values::integer(entry, kSellingPrice), basePrice(data));
+Money SpecificationChoice::unitPrice(const QVariantMap& data, const QVariantMap& entry) {
+    return Money::fen(Values::integer(entry, kSellingPrice)) + basePrice(data);
 }
 
 bool SpecificationChoice::barShowsActivity(const QVariantMap& data) {
@@ -128,7 +128,7 @@ QVariantMap SpecificationChoice::checkoutLine(const QVariantMap& data, const QVa
                                               const QString& quantity) {
     QVariantMap line{{QStringLiteral("productQuantity"), quantity},
                      {QStringLiteral("shoppingCartId"), QString()},
-                     {QStringLiteral("productPrice"), unitPrice(data, entry)},
+                     {QStringLiteral("productPrice"), unitPrice(data, entry).inFen()},
                      {QStringLiteral("shakeData"), QString()}};
     for (const char* key :
          {"productName", "merchantId", "productId", "limitCount", "activitiesType", "productStatus"})

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/MallProductFields.h"
+#include "platform/foundation/Money.h"
 
 #include <QList>
 #include <QString>
@@ -46,9 +47,9 @@ public:
     // The activity the product sells in: "activitiesId" with its price, else "".
     static QString saleActivity(const QVariantMap& data);
     // The base price: the activity's, else "productPrice".
-    static qint64 basePrice(const QVariantMap& data);
+    static Money basePrice(const QVariantMap& data);
     // The unit price (fen) of an entry: its "sellingPrice" added to the base price.
-    static qint64 unitPrice(const QVariantMap& data, const QVariantMap& entry);
+    static Money unitPrice(const QVariantMap& data, const QVariantMap& entry);
     // Whether the detail sheet's bottom bar handles the product as an activity product: any
     // "activitiesId" but the empty text (a missing one too).
     static bool barShowsActivity(const QVariantMap& data);
