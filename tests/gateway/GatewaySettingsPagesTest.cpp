@@ -72,6 +72,11 @@ struct Flow {
         if (!QTest::qWaitFor([this] { return top<Page>() != nullptr; })) return nullptr;
         return top<Page>();
     }
+    // The menu's change page of the row: 0 the password page, 1 the Wi-Fi page.
+    ViewController* openChangePage(int row) {
+        return row == 0 ? static_cast<ViewController*>(openConfigPage<PVNewChangeAPLoginPassWdVC>(row))
+                        : openConfigPage<PVNewChangeAPSetWiFiVC>(row);
+    }
 };
 
 // Types the three fields (top to bottom) and confirms.
@@ -83,6 +88,16 @@ void fillAndConfirm(ViewController* page, const QStringList& fields, const QStri
 
 const QStringList kPasswordFields{"oldPassWdTextFieldOutlet", "oneNewPassWdOutlet", "twoNewPassWdOutlet"};
 const QStringList kWifiFields{"wifiNameTextFieldOutlet", "oneNewPassWdOutlet", "twoNewPassWdOutlet"};
+
+// Sends a change from the change page of the row (Flow::openChangePage): the password changed from
+// kPassword to `newPassword`, or the Wi-Fi named "Home" with the key "12345678".
+void confirmChange(ViewController* page, int row, const QString& newPassword) {
+    if (row == 0)
+        fillAndConfirm(page, kPasswordFields, {kPassword, newPassword, newPassword});
+    else
+        fillAndConfirm(page, kWifiFields,
+                       {QStringLiteral("Home"), QStringLiteral("12345678"), QStringLiteral("12345678")});
+}
 
 // The gateway settings pages: the settings login, the menu and its confirmations, the password
 // and Wi-Fi pages with their rules, and the way from the settings table and back to it.
@@ -233,9 +248,7 @@ private Q_SLOTS:
         QString button = QStringLiteral("saveBtnOutlet");
         QString refusal = GatewaySettings::kWrongPassword;
         if (page >= 0) {
-            shown = page == 0
-                        ? static_cast<ViewController*>(flow.openConfigPage<PVNewChangeAPLoginPassWdVC>(0))
-                        : flow.openConfigPage<PVNewChangeAPSetWiFiVC>(1);
+            shown = flow.openChangePage(page);
             QVERIFY(shown);
             QVERIFY(m_f->messageEnded());
             m_f->gateway.script().setAdministration({});
@@ -548,19 +561,12 @@ private Q_SLOTS:
         QFETCH(int, row);
         m_f->install();
         Flow flow;
-        ViewController* page =
-            row == 0 ? static_cast<ViewController*>(flow.openConfigPage<PVNewChangeAPLoginPassWdVC>(row))
-                     : flow.openConfigPage<PVNewChangeAPSetWiFiVC>(row);
+        ViewController* page = flow.openChangePage(row);
         QVERIFY(page);
         m_f->gateway.script().setAdministration({});
         m_f->gateway.script().setAnswer(QStringLiteral("MRC"), GatewayAnswer::reply("MRC", "200"));
         m_f->gateway.clearCommands();
-        if (row == 0)
-            fillAndConfirm(page, kPasswordFields,
-                           {kPassword, QStringLiteral("654321"), QStringLiteral("654321")});
-        else
-            fillAndConfirm(page, kWifiFields,
-                           {QStringLiteral("Home"), QStringLiteral("12345678"), QStringLiteral("12345678")});
+        confirmChange(page, row, QStringLiteral("654321"));
         QTRY_VERIFY(m_f->told(GatewayConfigPage::kAccepted));
         QCOMPARE(m_f->shown(GatewayConfigPage::kAccepted).kind, ProgressHUD::Kind::Success);
         QTRY_COMPARE(flow.stack.top(), flow.settings.data());
@@ -589,9 +595,7 @@ private Q_SLOTS:
         QFETCH(bool, cancelled);
         m_f->install();
         Flow flow;
-        ViewController* page =
-            row == 0 ? static_cast<ViewController*>(flow.openConfigPage<PVNewChangeAPLoginPassWdVC>(row))
-                     : flow.openConfigPage<PVNewChangeAPSetWiFiVC>(row);
+        ViewController* page = flow.openChangePage(row);
         QVERIFY(page);
         QVERIFY(m_f->messageEnded());
         // The gateway takes the change (or not) and its answer does not come.
@@ -604,11 +608,7 @@ private Q_SLOTS:
         });
         m_f->gateway.clearCommands();
         const QString newPassword = row == 0 ? QStringLiteral("654321") : kPassword;
-        if (row == 0)
-            fillAndConfirm(page, kPasswordFields, {kPassword, newPassword, newPassword});
-        else
-            fillAndConfirm(page, kWifiFields,
-                           {QStringLiteral("Home"), QStringLiteral("12345678"), QStringLiteral("12345678")});
+        confirmChange(page, row, newPassword);
         QVERIFY(m_f->gateway.waitForCommands(1));
         if (cancelled) {
             QCOMPARE(ProgressHUD::status(), QStringLiteral("请稍后..."));
