@@ -1,6 +1,7 @@
 #include "Mall_ShopCarLastCell.h"
 
 #include "LSCartCount.h"
+#include "LSCurrentBuyViewController.h"
 #include "OrderRowSupport.h"
 #include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
@@ -31,10 +32,8 @@ Mall_ShopCarLastCell::Mall_ShopCarLastCell(QWidget* parent)
 
 QString Mall_ShopCarLastCell::freightText(const std::optional<QVariantMap>& freightDic, Money subtotal) {
     if (!freightDic) return kFeeUnknown;
-    const Money freight = Money::fromFen(freightDic->value(QStringLiteral("freight")));
-    const Money amount = Money::fromFen(freightDic->value(QStringLiteral("freightAmount")));
-    if (freightDic->isEmpty() || freight.isZero() || amount.isZero() || subtotal >= amount) return kNoFreight;
-    return QStringLiteral("配送费:") + freight.text();
+    const Money fee = LSCurrentBuyViewController::feeFor(*freightDic, subtotal);
+    return fee.isZero() ? kNoFreight : QStringLiteral("配送费:") + fee.text();
 }
 
 void Mall_ShopCarLastCell::setGoodsCategory(const GoodsCategoryPtr& group) {

@@ -5,6 +5,7 @@
 #include "mall/member/MallPageSupport.h"
 #include "mall/order/GoodsModel.h"
 #include "mall/order/LSCartCount.h"
+#include "mall/order/LSCurrentBuyViewController.h"
 #include "mall/order/Mall_ShopCarLastCell.h"
 #include "mall/order/Mall_ShopCarViewController.h"
 #include "net/AppHTTPClient.h"
@@ -219,13 +220,13 @@ void ListCartBar::calculateFreight(qint64 total) {
         return;
     }
     m_allPriceLbl->setText(QStringLiteral("￥") + cartYuan(total));
-    const qint64 freight = Values::integer(m_freightDic, "freight");
+    const Money fee = LSCurrentBuyViewController::feeFor(m_freightDic, Money::fen(total));
     const qint64 freeFrom = Values::integer(m_freightDic, "freightAmount");
     // A fee not known (its rule not loaded, or its call failed) is never shown as none.
     if (!m_freightKnown)
         m_noFareLbl->setText(Mall_ShopCarLastCell::kFeeUnknown);
-    else if (!m_freightDic.isEmpty() && freight != 0 && freeFrom != 0 && freeFrom > total)
-        m_noFareLbl->setText(QStringLiteral("满%1元免%2元配送费").arg(cartYuan(freeFrom), cartYuan(freight)));
+    else if (!fee.isZero())
+        m_noFareLbl->setText(QStringLiteral("满%1元免%2元配送费").arg(cartYuan(freeFrom), fee.yuanText()));
     else
         m_noFareLbl->setText(kNoFreight);
 }
