@@ -8,6 +8,7 @@
 #include "platform/ui/navigation/BarButtonItem.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/NavigationItem.h"
+#include "platform/ui/views/Font.h"
 #include "platform/ui/views/Screen.h"
 #include "shell/LSRequestObj.h"
 
@@ -35,6 +36,12 @@ void LSBigImageViewController::loadView() {
     m_bigImageView->resize(Screen::width(), Screen::width());
     m_deleteBtn = new QPushButton(QStringLiteral("删除"));
     m_deleteBtn->setObjectName(QStringLiteral("deleteBtn"));
+    // A word on the bar, as the bar's other buttons are.
+    m_deleteBtn->setFixedSize(35, 30);
+    m_deleteBtn->setFocusPolicy(Qt::NoFocus);
+    m_deleteBtn->setFont(Font::systemFontOfSize(14));
+    m_deleteBtn->setStyleSheet(
+        QStringLiteral("QPushButton { border: none; background: transparent; color: rgb(48, 32, 28); }"));
     connect(m_deleteBtn, &QPushButton::clicked, this, &LSBigImageViewController::deleteImage);
     setView(root);
 }

@@ -73,6 +73,11 @@ const QList<GivenLook> kGivenLooks = {
      "a panel's load-failure picture on the home tab, under the red packet's card"},
     {"Main/PVNewOpenDoorRedVC", "QLabel#saleOutImageView",
      "a group buy's sold-out stamp on the home tab, under the red packet's card"},
+    // The home tab under the refund reason panel, whose white panel covers the middle of it.
+    {"MainStoryboard/Mall_cancleOrderAlert", "QPushButton#haoTuanBtn",
+     "the home tab's group-buy header, under the refund reason panel"},
+    {"MainStoryboard/Mall_cancleOrderAlert", "QPushButton#eightBtn",
+     "the home tab's 8 pm sale header, under the refund reason panel"},
     {"MainStoryboard/Mall_chooseCardViewController", "QLabel#cardHeaderImageView",
      "the merchant's logo on the card, not a mark"},
     {"", "QPushButton#villageButton > QLabel#addressImageView",
