@@ -43,6 +43,8 @@ struct Viewer {
         QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier,
                           picture()->mapTo(&window, QPoint(100, 100)));
     }
+    // A person's double tap, its taps 40 ms apart.
+    void doubleTap() { TestSupport::doubleTap(picture(), {}, QPoint(100, 100)); }
     void pinch(Qt::NativeGestureType type, qreal value = 0) {
         const QPointF at(100, 100);
         QNativeGestureEvent event(type, QPointingDevice::primaryPointingDevice(), 2, at, at,
@@ -84,12 +86,10 @@ private Q_SLOTS:
 
     void doubleTapsDoubleOnceAndNeverClose() {
         Viewer v;
-        v.tap();
-        v.tap();
+        v.doubleTap();
         QCOMPARE(v.picture()->size(), QSize(640, 480));
         QCOMPARE(v.page->scrollView()->contentSize(), QSizeF(640, 480));
-        v.tap();
-        v.tap();
+        v.doubleTap();
         QCOMPARE(v.picture()->size(), QSize(640, 480));
         // A single tap closes once the double tap has failed; the double taps above never did.
         Timer::setRate(10);
