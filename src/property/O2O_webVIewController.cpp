@@ -37,8 +37,7 @@ void O2O_webVIewController::viewDidLoad() {
 
 void O2O_webVIewController::loadWebPageWithString(const QString& address) {
     // Its cancel only closes the indicator: the load goes on.
-    WebPageSupport::load(m_webView, address, [] {});
-    m_showing = ProgressHUD::showing();
+    m_showing = WebPageSupport::load(m_webView, address, [] {});
 }
 
 void O2O_webVIewController::reloadData(QAbstractButton*) {

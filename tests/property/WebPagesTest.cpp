@@ -234,34 +234,43 @@ private Q_SLOTS:
     // Covered by another page, a web page's load that ends puts nothing on the screen: the
     // covering page's own wait stays, and no failure text shows over it.
     void coveredWebPagesLeaveTheScreenAlone_data() {
-        QTest::addColumn<bool>("advertisement");
+        QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("path");
-        QTest::newRow("titled page, loaded") << false << "/a.html";
-        QTest::newRow("titled page, failed") << false << "/slow.html";
-        QTest::newRow("advertisement page, loaded") << true << "/a.html";
-        QTest::newRow("advertisement page, failed") << true << "/slow.html";
+        for (const char* page : {"titled", "advertisement", "general", "rent and sale"}) {
+            QTest::addRow("%s page, loaded", page) << page << "/a.html";
+            QTest::addRow("%s page, failed", page) << page << "/slow.html";
+        }
     }
     void coveredWebPagesLeaveTheScreenAlone() {
-        QFETCH(bool, advertisement);
+        QFETCH(QString, page);
         QFETCH(QString, path);
         if (path == "/slow.html") Timer::setAnswerRate(600); // its 60 s time-out in 0.1 s
-        ViewController* page = nullptr;
-        if (advertisement) {
-            auto* show = new LSShowHTMLViewController;
-            show->setAdvertiseUrl(address(path));
-            page = show;
-        } else {
+        ViewController* web = nullptr;
+        if (page == "titled") {
             auto* titled = new O2O_webVIewController;
             titled->setUrlStr(address(path));
-            page = titled;
+            web = titled;
+        } else if (page == "advertisement") {
+            auto* show = new LSShowHTMLViewController;
+            show->setAdvertiseUrl(address(path));
+            web = show;
+        } else if (page == "general") {
+            auto* general = new PVKQWebViewController;
+            general->setUrlSt(address(path));
+            web = general;
+        } else {
+            auto* rent = new PVWebViewVC;
+            rent->setUrlSt(address(path));
+            web = rent;
         }
-        m_stack->push(page);
-        WebView* webView = page->view()->findChild<WebView*>(QStringLiteral("webView"));
+        m_stack->push(web);
+        WebView* webView = web->view()->findChild<WebView*>(QStringLiteral("webView"));
         QVERIFY(webView);
         QSignalSpy finished(webView, &WebView::didFinishLoad);
         QSignalSpy failed(webView, &WebView::didFailLoadWithError);
         coverWithAWait(*m_stack);
         QTRY_VERIFY_WITH_TIMEOUT(finished.size() + failed.size() == 1, TestSupport::kWebPageWaitMs);
+        QCOMPARE(failed.size(), path == "/slow.html" ? 1 : 0);
         QVERIFY(coverWaitShows());
     }
 
