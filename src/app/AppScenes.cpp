@@ -1,6 +1,7 @@
 #include "AppScenes.h"
 
 #include "account/AccountScenes.h"
+#include "components/ComponentsScenes.h"
 #include "door/DoorScenes.h"
 #include "gateway/SmartHomeLinkScenes.h"
 #include "mall/catalog/MallCatalogScenes.h"
@@ -16,6 +17,7 @@
 void registerAllScenes() {
     registerUiNibs();
     registerShellScenes();
+    registerComponentsScenes();
     registerMallOrderScenes();
     registerMallCatalogScenes();
     registerMallHomeScenes();

@@ -10,10 +10,12 @@
 
 namespace {
 // Containers are never pushed: they are shown as pages of their own; nor is the first-start guide,
-// which the home tab presents over the tab bar.
+// which the home tab presents over the tab bar, nor a pop-up (a page drawn over the one under it,
+// as a panel is), which a page presents.
 bool isPushable(ViewController* page) {
     return !qobject_cast<NavigationController*>(page) && !qobject_cast<TabBarController*>(page) &&
-           !qobject_cast<PVFirstViewController*>(page);
+           !qobject_cast<PVFirstViewController*>(page) &&
+           page->modalPresentationStyle() == ViewController::ModalPresentationStyle::FullScreen;
 }
 } // namespace
 

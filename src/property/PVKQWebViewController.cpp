@@ -13,11 +13,13 @@ void PVKQWebViewController::viewDidLoad() {
     if (m_isFromYw) setTitle(QStringLiteral("业务咨询"));
     m_webView = WebPageSupport::makeWebView(this);
     m_webView->setGeometry(0, 0, view()->width(), view()->height());
+    // Only the wait this page put up goes as a load ends: not one a page over it shows meanwhile.
     connect(m_webView, &WebView::didFinishLoad, this, [this] {
         if (LoadFailView* failure = loadFaildView()) failure->hide();
-        ProgressHUD::dismiss(this);
+        ProgressHUD::dismissShowing(m_showing);
     });
-    connect(m_webView, &WebView::didFailLoadWithError, this, [this] { ProgressHUD::dismiss(this); });
+    connect(m_webView, &WebView::didFailLoadWithError, this,
+            [this] { ProgressHUD::dismissShowing(m_showing); });
     loadWebPageWithString(m_urlSt);
 }
 
@@ -27,5 +29,5 @@ void PVKQWebViewController::viewWillDisappear(bool animated) {
 }
 
 void PVKQWebViewController::loadWebPageWithString(const QString& address) {
-    WebPageSupport::load(m_webView, address, [this] { ProgressHUD::dismiss(this); });
+    m_showing = WebPageSupport::load(m_webView, address, [this] { ProgressHUD::dismiss(this); });
 }

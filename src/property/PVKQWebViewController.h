@@ -33,4 +33,5 @@ private:
     QString m_urlSt;
     bool m_isFromYw = false;
     QPointer<WebView> m_webView;
+    quint64 m_showing = 0; // the busy indicator this page put up last
 };

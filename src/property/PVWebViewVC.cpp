@@ -23,12 +23,13 @@ void PVWebViewVC::viewDidLoad() {
     m_webView = WebPageSupport::makeWebView(this);
     m_webView->setGeometry(0, 0, view()->width(),
                            view()->height() - NavigationController::kContentTopUnderOpaqueBar);
+    // Only the wait this page put up goes as a load ends: not one a page over it shows meanwhile.
     connect(m_webView, &WebView::didFinishLoad, this, [this] {
         if (LoadFailView* failure = loadFaildView()) failure->hide();
-        ProgressHUD::dismiss(this);
+        ProgressHUD::dismissShowing(m_showing);
     });
     connect(m_webView, &WebView::didFailLoadWithError, this, [this](int code) {
-        ProgressHUD::dismiss(this);
+        ProgressHUD::dismissShowing(m_showing);
         if (code == kNotConnected || code == kTimedOut) showFailure();
     });
     loadWebPageWithString(m_urlSt);
@@ -41,7 +42,7 @@ void PVWebViewVC::viewWillDisappear(bool animated) {
 
 void PVWebViewVC::loadWebPageWithString(const QString& address) {
     const QPointer<PVWebViewVC> self(this);
-    WebPageSupport::load(m_webView, address, [self] {
+    m_showing = WebPageSupport::load(m_webView, address, [self] {
         ProgressHUD::dismiss(self);
         if (!self) return;
         self->m_webView->stopLoading();

@@ -36,4 +36,5 @@ private:
 
     QString m_urlSt;
     QPointer<WebView> m_webView;
+    quint64 m_showing = 0; // the busy indicator this page put up last
 };

@@ -3,6 +3,8 @@
 #include "AdviceCells.h"
 #include "DetailNoticeVC.h"
 #include "LSMyMessageViewController.h"
+#include "LSShowHTMLViewController.h"
+#include "O2O_webVIewController.h"
 #include "PVAboutPelvarnViewController.h"
 #include "PVAddCompaintViewController.h"
 #include "PVAddRepairDetailVC.h"
@@ -19,6 +21,7 @@
 #include "PVHelpSubAccessBindVC.h"
 #include "PVMyMessageViewController.h"
 #include "PVRepairVC.h"
+#include "net/ServerAddress.h"
 #include "platform/ui/navigation/Storyboard.h"
 
 void registerPropertyScenes() {
@@ -42,4 +45,14 @@ void registerPropertyScenes() {
     Storyboard::registerSceneClass<PVMyMessageViewController>(SharedScenes::kMyMessages);
     Storyboard::registerSceneClass<DetailNoticeVC>(kNoticeDetail);
     Storyboard::registerSceneClass<LSMyMessageViewController>(kMessageCenter);
+    Storyboard::registerScene(kTitledWebPage, [] {
+        auto* page = new O2O_webVIewController;
+        page->setUrlStr(ServerAddress::businessConsultationPage());
+        return page;
+    });
+    Storyboard::registerScene(kAdvertWebPage, [] {
+        auto* page = new LSShowHTMLViewController;
+        page->setAdvertiseUrl(ServerAddress::partnerArticlePage());
+        return page;
+    });
 }

@@ -5,7 +5,9 @@
 #include <QList>
 
 // The property pages' scenes: the repair, complaint, advice and feedback pages, the help and
-// about pages and the messages. Call once at start-up (tests call it before using the scenes).
+// about pages, the messages, and the two mall web pages that no page opens (opened on their own,
+// they show a page of the operator's web server: the titled page the business consultation, the
+// advertisement page the partner article). Call once at start-up (tests call it before using the scenes).
 void registerPropertyScenes();
 
 namespace PropertyScenes {
@@ -27,12 +29,15 @@ inline const SceneName kHelpPicture{kMainStoryboard, QStringLiteral("PVHelpImage
 inline const SceneName kHelpSubAccessBind{kMainStoryboard, QStringLiteral("PVHelpSubAccessBindVC")};
 inline const SceneName kNoticeDetail{kMainStoryboard, QStringLiteral("DetailNoticeVC")};
 inline const SceneName kMessageCenter{kMainStoryboard, QStringLiteral("LSMyMessageViewController")};
+inline const SceneName kTitledWebPage{kMainStoryboard, QStringLiteral("O2O_webVIewController")};
+inline const SceneName kAdvertWebPage{kMainStoryboard, QStringLiteral("LSShowHTMLViewController")};
 
 // Every scene named here.
 inline QList<SceneName> all() {
-    return {kRepairList,      kAddRepair,   kRepairDetail,      kComplaintList,  kAddComplaint,
-            kComplaintDetail, kAdvice,      kFeedback,          kFeedbackDetail, kHelpIndex,
-            kHelpText,        kHelpPicture, kHelpSubAccessBind, kNoticeDetail,   kMessageCenter};
+    return {kRepairList,      kAddRepair,    kRepairDetail,      kComplaintList,  kAddComplaint,
+            kComplaintDetail, kAdvice,       kFeedback,          kFeedbackDetail, kHelpIndex,
+            kHelpText,        kHelpPicture,  kHelpSubAccessBind, kNoticeDetail,   kMessageCenter,
+            kTitledWebPage,   kAdvertWebPage};
 }
 
 } // namespace PropertyScenes

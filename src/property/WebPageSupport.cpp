@@ -23,10 +23,11 @@ WebView* makeWebView(ViewController* page) {
     return webView;
 }
 
-void load(WebView* webView, const QString& address, std::function<void()> cancel) {
+quint64 load(WebView* webView, const QString& address, std::function<void()> cancel) {
     Log::write(address);
     ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, std::move(cancel));
     webView->loadRequest(QUrl(address));
+    return ProgressHUD::showing();
 }
 
 void showNavigationBar(ViewController* page) {

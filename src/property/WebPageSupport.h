@@ -16,8 +16,10 @@ inline const QString kNetworkTip = QStringLiteral("网络异常，请稍后再�
 QString withHttpScheme(const QString& address);
 // A web view that scales pages to fit, in `page`'s view.
 WebView* makeWebView(ViewController* page);
-// Logs `address`, shows the busy indicator "请稍后..." with `cancel` and starts the load.
-void load(WebView* webView, const QString& address, std::function<void()> cancel);
+// Logs `address`, shows the busy indicator "请稍后..." with `cancel` and starts the load. Returns
+// the indicator's showing once the load has started: what the page takes down when the load ends
+// (ProgressHUD::dismissShowing), never a wait that a page over it shows meanwhile.
+quint64 load(WebView* webView, const QString& address, std::function<void()> cancel);
 // Shows the navigation bar of the page's navigation controller (when it has one).
 void showNavigationBar(ViewController* page);
 

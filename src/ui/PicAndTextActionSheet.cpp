@@ -3,6 +3,7 @@
 #include "DownSheetDelegate.h"
 #include "ItemCell.h"
 #include "platform/ui/animation/Animation.h"
+#include "platform/ui/controls/ActivationGuard.h"
 #include "platform/ui/controls/GestureRecognizer.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/views/Font.h"
@@ -72,6 +73,9 @@ void PicAndTextActionSheet::showInView(QWidget* page) {
     if (window) setParent(window);
     show();
     raise();
+    // What lies under the finger changed: the rest of a quick double tap that opened the sheet
+    // goes nowhere, not to the dimmed area that closes it.
+    ActivationGuard::screenChanged();
     animeData();
 }
 

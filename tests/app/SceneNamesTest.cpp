@@ -1,5 +1,6 @@
 #include "account/AccountScenes.h"
 #include "app/AppScenes.h"
+#include "components/ComponentsScenes.h"
 #include "door/DoorScenes.h"
 #include "gateway/SmartHomeLinkScenes.h"
 #include "mall/catalog/MallCatalogScenes.h"
@@ -30,6 +31,7 @@ QString nameOf(const SceneName& scene) {
 QList<std::pair<const char*, QList<SceneName>>> declaredNames() {
     return {{"SharedScenes", SharedScenes::all()},
             {"ShellScenes", ShellScenes::all()},
+            {"ComponentsScenes", ComponentsScenes::all()},
             {"DoorScenes", DoorScenes::all()},
             {"AccountScenes", AccountScenes::all()},
             {"PropertyScenes", PropertyScenes::all()},

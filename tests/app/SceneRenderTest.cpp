@@ -2,6 +2,7 @@
 #include "DemoScenes.h"
 #include "LaunchFixture.h"
 #include "app/SceneOpener.h"
+#include "mall/order/Mall_cancleOrderAlert.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/animation/Animation.h"
@@ -72,6 +73,11 @@ const QList<GivenLook> kGivenLooks = {
      "a panel's load-failure picture on the home tab, under the red packet's card"},
     {"Main/PVNewOpenDoorRedVC", "QLabel#saleOutImageView",
      "a group buy's sold-out stamp on the home tab, under the red packet's card"},
+    // The home tab under the refund reason panel, whose white panel covers the middle of it.
+    {"MainStoryboard/Mall_cancleOrderAlert", "QPushButton#haoTuanBtn",
+     "the home tab's group-buy header, under the refund reason panel"},
+    {"MainStoryboard/Mall_cancleOrderAlert", "QPushButton#eightBtn",
+     "the home tab's 8 pm sale header, under the refund reason panel"},
     {"MainStoryboard/Mall_chooseCardViewController", "QLabel#cardHeaderImageView",
      "the merchant's logo on the card, not a mark"},
     {"", "QPushButton#villageButton > QLabel#addressImageView",
@@ -341,7 +347,7 @@ private Q_SLOTS:
     void everySceneRenders_data() { addSceneRows(false); }
 
     // A page goes onto the selected tab's stack; a navigation controller, which cannot be pushed,
-    // is presented; a scene that does not exist opens nothing.
+    // and a panel are presented; a scene that does not exist opens nothing.
     void openPushesPagesAndPresentsContainers() {
         AppDelegate* delegate = launchedApp();
         QVERIFY(delegate);
@@ -354,6 +360,15 @@ private Q_SLOTS:
         QVERIFY(bind);
         QCOMPARE(tab0->topViewController(), bind);
         QCOMPARE(bind->presentingViewController(), nullptr);
+
+        // A panel drawn over the page under it is presented, as a page shows it.
+        ViewController* panel =
+            SceneOpener::open(QStringLiteral("MainStoryboard"), QStringLiteral("Mall_cancleOrderAlert"));
+        QVERIFY(qobject_cast<Mall_cancleOrderAlert*>(panel));
+        QCOMPARE(delegate->tabbarVC()->presentedViewController(), panel);
+        QCOMPARE(tab0->topViewController(), bind);
+        panel->dismissViewControllerAnimated(false);
+        QTRY_COMPARE(delegate->tabbarVC()->presentedViewController(), nullptr);
 
         // The first-start guide is presented over the tab bar, as the home tab shows it; the next
         // scene closes it.

@@ -216,11 +216,14 @@ private Q_SLOTS:
         QCOMPARE(states.size(), 1);
         QTest::mouseClick(page.label, Qt::LeftButton);
         QCOMPARE(states.size(), 2);
+        // A person's quick double tap, whose second press Qt hands the label as a double click.
+        TestSupport::doubleTap(page.label);
+        QCOMPARE(states.size(), 3);
 
         tap->setEnabled(false);
         QTest::mouseClick(page.label, Qt::LeftButton);
         QTest::mouseClick(page.label, Qt::LeftButton);
-        QCOMPARE(states.size(), 2);
+        QCOMPARE(states.size(), 3);
     }
 };
 } // namespace

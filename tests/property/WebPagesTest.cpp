@@ -7,11 +7,14 @@
 #include "platform/services/WebEngineModule.h"
 #include "platform/services/WebView.h"
 #include "platform/ui/controls/ProgressHUD.h"
+#include "property/LSShowHTMLViewController.h"
+#include "property/O2O_webVIewController.h"
 #include "property/PVKQWebViewController.h"
 #include "property/PVWebViewVC.h"
 #include "sim/http/SimHttpServer.h"
 #include "support/TestSupport.h"
 
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTemporaryDir>
 
@@ -35,6 +38,17 @@ quint16 refusedPort() {
 
 bool failureShown(PVBaseViewController* htmlPage) {
     return htmlPage->loadFaildView() && htmlPage->loadFaildView()->isVisible();
+}
+
+// A page pushed over the web page, showing a wait of its own (without an owner, as pages show
+// theirs).
+const QString kCoverWait = QStringLiteral("别的页面在等");
+void coverWithAWait(Stack& stack) {
+    stack.push(new ViewController);
+    ProgressHUD::show(QString(), kCoverWait);
+}
+bool coverWaitShows() {
+    return ProgressHUD::kind() == ProgressHUD::Kind::Busy && ProgressHUD::status() == kCoverWait;
 }
 } // namespace
 
@@ -125,6 +139,139 @@ private Q_SLOTS:
         QVERIFY(ProgressHUD::pressCancel());
         QVERIFY(failureShown(web));
         QVERIFY(!web->webView()->isLoading());
+    }
+
+    // The titled page: "请稍后..." without cancel at each load start, the title of each page it
+    // finished loading, "加载失败" for a failure and "重新加载" that loads its address again.
+    void titledPage() {
+        auto* web = new O2O_webVIewController;
+        web->setUrlStr(address("/a.html"));
+        m_stack->push(web);
+        QCOMPARE(ProgressHUD::status(), QStringLiteral("请稍后..."));
+        QVERIFY(!ProgressHUD::hasCancel());
+        QTRY_COMPARE_WITH_TIMEOUT(web->title(), QStringLiteral("第一页"), TestSupport::kWebPageWaitMs);
+        QVERIFY(!ProgressHUD::isVisible());
+        web->loadWebPageWithString(address("/b.html"));
+        QCOMPARE(ProgressHUD::status(), QStringLiteral("请稍后..."));
+        QTRY_COMPARE_WITH_TIMEOUT(web->title(), QStringLiteral("第二页"), TestSupport::kWebPageWaitMs);
+        web->loadWebPageWithString(QStringLiteral("http://127.0.0.1:%1/").arg(refusedPort()));
+        QTRY_VERIFY_WITH_TIMEOUT(failureShown(web), TestSupport::kWebPageWaitMs);
+        QCOMPARE(web->loadFaildView()->loadFailTipLabel()->text(), QStringLiteral("加载失败"));
+        QVERIFY(!ProgressHUD::isVisible());
+        QCOMPARE(web->title(), QStringLiteral("第二页"));
+        // "重新加载" loads the page's own address again.
+        tap(web->loadFaildView()->reloadBtn());
+        QTRY_VERIFY_WITH_TIMEOUT(!failureShown(web), TestSupport::kWebPageWaitMs);
+        QCOMPARE(web->title(), QStringLiteral("第一页"));
+        QCOMPARE(m_web->requests("/a.html").size(), 2);
+    }
+
+    // The advertisement page: "http://" before an address without a scheme, others as given;
+    // "加载中.." without cancel at the start.
+    void advertisementPageAddresses_data() {
+        QTest::addColumn<QString>("given");
+        QTest::addColumn<QString>("loaded");
+        QTest::newRow("host and path") << "127.0.0.1:%1/a.html"
+                                       << "http://127.0.0.1:%1/a.html";
+        QTest::newRow("http") << "http://127.0.0.1:%1/a.html"
+                              << "http://127.0.0.1:%1/a.html";
+        QTest::newRow("https") << "https://127.0.0.1:%1/a.html"
+                               << "https://127.0.0.1:%1/a.html";
+    }
+    void advertisementPageAddresses() {
+        QFETCH(QString, given);
+        QFETCH(QString, loaded);
+        const QString port = QString::number(m_web->port());
+        Reachability::setSimulatedNetwork(Reachability::NotReachable); // nothing leaves the machine
+        auto* show = new LSShowHTMLViewController;
+        show->setAdvertiseUrl(given.arg(port));
+        m_stack->push(show);
+        QCOMPARE(show->advertiseUrl(), given.arg(port));
+        QCOMPARE(show->webView()->url().toString(), loaded.arg(port));
+        QCOMPARE(show->title(), QString());
+        QCOMPARE(ProgressHUD::status(), QStringLiteral("加载中.."));
+        QVERIFY(!ProgressHUD::hasCancel());
+    }
+
+    // Loaded, the indicator goes; a failure shows "网络异常" for 1.5 s; leaving takes a wait down.
+    void advertisementPageEnds() {
+        auto* show = new LSShowHTMLViewController;
+        show->setAdvertiseUrl(address("/a.html"));
+        m_stack->push(show);
+        QTRY_VERIFY_WITH_TIMEOUT(show->webView()->plainText().contains(QStringLiteral("第一页 正文")),
+                                 TestSupport::kWebPageWaitMs);
+        QVERIFY(!ProgressHUD::isVisible());
+
+        // The message's 1.5 s on the platform's timer rate: 150 ms, where the usual second is 100.
+        Timer::setRate(10);
+        QElapsedTimer clock;
+        clock.start();
+        qint64 errorAt = -1;
+        qint64 goneAt = -1;
+        QString told;
+        QObject watch;
+        connect(ProgressHUD::shared(), &ProgressHUD::changed, &watch, [&] {
+            if (ProgressHUD::kind() == ProgressHUD::Kind::Error && errorAt < 0) {
+                errorAt = clock.elapsed();
+                told = ProgressHUD::status();
+            } else if (!ProgressHUD::isVisible() && errorAt >= 0 && goneAt < 0) {
+                goneAt = clock.elapsed();
+            }
+        });
+        Reachability::setSimulatedNetwork(Reachability::NotReachable);
+        show->webView()->loadRequest(QUrl(address("/b.html")));
+        QTRY_VERIFY(goneAt >= 0);
+        QCOMPARE(told, QStringLiteral("网络异常"));
+        QVERIFY2(goneAt - errorAt >= 140, qPrintable(QString::number(goneAt - errorAt)));
+
+        Reachability::setSimulatedNetwork(Reachability::ReachableViaWiFi);
+        show->webView()->loadRequest(QUrl(address("/slow.html")));
+        QCOMPARE(ProgressHUD::status(), QStringLiteral("加载中.."));
+        m_stack->nav->popViewControllerAnimated(false);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+    }
+
+    // Covered by another page, a web page's load that ends puts nothing on the screen: the
+    // covering page's own wait stays, and no failure text shows over it.
+    void coveredWebPagesLeaveTheScreenAlone_data() {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("path");
+        for (const char* page : {"titled", "advertisement", "general", "rent and sale"}) {
+            QTest::addRow("%s page, loaded", page) << page << "/a.html";
+            QTest::addRow("%s page, failed", page) << page << "/slow.html";
+        }
+    }
+    void coveredWebPagesLeaveTheScreenAlone() {
+        QFETCH(QString, page);
+        QFETCH(QString, path);
+        if (path == "/slow.html") Timer::setAnswerRate(600); // its 60 s time-out in 0.1 s
+        ViewController* web = nullptr;
+        if (page == "titled") {
+            auto* titled = new O2O_webVIewController;
+            titled->setUrlStr(address(path));
+            web = titled;
+        } else if (page == "advertisement") {
+            auto* show = new LSShowHTMLViewController;
+            show->setAdvertiseUrl(address(path));
+            web = show;
+        } else if (page == "general") {
+            auto* general = new PVKQWebViewController;
+            general->setUrlSt(address(path));
+            web = general;
+        } else {
+            auto* rent = new PVWebViewVC;
+            rent->setUrlSt(address(path));
+            web = rent;
+        }
+        m_stack->push(web);
+        WebView* webView = web->view()->findChild<WebView*>(QStringLiteral("webView"));
+        QVERIFY(webView);
+        QSignalSpy finished(webView, &WebView::didFinishLoad);
+        QSignalSpy failed(webView, &WebView::didFailLoadWithError);
+        coverWithAWait(*m_stack);
+        QTRY_VERIFY_WITH_TIMEOUT(finished.size() + failed.size() == 1, TestSupport::kWebPageWaitMs);
+        QCOMPARE(failed.size(), path == "/slow.html" ? 1 : 0);
+        QVERIFY(coverWaitShows());
     }
 
     // An address from outside data that is not http or https loads nothing: the page stays blank,

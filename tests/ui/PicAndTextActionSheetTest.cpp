@@ -9,6 +9,7 @@
 #include "ui/ItemCell.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -126,6 +127,25 @@ private Q_SLOTS:
         if (!closes) s.tapRow(title.isEmpty() ? 0 : 1);
         QCOMPARE(delegate.indexes, reported);
         QTRY_VERIFY(!s.sheet);
+    }
+
+    // A person's quick double tap on the button that opens the sheet opens it once: its second
+    // tap, on the dimmed area that has come under the finger, does not close it.
+    void aDoubleTapOnItsOpenerLeavesItOpen() {
+        Window window;
+        auto* button = new QPushButton(QStringLiteral("电话"), &window);
+        button->setGeometry(20, 100, 120, 44);
+        window.show();
+        QPointer<PicAndTextActionSheet> sheet;
+        connect(button, &QPushButton::clicked, this, [&sheet] {
+            sheet = new PicAndTextActionSheet(items(2), QString());
+            sheet->showInView(nullptr);
+        });
+        TestSupport::doubleTap(button);
+        QVERIFY(sheet);
+        QTRY_VERIFY(!sheet || sheet->customerView()->y() == 667 - sheet->customerView()->height());
+        QVERIFY(sheet);
+        QCOMPARE(Animation::currentAlpha(sheet), 1.0);
     }
 
     void aDelegateWithoutTheCallIsNotToldButTheSheetCloses() {

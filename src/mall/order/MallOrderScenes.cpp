@@ -3,6 +3,7 @@
 #include "LSCurrentBuyViewController.h"
 #include "LSReceiptController.h"
 #include "Mall_ShopCarViewController.h"
+#include "Mall_cancleOrderAlert.h"
 #include "Mall_orderListViewController.h"
 #include "newSubmitOrderViewController.h"
 #include "platform/ui/navigation/Storyboard.h"
@@ -13,4 +14,6 @@ void registerMallOrderScenes() {
     Storyboard::registerSceneClass<Mall_ShopCarViewController>(SharedScenes::kShoppingCart);
     Storyboard::registerSceneClass<LSCurrentBuyViewController>(MallOrderScenes::kCurrentBuy);
     Storyboard::registerSceneClass<newSubmitOrderViewController>(MallOrderScenes::kSubmitOrder);
+    // A panel of its own, not the shared one: whoever opens the scene owns what it makes.
+    Storyboard::registerSceneClass<Mall_cancleOrderAlert>(MallOrderScenes::kCancelReason);
 }

@@ -48,13 +48,20 @@ public:
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        const QEvent::Type type = event->type();
-        if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove &&
-            type != QEvent::MouseButtonRelease)
+        QEvent::Type type = event->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+            type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
             return false;
         if (g_sendingTouchEnd || !watched->isWidgetType()) return false;
         auto* mouse = static_cast<QMouseEvent*>(event);
         auto* receiver = static_cast<QWidget*>(watched);
+        if (type == QEvent::MouseButtonDblClick) {
+            // Qt hands a widget the second press of a quick double tap as a double click: the
+            // finger came down all the same. One that follows its own press is that press again.
+            if (m_lastType == QEvent::MouseButtonPress && mouse->timestamp() == m_lastTime)
+                return m_lastConsumed;
+            type = QEvent::MouseButtonPress;
+        }
         // An event a widget ignores goes on to its parent as a copy: the same finger event again.
         const bool again = type == m_lastType && mouse->timestamp() == m_lastTime &&
                            mouse->globalPosition() == m_lastGlobal && m_lastReceiver &&
