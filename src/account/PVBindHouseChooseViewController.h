@@ -53,6 +53,7 @@ public:
 
     QVariantList mData() const { return m_mData; }
     QString type() const { return m_type; }
+    QString identifyStr() const { return m_identifyStr; }
     QLineEdit* textField() const { return m_mTextField; }
     QLabel* titleLabel() const { return m_titleLable; }
     TableView* tableView() const { return m_mTableView; }

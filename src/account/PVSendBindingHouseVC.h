@@ -34,6 +34,7 @@ public:
     QString signStr() const { return m_signStr; }
     void setSignStr(const QString& signStr) { m_signStr = signStr; }
     QString titleLable() const { return m_titleLable; }
+    void setTitleLable(const QString& titleLable) { m_titleLable = titleLable; }
 
     void verifyCodeAction(QAbstractButton* sender);
     // The submit button.

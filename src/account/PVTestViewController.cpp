@@ -47,3 +47,7 @@ void PVTestViewController::searchAction(QAbstractButton*) {
             Log::write(QStringLiteral("验证码获取成功"));
         })));
 }
+
+void PVTestViewController::getPhoneAction(QAbstractButton*) {}
+
+void PVTestViewController::bindingAction(QAbstractButton*) {}

@@ -23,6 +23,8 @@ public:
     ~PVTestViewController() override;
 
     void searchAction(QAbstractButton* sender);
+    void getPhoneAction(QAbstractButton* sender);
+    void bindingAction(QAbstractButton* sender);
 
 protected:
     void loadView() override;

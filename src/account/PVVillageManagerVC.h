@@ -48,6 +48,7 @@ public:
     void unBindAction(QAbstractButton* sender);
 
     QVariantList bindArry() const { return m_bindArry; }
+    QVariantList unbindArry() const { return m_unbindArry; }
     TableView* villageTableView() const { return m_villageTableView; }
 
     // Table.

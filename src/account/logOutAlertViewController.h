@@ -39,6 +39,9 @@ public:
     // Both buttons' action.
     void touchUpInAction(QAbstractButton* sender);
 
+    ViewController* currVC() const { return m_currVC; }
+    bool isBack() const { return m_isBack; }
+    bool isNotLog() const { return m_isNotLog; }
     QObject* delegate() const { return m_delegate; }
     void setDelegate(QObject* delegate) { m_delegate = delegate; }
 

@@ -59,6 +59,7 @@ public:
     Reachability* reach() const { return m_reach; }
     Reachability* wifiReach() const { return m_wifiReach; }
     Reachability* hostReach() const { return m_hostReach; }
+    MapManager* mapManager() const { return m_mapManager; }
     // The map service's network state: nothing.
     void onGetNetworkState(int error) { Q_UNUSED(error); }
 

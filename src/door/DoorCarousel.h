@@ -24,6 +24,7 @@ public:
     int chooseIndex() const { return m_chooseIndex; }
     void setChooseIndex(int index) { m_chooseIndex = index; }
     // 1 switches the door mode on; any other value leaves it off.
+    int chooseOpenDoor() const { return m_chooseOpenDoor; }
     void setChooseOpenDoor(int mode) { m_chooseOpenDoor = mode; }
 
     // Lays the visible pages out again; in door mode the current page's labels are filled anew

@@ -105,6 +105,7 @@ void DoorListViewController::viewDidLoad() {
     center->addObserver(this, NotificationNames::LoginOk, [this](const Notification&) { loginOk(); });
     center->addObserver(this, NotificationNames::ChangeNetWork,
                         [this](const Notification&) { reachability(); });
+    m_isLogin = defaults()->boolForKey(UserDefaultsKeys::IsLogin);
 }
 
 void DoorListViewController::buildLayout() {
@@ -530,6 +531,7 @@ void DoorListViewController::reachability() {
 }
 
 void DoorListViewController::loginOk() {
+    m_isLogin = defaults()->boolForKey(UserDefaultsKeys::IsLogin);
     if (!presentingViewController()) return; // the next show reads the doors of the new login
     m_readAfterLogin = false;
     m_doorListArr =

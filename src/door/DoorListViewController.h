@@ -67,7 +67,10 @@ public:
     ScrollView* contentView() const;
     ViewController* fatherVC() const { return m_fatherVC; }
     PVFirstPageHelper* firstPageHelper() const;
+    int choosedPageNumber() const { return m_choosedPageNumber; }
     bool isClickOpenDoor() const { return m_isClickOpenDoor; }
+    // The user-defaults flag "isLogin" as the pop-up copied it when it loaded and at each login.
+    bool isLogin() const { return m_isLogin; }
 
     // Shows the pop-up over `controller` (the frame and the colour are not used: the panel's
     // geometry follows the screen).
@@ -143,6 +146,7 @@ private:
     bool m_readAfterLogin = false;
     QVariantMap m_resultDic;
     QPointer<QTimer> m_wifiOpenDoorTimer;
+    bool m_isLogin = false;
     LatestRequest m_doorFetches;
     // The door list's fetch while it runs.
     QPointer<RequestManager> m_doorFetch;

@@ -57,6 +57,7 @@ public:
     // while the target lives.
     void touchDoorDelegate(QObject* target, Action action);
 
+    QList<QVariantMap> doorMuList() const { return m_doorMuList; }
     // Lays the grid out for the rows (keys, or the empty state for none).
     void setDataWith(const QList<QVariantMap>& doors);
     // Hands the tapped control to the target.

@@ -52,6 +52,8 @@ public:
 
     // Taken from daDic when the page loads.
     QString userOldPassWd() const { return m_userOldPassWd; }
+    QVariantMap lanApMsg() const { return m_lanApMsg; }
+    QVariantMap wanApMsg() const { return m_wanApMsg; }
     QVariantMap wlanApMsg() const { return m_wlanApMsg; }
 
     void sureBtnListern(QAbstractButton* sender);

@@ -59,6 +59,7 @@ public:
 
     bool isCanScroll() const { return m_isCanScroll; }
     void setIsCanScroll(bool value) { m_isCanScroll = value; }
+    QString isChooseRoomIDStr() const { return m_isChooseRoomIDStr; }
     PVSHMainTitleView* customTitleView() const { return m_customTitleView; }
     QPushButton* addButton() const { return m_addButton; }
     // The content's distance from the top: (screen height - 126 - 215) x 0.5 points.

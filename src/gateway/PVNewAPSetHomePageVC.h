@@ -52,6 +52,8 @@ public:
     QString tcpServerIP() const { return m_tcpServerIP; }
     void setTcpServerIP(const QString& address) { m_tcpServerIP = address; }
 
+    QStringList talbeViewContentArr() const { return m_talbeViewContentArr; }
+    QStringList talbeViewImgArr() const { return m_talbeViewImgArr; }
     TableView* tableViewOutlet() const { return m_tableViewOutlet; }
     QPushButton* clearUserMsgOutlet() const { return m_clearUserMsgOutlet; }
 

@@ -24,6 +24,10 @@ void PVSHAPHelper::saveAPConnectStatus(bool connected) {
     defaults->synchronize();
 }
 
+bool PVSHAPHelper::getApConnectStatus() {
+    return UserDefaults::standardUserDefaults()->boolForKey(kApIsConnect);
+}
+
 QString PVSHAPHelper::apExists() {
     return CurrentHouse::apExists();
 }

@@ -12,6 +12,7 @@ public:
     // The stored address; "" when none is stored.
     static QString getHost();
     static void saveAPConnectStatus(bool connected);
+    static bool getApConnectStatus();
     static QString apExists();
     static void saveAPExists(const QString& value);
 };

@@ -75,8 +75,10 @@ public:
     QString other3() const { return m_other3; }
     void setOther3(const QString& value) { m_other3 = value; }
     QString handleTime() const { return m_handleTime; }
+    void setHandleTime(const QString& value) { m_handleTime = value; }
     QString codeType() const { return m_codeType; }
     void setCodeType(const QString& value) { m_codeType = value; }
+    bool shortCut() const { return m_shortCut; }
     void setShortCut(bool value) { m_shortCut = value; }
     QString ever_status() const { return m_ever_status; }
     void setEver_status(const QString& value) { m_ever_status = value; }

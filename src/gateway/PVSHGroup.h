@@ -48,7 +48,12 @@ public:
     PVSHScene::Ptr scene(qsizetype i) const;
 
     QString typeId() const { return m_typeId; }
+    void setTypeId(const QString& value) { m_typeId = value; }
     QString groupName() const { return m_groupName; }
+    void setGroupName(const QString& value) { m_groupName = value; }
+    QList<Member>& contentArr() { return m_contentArr; }
+    const QList<Member>& contentArr() const { return m_contentArr; }
+    void setContentArr(const QList<Member>& value) { m_contentArr = value; }
 
 private:
     PVSHGroup(const QString& typeId, const QString& groupName);

@@ -25,12 +25,15 @@ public:
     QString class_name() const { return m_class_name; }
     void setClass_name(const QString& value) { m_class_name = value; }
     QString class_type() const { return m_class_type; }
+    void setClass_type(const QString& value) { m_class_type = value; }
     QString icon_id() const { return m_icon_id; }
     void setIcon_id(const QString& value) { m_icon_id = value; }
     PVSHDevice::List& roomDeviceList() { return m_roomDeviceList; }
     const PVSHDevice::List& roomDeviceList() const { return m_roomDeviceList; }
+    void setRoomDeviceList(const PVSHDevice::List& value) { m_roomDeviceList = value; }
     PVSHScene::List& sceneList() { return m_sceneList; }
     const PVSHScene::List& sceneList() const { return m_sceneList; }
+    void setSceneList(const PVSHScene::List& value) { m_sceneList = value; }
     // Yes once the loader put scenes into sceneList.
     bool isSceneRoom() const { return m_isSceneRoom; }
     void setIsSceneRoom(bool value) { m_isSceneRoom = value; }

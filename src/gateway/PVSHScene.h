@@ -56,6 +56,7 @@ public:
     QString scene_status() const { return m_scene_status; }
     void setScene_status(const QString& value) { m_scene_status = value; }
     QString bind_id() const { return m_bind_id; }
+    void setBind_id(const QString& value) { m_bind_id = value; }
     QString timer_time() const { return m_timer_time; }
     void setTimer_time(const QString& value) { m_timer_time = value; }
     QString period() const { return m_period; }
@@ -67,6 +68,7 @@ public:
     QString isScene() const { return m_isScene; }
     void setIsScene(const QString& value) { m_isScene = value; }
     QString handleTime() const { return m_handleTime; }
+    void setHandleTime(const QString& value) { m_handleTime = value; }
     // The members; nullptr while the scene has no list (made from a shortcut dictionary).
     PVSHDevice::List* sceneDeviceArr() { return m_sceneDeviceArr ? &*m_sceneDeviceArr : nullptr; }
     const PVSHDevice::List* sceneDeviceArr() const { return m_sceneDeviceArr ? &*m_sceneDeviceArr : nullptr; }

@@ -88,15 +88,18 @@ public:
 
     QVariantList roomArr() const { return m_roomArr; }
     int currentIndex() const { return m_currentIndex; }
+    QString isRoom() const { return m_isRoom; }
     // The result: the page puts its fixed first room in, the loader appends the loaded rooms.
     PVSHRoom::List& shortCutListDataArr() { return m_shortCutListDataArr; }
     void setShortCutListDataArr(const PVSHRoom::List& rooms) { m_shortCutListDataArr = rooms; }
     const PVSHRoom::List& shortCutTempListDataArr() const { return m_shortCutTempListDataArr; }
+    QString isChangeLinkageScene() const { return m_isChangeLinkageScene; }
     void setIsChangeLinkageScene(const QString& value) { m_isChangeLinkageScene = value; }
     SceneRoomDevListDelegate* delegate() const { return m_delegate; }
     void setDelegate(SceneRoomDevListDelegate* delegate) { m_delegate = delegate; }
     // What was chosen before: devices by dev_id, scenes as records whose contrl_type is the scene
     // type ("1", "17", "33") and whose dev_id is the scene id.
+    const PVSHDevice::List& selectDevsArr() const { return m_selectDevsArr; }
     void setSelectDevsArr(const PVSHDevice::List& items) { m_selectDevsArr = items; }
     QString currentRoomID() const { return m_currentRoomID; }
     // Which rooms are asked: "0" every room; "2" neither the scene room nor the security room;
@@ -104,6 +107,7 @@ public:
     QString isWhoSceneAddDevice() const { return m_isWhoSceneAddDevice; }
     void setIsWhoSceneAddDevice(const QString& value) { m_isWhoSceneAddDevice = value; }
     // "1": the shortcut chooser's mode; anything else the member chooser's.
+    QString isAddShortCut() const { return m_isAddShortCut; }
     void setIsAddShortCut(const QString& value) { m_isAddShortCut = value; }
 
     // The connection of the room in flight on the home network (nullptr while none waits).

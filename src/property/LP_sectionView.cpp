@@ -110,6 +110,19 @@ void LP_sectionView::setArrow(const QString& imageName) {
     m_jianTouIm->setPixmap(Image::named(imageName));
 }
 
+void LP_sectionView::isChooseSection(bool chosen) {
+    if (!m_chooseBtn) return;
+    m_chooseImageName =
+        chosen ? QStringLiteral("LP_Payment_xuanzhong") : QStringLiteral("LP_Payment_weixuan");
+    m_chooseBtn->setIcon(Image::named(m_chooseImageName));
+    m_chooseBtn->setIconSize(QSize(20, 20));
+}
+
+void LP_sectionView::disPlayNow(bool) {
+    setColour(m_titleLable, Qt::black);
+    setColour(m_moneyLable, Qt::black);
+}
+
 void LP_sectionView::touchSend(QAbstractButton* sender) {
     if (!detailTitles().contains(m_titleLable->text())) return;
     if (m_delegate) m_delegate->touchSectionWithTag(sender);

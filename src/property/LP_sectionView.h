@@ -41,6 +41,11 @@ public:
     // Not owned; the host outlives its headers.
     void setDelegate(sectionViewDelegate* delegate) { m_delegate = delegate; }
 
+    // The choice button's picture: "LP_Payment_xuanzhong" when chosen, "LP_Payment_weixuan" when
+    // not (a header without the choice layout has no button and ignores it).
+    void isChooseSection(bool chosen);
+    // Turns the title and amount black (the flag is not read).
+    void disPlayNow(bool now);
     void touchSend(QAbstractButton* sender);
     void isSelectedAction(QAbstractButton* sender);
 
@@ -50,6 +55,8 @@ public:
     QPushButton* chooseBtn() const { return m_chooseBtn; }
     // The name of the arrow's picture ("" while it has none).
     QString arrowImageName() const { return m_arrowImageName; }
+    // The name of the choice button's picture ("" until isChooseSection).
+    QString chooseImageName() const { return m_chooseImageName; }
 
 private:
     void loadUIWithType(qint32 type, bool choose, int paymentStatus);
@@ -62,4 +69,5 @@ private:
     QPointer<QLabel> m_jianTouIm;
     QPointer<QPushButton> m_chooseBtn;
     QString m_arrowImageName;
+    QString m_chooseImageName;
 };

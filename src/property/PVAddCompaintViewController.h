@@ -45,6 +45,7 @@ public:
 
     void chooseVillageAction(QAbstractButton* sender = nullptr);
     void chooseTypeAction(QAbstractButton* sender);
+    void addPictureAction(QAbstractButton* sender = nullptr);
     void submitAction(QAbstractButton* sender = nullptr);
     void popView() override;
 

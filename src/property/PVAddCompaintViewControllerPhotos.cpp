@@ -37,3 +37,7 @@ void PVAddCompaintViewController::buildPhotoStrip() {
 void PVAddCompaintViewController::updateStripWidth() {
     m_mScrollView->setContentSize(QSizeF(m_addPictureBtn->geometry().right() + 1 + 30, 0));
 }
+
+void PVAddCompaintViewController::addPictureAction(QAbstractButton*) {
+    offerPhotoSources();
+}

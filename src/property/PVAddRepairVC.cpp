@@ -165,6 +165,10 @@ void PVAddRepairVC::chooseVillageAction(QAbstractButton*) {
                             [this](const QVariantMap& house) { setHouse(house); });
 }
 
+void PVAddRepairVC::addPiction(QAbstractButton*) {
+    offerPhotoSources();
+}
+
 void PVAddRepairVC::chooseType(QAbstractButton* sender) {
     for (QPushButton* button : buttonArry())
         button->setChecked(button == sender);

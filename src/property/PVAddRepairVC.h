@@ -43,6 +43,7 @@ public:
 
     void chooseVillageAction(QAbstractButton* sender = nullptr);
     void chooseType(QAbstractButton* sender);
+    void addPiction(QAbstractButton* sender = nullptr);
     void submitRepair(QAbstractButton* sender = nullptr);
     void popView() override;
 

@@ -27,6 +27,8 @@ public:
     ~PVHelpIndexViewController() override;
 
     void selectHelpType(QPushButton* sender);
+    QStringList bindHelpData() const { return m_bindHelpData; }
+    QStringList useHelpData() const { return m_useHelpData; }
     TableView* mTableView() const { return m_mTableView; }
 
     int numberOfRowsInSection(TableView* tableView, int section) override;

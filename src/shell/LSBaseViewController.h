@@ -59,6 +59,7 @@ public:
     bool shouldRecognizeSimultaneously(GestureRecognizer* other) const;
 
     QWidget* baseScrollView() const { return m_baseScrollView; }
+    PanGestureRecognizer* basePanGesture() const { return m_basePanGesture; }
     QWidget* overLay() const { return m_overLay; }
     bool isBaseHidden() const { return m_isBaseHidden; }
 

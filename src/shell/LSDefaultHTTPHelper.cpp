@@ -1,5 +1,6 @@
 #include "LSDefaultHTTPHelper.h"
 
+#include "LSRequestObj.h"
 #include "net/MallRequest.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/net/HttpClient.h"
@@ -21,10 +22,6 @@ QVariant select(const QVariant& reply, const QString& payload) {
     if (isSuccess(envelope) && envelope.contains(payload)) return envelope.value(payload);
     return envelope.value(kStatusMsg);
 }
-
-bool isArray(const QVariant& value) {
-    return value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList;
-}
 } // namespace
 
 QVariant LSDefaultHTTPHelper::isStatusCode(const QVariant& reply) const {
@@ -35,30 +32,12 @@ QVariant LSDefaultHTTPHelper::isStatusCodeAndData(const QVariant& reply) const {
     return select(reply, kData);
 }
 
-QVariant LSDefaultHTTPHelper::removeEmptys(const QVariant& array) {
-    if (!isArray(array)) return {};
-    QVariantList result;
-    const QVariantList elements = array.toList();
-    result.reserve(elements.size());
-    for (const QVariant& element : elements) {
-        if (element.typeId() != QMetaType::QVariantMap) {
-            result.append(element);
-            continue;
-        }
-        QVariantMap copy = element.toMap();
-        for (auto it = copy.begin(); it != copy.end(); ++it)
-            if (Foundation::isNull(it.value())) it.value() = QString::fromLatin1("");
-        result.append(copy);
-    }
-    return result;
-}
-
 QVariant LSDefaultHTTPHelper::resultOf(const QVariant& reply, Rule rule) {
     // The client's decoded reply is already a fresh, changeable copy: no second parse is needed.
     const LSDefaultHTTPHelper helper;
     const bool byData = rule == Rule::ByPayload && reply.toMap().contains(kData);
     const QVariant result = byData ? helper.isStatusCodeAndData(reply) : helper.isStatusCode(reply);
-    if (result.typeId() == QMetaType::QVariantList) return removeEmptys(result);
+    if (result.typeId() == QMetaType::QVariantList) return LSRequestObj::removeEmptys(result);
     return result;
 }
 

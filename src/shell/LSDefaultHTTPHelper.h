@@ -14,7 +14,7 @@ class HttpClient;
 // "doc", "statusMsg"}, one operation per request form. Each sends one request through a request
 // manager of its own (MallRequest::newRequestManager) on a full URL (MallRequest::restUrl or
 // restV3Url) and hands the caller the member of the envelope that the reply rule picks, an array
-// with the null values of its dictionaries replaced by "" (removeEmptys).
+// with the null values of its dictionaries replaced by "" (LSRequestObj::removeEmptys).
 //
 // The reply rule: a "statusCode" whose "%@" text is "000000" selects the payload member ("data"
 // when the reply has one, even null, else "doc"; the form POST postDataJsonWithURL() always
@@ -65,10 +65,8 @@ public:
     // The reply rule with "doc" / "data" as the payload's name.
     virtual QVariant isStatusCode(const QVariant& reply) const;
     virtual QVariant isStatusCodeAndData(const QVariant& reply) const;
-    // A reply array with the null values of its dictionaries replaced by "" (first level of each
-    // element only; elements that are not dictionaries are kept as they are). Anything but an
-    // array gives an invalid QVariant.
-    static QVariant removeEmptys(const QVariant& array);
+    // Takes nothing and does nothing.
+    void getDes() const {}
 
 private:
     enum class Rule { ByPayload, DocOnly };

@@ -2,6 +2,7 @@
 
 #include "platform/app/Dialer.h"
 #include "platform/app/UIApplication.h"
+#include "platform/foundation/Foundation.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Singleton.h"
@@ -18,7 +19,6 @@
 
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QVariantMap>
 
 #include <algorithm>
 
@@ -37,6 +37,10 @@ bool isWide(QChar c) {
     static const QString punctuation = QStringLiteral("。；，：“”（）、？《》");
     return isIdeograph(c) || (c.unicode() >= 0xFE30 && c.unicode() <= 0xFFA0) || punctuation.contains(c);
 }
+
+bool isArray(const QVariant& value) {
+    return value.typeId() == QMetaType::QVariantList || value.typeId() == QMetaType::QStringList;
+}
 } // namespace
 
 LSRequestObj::LSRequestObj(QObject* parent)
@@ -46,6 +50,24 @@ LSRequestObj::~LSRequestObj() = default;
 
 LSRequestObj* LSRequestObj::defaultHelper() {
     return Singleton<LSRequestObj>::instance();
+}
+
+QVariant LSRequestObj::removeEmptys(const QVariant& array) {
+    if (!isArray(array)) return {};
+    QVariantList result;
+    const QVariantList elements = array.toList();
+    result.reserve(elements.size());
+    for (const QVariant& element : elements) {
+        if (element.typeId() != QMetaType::QVariantMap) {
+            result.append(element);
+            continue;
+        }
+        QVariantMap copy = element.toMap();
+        for (auto it = copy.begin(); it != copy.end(); ++it)
+            if (Foundation::isNull(it.value())) it.value() = QString::fromLatin1("");
+        result.append(copy);
+    }
+    return result;
 }
 
 int LSRequestObj::getLength(const QString& text) {

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
+#include <QVariantMap>
 #include <memory>
 #include <optional>
 
@@ -25,7 +26,7 @@ class ViewController;
 //
 // Types: texts are QString, number objects QVariant (invalid when unset), the image view a
 // QPointer<QLabel> (held, not owned: it reads as nullptr once the label is gone), the mutable
-// array a QVariantList.
+// dictionary and array QVariantMap and QVariantList.
 class LSRequestObj : public QObject {
     Q_OBJECT
 public:
@@ -45,45 +46,116 @@ public:
 
     static LSRequestObj* defaultHelper();
 
-    // --- Notice board -------------------------------------------------------------------------
+    // --- Notice board ---------------------------------------------------------------------------
 
-    // A service record: area, name and type (getMutableArray fills them).
+    // In the order the mall pages declared them.
+    // A service record: its id (set on no record), area, name and type (getMutableArray fills
+    // the last three).
+    QString serverId() const { return m_serverId; }
+    void setServerId(const QString& value) { m_serverId = value; }
     QString serarea() const { return m_serarea; }
     void setSerarea(const QString& value) { m_serarea = value; }
     QString serverName() const { return m_serverName; }
     void setServerName(const QString& value) { m_serverName = value; }
     QString serverType() const { return m_serverType; }
     void setServerType(const QString& value) { m_serverType = value; }
+    // Held for the pages; none sets or reads it.
+    QString type() const { return m_type; }
+    void setType(const QString& value) { m_type = value; }
+    // Title of the next page: the customised-service order page takes it as its title when it
+    // loads (no page sets it).
+    QString titleName() const { return m_titleName; }
+    void setTitleName(const QString& value) { m_titleName = value; }
     // Activity whose products the product list shows.
     QString activitiesId() const { return m_activitiesId; }
     void setActivitiesId(const QString& value) { m_activitiesId = value; }
+    // Held; no page sets or reads these three.
+    QString stringID() const { return m_stringID; }
+    void setStringID(const QString& value) { m_stringID = value; }
+    QVariant commentCount() const { return m_commentCount; }
+    void setCommentCount(const QVariant& value) { m_commentCount = value; }
+    QString stringName() const { return m_stringName; }
+    void setStringName(const QString& value) { m_stringName = value; }
+    // Held; no page sets or reads it.
+    QVariant nnn() const { return m_nnn; }
+    void setNnn(const QVariant& value) { m_nnn = value; }
     // The image view of the product being opened; the full-screen image viewer clears it.
     QLabel* image() const { return m_image; }
     void setImage(QLabel* value) { m_image = value; }
+    // "2" once the home tab has been on screen (it sets it each time it appears).
+    QString more() const { return m_more; }
+    void setMore(const QString& value) { m_more = value; }
+    // Held; no page sets or reads these two.
+    QString orderType() const { return m_orderType; }
+    void setOrderType(const QString& value) { m_orderType = value; }
+    QString shopImages() const { return m_shopImages; }
+    void setShopImages(const QString& value) { m_shopImages = value; }
+    // Name and id of the product the mall home page opens, set just before it opens it.
+    QString shopName() const { return m_shopName; }
+    void setShopName(const QString& value) { m_shopName = value; }
+    QString shopID() const { return m_shopID; }
+    void setShopID(const QString& value) { m_shopID = value; }
     // Image address of the product being opened.
     QString shopUrl() const { return m_shopUrl; }
     void setShopUrl(const QString& value) { m_shopUrl = value; }
+    // Held; no page sets or reads these six.
+    QString shopGoAddress() const { return m_shopGoAddress; }
+    void setShopGoAddress(const QString& value) { m_shopGoAddress = value; }
+    QString shopCount() const { return m_shopCount; }
+    void setShopCount(const QString& value) { m_shopCount = value; }
+    QString money() const { return m_money; }
+    void setMoney(const QString& value) { m_money = value; }
+    QString serviceAddress() const { return m_serviceAddress; }
+    void setServiceAddress(const QString& value) { m_serviceAddress = value; }
+    QString ented() const { return m_ented; }
+    void setEnted(const QString& value) { m_ented = value; }
+    QString notiTitle() const { return m_notiTitle; }
+    void setNotiTitle(const QString& value) { m_notiTitle = value; }
     // Swipe-back pops to the root page when set; every push clears it.
     bool isToRootViewController() const { return m_isToRootViewController; }
     void setIsToRootViewController(bool value) { m_isToRootViewController = value; }
+    // Held; no page sets or reads these three.
+    QVariantMap addressDic() const { return m_addressDic; }
+    void setAddressDic(const QVariantMap& value) { m_addressDic = value; }
     // Images left after a deletion in the full-screen image viewer.
     QVariantList imagesArray() const { return m_imagesArray; }
     void setImagesArray(const QVariantList& value) { m_imagesArray = value; }
+    // Held; no page sets or reads these two.
+    QString orderId() const { return m_orderId; }
+    void setOrderId(const QString& value) { m_orderId = value; }
+    QString isBootDefault() const { return m_isBootDefault; }
+    void setIsBootDefault(const QString& value) { m_isBootDefault = value; }
     // Category code and title of the product list page.
     QString productType() const { return m_productType; }
     void setProductType(const QString& value) { m_productType = value; }
     QString productTypeName() const { return m_productTypeName; }
     void setProductTypeName(const QString& value) { m_productTypeName = value; }
+    // Held; no page sets or reads these three.
+    QString shopCategory() const { return m_shopCategory; }
+    void setShopCategory(const QString& value) { m_shopCategory = value; }
+    bool isBackButton() const { return m_isBackButton; }
+    void setIsBackButton(bool value) { m_isBackButton = value; }
+    QString isOrderGoing() const { return m_isOrderGoing; }
+    void setIsOrderGoing(const QString& value) { m_isOrderGoing = value; }
+    // Held; no page sets or reads it.
     qint64 remainTime() const { return m_remainTime; }
     void setRemainTime(qint64 value) { m_remainTime = value; }
+    // Cleared by the customised-service order page when it goes.
     QString stringWithAddProperty() const { return m_stringWithAddProperty; }
     void setStringWithAddProperty(const QString& value) { m_stringWithAddProperty = value; }
+    // Held; no page sets or reads it.
+    QString LifeMemberCommunityId() const { return m_LifeMemberCommunityId; }
+    void setLifeMemberCommunityId(const QString& value) { m_LifeMemberCommunityId = value; }
     // The bottom bar slides back in at once (no animation) when a tab's root page appears.
     bool isNoAnimation() const { return m_isNoAnimation; }
     void setIsNoAnimation(bool value) { m_isNoAnimation = value; }
 
     // --- Utilities ----------------------------------------------------------------------------
 
+    // A reply array with the null values of its dictionaries replaced by "" (first level of each
+    // element only; elements that are not dictionaries are kept as they are). Anything but an
+    // array gives an invalid QVariant. The mall REST helpers clean every array reply with it.
+    static QVariant removeEmptys(const QVariant& array);
     // Display length: 2 for every wide character (CJK ideograph, full-width form, Chinese
     // punctuation), 1 for any other UTF-16 unit.
     static int getLength(const QString& text);
@@ -114,18 +186,43 @@ public:
     std::optional<Records> getMutableArray(const QString& json);
 
 private:
+    QString m_serverId;
     QString m_serarea;
     QString m_serverName;
     QString m_serverType;
+    QString m_type;
+    QString m_titleName;
     QString m_activitiesId;
+    QString m_stringID;
+    QVariant m_commentCount;
+    QString m_stringName;
+    QVariant m_nnn;
     QPointer<QLabel> m_image;
+    QString m_more;
+    QString m_orderType;
+    QString m_shopImages;
+    QString m_shopName;
+    QString m_shopID;
     QString m_shopUrl;
+    QString m_shopGoAddress;
+    QString m_shopCount;
+    QString m_money;
+    QString m_serviceAddress;
+    QString m_ented;
+    QString m_notiTitle;
     bool m_isToRootViewController = false;
+    QVariantMap m_addressDic;
     QVariantList m_imagesArray;
+    QString m_orderId;
+    QString m_isBootDefault;
     QString m_productType;
     QString m_productTypeName;
+    QString m_shopCategory;
+    bool m_isBackButton = false;
+    QString m_isOrderGoing;
     qint64 m_remainTime = 0;
     QString m_stringWithAddProperty;
+    QString m_LifeMemberCommunityId;
     bool m_isNoAnimation = false;
 
     QPointer<Reachability> m_internetReachability; // made on first use

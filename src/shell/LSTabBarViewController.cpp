@@ -204,3 +204,5 @@ void LSTabBarViewController::setBadgeOrigin() {
         defaults->setObject(count, UserDefaultsKeys::ShoppingCartProductNum);
     }
 }
+
+void LSTabBarViewController::clickCenter(QAbstractButton*) {}

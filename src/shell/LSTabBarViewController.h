@@ -62,6 +62,7 @@ public:
 
     // Places the badge and stores its text as the app's cart count.
     void setBadgeOrigin();
+    void clickCenter(QAbstractButton* button);
 
 protected:
     void viewDidLoad() override;

@@ -44,6 +44,8 @@ public:
     QWidget* backView() const { return m_backView; }
     LSTabbarButton* buttonCard() const { return m_buttonCard; }
     QWidget* labelLine() const { return m_labelLine; }
+    const SelSender& selSender() const { return m_selSender; }
+    void setSelSender(SelSender block) { m_selSender = std::move(block); }
 
 protected:
     explicit LSTabbar(QWidget* parent = nullptr);

@@ -84,6 +84,9 @@ public:
     // The options the app was launched with (a push message that launched it, say).
     QVariantMap notificationLaunchOptions() const { return m_notificationLaunchOptions; }
     void setNotificationLaunchOptions(const QVariantMap& options) { m_notificationLaunchOptions = options; }
+    // The root tab bar kept aside while the Wi-Fi open-door page is the window's root.
+    LSTabBarViewController* wifiTabbarVC() const { return m_wifiTabbarVC; }
+    void setWifiTabbarVC(LSTabBarViewController* tabbarVC) { m_wifiTabbarVC = tabbarVC; }
     // The door met over the estate Wi-Fi (a door row), or empty.
     QVariantMap doorData() const { return m_doorData; }
     void setDoorData(const QVariantMap& door) { m_doorData = door; }
@@ -122,6 +125,9 @@ public:
     virtual void MQTTLoginServer();
     QString serverRoomOrScene() const { return m_serverRoomOrScene; }
     void setServerRoomOrScene(const QString& text) { m_serverRoomOrScene = text; }
+    // The room-changed flag: the house chooser sets it when another current house is chosen.
+    bool changRoomFlag() const { return m_changRoomFlag; }
+    void setChangRoomFlag(bool value) { m_changRoomFlag = value; }
     // The MQTT link is connected (set on the MQTT client's own thread).
     bool bConnected() const { return m_bConnected.load(); }
     void setBConnected(bool value) { m_bConnected.store(value); }
@@ -145,6 +151,7 @@ public:
     QString clientID() const { return m_clientID; }
     void setClientID(const QString& clientID) { m_clientID = clientID; }
     // Receives the WeChat Pay result.
+    std::function<void(const QVariant&)> payOutResult() const { return m_payOutResult; }
     void setPayOutResult(std::function<void(const QVariant&)> callback) {
         m_payOutResult = std::move(callback);
     }
@@ -195,6 +202,7 @@ protected:
     int m_preSelectedIndex = 0;
     bool m_loginFlag = false;
     QVariantMap m_notificationLaunchOptions;
+    QPointer<LSTabBarViewController> m_wifiTabbarVC;
     QVariantMap m_doorData;
     bool m_isWiFiOpenDoor = false;
     QVariantMap m_wifiDic;
@@ -205,6 +213,7 @@ protected:
     bool m_closeOnConnect = false;
     QString m_sendData;
     QString m_serverRoomOrScene;
+    bool m_changRoomFlag = false;
     std::atomic<bool> m_bConnected{false};
     QPointer<QTimer> m_reSendMsgTimer;
     QPointer<MQTTClient> m_client;

@@ -88,6 +88,8 @@ void PVBaseViewController::back(QAbstractButton*) {
     if (NavigationController* nav = navigationController()) nav->popViewControllerAnimated(true);
 }
 
+void PVBaseViewController::toShopCar(QAbstractButton*) {}
+
 void PVBaseViewController::addloadfaildViewWithYPoint(double y, double x, double width, double height,
                                                       int status, const QString& tips,
                                                       const QString& buttonTitle) {

@@ -45,6 +45,7 @@ public:
     // The page's way back, run by its back button (the sender) and by the drag back (no sender):
     // dismisses the busy indicator and pops the page, animated. Pages replace it.
     virtual void back(QAbstractButton* sender);
+    virtual void toShopCar(QAbstractButton* sender);
 
 protected:
     void viewDidLoad() override;

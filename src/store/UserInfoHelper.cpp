@@ -124,6 +124,10 @@ QString UserInfoHelper::getLatitude() {
     return village().latitude();
 }
 
+QString UserInfoHelper::getLongitude() {
+    return village().longitude();
+}
+
 void UserInfoHelper::saveSelectVillageDic(const QVariantMap& village) {
     UserDefaults* defaults = UserDefaults::standardUserDefaults();
     defaults->setObject(village, UserDefaultsKeys::SelectVillage);

@@ -50,6 +50,7 @@ public:
     QVariantMap getSelectVillageInfo();
     QString getSelectVillageId();
     QString getLatitude();
+    QString getLongitude();
     void saveSelectVillageDic(const QVariantMap& village);
 
     // Check byte of the door module's Wi-Fi frames: the command byte XOR every tag byte XOR every

@@ -69,10 +69,18 @@ void YGPCache::setImageToDiskWithImage(const QImage& image, const QString& key) 
     setDataToDiskWithData(jpegData(image), key);
 }
 
+void YGPCache::setImageToMemoryWithImage(const QImage& image, const QString& key) {
+    setDataToMemoryWithData(jpegData(image), key);
+}
+
 void YGPCache::imageForKey(const QString& key, ImageBlock block) {
     dataForKey(key, [block = std::move(block)](const QByteArray& data, const QString& found) {
         if (block) block(data.isEmpty() ? QImage() : QImage::fromData(data), found);
     });
+}
+
+void YGPCache::setObjectToDisk(const QVariant& object, const QString& key) {
+    setDataToDiskWithData(KeyedArchiver::archivedDataWithRootObject(object), key);
 }
 
 void YGPCache::setObjectToMemory(const QVariant& object, const QString& key) {

@@ -44,8 +44,10 @@ public:
     void dataForKey(const QString& key, DataBlock block);
 
     void setImageToDiskWithImage(const QImage& image, const QString& key);
+    void setImageToMemoryWithImage(const QImage& image, const QString& key);
     void imageForKey(const QString& key, ImageBlock block);
 
+    void setObjectToDisk(const QVariant& object, const QString& key);
     void setObjectToMemory(const QVariant& object, const QString& key);
     void objectForKey(const QString& key, ObjectBlock block);
 

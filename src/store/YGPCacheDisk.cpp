@@ -34,6 +34,10 @@ bool YGPCacheDisk::isFileKey(const QString& key) {
            key != QLatin1String(kTimeoutListName);
 }
 
+YGPCacheDisk* YGPCacheDisk::sharedDisk() {
+    return Singleton<YGPCacheDisk>::instance();
+}
+
 YGPCacheDisk::YGPCacheDisk()
     : YGPCacheDisk(QString::fromLatin1(kDefaultDirectory)) {}
 

@@ -35,6 +35,7 @@ public:
     // back from the list both pass this check; a disk tier does nothing with any other.
     static bool isFileKey(const QString& key);
 
+    static YGPCacheDisk* sharedDisk();
     YGPCacheDisk();
     explicit YGPCacheDisk(const QString& directory);
     ~YGPCacheDisk();

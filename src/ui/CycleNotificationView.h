@@ -47,16 +47,21 @@ public:
     // One change now, and the next one an interval later while the list holds two entries or more.
     void repeadFuntion();
 
+    ChickResult chickResult() const { return m_chickResult; }
     void setChickResult(ChickResult result) { m_chickResult = std::move(result); }
     // The position in the list of the text shown.
     qint64 encollLocation() const { return m_encollLocation; }
+    void setEncollLocation(qint64 location) { m_encollLocation = location; }
     // The caller's label; null before the set-up.
     QLabel* firstLabel() const { return m_firstLabel; }
     QVariantList textArry() const { return m_textArry; }
+    void setTextArry(const QVariantList& textArry) { m_textArry = textArry; }
     // The tag (1 or 2) of the label shown.
     qint64 index() const { return m_index; }
     void setIndex(qint64 index) { m_index = index; }
     bool isNotification() const { return m_isNotification; }
+    bool canClick() const { return m_canClick; }
+    double myTimeInterval() const { return m_myTimeInterval; }
 
     // The text an entry shows: its "msg" in notification mode, else the entry itself; no text
     // when that is missing, null or not a text.

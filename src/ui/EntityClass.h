@@ -10,6 +10,9 @@
 class EntityClass final {
 public:
     QString Account() const { return m_account; }
+    void setAccount(const QString& account) { m_account = account; }
+    bool tabBarFlag() const { return m_tabBarFlag; }
+    void setTabBarFlag(bool flag) { m_tabBarFlag = flag; }
 
     // MD5 of the UTF-8 bytes up to the first zero byte, as 32 lower-case hex digits: the form
     // passwords and the device id travel in.
@@ -37,4 +40,5 @@ public:
 
 private:
     QString m_account;
+    bool m_tabBarFlag = false;
 };

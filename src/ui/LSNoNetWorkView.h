@@ -23,6 +23,7 @@ public:
     static LSNoNetWorkView* initWithBolck(std::function<void()> callback);
 
     std::function<void()> slider() const { return m_slider; }
+    void setSlider(std::function<void()> callback) { m_slider = std::move(callback); }
 
     // The button's action.
     void click();

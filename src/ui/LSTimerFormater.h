@@ -11,6 +11,10 @@ class LSTimerFormater final {
 public:
     static LSTimerFormater* shareTimerFormater();
 
+    quint32 ONE_MINUTE() const { return m_oneMinute; }
+    quint32 ONE_HOUR() const { return m_oneHour; }
+    quint32 ONE_DAY() const { return m_oneDay; }
+    quint32 ONE_MONTH() const { return m_oneMonth; }
     quint32 ONE_YEAR() const { return m_oneYear; }
 
     quint32 getONE_MINUTE() const { return m_oneMinute; }

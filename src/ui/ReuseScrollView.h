@@ -30,6 +30,7 @@ public:
     explicit ReuseScrollView(const QRect& frame, QWidget* parent = nullptr);
     ~ReuseScrollView() override;
 
+    ReuseScrollViewDelegate* reuseDelegate() const { return m_reuseDelegate.get(); }
     void setReuseDelegate(ReuseScrollViewDelegate* delegate) { m_reuseDelegate = delegate; }
     // The width of one slot; 0 (the default) means the view's width.
     float pageWidth() const { return m_pageWidth; }

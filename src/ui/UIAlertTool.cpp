@@ -26,6 +26,8 @@ void UIAlertTool::showAlertView(ViewController* page, const QString& title, cons
 AlertController* UIAlertTool::presentAlert(ViewController* page, const QString& title, const QString& message,
                                            const QString& cancleButtonTitle, const QString& otherButtonTitle,
                                            Block confirmBlock, Block cancleBlock) {
+    m_confirmParam = confirmBlock;
+    m_cancleParam = cancleBlock;
     if (!page) return nullptr;
     // Each button keeps the callbacks of its own alert: answering an older alert while a newer
     // one is open runs the older alert's callbacks.

@@ -30,11 +30,17 @@ public:
     // "LoginOut") takes it away unanswered.
     static void showLoginOutAlertView(ViewController* page, Block confirmBlock, Block cancleBlock, bool back);
 
+    // The callbacks of the newest alert, as the phone kept them.
+    Block confirmParam() const { return m_confirmParam; }
+    Block cancleParam() const { return m_cancleParam; }
+
 private:
     // showAlertView's alert, or nullptr when it did not come on screen.
     AlertController* presentAlert(ViewController* page, const QString& title, const QString& message,
                                   const QString& cancleButtonTitle, const QString& otherButtonTitle,
                                   Block confirmBlock, Block cancleBlock);
 
+    Block m_confirmParam;
+    Block m_cancleParam;
     QPointer<AlertController> m_loginOutAlert;
 };

@@ -16,6 +16,7 @@ public:
 
     int lineType() const { return m_lineType; }
     void setLineType(int lineType);
+    QColor lineColor() const { return m_lineColor; }
     void setLineColor(const QColor& color);
 
     // Where the ruling goes; an empty rectangle when none is drawn.

@@ -14,7 +14,9 @@ class UnderLineLabel : public QLabel {
 public:
     explicit UnderLineLabel(QWidget* parent = nullptr);
 
+    bool shouldUnderline() const { return m_shouldUnderline; }
     void setShouldUnderline(bool underline);
+    QColor highlightedColor() const { return m_highlightedColor; }
     void setHighlightedColor(const QColor& color) { m_highlightedColor = color; }
 
     // Runs `action` on a tap while `target` lives. The tap area exists only once underlining was

@@ -35,8 +35,12 @@ public:
 
     // Run with the page scroller's horizontal offset while the pages scroll.
     OffsetBlock slideTitleViewScrollBlock() const { return m_slideTitleViewScrollBlock; }
+    void setSlideTitleViewScrollBlock(OffsetBlock block) { m_slideTitleViewScrollBlock = std::move(block); }
     // Run with the page scroller's horizontal offset when paging has come to rest.
     OffsetBlock slideViewWillScrollEndBlock() const { return m_slideViewWillScrollEndBlock; }
+    void setSlideViewWillScrollEndBlock(OffsetBlock block) {
+        m_slideViewWillScrollEndBlock = std::move(block);
+    }
     // Run with the page number of a tapped title.
     PageBlock slideTitleViewClickButtonBlock() const { return m_slideTitleViewClickButtonBlock; }
     void setSlideTitleViewClickButtonBlock(PageBlock block) {

@@ -71,6 +71,14 @@ void YLSlideView::setDelegate(YLSlideViewDelegate* delegate) {
     reloadData();
 }
 
+bool YLSlideView::showsScrollViewHorizontalScrollIndicator() const {
+    return m_mainScrollview->showsHorizontalScrollIndicator();
+}
+
+void YLSlideView::setShowsScrollViewHorizontalScrollIndicator(bool shows) {
+    m_mainScrollview->setShowsHorizontalScrollIndicator(shows);
+}
+
 void YLSlideView::reloadData() {
     // The pages of before go: new ones are asked for every place.
     for (const auto& cells : {m_visibleCells, m_recycledCells})

@@ -44,6 +44,8 @@ public:
     quint64 prePageIndex() const { return m_prePageIndex; }
     ScrollView* mainScrollview() const { return m_mainScrollview; }
     YLSlideTitleView* slideTitleView() const { return m_slideTitleView; }
+    bool showsScrollViewHorizontalScrollIndicator() const;
+    void setShowsScrollViewHorizontalScrollIndicator(bool shows);
 
     void reloadData();
     // One of the pages put aside, or nullptr when there is none.

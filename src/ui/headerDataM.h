@@ -8,8 +8,11 @@ public:
     headerDataM() = default;
 
     QString year() const { return m_year; }
+    void setYear(const QString& year) { m_year = year; }
     QString month() const { return m_month; }
+    void setMonth(const QString& month) { m_month = month; }
     long type() const { return m_type; }
+    void setType(long type) { m_type = type; }
 
 private:
     QString m_year;

@@ -20,6 +20,9 @@ public:
     static constexpr int kLeftColumnLead = 152;
 
     qint64 cellCount() const { return m_cellCount; }
+    // Kept for the owner; the layout does not ask it.
+    CollectionViewDelegateFlowLayout* flowlayDelegate() const { return m_flowlayDelegate.get(); }
+    void setFlowlayDelegate(CollectionViewDelegateFlowLayout* delegate) { m_flowlayDelegate = delegate; }
 
     void prepareLayout() override;
     QSizeF collectionViewContentSize() const override;
@@ -30,4 +33,5 @@ public:
 
 private:
     qint64 m_cellCount = 0;
+    InterfacePointer<CollectionViewDelegateFlowLayout> m_flowlayDelegate;
 };

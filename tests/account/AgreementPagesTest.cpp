@@ -121,6 +121,10 @@ private Q_SLOTS:
         else
             popup->louOutWithVC(page, false, form == 2);
         QTRY_COMPARE(PopupPresenter::popupViewControllers(page), QList<ViewController*>{popup});
+        // What it keeps: the page it is shown over, the back flag, the not-logged-in flag.
+        QCOMPARE(popup->currVC(), page);
+        QVERIFY(!popup->isBack());
+        QCOMPARE(popup->isNotLog(), form == 2);
         auto* text = label(popup->view(), QStringLiteral("alertTextView"));
         QCOMPARE(text->text(), message);
         if (form == 2) QCOMPARE(text->height(), logOutAlertViewController::kNotLoggedInMessageHeight);
@@ -148,6 +152,7 @@ private Q_SLOTS:
         auto* popup = new logOutAlertViewController;
         popup->louOutWithVC(page, back);
         QTRY_COMPARE(PopupPresenter::popupViewControllers(page), QList<ViewController*>{popup});
+        QCOMPARE(popup->isBack(), back);
         QPushButton* answer = button(popup->view(), buttonName);
         QCOMPARE(Tag::of(answer) != 0, buttonName == QLatin1String("rightBtn"));
         tap(answer);
@@ -179,6 +184,13 @@ private Q_SLOTS:
         const SimRequest sent = base->requestsTo(QStringLiteral("verify/code")).value(0);
         QCOMPARE(sent.method, QStringLiteral("GET"));
         QCOMPARE(sent.queryItems, (QVariantMap{{"userId", "15"}, {"houseId", "1"}}));
+        // Its two other actions do nothing: no request, no page, no indicator.
+        page->getPhoneAction(nullptr);
+        page->bindingAction(nullptr);
+        QVERIFY(!ProgressHUD::isVisible());
+        QCOMPARE(stack.top(), page);
+        QVERIFY(!page->presentedViewController());
+        QCOMPARE(base->requests().size(), 1);
     }
 };
 

@@ -89,6 +89,9 @@ private Q_SLOTS:
             const QVariantMap asked = lastStructureRequest();
             QCOMPARE(asked.value("pid").toString() + QLatin1Char('/') + asked.value("type").toString(),
                      requests.at(level));
+            // The list keeps the parent it loaded, and the level.
+            QCOMPARE(page->chooseViewController()->identifyStr(), asked.value("pid").toString());
+            QCOMPARE(page->chooseViewController()->type(), asked.value("type").toString());
             QCOMPARE(page->chooseViewController()->titleLabel()->text(), listTitles.at(level));
             QCOMPARE(field(page->view(), fields.at(level))->text(), texts.at(level));
         }

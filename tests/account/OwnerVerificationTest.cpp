@@ -290,6 +290,11 @@ private Q_SLOTS:
         auto* page = qobject_cast<PVSendBindingHouseVC*>(stack.top());
         QVERIFY(page);
         QCOMPARE(page->title(), QStringLiteral("添加认证"));
+        // A value kept for the opener, read by nothing here.
+        QVERIFY(page->titleLable().isEmpty());
+        page->setTitleLable(QStringLiteral("业主认证"));
+        QCOMPARE(page->titleLable(), QStringLiteral("业主认证"));
+        QCOMPARE(page->title(), QStringLiteral("添加认证"));
         QTRY_VERIFY(!page->hasPhaseLevel());
         QTRY_VERIFY(!ProgressHUD::isVisible());
         chooseRoom(page);

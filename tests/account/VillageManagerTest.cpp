@@ -122,6 +122,8 @@ private Q_SLOTS:
         Stack stack;
         VillagePage* page = openPage(stack);
         QTRY_COMPARE(UserInfoHelper::share()->getBindInfo(), bind);
+        QCOMPARE(page->bindArry(), bind);
+        QCOMPARE(page->unbindArry(), unbind); // the waiting houses, the first section's rows
         QCOMPARE(page->villageTableView()->numberOfRowsInSection(VillagePage::kWaiting), unbind.size());
         QCOMPARE(page->villageTableView()->numberOfRowsInSection(VillagePage::kBound), bind.size());
         QCOMPARE(failureTip(page), tip);

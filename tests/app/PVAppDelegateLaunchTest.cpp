@@ -122,7 +122,12 @@ private Q_SLOTS:
                  return delegate->doorHandlers()->doorListVC() && delegate->doorHandlers()->wifiOpenDoor();
              }},
             {18, [] { return WeChatLink::shared()->appId() == "wx5e21d7f04c8b3a9e"; }},
-            {19, [] { return MapManager::shared()->isStarted(); }},
+            {19,
+             [&] {
+                 // The map service's manager, started and kept by the launch.
+                 return MapManager::shared()->isStarted() &&
+                        delegate->launch()->mapManager() == MapManager::shared();
+             }},
             {20, [] { return NetworkActivityIndicator::isEnabled(); }},
             {21, [] { return ProgressHUD::presentationStyle() == ProgressHUD::PresentationStyle::Fade; }},
             {22, [] { return UIApplication::shared()->applicationSupportsShakeToEdit(); }},

@@ -77,7 +77,9 @@ private Q_SLOTS:
         QFETCH(QString, log);
         AppDelegate* delegate = AppDelegate::shared();
         QVariantList got;
+        QVERIFY(!delegate->payOutResult());
         PVAppDelegatePay::getpayOutResultB([&got](const QVariant& result) { got << result; });
+        QVERIFY(delegate->payOutResult()); // kept by the delegate until the next payment
         WeChatResponse response;
         response.kind = kind;
         response.errCode = errCode;

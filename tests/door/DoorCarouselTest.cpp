@@ -125,6 +125,7 @@ private Q_SLOTS:
         if (!doorId.isEmpty())
             UserDefaults::standardUserDefaults()->setObject(doorId, UserDefaultsKeys::DoorID);
         make(mode);
+        QCOMPARE(m_carousel->chooseOpenDoor(), mode); // as the host set it; only 1 is the door mode
         goTo(page);
         // What the pages beside it show before the reload (the scroll may have filled the page
         // that was current while it moved).

@@ -132,7 +132,9 @@ private Q_SLOTS:
             ++packets;
         });
         show();
+        QCOMPARE(m_popup->choosedPageNumber(), 0);
         QTest::mouseClick(key(2), Qt::LeftButton);
+        QCOMPARE(m_popup->choosedPageNumber(), 2); // the key tapped last
         QVERIFY(m_base->server().waitForRequests(1));
         QTRY_VERIFY(m_popup->isClickOpenDoor());
         QCOMPARE(m_base->server().requestsTo(kOpenPath).first().form.value("did").toString(),
@@ -272,6 +274,17 @@ private Q_SLOTS:
 
     // "LoginOut" reaches the pop-up only once it has been shown; then it empties the grid and
     // clears the login state.
+    // The pop-up's copy of "isLogin": taken when it loads and at each login.
+    void copiesTheLoginFlag() {
+        defaults()->setBool(false, UserDefaultsKeys::IsLogin);
+        m_popup->loadViewIfNeeded();
+        QVERIFY(!m_popup->isLogin());
+        defaults()->setBool(true, UserDefaultsKeys::IsLogin);
+        QVERIFY(!m_popup->isLogin()); // a copy
+        NotificationCenter::defaultCenter()->post(NotificationNames::LoginOk);
+        QVERIFY(m_popup->isLogin());
+    }
+
     void loginOutFromTheFirstShowOn() {
         NotificationCenter::defaultCenter()->post("LoginOut");
         QVERIFY(defaults()->boolForKey(UserDefaultsKeys::IsLogin));

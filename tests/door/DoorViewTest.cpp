@@ -89,6 +89,7 @@ private Q_SLOTS:
         Screen::setProfile(screen);
         DoorView* grid = makeGrid();
         grid->setDataWith(doors(count));
+        QCOMPARE(grid->doorMuList(), doors(count)); // the rows it shows
         QCOMPARE(grid->findChildren<Rbtn*>(QStringLiteral("doorKey")).size(), count);
         Rbtn* key = keyTagged(grid, tag);
         QVERIFY(key);
@@ -170,6 +171,7 @@ private Q_SLOTS:
         DoorView* grid = makeGrid();
         grid->setDataWith(doors(4)); // keys first: the empty state replaces them
         grid->setDataWith({});
+        QVERIFY(grid->doorMuList().isEmpty());
         QVERIFY(grid->findChildren<Rbtn*>(QStringLiteral("doorKey")).isEmpty());
         QCOMPARE(grid->findChild<QLabel*>(QStringLiteral("emptyStateLabel"))->text(),
                  QStringLiteral("暂无快捷开门"));

@@ -161,9 +161,13 @@ private Q_SLOTS:
         QFETCH(bool, posted);
         m_f->gateway.script().setAnswer(QStringLiteral("RBT"), answer);
         LocalAnswers local;
+        PVSHAPHelper::saveAPConnectStatus(true);
+        QVERIFY(PVSHAPHelper::getApConnectStatus());
         PVAPSetHelper::installShared()->apsetRestart(PVAPSetHelper::kReboot, kPassword, kSettingsHouseKey,
                                                      QStringLiteral("127.0.0.1"));
         QTRY_VERIFY(ProgressHUD::kind() != ProgressHUD::Kind::Busy);
+        // The channel, closed, stores "not connected".
+        QTRY_VERIFY(!PVSHAPHelper::getApConnectStatus());
         // The text's second ends, and the message has ended on both sides: no second posting.
         QTRY_VERIFY(!ProgressHUD::isVisible());
         QVERIFY(m_f->messageEnded());

@@ -1,6 +1,7 @@
 #include "GatewaySettingsFixture.h"
 #include "account/AccountFixture.h"
 #include "account/PVSettingTVC.h"
+#include "gateway/GatewayConfigPage.h"
 #include "gateway/PVAPSearchVC.h"
 #include "gateway/PVAPSetHelper.h"
 #include "gateway/PVAPSetingVC.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/navigation/BarButtonItem.h"
 #include "platform/ui/navigation/NavigationItem.h"
 #include "platform/ui/navigation/Storyboard.h"
+#include "platform/ui/views/Image.h"
 #include "platform/ui/views/Tag.h"
 #include "shell/PVAppDelegate.h"
 #include "sim/gateway/GatewayUdpSim.h"
@@ -135,14 +137,17 @@ private Q_SLOTS:
         QCOMPARE(table->numberOfRowsInSection(0), 5);
         const QStringList texts{"网关设置登录密码修改", "WIFI设置", "手动上传用户配置", "恢复出厂设置",
                                 "重启"};
+        QCOMPARE(menu->talbeViewContentArr(), texts);
+        QCOMPARE(menu->talbeViewImgArr().size(), 5);
         for (int row = 0; row < 5; ++row) {
             TableViewCell* cell = table->cellForRowAtIndexPath({0, row});
             QVERIFY(cell);
             QCOMPARE(cell->height(), 50);
             QCOMPARE(qobject_cast<QLabel*>(Tag::find(cell, PVNewAPSetHomePageVC::kTextTag))->text(),
                      texts.at(row));
-            QVERIFY(
-                !qobject_cast<QLabel*>(Tag::find(cell, PVNewAPSetHomePageVC::kImageTag))->pixmap().isNull());
+            auto* picture = qobject_cast<QLabel*>(Tag::find(cell, PVNewAPSetHomePageVC::kImageTag));
+            QVERIFY(!picture->pixmap().isNull());
+            QCOMPARE(picture->pixmap().toImage(), Image::named(menu->talbeViewImgArr().at(row)).toImage());
             QCOMPARE(Tag::find(cell, PVNewAPSetHomePageVC::kLineTag)->isVisibleTo(cell), row == 4);
         }
     }
@@ -563,6 +568,12 @@ private Q_SLOTS:
         Flow flow;
         ViewController* page = flow.openChangePage(row);
         QVERIFY(page);
+        // The page keeps the gateway's LAN and WAN settings of the menu's answer, which a change
+        // sends back as they came.
+        auto* config = dynamic_cast<GatewayConfigPage*>(page);
+        QVERIFY(config);
+        QCOMPARE(config->lanApMsg(), m_f->settings->lan());
+        QCOMPARE(config->wanApMsg(), m_f->settings->wan());
         m_f->gateway.script().setAdministration({});
         m_f->gateway.script().setAnswer(QStringLiteral("MRC"), GatewayAnswer::reply("MRC", "200"));
         m_f->gateway.clearCommands();

@@ -244,6 +244,7 @@ private Q_SLOTS:
         logIn(binds);
         PVMainAddAPVC* page = showPage();
         QCOMPARE(page->customTitleView()->titleLabel()->text(), shown);
+        QCOMPARE(page->isChooseRoomIDStr(), chooserText); // what the house chooser is handed
         Finger::tap(page->customTitleView()->titleViewOutlet());
         QTRY_COMPARE(f->topScene(), QStringLiteral("PVChooseRoomVC"));
         auto* chooser = qobject_cast<PVChooseRoomVC*>(f->nav->topViewController());
@@ -265,6 +266,7 @@ private Q_SLOTS:
             logOut();
         PVMainAddAPVC* page = showPage();
         QCOMPARE(page->customTitleView()->titleLabel()->text(), QStringLiteral("请选择小区"));
+        QCOMPARE(page->isChooseRoomIDStr(), QStringLiteral("请选择小区"));
         Finger::tap(page->customTitleView()->titleViewOutlet());
         if (loggedIn) {
             QTRY_VERIFY(f->hud.statuses.contains(QStringLiteral("请先绑定小区")));

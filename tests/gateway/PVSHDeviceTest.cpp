@@ -111,8 +111,12 @@ private Q_SLOTS:
                                                            {"O1", "0"},
                                                            {"MC", "1"},
                                                            {"O3", "1"}});
+        QVERIFY(!d->shortCut());
         d->setShortCut(true);
+        QVERIFY(d->shortCut() && d->isShortCut());
         d->setIsScene(QStringLiteral("0"));
+        d->setHandleTime(QStringLiteral("2024-06-02 08:00:00"));
+        QCOMPARE(d->handleTime(), QStringLiteral("2024-06-02 08:00:00"));
         QVariantMap coder;
         d->encodeWithCoder(coder);
         QCOMPARE(coder.keys(), (QStringList{"Dev_shortCut", "class_id", "codeType", "contrl_type", "dev_id",
@@ -125,6 +129,7 @@ private Q_SLOTS:
             QCOMPARE(((*back).*field)(), ((*d).*field)());
         QVERIFY(back->isShortCut());
         // Not archived.
+        QVERIFY(back->handleTime().isNull());
         QVERIFY(back->dev_mac().isNull());
         QVERIFY(back->other3().isNull());
         QVERIFY(back->isScene().isNull());

@@ -103,6 +103,22 @@ private Q_SLOTS:
         QCOMPARE(groups.first().device(0).get(), lamp.get());
         QCOMPARE(groups.first().device(0)->dev_status(), QStringLiteral("2"));
         QVERIFY(!groups.first().scene(0));
+
+        // The group's values by hand: its key, title and members; count follows the members.
+        PVSHGroup group = groups.first();
+        group.setTypeId(QStringLiteral("5"));
+        group.setGroupName(PVSHGroup::nameWithTypeId(QStringLiteral("5")));
+        QCOMPARE(group.typeId(), QStringLiteral("5"));
+        QCOMPARE(group.groupName(), QStringLiteral("窗帘"));
+        const PVSHScene::Ptr scene = std::make_shared<PVSHScene>();
+        group.setContentArr({lamp, scene});
+        QCOMPARE(group.count(), 2);
+        QCOMPARE(std::as_const(group).contentArr().size(), 2);
+        QCOMPARE(group.scene(1).get(), scene.get());
+        group.contentArr().removeFirst();
+        QCOMPARE(group.count(), 1);
+        QVERIFY(!group.device(0));
+        QCOMPARE(groups.first().count(), 1); // the group it was copied from keeps its own
     }
 
     void titles_data() {

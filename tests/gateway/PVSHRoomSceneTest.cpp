@@ -23,6 +23,15 @@ private Q_SLOTS:
         QVERIFY(room->roomDeviceList().isEmpty());
         QVERIFY(room->sceneList().isEmpty());
         QVERIFY(!room->isSceneRoom());
+        // The values set by hand (the choosers make their rooms so).
+        room->setClass_type(RoomType::SceneRoom);
+        QCOMPARE(room->class_type(), RoomType::SceneRoom);
+        const PVSHDevice::List devices{std::make_shared<PVSHDevice>(), std::make_shared<PVSHDevice>()};
+        room->setRoomDeviceList(devices);
+        QCOMPARE(room->roomDeviceList(), devices);
+        const PVSHScene::List scenes{std::make_shared<PVSHScene>()};
+        room->setSceneList(scenes);
+        QCOMPARE(room->sceneList(), scenes);
 
         // Without "RT" a room is neither the scene room nor the security room.
         const PVSHRoom::Ptr untyped = PVSHRoom::initWithDic({{"RI", "1"}, {"RN", "场景"}});
@@ -57,6 +66,10 @@ private Q_SLOTS:
         QCOMPARE(scene->security_dev_id(), QStringLiteral("41"));
         QCOMPARE(scene->handleTime(), QStringLiteral("2024-06-01 08:00:00"));
         QVERIFY(scene->bind_id().isNull());
+        scene->setHandleTime(QStringLiteral("2024-06-02 09:30:00"));
+        QCOMPARE(scene->handleTime(), QStringLiteral("2024-06-02 09:30:00"));
+        scene->setBind_id(QStringLiteral("demo"));
+        QCOMPARE(scene->bind_id(), QStringLiteral("demo"));
         QVERIFY(scene->sceneDeviceArr());
         QVERIFY(scene->sceneDeviceArr()->isEmpty());
         scene->sceneDeviceArr()->append(std::make_shared<PVSHDevice>());

@@ -209,8 +209,12 @@ private Q_SLOTS:
                                                deviceEntry("14", "6", {{"O3", "1"}})}));
         m_model->setIsChangeLinkageScene(changingLinkage);
         start({roomEntry("3")}, mode, "0", sensors);
+        // What the run was set up with, as the page gave it.
+        QCOMPARE(m_model->isChangeLinkageScene(), changingLinkage);
+        QCOMPARE(m_model->isAddShortCut(), mode);
         finish();
         QCOMPARE(describe(m_model->shortCutListDataArr()), result);
+        QCOMPARE(m_model->isRoom(), QStringLiteral("1")); // the room last in flight held devices
     }
 
     void roomOfUnpairedDevicesIsDropped() {
@@ -285,8 +289,10 @@ private Q_SLOTS:
         m_answers.insert("4", roomAnswer("4", {deviceEntry("10", "3"), deviceEntry("15", "5")}));
         m_answers.insert("1", GatewayAnswer::reply("LCD", "200", {}, kScenes));
         m_model->setSelectDevsArr(chosen);
+        QCOMPARE(m_model->selectDevsArr(), chosen);
         start({roomEntry("3"), roomEntry("4"), kSceneRoom}, "1");
         finish();
+        QCOMPARE(m_model->isRoom(), QStringLiteral("0")); // the scene room came last
         QCOMPARE(describe(m_model->shortCutListDataArr()), result);
         QCOMPARE(m_model->shortCutListDataArr().at(1)->roomDeviceList().at(1)->dev_status(), deviceState);
         if (!sceneState.isEmpty())

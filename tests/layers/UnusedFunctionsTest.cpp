@@ -58,8 +58,10 @@ struct ProjectScan {
 } // namespace
 
 // Every function the feature folders' headers declare is used somewhere (a call, a connect, a
-// function pointer, a test): one nothing uses is removed with its definition. A name used anywhere
-// counts for every function of that name.
+// function pointer, a test). A function nothing uses is either exercised by a test, when it belongs
+// to the described interface of its class (an accessor, an action that does nothing, a routine no
+// page calls), or removed with its definition. A name used anywhere counts for every function of
+// that name.
 class UnusedFunctionsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -75,7 +77,10 @@ private Q_SLOTS:
                     << QStringLiteral("%1:%2: %3").arg(function.file).arg(function.line).arg(function.name);
         if (!unused.isEmpty()) qWarning().noquote() << unused.join(u'\n');
         QVERIFY2(unused.isEmpty(),
-                 qPrintable(QStringLiteral("%1 functions used nowhere").arg(unused.size())));
+                 qPrintable(QStringLiteral("%1 functions used nowhere: a function nothing uses is either "
+                                           "exercised by a test, when it belongs to the described "
+                                           "interface of its class, or removed")
+                                .arg(unused.size())));
     }
 
     void theScanTellsDeclarationsFromUses_data() {

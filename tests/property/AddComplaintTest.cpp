@@ -176,6 +176,13 @@ private Q_SLOTS:
             QVERIFY(!part.isFile()); // no photo: the fields only
     }
 
+    // The add button's action: editing ends and the photo sources are offered.
+    void addPhotoActionOffersTheSources() {
+        PVAddCompaintViewController* form = openForm();
+        QVERIFY(form);
+        checkAddPhotoAction(form, "mTextView", [form] { form->addPictureAction(); });
+    }
+
     // The photo strip: 45-point slots 20 apart; six photos hide the add button (three on a small
     // device); deleting the middle one of three moves the third forward and keeps tags = places.
     void photoLimits_data() {

@@ -322,6 +322,13 @@ private Q_SLOTS:
         QCOMPARE(form->imageArry().size(), 1);
     }
 
+    // The add button's action: editing ends and the photo sources are offered.
+    void addPhotoActionOffersTheSources() {
+        PVAddRepairVC* form = openForm();
+        QVERIFY(form);
+        checkAddPhotoAction(form, "contentTextView", [form] { form->addPiction(); });
+    }
+
     // The answers to a submission. Every failure lets the form be sent again, code 400 too.
     void submissionReplies_data() {
         QTest::addColumn<QString>("reply");

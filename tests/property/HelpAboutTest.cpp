@@ -102,6 +102,8 @@ private Q_SLOTS:
                 shown.append(questionAt(index, row));
             return shown;
         };
+        QCOMPARE(index->bindHelpData(), bind);
+        QCOMPARE(index->useHelpData(), use);
         QCOMPARE(rows(), bind);
         tap(button(index->view(), "useHelpBtn"));
         QCOMPARE(rows(), use);
@@ -229,6 +231,28 @@ private Q_SLOTS:
         open.show();
         tap(open.chooseBtn());
         QCOMPARE(list.selected, QList<int>{4});
+    }
+
+    // The header's two looks: the choice button's chosen and not-chosen pictures, and the black
+    // text of disPlayNow (its flag is not read).
+    void feeHeaderLooks() {
+        LP_sectionView choice(QStringLiteral("电费"), Money::fromYuan(8), true, 0, 0, 4);
+        for (const bool chosen : {true, false, true}) {
+            choice.isChooseSection(chosen);
+            QCOMPARE(choice.chooseImageName(),
+                     chosen ? QStringLiteral("LP_Payment_xuanzhong") : QStringLiteral("LP_Payment_weixuan"));
+            QVERIFY(!choice.chooseBtn()->icon().isNull());
+        }
+        LP_sectionView plain(QStringLiteral("物业费"), Money::fromYuan(8), false, 0, 0, 1);
+        plain.isChooseSection(true);
+        QVERIFY(plain.chooseImageName().isEmpty());
+        for (QLabel* text : {plain.titleLable(), plain.moneyLable()})
+            QVERIFY(text->palette().color(QPalette::WindowText) != QColor(Qt::black));
+        for (const bool flag : {false, true}) {
+            plain.disPlayNow(flag);
+            for (QLabel* text : {plain.titleLable(), plain.moneyLable()})
+                QCOMPARE(text->palette().color(QPalette::WindowText), QColor(Qt::black));
+        }
     }
 };
 

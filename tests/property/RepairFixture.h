@@ -9,16 +9,40 @@
 #include "property/PVAddRepairVC.h"
 #include "property/PVAdviceVC.h"
 #include "property/PVRepairVC.h"
+#include "property/RequestFormPage.h"
 #include "shell/PVAppDelegate.h"
 #include "support/TestSupport.h"
 
 #include <QImage>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <functional>
 
 // What the repair tests share: a bound house, records as the list receives them, pictures as the
 // server sends them.
 namespace RepairTest {
 
 using namespace AccountTest;
+
+// A form's add-photo action, run by `act` while its description `textName` is being edited:
+// editing ends and the photo sources are offered; 取消 adds nothing.
+inline void checkAddPhotoAction(RequestFormPage* form, const char* textName,
+                                const std::function<void()>& act) {
+    auto* text = form->view()->findChild<QPlainTextEdit*>(QLatin1String(textName));
+    QVERIFY(text);
+    QWidget* window = form->view()->window();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    text->setFocus();
+    QTRY_VERIFY(text->hasFocus());
+    act();
+    QVERIFY(!text->hasFocus());
+    QTRY_VERIFY(alert());
+    QCOMPARE(alert()->buttonTitles(), (QStringList{"从相册中选择", "取消"}));
+    QVERIFY(alert()->pressButton("取消"));
+    QTRY_VERIFY(!form->presentedViewController());
+    QVERIFY(form->imageArry().isEmpty());
+}
 
 // The base server's paths of the bind list and of the complaint and repair lists.
 inline const QString kBindsPath = QStringLiteral("user/req/binds");

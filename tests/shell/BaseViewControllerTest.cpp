@@ -218,6 +218,10 @@ private Q_SLOTS:
         QCOMPARE(back->size(), QSize(9, 18));
         QTRY_VERIFY(back->isVisible());
 
+        // The cart action of an estate page does nothing: the page stays, nothing is presented.
+        pushed->toShopCar(nullptr);
+        QCOMPARE(stack.nav->topViewController(), pushed);
+        QVERIFY(!pushed->presentedViewController());
         ProgressHUD::show(QString(), QStringLiteral("加载中"));
         QTest::mouseClick(back, Qt::LeftButton);
         QVERIFY(!ProgressHUD::isVisible());
@@ -324,7 +328,10 @@ private Q_SLOTS:
         list->setGeometry(0, 0, 375, 603);
         list->setContentSize(QSizeF(375, 3000));
         list->show();
+        QVERIFY(!shell.root->basePanGesture());
         shell.root->followRollingScrollView(list);
+        // The pan that follows the list's drags is on the list.
+        QCOMPARE(shell.root->basePanGesture()->view(), list);
         NavigationBar* bar = shell.nav->navigationBar();
         QWidget* overLay = shell.root->overLay();
         QCOMPARE(overLay->parentWidget(), bar);

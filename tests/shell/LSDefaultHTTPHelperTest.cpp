@@ -81,6 +81,17 @@ private Q_SLOTS:
         QCOMPARE(NetworkActivityIndicator::isVisible(), form != QLatin1String("GET quiet"));
     }
 
+    // getDes takes nothing and does nothing: no request, the reply rule as before.
+    void getDesDoesNothing() {
+        const LSDefaultHTTPHelper helper;
+        const QVariant reply = json(R"({"statusCode":"000000","doc":[{"a":1}],"statusMsg":"x"})");
+        const QVariant before = helper.isStatusCode(reply);
+        helper.getDes();
+        QCOMPARE(helper.isStatusCode(reply), before);
+        QCOMPARE(before, json(R"([{"a":1}])"));
+        QVERIFY(m_rest->requests().isEmpty());
+    }
+
     // The reply rule through the forms: what reaches which callback.
     void replyRule_data() {
         QTest::addColumn<QString>("form");
@@ -156,30 +167,6 @@ private Q_SLOTS:
             QCOMPARE(recorder.error.kind(), HttpError::Kind::BadReply);
             QCOMPARE(recorder.error.description(), LSDefaultHTTPHelper::kRefusedText);
         }
-    }
-
-    // The cleaning of reply arrays on its own, also of values that are no array.
-    void removeEmptys_data() {
-        QTest::addColumn<QVariant>("input");
-        QTest::addColumn<QVariant>("expected");
-        QTest::newRow("nulls of the first level only")
-            << json(R"([{"a":null,"b":"x"},{"c":[null]},{"d":{"e":null},"f":0}])")
-            << json(R"([{"a":"","b":"x"},{"c":[null]},{"d":{"e":null},"f":0}])");
-        QTest::newRow("empty array") << json("[]") << QVariant(QVariantList());
-        QTest::newRow("elements that are no dictionaries stay")
-            << json(R"(["x",null,3,[null]])") << json(R"(["x",null,3,[null]])");
-        QTest::newRow("dictionary") << json(R"({"a":null})") << QVariant();
-        QTest::newRow("text") << QVariant(QStringLiteral("[]")) << QVariant();
-        QTest::newRow("missing") << QVariant() << QVariant();
-    }
-    void removeEmptys() {
-        QFETCH(QVariant, input);
-        QFETCH(QVariant, expected);
-        const QVariant result = LSDefaultHTTPHelper::removeEmptys(input);
-        QCOMPARE(result.isValid(), expected.isValid());
-        if (!expected.isValid()) return;
-        QCOMPARE(Foundation::describe(result), Foundation::describe(expected));
-        QCOMPARE(result, expected);
     }
 
     // No answer, an HTTP error or a body that is not JSON reach the failure side only: the failed

@@ -1,3 +1,4 @@
+#include "platform/foundation/Foundation.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/ui/views/Screen.h"
 #include "platform/ui/views/Window.h"
@@ -8,6 +9,8 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+
+using TestSupport::json;
 
 // The notice board and the utilities that need no page, list or device.
 class LSRequestObjUtilitiesTest : public QObject {
@@ -54,12 +57,138 @@ private Q_SLOTS:
         QCOMPARE(LSRequestObj::defaultHelper()->remainTime(), qint64(0));
     }
 
+    // Every value of the board: empty at first, then what was written; a record of its own (a
+    // service record) shares none of them.
+    void everyValueIsKeptAsWritten() {
+        using B = LSRequestObj;
+        using V = QVariant;
+        struct Value {
+            const char* name;
+            void (*set)(B*, const V&);
+            V (*get)(const B*);
+            V written;
+        };
+        const QList<Value> values{
+            {"serverId", [](B* o, const V& v) { o->setServerId(v.toString()); },
+             [](const B* o) { return V(o->serverId()); }, V(QStringLiteral("serverId-1"))},
+            {"serarea", [](B* o, const V& v) { o->setSerarea(v.toString()); },
+             [](const B* o) { return V(o->serarea()); }, V(QStringLiteral("serarea-1"))},
+            {"serverName", [](B* o, const V& v) { o->setServerName(v.toString()); },
+             [](const B* o) { return V(o->serverName()); }, V(QStringLiteral("serverName-1"))},
+            {"serverType", [](B* o, const V& v) { o->setServerType(v.toString()); },
+             [](const B* o) { return V(o->serverType()); }, V(QStringLiteral("serverType-1"))},
+            {"type", [](B* o, const V& v) { o->setType(v.toString()); },
+             [](const B* o) { return V(o->type()); }, V(QStringLiteral("type-1"))},
+            {"titleName", [](B* o, const V& v) { o->setTitleName(v.toString()); },
+             [](const B* o) { return V(o->titleName()); }, V(QStringLiteral("titleName-1"))},
+            {"activitiesId", [](B* o, const V& v) { o->setActivitiesId(v.toString()); },
+             [](const B* o) { return V(o->activitiesId()); }, V(QStringLiteral("activitiesId-1"))},
+            {"stringID", [](B* o, const V& v) { o->setStringID(v.toString()); },
+             [](const B* o) { return V(o->stringID()); }, V(QStringLiteral("stringID-1"))},
+            {"stringName", [](B* o, const V& v) { o->setStringName(v.toString()); },
+             [](const B* o) { return V(o->stringName()); }, V(QStringLiteral("stringName-1"))},
+            {"more", [](B* o, const V& v) { o->setMore(v.toString()); },
+             [](const B* o) { return V(o->more()); }, V(QStringLiteral("more-1"))},
+            {"orderType", [](B* o, const V& v) { o->setOrderType(v.toString()); },
+             [](const B* o) { return V(o->orderType()); }, V(QStringLiteral("orderType-1"))},
+            {"shopImages", [](B* o, const V& v) { o->setShopImages(v.toString()); },
+             [](const B* o) { return V(o->shopImages()); }, V(QStringLiteral("shopImages-1"))},
+            {"shopName", [](B* o, const V& v) { o->setShopName(v.toString()); },
+             [](const B* o) { return V(o->shopName()); }, V(QStringLiteral("shopName-1"))},
+            {"shopID", [](B* o, const V& v) { o->setShopID(v.toString()); },
+             [](const B* o) { return V(o->shopID()); }, V(QStringLiteral("shopID-1"))},
+            {"shopUrl", [](B* o, const V& v) { o->setShopUrl(v.toString()); },
+             [](const B* o) { return V(o->shopUrl()); }, V(QStringLiteral("shopUrl-1"))},
+            {"shopGoAddress", [](B* o, const V& v) { o->setShopGoAddress(v.toString()); },
+             [](const B* o) { return V(o->shopGoAddress()); }, V(QStringLiteral("shopGoAddress-1"))},
+            {"shopCount", [](B* o, const V& v) { o->setShopCount(v.toString()); },
+             [](const B* o) { return V(o->shopCount()); }, V(QStringLiteral("shopCount-1"))},
+            {"money", [](B* o, const V& v) { o->setMoney(v.toString()); },
+             [](const B* o) { return V(o->money()); }, V(QStringLiteral("money-1"))},
+            {"serviceAddress", [](B* o, const V& v) { o->setServiceAddress(v.toString()); },
+             [](const B* o) { return V(o->serviceAddress()); }, V(QStringLiteral("serviceAddress-1"))},
+            {"ented", [](B* o, const V& v) { o->setEnted(v.toString()); },
+             [](const B* o) { return V(o->ented()); }, V(QStringLiteral("ented-1"))},
+            {"notiTitle", [](B* o, const V& v) { o->setNotiTitle(v.toString()); },
+             [](const B* o) { return V(o->notiTitle()); }, V(QStringLiteral("notiTitle-1"))},
+            {"orderId", [](B* o, const V& v) { o->setOrderId(v.toString()); },
+             [](const B* o) { return V(o->orderId()); }, V(QStringLiteral("orderId-1"))},
+            {"isBootDefault", [](B* o, const V& v) { o->setIsBootDefault(v.toString()); },
+             [](const B* o) { return V(o->isBootDefault()); }, V(QStringLiteral("isBootDefault-1"))},
+            {"productType", [](B* o, const V& v) { o->setProductType(v.toString()); },
+             [](const B* o) { return V(o->productType()); }, V(QStringLiteral("productType-1"))},
+            {"productTypeName", [](B* o, const V& v) { o->setProductTypeName(v.toString()); },
+             [](const B* o) { return V(o->productTypeName()); }, V(QStringLiteral("productTypeName-1"))},
+            {"shopCategory", [](B* o, const V& v) { o->setShopCategory(v.toString()); },
+             [](const B* o) { return V(o->shopCategory()); }, V(QStringLiteral("shopCategory-1"))},
+            {"isOrderGoing", [](B* o, const V& v) { o->setIsOrderGoing(v.toString()); },
+             [](const B* o) { return V(o->isOrderGoing()); }, V(QStringLiteral("isOrderGoing-1"))},
+            {"stringWithAddProperty", [](B* o, const V& v) { o->setStringWithAddProperty(v.toString()); },
+             [](const B* o) { return V(o->stringWithAddProperty()); },
+             V(QStringLiteral("stringWithAddProperty-1"))},
+            {"LifeMemberCommunityId", [](B* o, const V& v) { o->setLifeMemberCommunityId(v.toString()); },
+             [](const B* o) { return V(o->LifeMemberCommunityId()); },
+             V(QStringLiteral("LifeMemberCommunityId-1"))},
+            {"commentCount", [](B* o, const V& v) { o->setCommentCount(v); },
+             [](const B* o) { return o->commentCount(); }, V(12)},
+            {"nnn", [](B* o, const V& v) { o->setNnn(v); }, [](const B* o) { return o->nnn(); }, V(3.5)},
+            {"isToRootViewController", [](B* o, const V& v) { o->setIsToRootViewController(v.toBool()); },
+             [](const B* o) { return V(o->isToRootViewController()); }, V(true)},
+            {"isBackButton", [](B* o, const V& v) { o->setIsBackButton(v.toBool()); },
+             [](const B* o) { return V(o->isBackButton()); }, V(true)},
+            {"isNoAnimation", [](B* o, const V& v) { o->setIsNoAnimation(v.toBool()); },
+             [](const B* o) { return V(o->isNoAnimation()); }, V(true)},
+            {"remainTime", [](B* o, const V& v) { o->setRemainTime(v.toLongLong()); },
+             [](const B* o) { return V(o->remainTime()); }, V(qint64(-90))},
+            {"addressDic", [](B* o, const V& v) { o->setAddressDic(v.toMap()); },
+             [](const B* o) { return V(o->addressDic()); }, V(QVariantMap{{"des", "一期"}})},
+            {"imagesArray", [](B* o, const V& v) { o->setImagesArray(v.toList()); },
+             [](const B* o) { return V(o->imagesArray()); }, V(QVariantList{"a.png", "b.png"})},
+        };
+        QCOMPARE(values.size(), 37); // with the image view (below), the board's 38 values
+        LSRequestObj* board = LSRequestObj::defaultHelper();
+        const QList<V> empties{V(QString()),     V(), V(false), V(qint64(0)), V(QVariantMap()),
+                               V(QVariantList())};
+        for (const Value& value : values)
+            QVERIFY2(empties.contains(value.get(board)), value.name);
+        for (const Value& value : values)
+            value.set(board, value.written);
+        LSRequestObj record;
+        for (const Value& value : values) {
+            QVERIFY2(value.get(LSRequestObj::defaultHelper()) == value.written, value.name);
+            QVERIFY2(value.get(&record) != value.written, value.name);
+        }
+    }
+
     void imageViewIsHeldNotOwned() {
         auto* label = new QLabel;
         LSRequestObj::defaultHelper()->setImage(label);
         QCOMPARE(LSRequestObj::defaultHelper()->image(), label);
         delete label;
         QVERIFY(!LSRequestObj::defaultHelper()->image());
+    }
+
+    void removeEmptys_data() {
+        QTest::addColumn<QVariant>("input");
+        QTest::addColumn<QVariant>("expected");
+        QTest::newRow("nulls of the first level only")
+            << json(R"([{"a":null,"b":"x"},{"c":[null]},{"d":{"e":null},"f":0}])")
+            << json(R"([{"a":"","b":"x"},{"c":[null]},{"d":{"e":null},"f":0}])");
+        QTest::newRow("empty array") << json("[]") << QVariant(QVariantList());
+        QTest::newRow("elements that are no dictionaries stay")
+            << json(R"(["x",null,3,[null]])") << json(R"(["x",null,3,[null]])");
+        QTest::newRow("dictionary") << json(R"({"a":null})") << QVariant();
+        QTest::newRow("text") << QVariant(QStringLiteral("[]")) << QVariant();
+        QTest::newRow("missing") << QVariant() << QVariant();
+    }
+    void removeEmptys() {
+        QFETCH(QVariant, input);
+        QFETCH(QVariant, expected);
+        const QVariant result = LSRequestObj::removeEmptys(input);
+        QCOMPARE(result.isValid(), expected.isValid());
+        if (!expected.isValid()) return;
+        QCOMPARE(Foundation::describe(result), Foundation::describe(expected));
+        QCOMPARE(result, expected);
     }
 
     void getLength_data() {

@@ -138,6 +138,24 @@ private Q_SLOTS:
         QCOMPARE(selectedTag(tabs), 9322);
     }
 
+    // The bar hands a tapped button to the callback it holds; one set later takes its place. The
+    // tab bar's centre action does nothing.
+    void barHandsTapsToItsCallback() {
+        Shell shell;
+        LSTabBarViewController* tabs = shell.tabs;
+        LSTabbar* bar = tabs->tabbarView();
+        QVERIFY(bar->selSender());
+        const int selected = tabs->selectedIndex();
+        QList<QAbstractButton*> tapped;
+        bar->setSelSender([&tapped](QAbstractButton* button) { tapped << button; });
+        tapInWindow(tabButton(tabs, 2));
+        QCOMPARE(tapped, QList<QAbstractButton*>{tabButton(tabs, 2)});
+        QCOMPARE(tabs->selectedIndex(), selected); // the tab bar's own handler no longer hears it
+        tabs->clickCenter(tabButton(tabs, 0));
+        QCOMPARE(tabs->selectedIndex(), selected);
+        QCOMPARE(tapped.size(), 1);
+    }
+
     void smartHomeNeedsALoginAndAHouse_data() {
         QTest::addColumn<bool>("loggedIn");
         QTest::addColumn<bool>("withHouse");

@@ -61,6 +61,20 @@ private Q_SLOTS:
         QVERIFY(!delegate->window());
     }
 
+    // The tab bar kept aside while the Wi-Fi door page holds the window: none at launch, held (not
+    // owned) once set.
+    void tabBarKeptAside() {
+        Shell shell;
+        PVAppDelegate* delegate = shell.delegate;
+        QVERIFY(!delegate->wifiTabbarVC());
+        auto* aside = LSTabBarViewController::init();
+        delegate->setWifiTabbarVC(aside);
+        QCOMPARE(delegate->wifiTabbarVC(), aside);
+        QCOMPARE(delegate->tabbarVC(), shell.tabs);
+        delete aside;
+        QVERIFY(!delegate->wifiTabbarVC());
+    }
+
     void navigationBarLook() {
         PVAppDelegate::applyNavigationBarAppearance();
         // A new bar takes the app's look (the mall pages then make theirs opaque while they show).

@@ -136,20 +136,26 @@ private Q_SLOTS:
         QTest::addColumn<QVariantMap>("village");
         QTest::addColumn<QString>("vid");
         QTest::addColumn<QString>("lat");
+        QTest::addColumn<QString>("lng");
         QTest::newRow("number vid")
             << QVariantMap{{"vid", 12}, {"des", "栖澜苑"}, {"lat", 30.25}, {"lng", 120.5}} << "12"
-            << "30.25";
+            << "30.25"
+            << "120.5";
         QTest::newRow("text vid") << QVariantMap{{"vid", "A7"}} << "A7"
+                                  << ""
                                   << "";
         QTest::newRow("null vid") << QVariantMap{{"vid", Foundation::null()}} << ""
+                                  << ""
                                   << "";
         QTest::newRow("none") << QVariantMap() << ""
+                              << ""
                               << "";
     }
     void selectedVillage() {
         QFETCH(QVariantMap, village);
         QFETCH(QString, vid);
         QFETCH(QString, lat);
+        QFETCH(QString, lng);
         UserInfoHelper* helper = UserInfoHelper::share();
         if (!village.isEmpty()) helper->saveSelectVillageDic(village);
         SingletonRegistry::resetAll();
@@ -158,6 +164,7 @@ private Q_SLOTS:
         QCOMPARE(helper->getSelectVillageId(), vid);
         QVERIFY(!helper->getSelectVillageId().isNull());
         QCOMPARE(helper->getLatitude(), lat);
+        QCOMPARE(helper->getLongitude(), lng);
     }
 
     void selectedVillageOutlivesTheUserRecord() {

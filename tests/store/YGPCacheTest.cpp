@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QThread>
 #include <atomic>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -32,6 +33,21 @@ Answer lookUp(YGPCache* cache, const QString& key) {
     });
     (void)QTest::qWaitFor([&] { return answer.came; }, 5000); // the caller checks answer.came
     return answer;
+}
+
+// Looks `key` up as an image, and as an archived object; each waits for its answer (a null
+// image or an invalid value when none came).
+QImage imageOf(YGPCache* cache, const QString& key) {
+    std::optional<QImage> found;
+    cache->imageForKey(key, [&found](const QImage& answer, const QString&) { found = answer; });
+    (void)QTest::qWaitFor([&] { return found.has_value(); }, 5000);
+    return found.value_or(QImage());
+}
+QVariant objectOf(YGPCache* cache, const QString& key) {
+    std::optional<QVariant> found;
+    cache->objectForKey(key, [&found](const QVariant& answer, const QString&) { found = answer; });
+    (void)QTest::qWaitFor([&] { return found.has_value(); }, 5000);
+    return found.value_or(QVariant());
 }
 
 QString folder() {
@@ -149,26 +165,47 @@ private Q_SLOTS:
         QFile file(folder() + QStringLiteral("/picture"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         QVERIFY(file.readAll().startsWith("\xFF\xD8")); // JPEG
-        QImage found;
-        bool came = false;
-        cache->imageForKey(QStringLiteral("picture"), [&](const QImage& answer, const QString&) {
-            found = answer;
-            came = true;
-        });
-        QTRY_VERIFY(came);
+        const QImage found = imageOf(cache, QStringLiteral("picture"));
         QCOMPARE(found.size(), image.size());
         QVERIFY(qAbs(QColor(found.pixel(20, 15)).red() - 200) <= 3);
 
         const QVariantMap record{{QStringLiteral("month"), 5}, {QStringLiteral("paid"), true}};
         cache->setObjectToMemory(record, QStringLiteral("record"));
-        QVariant object;
-        came = false;
-        cache->objectForKey(QStringLiteral("record"), [&](const QVariant& answer, const QString&) {
-            object = answer;
-            came = true;
-        });
-        QTRY_VERIFY(came);
-        QCOMPARE(object.toMap(), record);
+        QCOMPARE(objectOf(cache, QStringLiteral("record")).toMap(), record);
+    }
+
+    // An image kept in memory only, an object archived on disk only; each read back by its kind.
+    void imageInMemoryAndObjectOnDisk() {
+        YGPCache* cache = YGPCache::sharedCache();
+        QImage image(20, 10, QImage::Format_RGB32);
+        image.fill(QColor(40, 40, 200));
+        cache->setImageToMemoryWithImage(image, QStringLiteral("thumb"));
+        QVERIFY(cache->containsMemoryObjectForKey(QStringLiteral("thumb")));
+        QVERIFY(!cache->isDataExistOnDiskForKey(QStringLiteral("thumb")));
+        const QImage found = imageOf(cache, QStringLiteral("thumb"));
+        QCOMPARE(found.size(), image.size());
+        QVERIFY(qAbs(QColor(found.pixel(10, 5)).blue() - 200) <= 3);
+
+        const QVariantMap record{{QStringLiteral("month"), 6}, {QStringLiteral("paid"), false}};
+        cache->setObjectToDisk(record, QStringLiteral("record"));
+        QVERIFY(cache->isDataExistOnDiskForKey(QStringLiteral("record")));
+        QVERIFY(!cache->containsMemoryObjectForKey(QStringLiteral("record")));
+        QCOMPARE(objectOf(cache, QStringLiteral("record")).toMap(), record);
+    }
+
+    // The disk tier's shared instance: one for the process, on the cache's folder, apart from the
+    // cache's own tier; what it writes the cache finds.
+    void theSharedDiskTier() {
+        YGPCacheDisk* disk = YGPCacheDisk::sharedDisk();
+        QCOMPARE(YGPCacheDisk::sharedDisk(), disk);
+        QVERIFY(disk != YGPCache::sharedCache()->cacheDisk());
+        QCOMPARE(disk->cacheDiskPath(), YGPCache::sharedCache()->cacheDisk()->cacheDiskPath());
+        QCOMPARE(disk->timeoutInterval(), YGPCacheDisk::kDefaultTimeoutInterval);
+        disk->setData(QByteArray("shared"), QStringLiteral("plain"));
+        QVERIFY(disk->isDataExistOnDiskForKey(QStringLiteral("plain")));
+        const Answer answer = lookUp(YGPCache::sharedCache(), QStringLiteral("plain"));
+        QVERIFY(answer.came);
+        QCOMPARE(answer.data, QByteArray("shared"));
     }
 
     // Each disk write rewrites the time list: pretty JSON, "%f" seconds since 2001-01-01 UTC.

@@ -247,6 +247,33 @@ private Q_SLOTS:
         QCOMPARE(recognizers.first()->view(), incoming);
     }
 
+    // The set-up keeps its interval, tap flag and list; the list and the position shown can be
+    // set by hand, and the next change moves on from the position set.
+    void setUpValuesAndPlainAccessors() {
+        Banner banner;
+        QVERIFY(!banner.view.chickResult());
+        QList<qint64> taps;
+        banner.view.setChickResult([&taps](qint64 position) { taps << position; });
+        banner.view.chickResult()(7);
+        QCOMPARE(taps, QList<qint64>{7});
+        const QVariantList texts = notices({"A", "B", "C"});
+        banner.view.setTimerWithTimeInterval(kInterval, styledLabel(), texts, true, true);
+        QCOMPARE(banner.view.myTimeInterval(), kInterval);
+        QVERIFY(banner.view.canClick());
+        QCOMPARE(banner.view.textArry(), texts);
+        banner.view.setTextArry(notices({"X", "Y", "Z"}));
+        banner.view.setEncollLocation(1);
+        QCOMPARE(banner.view.encollLocation(), qint64(1));
+        QTRY_COMPARE_WITH_TIMEOUT(shownText(banner.view), QStringLiteral("Z"), 5000);
+        QCOMPARE(banner.view.encollLocation(), qint64(2));
+
+        Banner quiet;
+        quiet.view.setTimerWithTimeInterval(2 * kInterval, styledLabel(), {QStringLiteral("纯文本")}, false,
+                                            false);
+        QVERIFY(!quiet.view.canClick());
+        QCOMPARE(quiet.view.myTimeInterval(), 2 * kInterval);
+    }
+
     void tapsOffReportNothing() {
         Banner banner;
         int taps = 0;

@@ -58,6 +58,19 @@ class EntityClassTest final : public QObject {
 private Q_SLOTS:
     void init() { TestSupport::freshState(); }
 
+    // The record's two plain values: empty when made, then what was set.
+    void recordHoldsWhatIsSet() {
+        EntityClass record;
+        QVERIFY(record.Account().isEmpty());
+        QVERIFY(!record.tabBarFlag());
+        record.setAccount(QStringLiteral("13800000001"));
+        record.setTabBarFlag(true);
+        QCOMPARE(record.Account(), QStringLiteral("13800000001"));
+        QVERIFY(record.tabBarFlag());
+        record.setTabBarFlag(false);
+        QVERIFY(!record.tabBarFlag());
+    }
+
     void colorFromHexString_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QColor>("expected");

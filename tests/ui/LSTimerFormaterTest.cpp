@@ -26,6 +26,14 @@ private Q_SLOTS:
         QCOMPARE(f->getONE_MONTH(), 30u * f->getONE_DAY());
         QCOMPARE(f->getONE_YEAR(), 365u * f->getONE_DAY());
         QCOMPARE(f->ONE_YEAR(), f->getONE_YEAR());
+        // The counts read as the constants themselves and through their getters alike.
+        const QList<std::pair<quint32, quint32>> both{{f->ONE_MINUTE(), f->getONE_MINUTE()},
+                                                      {f->ONE_HOUR(), f->getONE_HOUR()},
+                                                      {f->ONE_DAY(), f->getONE_DAY()},
+                                                      {f->ONE_MONTH(), f->getONE_MONTH()}};
+        for (const auto& [constant, getter] : both)
+            QCOMPARE(constant, getter);
+        QCOMPARE(f->ONE_MONTH(), 2592000u);
     }
 
     void ageOfAMoment_data() {

@@ -83,7 +83,9 @@ private Q_SLOTS:
         UICustomLineLabel label;
         prepare(&label, Qt::Alignment(alignment));
         label.setLineType(lineType);
-        label.setLineColor(QColor(255, 0, 0, 60)); // the line is drawn opaque all the same
+        QVERIFY(!label.lineColor().isValid());
+        label.setLineColor(QColor(255, 0, 0, 60));          // the line is drawn opaque all the same
+        QCOMPARE(label.lineColor(), QColor(255, 0, 0, 60)); // held as given
         const qreal textWidth = QFontMetricsF(label.font()).horizontalAdvance(kPrice);
         const qreal x = expectedX(Qt::Alignment(alignment), textWidth);
 
@@ -118,11 +120,14 @@ private Q_SLOTS:
         label->setGeometry(10, 10, 120, 30);
         label->setText(QStringLiteral("忘记密码？"));
         label->setHighlightedColor(Qt::yellow);
+        QCOMPARE(label->highlightedColor(), QColor(Qt::yellow));
         QObject context;
         int taps = 0;
         label->addTarget(&context, [&] { ++taps; }); // no tap area yet: not kept
         QVERIFY(!label->tapArea());
+        QVERIFY(!label->shouldUnderline());
         label->setShouldUnderline(true);
+        QVERIFY(label->shouldUnderline());
         QWidget* area = label->tapArea();
         QVERIFY(area);
         QCOMPARE(area->geometry(), QRect(0, 0, 120, 30));

@@ -225,6 +225,22 @@ private Q_SLOTS:
         QTRY_VERIFY(view.isNull()); // nothing holds it any more
     }
 
+    // A callback set later takes the place of the one it was made with.
+    void noNetWorkViewRunsTheCallbackSetLast() {
+        QWidget page;
+        page.resize(375, 603);
+        int first = 0;
+        int second = 0;
+        QPointer<LSNoNetWorkView> view = LSNoNetWorkView::initWithBolck([&] { ++first; });
+        view->setSlider([&] { ++second; });
+        view->setParent(&page);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QTest::mouseClick(view->findChild<QPushButton*>(QStringLiteral("reloadBtn")), Qt::LeftButton);
+        QCOMPARE(first, 0);
+        QCOMPARE(second, 1);
+    }
+
     void noNetWorkViewShownAgainByItsCallback() {
         QWidget page;
         page.resize(375, 603);

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QTest>
 #include <cmath>
+#include <memory>
 
 namespace {
 // Gives `count` pages (none when negative: it does not answer) and labels naming the page.
@@ -110,6 +111,19 @@ private Q_SLOTS:
         QVERIFY(view.showViews().isEmpty());
         QVERIFY(view.contentView()->findChildren<QWidget*>().isEmpty());
         QCOMPARE(view.contentSize().width(), 0.0);
+    }
+
+    // The delegate is held, not owned: once it is gone the view has none and lays out nothing.
+    void delegateIsHeldNotOwned() {
+        auto owner = std::make_unique<Pages>();
+        ReuseScrollView view(QRect(0, 0, 320, 200));
+        QVERIFY(!view.reuseDelegate());
+        view.setReuseDelegate(owner.get());
+        QCOMPARE(view.reuseDelegate(), owner.get());
+        owner.reset();
+        QVERIFY(!view.reuseDelegate());
+        view.drawRect(view.rect());
+        QVERIFY(view.showViews().isEmpty());
     }
 
     // A slot that leaves the view puts its view aside under its number, once.

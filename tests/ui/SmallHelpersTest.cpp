@@ -3,6 +3,7 @@
 #include "support/TestSupport.h"
 #include "ui/DictionaryCompare.h"
 #include "ui/PVDictionaryHelper.h"
+#include "ui/headerDataM.h"
 #include "ui/tellObject.h"
 
 #include <QSignalSpy>
@@ -12,6 +13,19 @@ class SmallHelpersTest final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init() { TestSupport::freshState(); }
+
+    // The section header's model: empty when made, then what was set.
+    void headerModelHoldsWhatIsSet() {
+        headerDataM header;
+        QVERIFY(header.year().isEmpty() && header.month().isEmpty());
+        QCOMPARE(header.type(), 0L);
+        header.setYear(QStringLiteral("2026"));
+        header.setMonth(QStringLiteral("12"));
+        header.setType(2);
+        QCOMPARE(header.year(), QStringLiteral("2026"));
+        QCOMPARE(header.month(), QStringLiteral("12"));
+        QCOMPARE(header.type(), 2L);
+    }
 
     void checkHasKey_data() {
         QTest::addColumn<QVariantMap>("dic");

@@ -104,6 +104,29 @@ private Q_SLOTS:
         QTRY_COMPARE(calls, (QStringList{QStringLiteral("first confirm"), QStringLiteral("second cancel")}));
     }
 
+    // The tool keeps the callbacks of the newest alert it was asked for (the buttons run their own).
+    void theToolKeepsTheNewestCallbacks() {
+        TwoPageStack stack;
+        QStringList calls;
+        UIAlertTool* tool = UIAlertTool::shared();
+        QVERIFY(!tool->confirmParam() && !tool->cancleParam());
+        for (const QString& name : {QStringLiteral("一"), QStringLiteral("二")})
+            tool->showAlertView(
+                stack.second, name, QString(), QStringLiteral("取消"), QStringLiteral("好"),
+                [&calls, name] { calls << name + QStringLiteral(" confirm"); },
+                [&calls, name] { calls << name + QStringLiteral(" cancel"); });
+        tool->confirmParam()();
+        tool->cancleParam()();
+        QCOMPARE(calls, (QStringList{QStringLiteral("二 confirm"), QStringLiteral("二 cancel")}));
+        // No page: no alert, the callbacks still kept.
+        tool->showAlertView(nullptr, QStringLiteral("三"), QString(), QStringLiteral("取消"), QString(),
+                            [&calls] { calls << QStringLiteral("三 confirm"); }, {});
+        QVERIFY(!tool->cancleParam());
+        tool->confirmParam()();
+        QCOMPARE(calls.last(), QStringLiteral("三 confirm"));
+        QTRY_COMPARE(AlertController::visibleAlerts().size(), 2);
+    }
+
     void reloginAlert_data() {
         QTest::addColumn<bool>("back");
         QTest::addColumn<QString>("press");

@@ -216,6 +216,36 @@ private Q_SLOTS:
         QCOMPARE(textColor(view.slideTitleView()->monthLabel(3)), YLSlideTitleView::scrollColor());
     }
 
+    // The title bar's two offset callbacks can be replaced: the view runs the ones set, while its
+    // pages scroll and when paging comes to rest (and when it opens at a page). The page
+    // scroller's horizontal indicator is off until turned on.
+    void replacedOffsetCallbacksAndTheIndicator() {
+        SixMonths fixture;
+        auto& [owner, view] = fixture;
+        QList<qreal> scrolled;
+        QList<qreal> rested;
+        YLSlideTitleView* bar = view.slideTitleView();
+        bar->setSlideTitleViewScrollBlock([&scrolled](qreal x) { scrolled << x; });
+        bar->setSlideViewWillScrollEndBlock([&rested](qreal x) { rested << x; });
+        view.mainScrollview()->setContentOffset(QPointF(2 * kWidth, 0));
+        QVERIFY(scrolled.contains(2 * kWidth));
+        QVERIFY(rested.isEmpty());
+        view.mainScrollview()->delegate()->scrollViewDidEndDecelerating(view.mainScrollview());
+        QCOMPARE(rested, QList<qreal>{2 * kWidth});
+        view.initLoadWithIndex(4);
+        QCOMPARE(rested.last(), 4 * kWidth);
+        QCOMPARE(scrolled.last(), 4 * kWidth);
+        // The bar's own moves were replaced: its previous page stays where it was.
+        QCOMPARE(bar->previousPage(), quint64(0));
+
+        QVERIFY(!view.showsScrollViewHorizontalScrollIndicator());
+        view.setShowsScrollViewHorizontalScrollIndicator(true);
+        QVERIFY(view.showsScrollViewHorizontalScrollIndicator());
+        QVERIFY(view.mainScrollview()->showsHorizontalScrollIndicator());
+        view.setShowsScrollViewHorizontalScrollIndicator(false);
+        QVERIFY(!view.mainScrollview()->showsHorizontalScrollIndicator());
+    }
+
     void titlesAndMarks_data() {
         QTest::addColumn<qint64>("type");
         QTest::addColumn<bool>("shown");

@@ -1,8 +1,11 @@
 #include "ui/waterFlowLayout.h"
 #include "platform/ui/lists/CollectionView.h"
+#include "platform/ui/lists/CollectionViewDelegateFlowLayout.h"
 #include "support/TestSupport.h"
 
 #include <QTest>
+#include <memory>
+#include <optional>
 
 namespace {
 struct Items : CollectionViewDataSource {
@@ -29,6 +32,16 @@ struct Grid {
         view.reloadData();
     }
 };
+// A flow-layout delegate that would ask for other sizes, and counts whether it was asked.
+class Sizes final : public QObject, public CollectionViewDelegateFlowLayout {
+public:
+    int asked = 0;
+    std::optional<QSizeF> sizeForItemAtIndexPath(CollectionView*, CollectionViewLayout*,
+                                                 const IndexPath&) override {
+        ++asked;
+        return QSizeF(10, 10);
+    }
+};
 } // namespace
 
 class waterFlowLayoutTest final : public QObject {
@@ -46,6 +59,21 @@ private Q_SLOTS:
                      expected.at(item));
         // Every item, whatever part of the content is asked for.
         QCOMPARE(grid.layout->layoutAttributesForElementsInRect(QRectF(0, 0, 1, 1)).size(), 5);
+    }
+
+    // The owner's flow-layout delegate is kept for it, not owned and never asked.
+    void flowLayoutDelegateIsKeptNotAsked() {
+        auto sizes = std::make_unique<Sizes>();
+        Grid grid(5, 400);
+        QVERIFY(!grid.layout->flowlayDelegate());
+        grid.layout->setFlowlayDelegate(sizes.get());
+        QCOMPARE(grid.layout->flowlayDelegate(), sizes.get());
+        grid.view.reloadData();
+        QCOMPARE(grid.view.layoutAttributesForItemAtIndexPath(IndexPath::forItem(1, 0)).frame,
+                 QRectF(150, 0, 148, 212));
+        QCOMPARE(sizes->asked, 0);
+        sizes.reset();
+        QVERIFY(!grid.layout->flowlayDelegate());
     }
 
     // The content reaches the lowest cell, so it can be scrolled into view.

@@ -46,6 +46,7 @@ public:
     QString advertiseUrl() const { return m_advertiseUrl; }
     void setAdvertiseUrl(const QString& advertiseUrl) { m_advertiseUrl = advertiseUrl; }
     bool shouldRef() const { return m_shouldRef; }
+    void setShouldRef(bool shouldRef) { m_shouldRef = shouldRef; }
     WebView* webView() const;
     WebViewBridge* bridge() const;
 

@@ -114,6 +114,9 @@ public:
     QVariantList dataArrForEight() const { return m_dataArrForEight; }
     // Nothing before a load and after a failed one; empty once a running sale has ended.
     std::optional<QVariantMap> dataDicForEight() const { return m_dataDicForEight; }
+    QVariantMap contentForEightBig() const { return m_contentForEightBig; }
+    QVariant activitiesIdForEight() const { return m_activitiesIdForEight; }
+    bool ifCanAddToShoppingCarForEight() const { return m_ifCanAddToShoppingCarForEight; }
 
     QPushButton* haoTuanBtn() const { return m_haoTuanBtn; }
     QPushButton* eightBtn() const { return m_eightBtn; }

@@ -283,6 +283,10 @@ void LSLivingViewController::clickKuaiDi(QAbstractButton*) {
     push(new LA_ContactTubeViewController);
 }
 
+void LSLivingViewController::gotoLogin() {
+    HouseGate::presentLogin(this);
+}
+
 void LSLivingViewController::push(ViewController* page) {
     PagePush::onStackOf(this, page);
 }

@@ -86,6 +86,8 @@ public:
     void btnPressed(int tag);
     // A title-bar button: 5 the drawer, 6 the product search, any other the village pages.
     void navTabarTouchAction(QAbstractButton* sender);
+    // Presents the login page ("LoginNavi" of "MainStoryboard").
+    void gotoLogin();
 
     // Observer of "ChangeCommunity".
     void reFreshData();

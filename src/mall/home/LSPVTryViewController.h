@@ -23,6 +23,7 @@ public:
 
     QString stringUrl() const { return m_stringUrl; }
     void setStringUrl(const QString& url) { m_stringUrl = url; }
+    QString stringTitleName() const { return m_stringTitleName; }
     void setStringTitleName(const QString& title) { m_stringTitleName = title; }
 
     void zhuanPanAction(QAbstractButton* sender = nullptr);

@@ -461,6 +461,18 @@ void LSShopGoodsViewController::getTemplateDatas() {
     m_templates->load();
 }
 
+void LSShopGoodsViewController::configOtherViews(const QList<LSADImage>& records) {
+    m_templates->show(records);
+}
+
+void LSShopGoodsViewController::getViewFromTemplate(const LSADImage& record) {
+    m_templates->add(record);
+}
+
+void LSShopGoodsViewController::removeTempView() {
+    m_templates->clear();
+}
+
 // --- the adverts ---
 
 QList<QLabel*> LSShopGoodsViewController::tileImages() const {
@@ -500,6 +512,10 @@ void LSShopGoodsViewController::showDefaultAd() {
 void LSShopGoodsViewController::showAdImages(const QList<LSADImage>& records, bool isRefresh) {
     Q_UNUSED(isRefresh);
     m_adverts->showBannerPages(records);
+}
+
+void LSShopGoodsViewController::configAdViews(const QList<LSADImage>& records) {
+    m_adverts->fillTiles(records);
 }
 
 void LSShopGoodsViewController::defaultBannerTapAction() {

@@ -91,15 +91,19 @@ public:
     void getNeedData();
     void getTemplateDatas();
     void homeEndRefreshing() override;
+    void configOtherViews(const QList<LSADImage>& records);
 
     // The adverts of the mall channel (the argument is not read) and what they fill.
     void getAdvertiseImageIsFirst(bool isFirst);
     void adImageViewCongfig(const QList<LSADImage>& records, bool isUserCache);
     void showDefaultAd();
     void showAdImages(const QList<LSADImage>& records, bool isRefresh);
+    void configAdViews(const QList<LSADImage>& records);
     void defaultBannerTapAction();
     // The try-your-luck link in the advert web page, when there is one.
     void clickChangeUrl();
+    void getViewFromTemplate(const LSADImage& record);
+    void removeTempView();
     // The navigation bar's look for the scroller's offset.
     void applyScrollLook();
 

@@ -64,6 +64,9 @@ public:
     const Place* place(const QString& sequence) const;
     QList<Place> places() const { return m_places; }
 
+    std::function<void()> clickBlock() const { return m_clickBlock; }
+    void setClickBlock(std::function<void()> block) { m_clickBlock = std::move(block); }
+
     // Fills the view from a template record; `ctrl` is the page its taps go to.
     void showWithData(const LSADImage& record, MallHomeHost* ctrl);
     // The more control's action: runs clickBlock when one is set.

@@ -57,6 +57,8 @@
 #include <iterator>
 
 namespace {
+// What the home tab writes to the shared board's `more` each time it appears.
+const QString kMoreOnHome = QStringLiteral("2");
 const int kNoticeHeight = 36;
 const double kNoticeInterval = 2.0;
 
@@ -455,6 +457,10 @@ void LSViewController::push(ViewController* page, bool hidesBottomBar) {
     PagePush::onStackOf(this, page, hidesBottomBar);
 }
 
+void LSViewController::gotoLogin() {
+    HouseGate::presentLogin(this);
+}
+
 void LSViewController::btnPressed(int tag) {
     switch (tag) {
     case 1000:
@@ -724,6 +730,7 @@ void LSViewController::viewWillAppear(bool animated) {
     if (NavigationController* nav = navigationController()) nav->navigationBar()->setTranslucent(true);
     applyScrollLook();
     m_isLogin = UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin);
+    LSRequestObj::defaultHelper()->setMore(kMoreOnHome);
     // The rest of the appearance waits until the page comes on screen again after the guide.
     if (m_duties->customSetupStartVC()) return;
     appearAfterGuide();

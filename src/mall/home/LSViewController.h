@@ -90,6 +90,8 @@ public:
     void chickNotificationView(int index);
     // An entry tile's action, by the tile's tag.
     void btnPressed(int tag);
+    // Presents the login page.
+    void gotoLogin();
 
     // The banner's adverts (the argument is not read).
     void getAdvertiseImageIsFirst(bool isFirst);
@@ -119,6 +121,9 @@ public:
     QList<QPointer<QLabel>> imageViews() const { return m_imageViews; }
     AutoShowView* pinPaiShowView() const { return m_pinPaiShowView; }
     QVariantList pinPaiArry() const { return m_pinPaiArry; }
+    LS_Home_JuHuaSuanControllerViewController* juHuaSuanViewController() const {
+        return m_juHuaSuanViewController;
+    }
     QWidget* containerView() const { return m_containerView; }
     double buttonViewHeight() const { return m_buttonViewHeight; }
 

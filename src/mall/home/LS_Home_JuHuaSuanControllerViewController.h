@@ -19,6 +19,7 @@ public:
     // `juHuaSuanState`: the promotion shown first (the home tab passes false: the group buy).
     explicit LS_Home_JuHuaSuanControllerViewController(bool juHuaSuanState, QObject* parent = nullptr);
 
+    ViewController* myParentVC() const { return m_myParentVC; }
     void setMyParentVC(ViewController* page) { m_myParentVC = page; }
     // Told the panel's height whenever the panel is refreshed.
     void setCalculateJuHuaHeight(std::function<void(double height)> callback) {

@@ -47,6 +47,9 @@ void MallRedirect::redirect(ViewController* host, const QString& type, const QSt
         page->setTitle(title);
         PagePush::onStackOf(host, page, true);
     } else if (type == kDetail) {
+        // The product's name and id go on the shared board just before its page opens.
+        LSRequestObj::defaultHelper()->setShopName(title);
+        LSRequestObj::defaultHelper()->setShopID(Foundation::textOf(productId));
         auto* page = new LSShopViewController;
         page->setShopType(LSShopViewController::kNormalProduct);
         page->setProductId(productId);

@@ -10,8 +10,9 @@ class ViewController;
 
 // The mall's redirect rule: where a template tile or an advert record leads, by its
 // "redirectType": "HTML" the advert web page of the path, "CATEGORY" the product list of the path's
-// product type, "LIST" the search result for the path, "DETAIL" the product of the id; any other
-// type leads nowhere. Pages open on the host page's navigation stack.
+// product type, "LIST" the search result for the path, "DETAIL" the product of the id (its name
+// and id go to the shared board's `shopName` and `shopID` first); any other type leads nowhere.
+// Pages open on the host page's navigation stack.
 class MallRedirect final {
 public:
     // A template tile {"redirectType", "redirectPath", "productName", "productId"}.

@@ -177,6 +177,7 @@ void CS_newAddressTreeViewController::didSelectRowAtIndexPath(PushTreeView*, con
         getAddressListWith(id, 2);
         break;
     case 1:
+        m_cityStr = Values::textOrEmpty(item.toMap(), "description");
         getAddressListWith(id, 3);
         break;
     case 2:

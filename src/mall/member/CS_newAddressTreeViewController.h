@@ -48,7 +48,9 @@ public:
     PushTreeView* pushTreeView() const { return m_pushTreeView; }
     QVariantList listOfLevel(int level) const;
     QString provinceStr() const { return m_provinceStr; }
+    QString cityStr() const { return m_cityStr; }
     QString countyStr() const { return m_countyStr; }
+    QString villageStr() const { return m_villageStr; }
     QString villageId() const { return m_villageId; }
     QLabel* caption(int level) const { return m_captions.value(level); }
     QWidget* dot(int level) const { return m_dots.value(level); }
@@ -84,6 +86,7 @@ private:
     QVariantList m_samllList;
     QVariantList m_villageList;
     QString m_provinceStr;
+    QString m_cityStr;
     QString m_countyStr;
     QString m_villageStr;
     QString m_villageId;

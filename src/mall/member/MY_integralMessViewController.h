@@ -37,6 +37,7 @@ public:
 
     QLabel* integralLable() const { return m_integralLable; }
     TableView* mTableView() const { return m_mTableView; }
+    QVariantList integralList() const { return m_integralList; }
     logOutAlertViewController* logOutVC() const { return m_logOutVC; }
 
     int numberOfRowsInSection(TableView* tableView, int section) override;

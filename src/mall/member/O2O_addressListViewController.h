@@ -78,6 +78,7 @@ public:
                              ChooseResult chosen, std::function<void()> returned);
 
     QVariantList mData() const { return m_mData; }
+    bool isEditState() const { return m_isEditState; }
     TableView* mTableView() const { return m_mTableView; }
     QPushButton* addbtn() const { return m_addbtn; }
     QPushButton* bianJiBtn() const { return m_bianJiBtn; }

@@ -15,6 +15,7 @@ public:
 
     void setQixStr(const QString& tag) { m_qixStr = tag; }
     QString qixStr() const { return m_qixStr; }
+    QString nameStr() const { return m_nameStr; }
 
     QLabel* shangJiaLable() const { return m_shangJiaLable; }
     QLabel* kaquanMimmLable() const { return m_kaquanMimmLable; }

@@ -14,6 +14,8 @@ class PVKashixiaoViewController final : public CardDetailPage {
 public:
     explicit PVKashixiaoViewController(QObject* parent = nullptr);
 
+    QString nameStr() const { return m_nameStr; }
+
     QLabel* businessLblOutlet() const { return m_businessLblOutlet; }
     QLabel* userTimeLblOutlet() const { return m_userTimeLblOutlet; }
     QLabel* userEdTimeLblOutlet() const { return m_userEdTimeLblOutlet; }

@@ -63,6 +63,7 @@ public:
     bool hasNext() const { return m_hasNext; }
     TableView* tableViewOutlet() const { return m_tableViewOutlet; }
     QPushButton* paymentBtn() const { return m_paymentBtn; }
+    QAbstractButton* lastButton() const { return m_lastButton; }
 
     int numberOfRowsInSection(TableView* tableView, int section) override;
     TableViewCell* cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) override;

@@ -35,6 +35,7 @@ public:
     // The introduction row's text: "introduce", or "无" when it is missing, null or empty.
     static QString introductionText(const QVariantMap& merchant);
 
+    QVariantMap dataMode() const { return m_dataMode; }
     QVariantList dataArr() const { return m_dataArr; }
     TableView* tableView() const { return m_tableView; }
     CardFailPanel* failPanel() const { return m_failPanel; }

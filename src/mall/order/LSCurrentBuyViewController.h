@@ -102,6 +102,8 @@ public:
     // Whether the delivery fee rule was loaded.
     bool feeKnown() const { return m_feeKnown; }
     QList<CheckoutCoupon> stampsList() const { return m_stampsList; }
+    // The coupon reply's "wallet" record (empty when it is none); only read for being empty.
+    QVariantMap walletDic() const { return m_walletDic; }
     // The applied coupon's index in stampsList, or kNoCouponRow.
     int selectCardRow() const { return m_selectCardRow; }
 

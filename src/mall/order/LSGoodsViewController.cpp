@@ -115,6 +115,8 @@ void LSGoodsViewController::loadView() {
 
 void LSGoodsViewController::viewDidLoad() {
     LSBaseViewController::viewDidLoad();
+    // The shared board's title until the page sets its own as it appears (no page writes one).
+    setTitle(LSRequestObj::defaultHelper()->titleName());
     m_shouldPostNotification = true;
     const QPointer<LSGoodsViewController> self(this);
     NotificationCenter::defaultCenter()->addObserver(this, TextViewChanges::kTextDidChange,

@@ -247,7 +247,8 @@ void LSShoppingOrderController::viewWillAppear(bool animated) {
 void LSShoppingOrderController::initView() {
     using namespace OrderRowSupport;
     if (!isViewLoaded()) return;
-    m_btnBackview->hide();
+    // The pay-and-cancel bar is gone once every item was reviewed (commentSuccedd).
+    if (m_btnBackview) m_btnBackview->hide();
     m_bottomViewBg->hide();
     m_commentView->hide();
     m_sendTuiKuanBtn->hide();
@@ -266,7 +267,7 @@ void LSShoppingOrderController::initView() {
         m_moreBtn->setGeometry(w / 2, 0, w / 2, kBarHeight);
     };
     if (status == QLatin1String("W")) {
-        m_btnBackview->show();
+        if (m_btnBackview) m_btnBackview->show();
     } else if (status == QLatin1String("A")) {
         m_sendTuiKuanBtn->setText(kRefundTitle);
         m_sendTuiKuanBtn->show();
@@ -607,6 +608,25 @@ void LSShoppingOrderController::commitSuccessWithOrderId(const QString& orderId)
     info.insert(kAppStatus, QStringLiteral("C"));
     m_infoDic = info;
     initView();
+}
+
+void LSShoppingOrderController::commentSuccedd(const Notification& notification) {
+    const QString itemId = Foundation::textOf(notification.userInfo.value(QStringLiteral("orderItemId")));
+    bool all = true;
+    for (QVariant& line : m_productArray) {
+        QVariantMap record = line.toMap();
+        if (!itemId.isEmpty() && Values::textOrEmpty(record, "orderItemId") == itemId) {
+            record.insert(kAppraised, QStringLiteral("Y"));
+            line = record;
+        }
+        all = all && Values::textOrEmpty(record, kAppraised) == QLatin1String("Y");
+    }
+    if (!all) return;
+    m_infoDic.insert(QStringLiteral("appraisalStatus"), QStringLiteral("Y"));
+    m_infoDic.insert(kAppStatus, QStringLiteral("C"));
+    if (m_btnBackview) m_btnBackview->deleteLater();
+    if (m_tableview)
+        m_tableview->setGeometry(0, m_tableview->y(), Screen::width(), m_tableview->height() + 50);
 }
 
 void LSShoppingOrderController::pay() {

@@ -76,6 +76,9 @@ public:
     void setShouldShowPayAndCancelBtn(bool shows) { m_shouldShowPayAndCancelBtn = shows; }
     Mall_orderListViewController* mallVC() const;
     void setMallVC(Mall_orderListViewController* list);
+    // When set, the next appearance only clears it and loads nothing (nothing sets it).
+    bool isOpenAddress() const { return m_isOpenAddress; }
+    void setIsOpenAddress(bool open) { m_isOpenAddress = open; }
 
     QVariantMap dataDic() const { return m_dataDic; }
     QVariantList productArray() const { return m_productArray; }
@@ -110,9 +113,15 @@ public:
     static qint64 linesCount(const QVariantList& lines);
     // Every goods line of the order was reviewed: the list hears of it, the order becomes "C".
     void commitSuccessWithOrderId(const QString& orderId);
+    // One item reviewed (a notification with "orderItemId"; nothing registers it): its line is
+    // marked reviewed; once every line is, the order becomes "appraisalStatus" "Y" and "appStatus"
+    // "C", the pay-and-cancel bar goes and the table grows by 50 points.
+    void commentSuccedd(const Notification& notification);
     // Button 1 of an alert opens the pay sheet; the page shows no such alert.
     void alertViewClickedButtonAtIndex(int buttonIndex);
+    // Both do nothing.
     void updateOrder() {}
+    void segAddress(QObject*) {}
 
     TableView* tableview() const { return m_tableview; }
     QLabel* labelNamed(const QString& name);

@@ -35,6 +35,7 @@ public:
 
     GoodsModelPtr goods() const { return m_goods; }
     void setGoods(const GoodsModelPtr& goods);
+    QString cardID() const { return m_cardID; }
     QString merchantId() const { return m_merchantId; }
     void setMerchantId(const QString& merchantId) { m_merchantId = merchantId; }
     bool isDeleteState() const { return m_isDeleteState; }

@@ -25,6 +25,8 @@ public:
     // Shows the toggle in the group's mode.
     void setDeleteState(bool deleteState);
     bool deleteState() const { return m_deleteState; }
+    // The header's own action: nothing (the page's changeOrRemove does the switching).
+    void changeAction() {}
 
 private:
     bool m_deleteState = false;

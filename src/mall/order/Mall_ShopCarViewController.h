@@ -83,6 +83,8 @@ public:
     // is earlier than `mallTime`, or at the end.
     static QVariantList timeSequence(const QVariantList& groups, const QVariantMap& mallDic,
                                      const QString& mallTime);
+    // The group's total: its selected lines with a count, each at its price times its count.
+    static Money getTotalPrice(const GoodsCategory& group) { return group.totalPrice(); }
     void shopCartGoodsCellChange(const QVariantMap& change);
     // A header's toggle: flips its group between the normal and the delete mode.
     void changeOrRemove(QPushButton* button, const QString& merchantId);

@@ -28,6 +28,7 @@ public:
     explicit Mall_orderLastCell(QWidget* parent = nullptr);
 
     void setOrederMessDic(const QVariantMap& order);
+    QVariantMap orederMessDic() const { return m_order; }
     static QString getOrderStatu(qint64 status);
     void loadBtn(qint64 status);
     void touchAction(QPushButton* button);

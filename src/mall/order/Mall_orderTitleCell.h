@@ -24,6 +24,7 @@ public:
     explicit Mall_orderTitleCell(QWidget* parent = nullptr);
 
     void setTitleMessDic(const QVariantMap& order);
+    QVariantMap titleMessDic() const { return m_order; }
     void deleteOrderAction();
     // The alert's answer: 1 ("删除") deletes.
     void alertViewClickedButtonAtIndex(int index);

@@ -36,7 +36,9 @@ public:
     explicit PVNewCamaraSecurityLingminDuVC(QObject* parent = nullptr);
 
     void setPageContentStr(const QString& content) { m_pageContentStr = content; }
+    QString pageContentStr() const { return m_pageContentStr; }
     QStringList contentMsgArr() const { return m_contentMsgArr; }
+    QStringList chooseTimeContentMsgArr() const { return m_chooseTimeContentMsgArr; }
     int chooseTimeViewLocation() const { return m_chooseTimeViewLocation; }
     TableView* tableViewOutlet() const { return m_tableViewOutlet; }
     QWidget* soundViewOutlet() const { return m_soundViewOutlet; }

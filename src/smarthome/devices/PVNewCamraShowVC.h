@@ -15,6 +15,9 @@ class PVNewCamraShowVC final : public PVBaseViewController {
 public:
     explicit PVNewCamraShowVC(QObject* parent = nullptr);
 
+    // Kept for a camera service; nothing sets or reads it.
+    QString cameraCid() const { return m_cameraCid; }
+    void setCameraCid(const QString& cid) { m_cameraCid = cid; }
     QPushButton* historyBtnOutlet() const { return m_historyBtnOutlet; }
     QPushButton* setBtnOutlet() const { return m_setBtnOutlet; }
     QPushButton* securityBtnOutlet() const { return m_securityBtnOutlet; }
@@ -29,6 +32,7 @@ protected:
     void viewDidLoad() override;
 
 private:
+    QString m_cameraCid;
     QPointer<QWidget> m_cameraShowViewOutlet;
     QPointer<QPushButton> m_historyBtnOutlet;
     QPointer<QPushButton> m_setBtnOutlet;

@@ -75,6 +75,7 @@ public:
 
     void setDeviceMsg(const PVSHDevice::Ptr& device) override { m_deviceMsg = device; }
     PVSHDevice::Ptr deviceMsg() const { return m_deviceMsg; }
+    bool isEverDefend() const { return m_isEverDefend; }
     QString yanshiStr() const { return m_yanshiStr; }
     int chooseType() const { return m_chooseType; }
     int chooseImg() const { return m_chooseImg; }

@@ -41,6 +41,7 @@ public:
     QVariantMap selectRoomMsg() const { return m_selectRoomMsg; }
     QString idStr() const { return m_idStr; }
     const PVSHDevice::List& devices() const { return m_devices; }
+    PVSHDevice::Ptr editDevice() const { return m_editDevice; }
     // The device a table row stands for (a more-row: the device above it), or nullptr.
     PVSHDevice::Ptr deviceAt(const IndexPath& indexPath) const;
 

@@ -204,6 +204,7 @@ void PVChooseRoomVC::choose(const QVariantMap& house) {
     app->setServerOrWifi(PVAppDelegate::kLinkServer);
     // The wait of a command for the house before ends, and the command with it.
     PVSHCommonMSg::share()->stopReplyTimer(false);
+    app->setChangRoomFlag(true);
     CurrentHouse::choose(house);
     // The check moves to the house chosen at once.
     m_isChooseRoomStr = Values::text(house, "des") + Values::text(house, "det");

@@ -53,6 +53,7 @@ public:
     void setIsWhoSceneAddDevice(const QString& who) { m_isWhoSceneAddDevice = who; }
     QString isWhoSceneAddDevice() const { return m_isWhoSceneAddDevice; }
     void setIsChangeLinkageScene(const QString& value) { m_isChangeLinkageScene = value; }
+    void setIsChooseAnFangEquipment(const QString& value) { m_isChooseAnFangEquipment = value; }
 
     void listAllDevice() override;
     void initAllOpenAllCloseAndBuFangCheFang();

@@ -37,6 +37,7 @@ public:
     ~PVNewChooseLinkageSceneAnFangDeviceVC() override;
 
     void setChoosedAnFangDevice(const PVSHDevice::Ptr& device) { m_choosedAnFangDevice = device; }
+    PVSHDevice::Ptr choosedAnFangDevice() const { return m_choosedAnFangDevice; }
     void setLinkageAnFangDevice(const PVSHDevice::Ptr& device) { m_linkageAnFangDevice = device; }
     void setBlock(Block block) { m_block = std::move(block); }
 

@@ -60,7 +60,7 @@ void PVNewSHAddShortCutListVC::listAllDevice() {
     model()->setIsWhoSceneAddDevice(QStringLiteral("0"));
     model()->setIsAddShortCut(QStringLiteral("1"));
     model()->setSelectDevsArr(m_shortCutArr);
-    startLoading(m_roomArr, false);
+    startLoading(m_roomArr, m_isChooseAnFangEquipment == QLatin1String("1"));
     m_selectionCount = markedCount();
 }
 

@@ -49,6 +49,7 @@ public:
     // The shortcuts the marks of a load come from: the home page's, then what a re-read found.
     void setShortCutArr(const PVSHDevice::List& shortcuts) override { m_shortCutArr = shortcuts; }
     PVSHDevice::List shortCutArr() const { return m_shortCutArr; }
+    void setIsChooseAnFangEquipment(const QString& value) { m_isChooseAnFangEquipment = value; }
     void setIsChangeLinkageScene(const QString& value) { m_isChangeLinkageScene = value; }
 
     int selectionCount() const { return m_selectionCount; }
@@ -86,6 +87,7 @@ private:
 
     QVariantList m_roomArr;
     PVSHDevice::List m_shortCutArr;
+    QString m_isChooseAnFangEquipment;
     QString m_isChangeLinkageScene;
     int m_selectionCount = 0;
     QPointer<ActGate> m_gate;

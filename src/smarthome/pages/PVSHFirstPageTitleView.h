@@ -21,6 +21,7 @@ public:
     QWidget* titleViewOutlet() const { return m_titleViewOutlet; }
     QWidget* handleViewOutlet() const { return m_handleViewOutlet; }
     QPushButton* ownerBtnOutlet() const { return m_ownerBtnOutlet; }
+    QWidget* chooseRoomView() const { return m_chooseRoomView; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

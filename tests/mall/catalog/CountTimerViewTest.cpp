@@ -90,6 +90,18 @@ private Q_SLOTS:
         QCOMPARE(offsets(view.get()), kOffsets);
     }
 
+    // A view from a layout starts at 0; a count set before it is built is what the build shows.
+    void countSetBeforeTheBuild() {
+        CountTimerView view;
+        view.resize(260, 40);
+        QCOMPARE(view.count(), qint64(0));
+        view.setCount(100 * 86400 + 3723);
+        QCOMPARE(view.count(), qint64(100 * 86400 + 3723));
+        view.awakeFromNib();
+        QCOMPARE(view.dayLabel()->text(), QStringLiteral("99天"));
+        QCOMPARE(boxDigits(&view), QStringLiteral("010203"));
+    }
+
     void belowZeroShowsZero() {
         CountTimerView view;
         view.resize(200, 30);

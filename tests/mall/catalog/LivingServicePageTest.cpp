@@ -105,6 +105,8 @@ private Q_SLOTS:
         l.waitForMerchants(merchants);
         QCOMPARE(l.page->title(), QStringLiteral("生活服务"));
         QCOMPARE(l.page->mTableView()->numberOfRowsInSection(0), 3);
+        QCOMPARE(l.page->tableViewData().size(), 3);           // the categories, one a row
+        QCOMPARE(l.page->collectViewData().size(), merchants); // the category's merchants, one an item
         QCOMPARE(l.selectedRow(), row);
         QCOMPARE(l.page->tagIndex(), row);
         auto* cell =
@@ -160,8 +162,11 @@ private Q_SLOTS:
                        Screen::width() - LSPVLivingServiceViewController::kTableWidth,
                        Screen::height() - 64));
         QVERIFY(l.page->loadFaildView()->reloadBtn()->isHidden());
+        QVERIFY(l.page->collectViewData().isEmpty());
+        QCOMPARE(l.page->tableViewData().size(), 3);
         tapRow(l.page->mTableView(), 1);
         l.waitForMerchants(1);
+        QCOMPARE(l.page->collectViewData().size(), 1);
         QCOMPARE(l.tip(), QString());
         QCOMPARE(l.askedCategories(), (QVariantList{501, 503, 502}));
     }

@@ -144,6 +144,20 @@ private Q_SLOTS:
                                                                         {"shoppingCartId", "c7"}}));
     }
 
+    // A page opened for a cart line adds to that line: its id goes with the add.
+    void addToTheLineOfThePage() {
+        LSShopViewController* page = open("N");
+        QVERIFY(page->cartId().isEmpty());
+        page->setCartId(QStringLiteral("c5"));
+        QCOMPARE(page->cartId(), QStringLiteral("c5"));
+        page->setAttribute(choice("3"));
+        tap(page->cartBtn());
+        QTRY_VERIFY(Toast::visibleTexts().contains(LSShopViewController::kDone));
+        QCOMPARE(server().requestsTo(kCartIncrementPath).size(), 1);
+        QCOMPARE(server().requestsTo(kCartIncrementPath).first().json.toMap().value("shoppingCartId"),
+                 QVariant("c5"));
+    }
+
     // The refusals and failures of each kind of add.
     void addRefused_data() {
         QTest::addColumn<QString>("kind");

@@ -2,6 +2,7 @@
 #include "mall/catalog/parts/LSViewBottomCell.h"
 #include "mall/catalog/product/LSShopViewController.h"
 #include "mall/catalog/product/NLMainTableViewController.h"
+#include "mall/catalog/product/NLPullUpRefreshView.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/lists/ScrollView.h"
@@ -149,6 +150,16 @@ private Q_SLOTS:
         shown.show({});
         QCOMPARE(page->pullFreshView()->parentWidget(), page->likeVew());
         QCOMPARE(page->pullFreshView()->geometry(), QRect(0, 105, width, 40));
+        // The strip's pull-for-more values, which the base page leaves as they were made: more to
+        // come, no owner, no delegate; a page that pulls for more sets them.
+        NLPullUpRefreshView* strip = page->pullFreshView();
+        QVERIFY(strip->hasMore());
+        QVERIFY(!strip->owner() && !strip->delegate());
+        strip->setOwner(page->scrollView1());
+        strip->setHasMore(false);
+        QCOMPARE(strip->owner(), page->scrollView1());
+        QVERIFY(!strip->hasMore());
+        QCOMPARE(strip->geometry(), QRect(0, 105, width, 40));
         QCOMPARE(page->likeHeightConstraint()->constant(), 145.0);
         QVERIFY(page->collectionView()->parentWidget() != page->likeVew());
 
@@ -204,7 +215,9 @@ private Q_SLOTS:
     void tapOpensTheProductPage() {
         Shown shown;
         QVariantList chosen;
+        QVERIFY(!shown.page->reflushMallDataNeedBlock());
         shown.page->setReflushMallDataNeedBlock([&chosen](const QVariantList& lines) { chosen = lines; });
+        QVERIFY(shown.page->reflushMallDataNeedBlock());
         shown.show(gridProducts(3));
         CollectionView* grid = shown.page->collectionView();
         QTRY_VERIFY(grid->cellForItemAtIndexPath(IndexPath::forItem(2, 0)));

@@ -173,6 +173,11 @@ private Q_SLOTS:
                      qPrintable(it.key() + ": " + Foundation::describe(sent.value(it.key()))));
         for (const QString& key : std::as_const(absent))
             QVERIFY2(!sent.contains(key), qPrintable(key));
+        // The page keeps the fields it sent for the next request: a chosen order survives paging.
+        const QVariantMap kept = page->muDic();
+        for (auto it = expected.cbegin(); it != expected.cend(); ++it)
+            QVERIFY2(Foundation::describe(kept.value(it.key())) == Foundation::describe(it.value()),
+                     qPrintable(it.key() + ": " + Foundation::describe(kept.value(it.key()))));
     }
 
     // Ten a page while more are left and the page is full: 25 in three pages.

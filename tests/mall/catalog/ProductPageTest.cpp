@@ -123,6 +123,14 @@ private Q_SLOTS:
         QCOMPARE(page->phoneStr(), QStringLiteral("0571-1"));
         QCOMPARE(LSRequestObj::defaultHelper()->shopUrl(), QStringLiteral("/mall/a.png"));
         QCOMPARE(page->imageArray(), QStringList{"/mall/d.png"});
+        // What the page told its base: the product page's own scroller, its content height
+        // changing, and its opener's refresh callback for the products the grid opens.
+        QVERIFY(page->isShopCtrl());
+        QVERIFY(!page->isPVCSCtrl());
+        QCOMPARE(page->scrollView1(), page->scrollView());
+        // The grid's container is as high as its height constraint says.
+        QCOMPARE(qreal(page->tempContentView()->height()), page->heightConstraint()->constant());
+        QCOMPARE(page->likeHeightConstraint(), page->heightConstraint());
     }
 
     // What a reply's values show.
@@ -166,6 +174,16 @@ private Q_SLOTS:
         LSShopViewController* page = openLoaded();
         QLabel* shownLabel = page->view()->findChild<QLabel*>(label);
         QVERIFY(shownLabel);
+        // The page hands out the very label that shows the value.
+        const QHash<QString, QLabel*> byName{{"labelFindPoints", page->labelFindPoints()},
+                                             {"remainCountLab", page->remainCountLab()},
+                                             {"oldValue", page->oldValue()},
+                                             {"saleNumber", page->saleNumber()},
+                                             {"commentNum", page->commentNum()},
+                                             {"saleValue", page->saleValue()}};
+        QCOMPARE(byName.value(label), shownLabel);
+        // The low-stock line shows its words with its count.
+        if (label == QLatin1String("remainCountLab")) QCOMPARE(page->remainLab()->isVisible(), shown);
         QCOMPARE(shownLabel->isVisible(), shown);
         if (shown) QCOMPARE(shownLabel->text(), text);
         if (auto* old = qobject_cast<StrikeThroughLabel*>(shownLabel))
@@ -237,6 +255,11 @@ private Q_SLOTS:
         m_entity.insert("displayImg", displayImg);
         LSShopViewController* page = openLoaded();
         QCOMPARE(plain(page->pageLabel()), indicator);
+        QCOMPARE(page->titleImgArray(), displayImg.isEmpty() ? QStringList() : displayImg.split(','));
+        page->pageConfig(2, 5);
+        QCOMPARE(plain(page->pageLabel()), QStringLiteral("2/5"));
+        page->pageConfig(pictures > 1 ? 1 : 0, displayImg.isEmpty() ? 0 : pictures);
+        QCOMPARE(plain(page->pageLabel()), indicator);
         const QList<QLabel*> shown =
             page->scrollerContentView()->findChildren<QLabel*>("pagerPicture", Qt::FindDirectChildrenOnly);
         QCOMPARE(shown.size(), pictures);
@@ -254,6 +277,47 @@ private Q_SLOTS:
             Q_EMIT page->scrollerView()->didEndDecelerating();
             QCOMPARE(plain(page->pageLabel()), QStringLiteral("3/3"));
         }
+    }
+
+    // A preselected choice shows in the specification row on every appearance: "已选: " and each
+    // name of `specificationName`; without a choice code the row keeps its hint. The exercise
+    // tiles' flag is kept and read by nothing.
+    void preselectedChoice_data() {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("names");
+        QTest::addColumn<QString>("row");
+        QTest::newRow("no code") << ""
+                                 << "红色,XL" << SelectTypeDetailPage::kChooseHint;
+        QTest::newRow("one name") << "p1-1"
+                                  << "红色"
+                                  << "已选:  红色";
+        QTest::newRow("two names") << "p1-2"
+                                   << "红色,XL"
+                                   << "已选:  红色 XL";
+    }
+    void preselectedChoice() {
+        QFETCH(QString, code);
+        QFETCH(QString, names);
+        QFETCH(QString, row);
+        m_entity.insert("isSingle", "N");
+        auto* page = new LSShopViewController;
+        page->setProductId(QStringLiteral("p1"));
+        page->setSpecificationCode(code);
+        page->setSpecificationName(names);
+        page->setIsSports(true);
+        QCOMPARE(page->specificationCode(), code);
+        QCOMPARE(page->specificationName(), names);
+        QVERIFY(page->isSports());
+        m_stack->push(page);
+        QTRY_VERIFY(!page->dataDic().isEmpty() && !ProgressHUD::isVisible());
+        QCOMPARE(page->attributeLabel()->text(), row);
+        QVERIFY(page->classView()->isVisible());
+        m_stack->nav->pushViewController(new ViewController, false);
+        m_stack->nav->popViewControllerAnimated(false);
+        QTRY_COMPARE(server().requestsTo(kProductPath).size(), 2);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QCOMPARE(page->attributeLabel()->text(), row);
+        QCOMPARE(server().requestsTo(kProductPath).last().form.value("productId"), QVariant("p1"));
     }
 
     void pageText() {

@@ -2,6 +2,7 @@
 #include "mall/order/LSCurrentBuyViewController.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
+#include "platform/ui/views/Image.h"
 #include "platform/ui/views/Layer.h"
 #include "support/TestSupport.h"
 
@@ -246,6 +247,14 @@ private Q_SLOTS:
         QCOMPARE(!page->goumaiBtnView()->isHidden(), buttonsShown);
         QCOMPARE(!page->showTimeView()->isHidden(), stripShown);
         QCOMPARE(!page->activityOverView()->isHidden(), overlayShown);
+        if (overlayShown)
+            QCOMPARE(page->activityOverImg()->pixmap().toImage(),
+                     Image::named(type == "ht" ? QStringLiteral("shopDetail_haoTuanEnd")
+                                               : QStringLiteral("shopDetail_eightEnd"))
+                         .toImage());
+        // The add-to-cart area goes and comes with the buy area; its text never changes.
+        QCOMPARE(page->addShopCarView()->isHidden(), page->goumaiBtnView()->isHidden());
+        QCOMPARE(page->addShopCarLable()->text(), QStringLiteral("加入购物车"));
         QCOMPARE(!page->willBeginImg()->isHidden(), status == LSShopViewController::kNotStarted);
         const LSShopViewController::PurchaseBar bar = page->purchaseBar();
         QCOMPARE(bar.statusShown, !status.isEmpty());

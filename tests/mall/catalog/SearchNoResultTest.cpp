@@ -65,6 +65,8 @@ private Q_SLOTS:
         QCOMPARE(LSSearchNoResultController::contentHeight(), height);
         LSSearchNoResultController* page = open(QStringLiteral("榴莲"));
         QCOMPARE(page->scrollContentSize(), double(height));
+        QCOMPARE(page->bottomHeight(), profile == Screen::kProfile320x568 ? 250.0 : 200.0);
+        QCOMPARE(page->scrollView1(), page->scollerView());
     }
 
     void message_data() {

@@ -129,6 +129,10 @@ private Q_SLOTS:
         QVERIFY(row->goodsCountLabel()->isVisible() && row->minusButton()->isVisible());
         QCOMPARE(row->goods()->cartID, QStringLiteral("m1"));
         QVERIFY(row->goods()->isSelected);
+        // The row's pages: the merchant page, whose navigation and re-login alert it uses.
+        QCOMPARE(row->ownerViewController(), m.page);
+        QCOMPARE(row->currentVC(), m.page);
+        QCOMPARE(m.page->noviArr(), serviceItems(1, 2, 1500)); // the last reply's raw items
         QVERIFY(m.row(1)->goodsCountLabel()->isHidden() && m.row(1)->minusButton()->isHidden());
         QCOMPARE(m.page->storeDic(), (QVariantMap{{"storeId", "m1"}, {"storeName", "洁衣坊洗衣"}}));
     }
@@ -190,6 +194,7 @@ private Q_SLOTS:
         m.waitForRows(5);
         QCOMPARE(m.lastFields(kProducts).value("pageNo").toString(), QStringLiteral("2"));
         QCOMPARE(m.row(0)->goodsNameLabel()->text(), QStringLiteral("服务21"));
+        QCOMPARE(m.page->noviArr(), serviceItems(21, 5));
         QVERIFY(!m.page->hasNext());
         QVERIFY(m.page->tableViewYesFooter());
         QCOMPARE(m.page->rightTableView()->tableFooterView(), m.page->tableViewYesFooter());
@@ -207,6 +212,12 @@ private Q_SLOTS:
         m.waitForRows(20);
         QCOMPARE(m.requests(kServiceCart), carts + 1);
         QCOMPARE(m.page->pageNum(), qint64(1));
+        // A page asked by number reads that page alone, not the cart.
+        m.page->loadDataWithPageNum(QStringLiteral("2"));
+        m.waitForRows(5);
+        QCOMPARE(m.lastFields(kProducts).value("pageNo").toString(), QStringLiteral("2"));
+        QCOMPARE(m.requests(kServiceCart), carts + 1);
+        QCOMPARE(m.page->pageNum(), qint64(2));
     }
 
     // The first plus or minus of a line that is in the cart but not selected adds all its units;

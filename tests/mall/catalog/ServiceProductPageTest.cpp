@@ -325,6 +325,9 @@ private Q_SLOTS:
         p.open(goods, {other}, 2 + (selected ? count : 0), 2000 + (selected ? count * 4500 : 0));
         QCOMPARE(p.quantityRow()->custBtn()->isHidden(), count == 0);
         QCOMPARE(p.quantityRow()->buyNumLable()->text(), count ? QString::number(count) : QString());
+        // The page works the quantity row it built last: its content view holds the plus button.
+        QCOMPARE(p.page->productNameView(), p.quantityRow()->contentView());
+        QVERIFY(p.page->productNameView()->isAncestorOf(p.page->addBtn()));
         p.change(plus ? p.page->addBtn() : p.page->custBtn());
         QCOMPARE(p.m.lastFields(kAdd), (QVariantMap{{"userId", "10001"},
                                                     {"villageId", "101"},

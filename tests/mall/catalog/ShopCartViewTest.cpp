@@ -60,6 +60,7 @@ private Q_SLOTS:
         bar.setTotalPrice(Money::fen(100)); // an earlier look, replaced
         bar.setBadgeValue(count);
         bar.setTotalPrice(Money::fromFen(total));
+        QCOMPARE(bar.inTotal(), Money::fromFen(total)); // the total the label shows
         QCOMPARE(bar.badgeView()->isHidden(), badge.isEmpty());
         if (!badge.isEmpty()) QCOMPARE(bar.badgeView()->textLabel()->text(), badge);
         QCOMPARE(bar.totalPriceLabel()->text(), label);

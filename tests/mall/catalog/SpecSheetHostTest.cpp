@@ -1,11 +1,14 @@
 #include "SpecSheetFixture.h"
 #include "mall/catalog/product/DWTagList.h"
 #include "platform/foundation/Timer.h"
+#include "platform/ui/animation/Animation.h"
 #include "platform/ui/animation/TiltFade.h"
 #include "platform/ui/controls/MenuView.h"
 #include "platform/ui/views/Screen.h"
 #include "support/TestSupport.h"
 #include "ui/c_testRunTime.h"
+
+#include <QLabel>
 
 using namespace SpecSheet;
 
@@ -144,6 +147,46 @@ private Q_SLOTS:
         QCOMPARE(reported, (QVariantMap{{"颜色", "4"}}));
         QVERIFY(buttons.at(4)->styleSheet().contains("O2O_chooseVC_xuanzhong"));
         QVERIFY(buttons.at(0)->styleSheet().contains("store_choose_2"));
+        QCOMPARE(list.textArray(), items);
+        QVERIFY(buttons.at(0)->styleSheet().contains("background: #ffffffff"));
+        // Another background lays the list out again in it, the items and the size kept.
+        list.setLabelBackgroundColor(QColor(255, 0, 0));
+        const QList<QPushButton*> again = list.groupButtons("颜色");
+        QCOMPARE(again.size(), 7);
+        for (QPushButton* button : again)
+            QVERIFY(button->styleSheet().contains("background: #ffff0000"));
+        QCOMPARE(list.textArray(), items);
+        QCOMPARE(list.fittedSize(), QSize(200, 30 + 35 + 35 + 1));
+    }
+
+    // The host's tap recogniser is its own; the snapshot routines put a black mask with the key
+    // window's picture on the window, and scaleView changes nothing.
+    void tapRecogniserAndSnapshot() {
+        LSActionView* host = LSActionView::sharedActionView();
+        QVERIFY(host->tapGesture());
+        QCOMPARE(host->tapGesture()->view(), host);
+        QVERIFY(!host->blackMask() && !host->screenShotView());
+        m_stack->window->grab(); // laid out and painted once
+        const QImage expected = host->capture();
+        QCOMPARE(expected.size(), m_stack->window->size() * expected.devicePixelRatio());
+        host->initBgAndShotView();
+        QWidget* mask = host->blackMask();
+        QVERIFY(mask);
+        QCOMPARE(mask->parentWidget(), m_stack->window);
+        QCOMPARE(mask->geometry(), m_stack->window->rect());
+        QVERIFY(mask->isVisible());
+        QCOMPARE(Animation::currentBackgroundColor(mask), QColor(Qt::black));
+        QLabel* shot = host->screenShotView();
+        QCOMPARE(shot->parentWidget(), mask);
+        QCOMPARE(shot->geometry(), m_stack->window->rect());
+        QCOMPARE(shot->pixmap().toImage().convertToFormat(QImage::Format_RGB32),
+                 expected.convertToFormat(QImage::Format_RGB32));
+        host->scaleView();
+        QCOMPARE(host->blackMask(), mask);
+        QCOMPARE(mask->geometry(), m_stack->window->rect());
+        QCOMPARE(shot->geometry(), m_stack->window->rect());
+        QVERIFY(!host->parentWidget());
+        delete mask;
     }
 };
 

@@ -1,12 +1,15 @@
 #include "SpecSheetFixture.h"
 #include "mall/catalog/product/SpecificationChoice.h"
 #include "platform/foundation/Timer.h"
+#include "platform/ui/animation/TiltFade.h"
 #include "platform/ui/views/LabelTextFormat.h"
 #include "shell/LSRequestObj.h"
 #include "support/LookChecks.h"
 #include "support/TestSupport.h"
 
+#include <QElapsedTimer>
 #include <QFontMetricsF>
+#include <QPointer>
 
 using namespace SpecSheet;
 
@@ -106,6 +109,54 @@ private Q_SLOTS:
         QCOMPARE(chosenTags(sheet), QList<int>{11}); // that group is left without a value
         QCOMPARE(text(sheet, LSSelectTypeView::kPriceLabelTag), QStringLiteral("￥12.00"));
         QCOMPARE(text(sheet, LSSelectTypeView::kChoiceLabelTag), QStringLiteral("已选: 蓝 S"));
+    }
+
+    // What the host handed the sheet: the opener, the two flags; the last match is kept through
+    // a miss and is what the choice falls back to.
+    void openersValuesAndTheLastMatch() {
+        LSSelectTypeView* sheet = open(sheetProduct(true), m_list, true);
+        QCOMPARE(sheet->shopCtrl(), m_list);
+        QVERIFY(sheet->isShowInList());
+        QVERIFY(!sheet->isEdit());
+        QVERIFY(sheet->lastSelectSp().isEmpty());
+        choose(sheet, {{0, 1}, {1, 0}});
+        QCOMPARE(sheet->lastSelectSp().value("skuCode").toString(), QStringLiteral("B"));
+        choose(sheet, {{1, 1}}); // 蓝 M has no entry
+        QCOMPARE(sheet->lastSelectSp().value("skuCode").toString(), QStringLiteral("B"));
+        QCOMPARE(sheet->selectedSp(), sheet->lastSelectSp());
+        sheet->callOnline(); // does nothing: the sheet and its choice stay
+        QCOMPARE(sheet->selectedSp().value("skuCode").toString(), QStringLiteral("B"));
+        QCOMPARE(LSActionView::sharedActionView()->menus(), QList<MenuView*>{sheet});
+
+        auto* page = m_stack->push(new TestDetailPage);
+        LSSelectTypeView* edit = open(sheetProduct(false), page, false, {}, true);
+        QCOMPARE(edit->shopCtrl(), page);
+        QVERIFY(!edit->isShowInList());
+        QVERIFY(edit->isEdit());
+    }
+
+    // The two fades no page calls: the sheet fades out over 0.3 s and leaves its parent.
+    void fadesOut_data() {
+        QTest::addColumn<bool>("resign");
+        QTest::newRow("dismissView") << false;
+        QTest::newRow("resignFromView") << true;
+    }
+    void fadesOut() {
+        QFETCH(bool, resign);
+        QPointer<LSSelectTypeView> sheet = open(sheetProduct(true), m_list, true);
+        QTRY_COMPARE(TiltFade::state(sheet), TiltFade::kShown);
+        QWidget* host = sheet->parentWidget();
+        QVERIFY(host);
+        QElapsedTimer clock;
+        clock.start();
+        if (resign)
+            sheet->resignFromView();
+        else
+            sheet->dismissView();
+        QCOMPARE(sheet->parentWidget(), host); // not at once
+        QTRY_VERIFY(!sheet || !sheet->parentWidget());
+        QVERIFY(clock.elapsed() >= qint64(300 / Timer::rate()));
+        QTRY_VERIFY(!sheet);
     }
 
     void aMissInTheDetailSheet() {

@@ -233,6 +233,27 @@ private Q_SLOTS:
         QVERIFY(calls.noAnimation && calls.finished && calls.noView);
     }
 
+    // The process's animator: made once, bound to no page or list; it flies nothing, calls its
+    // block after 0.8 s like any other and, unlike a page's, stays for the next flight.
+    void sharedAnimatorOutlivesItsFlights() {
+        LSSpringAnimation* shared = LSSpringAnimation::shareAnimation();
+        QCOMPARE(LSSpringAnimation::shareAnimation(), shared);
+        QVERIFY(!shared->vc() && !shared->scroller());
+        QPointer<LSSpringAnimation> alive(shared);
+        NibListPage page(LSHaoTuanCell::kNibName, false);
+        for (const int flights : {1, 2}) {
+            Calls calls;
+            shared->startAnimationandButton(nullptr, TouchEvent(page.list, QPointF(100, 100)), calls.block());
+            QVERIFY(!page.container()->findChild<QLabel*>(QStringLiteral("springSnapshot")));
+            QTRY_COMPARE(calls.count, 1);
+            QVERIFY(calls.noAnimation && calls.finished && calls.noView);
+            QTRY_VERIFY(!NumberAnimation::animationForKey(shared, LSSpringAnimation::kScaleKey));
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QVERIFY2(alive, qPrintable(QString::number(flights)));
+            QCOMPARE(LSSpringAnimation::shareAnimation(), shared);
+        }
+    }
+
     // The short screen's end point is where the flight goes.
     void shortScreenEndsHigher() {
         Screen::setProfile(Screen::kProfile320x480);

@@ -104,6 +104,7 @@ private Q_SLOTS:
         QCOMPARE(m.lastFields(kDetail), (QVariantMap{{"merchantId", "m1"}}));
         QCOMPARE(page->storeNameLabel()->text(), QStringLiteral("洁衣坊洗衣"));
         const QString categories = QStringLiteral("洗衣洗鞋,皮具护理,窗帘清洗");
+        QCOMPARE(page->categoryArr(), categories.split(','));
         QCOMPARE(page->serviceTypeLabel()->text(), categories);
         QCOMPARE(
             page->typeViewHeight(),
@@ -189,6 +190,10 @@ private Q_SLOTS:
         QCOMPARE(strip->contentOffset(), QPointF(0, 0));
         QCOMPARE(strip->contentSize().width(), 375.0 * pictures);
         QCOMPARE(page->serviceTypeLabel()->text(), categories);
+        // The categories of the merchant shown now, none of the last one's.
+        QCOMPARE(page->categoryArr(), categories == CS_storeDetailViewController::kNoCategory
+                                          ? QStringList()
+                                          : categories.split(','));
         if (categories == CS_storeDetailViewController::kNoCategory)
             QCOMPARE(page->typeViewHeight(), CS_storeDetailViewController::kTypeViewHeight);
         QCOMPARE(starsOf(page), stars);

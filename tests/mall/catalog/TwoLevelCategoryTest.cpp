@@ -119,6 +119,10 @@ private Q_SLOTS:
         auto* row = qobject_cast<PVMallTypeTableViewCell*>(page->mTableView()->cellForRowAtIndexPath({0, 0}));
         QVERIFY(row && row->isSelected());
         QCOMPARE(row->nameLabel()->text(), QStringLiteral("蔬果"));
+        // The first-level entries as they came, one a row.
+        QCOMPARE(page->mTableViewArr().size(), page->mTableView()->numberOfRowsInSection(0));
+        QCOMPARE(page->mTableViewArr().first().toMap().value("productTypeName").toString(),
+                 QStringLiteral("蔬果"));
         QCOMPARE(page->mCollectionView()->numberOfItemsInSection(0), 4);
         QCOMPARE(page->mCollectionView()->numberOfItemsInSection(1), 1);
         auto* header =
@@ -204,6 +208,7 @@ private Q_SLOTS:
         QCOMPARE(page->loadFaildView()->loadFailImageView()->pixmap().toImage(),
                  Image::named(picture).toImage());
         QVERIFY(childCodes().isEmpty());
+        QVERIFY(page->mTableViewArr().isEmpty()); // an empty "typeList" replaces it, none keeps it empty
     }
 
     // "重新加载" after a failed child request loads the first level again, chooses its first row

@@ -239,6 +239,16 @@ private Q_SLOTS:
         pages.nav()->popToViewController(page, false);
         QCOMPARE(analyticsCount(), events + 1);
         QTRY_COMPARE_WITH_TIMEOUT(pages.loadsOf("/ad/flash.html"), 2, TestSupport::kWebPageWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!page->webView()->isLoading(), TestSupport::kWebPageWaitMs);
+
+        // Set, the flag keeps the content when the page is shown again, as after a product page.
+        page->setShouldRef(true);
+        QVERIFY(page->shouldRef());
+        pages.nav()->pushViewController(new ViewController, false);
+        pages.nav()->popToViewController(page, false);
+        QCOMPARE(analyticsCount(), events + 1);
+        QVERIFY(!page->webView()->isLoading());
+        QCOMPARE(pages.loadsOf("/ad/flash.html"), 2);
     }
 
     // The order line of "toOrderPage": the buyer's allowance and the stock left.

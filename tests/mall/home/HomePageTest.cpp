@@ -8,6 +8,7 @@
 #include "mall/home/AutoShowView.h"
 #include "mall/home/LSAdViewController.h"
 #include "mall/home/LSViewController.h"
+#include "mall/home/LS_Home_JuHuaSuanControllerViewController.h"
 #include "mall/order/LSCartCount.h"
 #include "net/ServerAddress.h"
 #include "platform/app/Bundle.h"
@@ -263,6 +264,30 @@ private Q_SLOTS:
                                               {"RepairVC", "PVRepairVC"},
                                               {"AdviceVC", "PVAdviceVC"}};
         QCOMPARE(name, classes.value(scene));
+    }
+
+    // Each appearance of the home tab writes "2" to the shared board's `more`; the flash-sale
+    // panel is made once, for this page, and shown in its host; gotoLogin presents the login page.
+    void boardPanelAndLogin() {
+        Home home;
+        QVERIFY(LSRequestObj::defaultHelper()->more().isNull());
+        home.open();
+        QTRY_COMPARE(LSRequestObj::defaultHelper()->more(), QStringLiteral("2"));
+        QTRY_VERIFY(home.page->juHuaSuanViewController());
+        LS_Home_JuHuaSuanControllerViewController* panel = home.page->juHuaSuanViewController();
+        QCOMPARE(panel->myParentVC(), home.page);
+        QCOMPARE(panel->view()->parentWidget(), home.host());
+        LSRequestObj::defaultHelper()->setMore(QStringLiteral("1"));
+        home.nav()->pushViewController(new ViewController, false);
+        home.nav()->popViewControllerAnimated(false);
+        QTRY_COMPARE(LSRequestObj::defaultHelper()->more(), QStringLiteral("2"));
+        QCOMPARE(home.page->juHuaSuanViewController(), panel);
+
+        home.page->gotoLogin();
+        QTRY_VERIFY(home.page->presentedViewController());
+        auto* login = qobject_cast<NavigationController*>(home.page->presentedViewController());
+        QVERIFY(login);
+        QCOMPARE(login->topViewController()->title(), QStringLiteral("登录"));
     }
 
     void mallTiles() {

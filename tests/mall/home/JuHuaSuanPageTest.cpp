@@ -210,6 +210,29 @@ private Q_SLOTS:
 
     // A row of the running 8 pm sale with no piece left shows its sold-out stamp over the product's
     // picture (a pink one here), and the stamp can be read there, as the list's 已售罄 can.
+    // The 8 pm activity the page keeps: its record, its id and whether it goes into the cart;
+    // the record turns "has_begun" when the sale opens.
+    void eightPmActivityIsKept_data() {
+        QTest::addColumn<QString>("cart");
+        QTest::newRow("into the cart") << "Y";
+        QTest::newRow("not into the cart") << "N";
+    }
+    void eightPmActivityIsKept() {
+        QFETCH(QString, cart);
+        Promotions p;
+        p.mall->setPayload(kEightPM, eightSale("not_start", 2, 102, {eightProduct("x")}, cart));
+        LSJuHuaSuanController* page = p.openPage(true);
+        QTRY_COMPARE(page->dataArrForEight().size(), 1);
+        QCOMPARE(page->activitiesIdForEight(), QVariant("wbd-1"));
+        QCOMPARE(page->ifCanAddToShoppingCarForEight(), cart == QLatin1String("Y"));
+        QCOMPARE(page->contentForEightBig().value("ifAddShoppingCart").toString(), cart);
+        QCOMPARE(page->contentForEightBig().value("activitiesState").toString(), QStringLiteral("not_start"));
+        page->handleTimer();
+        page->handleTimer();
+        QCOMPARE(page->contentForEightBig().value("activitiesState").toString(), QStringLiteral("has_begun"));
+        QCOMPARE(page->activitiesIdForEight(), QVariant("wbd-1"));
+    }
+
     void soldOutStampCanBeRead() {
         Promotions p;
         p.mall->setPayload(kEightPM, eightSale("has_begun", -10, 3599, {eightProduct("x", 10, 10)}));

@@ -320,6 +320,19 @@ private Q_SLOTS:
             QCOMPARE(web->urlSt(), ServerAddress::lifePaymentPage());
     }
 
+    // gotoLogin presents the login page over the page, which stays.
+    void gotoLoginPresentsTheLoginPage() {
+        Living living;
+        living.open();
+        QTRY_COMPARE(living.page->appearanceState(), ViewController::AppearanceState::Appeared);
+        living.page->gotoLogin();
+        QTRY_VERIFY(living.page->presentedViewController());
+        auto* login = qobject_cast<NavigationController*>(living.page->presentedViewController());
+        QVERIFY(login);
+        QCOMPARE(login->topViewController()->title(), QStringLiteral("登录"));
+        QCOMPARE(living.nav()->viewControllers().size(), 1);
+    }
+
     // The brands asked for village 101 answer after the resident chose 102 and the page read
     // 102's: the late answer is not shown, the panel keeps 102's brands.
     void brandsOfAVillageLeftStayUnshown() {

@@ -170,6 +170,21 @@ private Q_SLOTS:
         QCOMPARE(list->keyWord(), QStringLiteral("大米"));
     }
 
+    // The page fills its tiles from the records it is handed, the way the adverts' reply does.
+    void tilesFilledByThePage() {
+        SimFixture images(EndpointTable::Server::Image);
+        servePictures(images);
+        MallHome home;
+        home.mall->setPayload(kAdvertsPath, QVariantMap{{"resultList", QVariantList()}});
+        home.open();
+        QTRY_VERIFY(!home.mall->requestsTo(kAdvertsPath).isEmpty());
+        home.page->configAdViews(LSADImage::recordsFromList(
+            QVariantList{bannerAdvert("PVCS10", "/tile.png"), bannerAdvert("PVCS11", "/top.png")}));
+        const QList<QLabel*> tiles = home.page->tileImages();
+        QTRY_COMPARE(centreColour(tiles.at(1)), colourOf("/tile.png"));
+        QTRY_COMPARE(centreColour(tiles.at(2)), colourOf("/top.png"));
+    }
+
     // A null "resultList" shows the default banner and keeps the tiles and the try link; a missing
     // one empties the try link and puts every tile back on its placeholder; a refused reply and a
     // failed request show the default banner and keep the rest.
@@ -252,6 +267,8 @@ private Q_SLOTS:
         auto* tryPage = home.pushed<LSPVTryViewController>();
         QVERIFY(tryPage);
         QCOMPARE(tryPage->stringUrl(), url);
+        QCOMPARE(tryPage->stringTitleName(), home.page->tryTitle());
+        QCOMPARE(tryPage->stringTitleName().isEmpty(), url.isEmpty());
     }
 
     // The banner's turning is paused while the page is off screen and resumes when it is back.

@@ -153,6 +153,13 @@ private Q_SLOTS:
             auto* product = qobject_cast<LSShopViewController*>(top);
             QCOMPARE(product->productId(), QVariant(detail));
             QCOMPARE(product->shopType(), LSShopViewController::kNormalProduct);
+            // The product's name and id went on the shared board before its page opened.
+            QCOMPARE(LSRequestObj::defaultHelper()->shopName(), QStringLiteral("标题"));
+            QCOMPARE(LSRequestObj::defaultHelper()->shopID(), detail);
+        }
+        if (!qobject_cast<LSShopViewController*>(top)) {
+            QVERIFY(LSRequestObj::defaultHelper()->shopName().isNull());
+            QVERIFY(LSRequestObj::defaultHelper()->shopID().isNull());
         }
     }
 
@@ -193,6 +200,34 @@ private Q_SLOTS:
         // A refused reply takes the templates away; the strip moves up to 5.
         home.mall->setMessage(kTemplates, 300, QStringLiteral("no"));
         home.page->reFreshData();
+        QTRY_VERIFY(home.page->templateViews().isEmpty());
+        QCOMPARE(home.page->scrollContentSize(), 0.0);
+        QCOMPARE(home.page->pullFreshView()->y(), 5);
+    }
+
+    // The page's own template operations: a stack anew from records, one more view below it, and
+    // the stack taken away.
+    void templateOperationsOfThePage() {
+        MallHome home;
+        home.mall->setPayload(kTemplates, resultList({}));
+        home.open();
+        QTRY_VERIFY(!home.mall->requestsTo(kTemplates).isEmpty());
+        QVERIFY(home.page->templateViews().isEmpty());
+        QVERIFY(home.page->isPVCSCtrl()); // its content height changes while it lives
+        QVERIFY(!home.page->isShopCtrl());
+        QCOMPARE(home.page->scrollView1(), home.page->scroller());
+        home.page->configOtherViews(LSADImage::recordsFromList(
+            QVariantList{templateRecord("temp00"), templateRecord("temp07"), templateRecord("temp03")}));
+        QCOMPARE(home.page->templateViews().size(), 2);
+        const QList<QWidget*> views = home.page->templateViews();
+        QVERIFY(qobject_cast<LSTemplateViewE*>(views.at(0)));
+        QVERIFY(qobject_cast<LSTemplateViewC*>(views.at(1)));
+        const int h1 = views.at(0)->height();
+        const int h2 = views.at(1)->height();
+        home.page->getViewFromTemplate(LSADImage::fromDictionary(templateRecord("temp03")));
+        QCOMPARE(home.page->templateViews().size(), 3);
+        QCOMPARE(home.page->templateViews().at(2)->y(), 13 + h1 + 5 + h2 + 5);
+        home.page->removeTempView();
         QTRY_VERIFY(home.page->templateViews().isEmpty());
         QCOMPARE(home.page->scrollContentSize(), 0.0);
         QCOMPARE(home.page->pullFreshView()->y(), 5);

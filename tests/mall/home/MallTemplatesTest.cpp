@@ -157,6 +157,24 @@ private Q_SLOTS:
         QCOMPARE(LSRequestObj::defaultHelper()->productType(), QStringLiteral("01"));
     }
 
+    // The more control runs the view's more action: none before the view is filled, the page's
+    // category after, and one set in its place instead.
+    void moreActionIsTheViewsCallback() {
+        MallHome home;
+        home.open();
+        std::unique_ptr<LSTemplateTileView> view(makeTiled(QStringLiteral("A")));
+        QVERIFY(!view->clickBlock());
+        view->moreButton()->click();
+        QCOMPARE(home.nav()->viewControllers().size(), 1);
+        view->showWithData(templateOf({}), home.page);
+        QVERIFY(view->clickBlock());
+        int replaced = 0;
+        view->setClickBlock([&replaced] { ++replaced; });
+        view->moreButton()->click();
+        QCOMPARE(replaced, 1);
+        QCOMPARE(home.nav()->viewControllers().size(), 1);
+    }
+
     // E shows its first tile whatever the tile's sequence.
     void pictureTemplateTakesTheFirstTile() {
         MallHome home;

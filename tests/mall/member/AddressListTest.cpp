@@ -222,7 +222,9 @@ private Q_SLOTS:
         AddressList* page = open(fromOrder);
         QVERIFY(page);
         QCOMPARE(bool(page->bianJiBtn()), fromOrder);
+        QVERIFY(!page->isEditState());
         if (editing) tap(page->bianJiBtn());
+        QCOMPARE(page->isEditState(), editing);
         if (fromOrder)
             QCOMPARE(page->bianJiBtn()->text(), editing ? AddressList::kDoneTitle : AddressList::kEditTitle);
         QCOMPARE(page->addBtnHeight(), addHeight);
@@ -230,6 +232,7 @@ private Q_SLOTS:
         QCOMPARE(cell(page, 0)->baseScrollView()->isSwipeEnabled(), swipes);
         if (editing) {
             tap(page->bianJiBtn());
+            QVERIFY(!page->isEditState());
             QCOMPARE(cell(page, 0)->baseScrollView()->isSwipeEnabled(), false);
             QVERIFY(!page->addbtn()->isVisible());
         }

@@ -145,6 +145,9 @@ private Q_SLOTS:
         QTest::newRow("title line") << CardKind::Valid << redu << QVariantMap{{"lessPrice", 20}}
                                     << "shangJiaLable"
                                     << "麦香烘焙20元满减券";
+        QTest::newRow("expired title line")
+            << CardKind::Expired << disc << QVariantMap{{"discount", 85}} << "businessLblOutlet"
+            << "麦香烘焙85.0折打折券";
         QTest::newRow("gift title line")
             << CardKind::Gift << gift << QVariantMap{{"gifName", "面包"}, {"giftNum", 2}, {"giftUnit", "个"}}
             << "shangjiaLable"
@@ -177,6 +180,14 @@ private Q_SLOTS:
         QVERIFY(shown);
         QCOMPARE(shown->title(), QStringLiteral("卡券详情"));
         QCOMPARE(textOf(shown, label.toLatin1().constData()), text);
+        // The kind text the two card pages keep: the title line after the merchant's name.
+        if (label == QLatin1String("shangJiaLable") || label == QLatin1String("businessLblOutlet")) {
+            const QString kind = text.mid(QStringLiteral("麦香烘焙").size());
+            if (auto* valid = qobject_cast<PVKaXiangViewController*>(shown))
+                QCOMPARE(valid->nameStr(), kind);
+            else
+                QCOMPARE(qobject_cast<PVKashixiaoViewController*>(shown)->nameStr(), kind);
+        }
     }
 
     // The red of a rule that does not allow; the merchant button's eleven blanks; the expiry tag

@@ -58,9 +58,11 @@ private Q_SLOTS:
         const QVariantList stores{
             QVariantMap{{"storeName", "南门店"}, {"address", "南门3号"}, {"phone", "057188880001"}},
             QVariantMap{{"storeName", "西门店"}, {"address", "西门12号"}}};
-        PVSJXiangViewController* page =
-            openDetail({{"sname", "麦香烘焙"}, {"introduce", "现烤面包"}, {"stores", stores}});
+        const QVariantMap merchant{{"sname", "麦香烘焙"}, {"introduce", "现烤面包"}, {"stores", stores}};
+        PVSJXiangViewController* page = openDetail(merchant);
         QVERIFY(page);
+        QCOMPARE(page->dataMode(), merchant); // the reply's "result", as it came
+        QCOMPARE(page->dataArr(), stores);
         QCOMPARE(server().requests().first().form.value("aduid").toString(), QStringLiteral("ad01"));
         TableView* table = page->tableView();
         QCOMPARE(table->numberOfRowsInSection(0), 3);

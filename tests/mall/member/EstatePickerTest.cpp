@@ -117,8 +117,10 @@ private Q_SLOTS:
         QCOMPARE(picker->caption(0)->palette().color(QPalette::WindowText), EstatePicker::kGrey);
         QCOMPARE(picker->caption(1)->palette().color(QPalette::WindowText), EstatePicker::kDark);
 
+        QVERIFY(picker->cityStr().isEmpty());
         tapRow(shown(picker), 0);
         QVERIFY(waitIdle(3));
+        QCOMPARE(picker->cityStr(), QStringLiteral("杭州市"));
         tapRow(shown(picker), 0);
         QVERIFY(waitIdle(4));
         QCOMPARE(server().requests().last().form.value("countyId").toString(), QStringLiteral("西湖区-id"));
@@ -126,8 +128,11 @@ private Q_SLOTS:
         QCOMPARE(picker->pushTreeView()->currentLevel(), 3);
         QCOMPARE(rowText(picker, 1), QStringLiteral("竹溪苑"));
 
+        QVERIFY(picker->villageStr().isEmpty());
         tapRow(shown(picker), 1);
         QCOMPARE(m_results, QList<QStringList>({QStringList{"102", "竹溪苑"}}));
+        QCOMPARE(picker->villageStr(), QStringLiteral("竹溪苑"));
+        QCOMPARE(picker->villageId(), QStringLiteral("102"));
         QTRY_VERIFY(m_stack->top() != picker);
     }
 

@@ -34,12 +34,14 @@ private Q_SLOTS:
         QCOMPARE(page->title(), QStringLiteral("我的积分"));
         QCOMPARE(page->integralLable()->text(), QStringLiteral("1280"));
         QCOMPARE(page->mTableView()->numberOfRowsInSection(0), 0);
+        QVERIFY(page->integralList().isEmpty()); // made empty, never filled
         QVERIFY(page->logOutVC());
         QVERIFY(!page->logOutVC()->isViewLoaded() || !page->logOutVC()->view()->isVisible());
         RefreshFooter* footer = page->mTableView()->refreshFooter();
         QVERIFY(footer);
         footer->beginRefreshing();
         QCOMPARE(footer->state(), RefreshComponent::State::NoMoreData);
+        QVERIFY(page->integralList().isEmpty());
 
         tap(page->view()->findChild<QPushButton*>("ruleButton"));
         QTRY_VERIFY(qobject_cast<MY_integralRuleViewController*>(stack.top()));

@@ -112,7 +112,9 @@ private Q_SLOTS:
         QCOMPARE(wallet->title(), QStringLiteral("收支明细"));
         QTRY_VERIFY(failureTip(wallet).startsWith(QStringLiteral("      对不起")));
         QTRY_VERIFY(filter(wallet, "paymentAllBtnOutlet")->isEnabled());
+        QCOMPARE(wallet->lastButton(), static_cast<QAbstractButton*>(filter(wallet, "paymentAllBtnOutlet")));
         tap(filter(wallet, qPrintable(button)));
+        QCOMPARE(wallet->lastButton(), static_cast<QAbstractButton*>(filter(wallet, qPrintable(button))));
         QTRY_COMPARE(recordRequests().size(), 2);
         const SimRequest request = recordRequests().last();
         QCOMPARE(request.form.value("status").toString(), status);

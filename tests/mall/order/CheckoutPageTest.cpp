@@ -111,6 +111,32 @@ private Q_SLOTS:
         QCOMPARE(page->stampsList().first().couponId().toInt(), 8201);
     }
 
+    // The coupon reply's wallet is kept: with a wallet and no coupon the coupon button asks for
+    // nothing again and opens nothing; with neither it asks for both again.
+    void walletOfTheCouponReply() {
+        Checkout checkout;
+        const QString couponPath = LSCurrentBuyViewController::kCouponPath;
+        const QVariantMap wallet{{"cashBalance", 1200}};
+        checkout.server().setPayload(couponPath,
+                                     QVariantMap{{"stampsList", QVariantList()}, {"wallet", wallet}});
+        LSCurrentBuyViewController* page = checkout.open({line("p1", 1, 2000)}, 2000);
+        QTRY_COMPARE(page->walletDic(), wallet);
+        QCOMPARE(checkout.requests(couponPath), 1);
+        tap(Checkout::summary(page)->chooseCardBtn());
+        QVERIFY(mallRequestsSettled());
+        QCOMPARE(checkout.requests(couponPath), 1);
+        QCOMPARE(checkout.stack->top(), page);
+
+        checkout.server().setPayload(couponPath,
+                                     QVariantMap{{"stampsList", QVariantList()}, {"wallet", "none"}});
+        page->getStampAndWallet();
+        QTRY_COMPARE(checkout.requests(couponPath), 2);
+        QTRY_VERIFY(page->walletDic().isEmpty());
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        tap(Checkout::summary(page)->chooseCardBtn());
+        QTRY_COMPARE(checkout.requests(couponPath), 3);
+    }
+
     // A fee call that fails leaves the fee unknown: no amount shows as if there were none, no
     // coupon is asked (their offer depends on the total), and "提交订单" or the coupon line asks for
     // the fee again instead of going on. With the fee the first coupon is applied, and the order

@@ -145,6 +145,23 @@ private Q_SLOTS:
                  QStringLiteral("6001"));
     }
 
+    // Loaded, the page takes the shared board's title (no page writes one); on screen, its own.
+    void titleFromTheBoardUntilItAppears() {
+        LSRequestObj::defaultHelper()->setTitleName(QStringLiteral("上门维修"));
+        auto* page = new LSGoodsViewController;
+        page->setMerchantId(QStringLiteral("m101"));
+        page->loadViewIfNeeded();
+        QCOMPARE(page->title(), QStringLiteral("上门维修"));
+        m_stack->push(page);
+        QTRY_COMPARE(page->title(), QStringLiteral("定制服务"));
+
+        LSRequestObj::defaultHelper()->setTitleName(QString());
+        auto* next = new LSGoodsViewController;
+        next->loadViewIfNeeded();
+        QVERIFY(next->title().isEmpty());
+        delete next;
+    }
+
     // Opening: the title, the address list's request, the default address shown; without any
     // address the prompt, and its tap opens the editor in add mode.
     void addresses() {

@@ -363,6 +363,9 @@ private Q_SLOTS:
         QVariantMap order = standardOrder(10, status);
         title->setTitleMessDic(order);
         footer->setOrederMessDic(order);
+        // The rows hold the order they were given last, and show it.
+        QCOMPARE(title->titleMessDic(), order);
+        QCOMPARE(footer->orederMessDic(), order);
         QCOMPARE(labelText(title, "orderNumLable"), QStringLiteral("FW10"));
         QCOMPARE(shows(title, "deleteOrderBtn"), deletable);
         QCOMPARE(labelText(footer, "orderStateLable"), text);

@@ -472,6 +472,73 @@ private Q_SLOTS:
         delete list;
     }
 
+    // One reviewed item (a notification with its "orderItemId") marks its line; the last one turns
+    // the order into "C", takes the pay-and-cancel bar away and lets the table grow by 50 points.
+    void oneItemReviewed() {
+        QVariantMap order = loadedOrder();
+        QVariantList lines;
+        for (const QString& id : {QStringLiteral("o1-1"), QStringLiteral("o1-2")}) {
+            QVariantMap line = orderLine(id, 1, 100);
+            line.insert("orderItemId", id);
+            line.insert("productAppraisalStatus", "N");
+            lines << line;
+        }
+        order.insert("productOrderItems", lines);
+        answerOrder(order);
+        LSShoppingOrderController* page = open(listedOrder("W"));
+        QVERIFY(page->btnBackview()->isVisibleTo(page->view()));
+        const QRect table = page->tableview()->geometry();
+        auto marks = [page] {
+            QStringList shown;
+            for (const QVariant& line : page->productArray())
+                shown << line.toMap().value("productAppraisalStatus").toString();
+            return shown;
+        };
+        for (const QString& unknown : {QString(), QStringLiteral("o9-9")}) {
+            page->commentSuccedd({QStringLiteral("commentSuccess"), {}, {{"orderItemId", unknown}}});
+            QCOMPARE(marks(), (QStringList{"N", "N"}));
+        }
+        page->commentSuccedd({QStringLiteral("commentSuccess"), {}, {{"orderItemId", "o1-2"}}});
+        QCOMPARE(marks(), (QStringList{"N", "Y"}));
+        QCOMPARE(page->infoDic().value("appStatus").toString(), QStringLiteral("W"));
+        QVERIFY(page->btnBackview());
+        QCOMPARE(page->tableview()->geometry(), table);
+
+        page->commentSuccedd({QStringLiteral("commentSuccess"), {}, {{"orderItemId", "o1-1"}}});
+        QCOMPARE(marks(), (QStringList{"Y", "Y"}));
+        QCOMPARE(page->infoDic().value("appraisalStatus").toString(), QStringLiteral("Y"));
+        QCOMPARE(page->infoDic().value("appStatus").toString(), QStringLiteral("C"));
+        QCOMPARE(page->tableview()->geometry(), QRect(0, table.y(), Screen::width(), table.height() + 50));
+        QTRY_VERIFY(!page->btnBackview());
+        // The bars are set again without the removed bar: status "C" shows none.
+        page->initView();
+        QCOMPARE(text(page, "statusLabel"), QStringLiteral("交易成功"));
+        QVERIFY(!page->bottomViewBg()->isVisibleTo(page->view()));
+    }
+
+    // Set, the flag makes the next appearance load nothing and is cleared by it; the appearance
+    // after loads again. The two empty actions change nothing and send nothing.
+    void openAddressSkipsOneLoad() {
+        LSShoppingOrderController* page = open(listedOrder("W"));
+        QVERIFY(!page->isOpenAddress());
+        const QVariantMap info = page->infoDic();
+        page->updateOrder();
+        page->segAddress(page);
+        QCOMPARE(page->infoDic(), info);
+        page->setIsOpenAddress(true);
+        QVERIFY(page->isOpenAddress());
+        for (const int loads : {1, 2}) {
+            m_stack->push(rootPage(QStringLiteral("地址")));
+            QTRY_VERIFY(m_stack->top() != page);
+            m_stack->nav->popToViewController(page, false);
+            QTRY_COMPARE(m_stack->top(), page);
+            QVERIFY(!page->isOpenAddress());
+            QTRY_COMPARE(sent("productOrders/id"), loads);
+            QTRY_VERIFY(!ProgressHUD::isVisible());
+        }
+        QCOMPARE(page->infoDic(), info);
+    }
+
     // Buying again hands the loaded lines to the order confirmation as a direct purchase; a line
     // without a field leaves that key out.
     void buyAgain() {

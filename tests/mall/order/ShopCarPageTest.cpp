@@ -176,6 +176,7 @@ private Q_SLOTS:
         QTRY_COMPARE(page->freightDic(), freight);
         QTRY_VERIFY(footer(page, 0));
         QCOMPARE(footer(page, 0)->amountLable()->text(), amount);
+        QCOMPARE(Mall_ShopCarViewController::getTotalPrice(*page->mallListArray().at(0)).text(), amount);
         QTRY_COMPARE(footer(page, 0)->freightLabel()->text(), fee);
         QVERIFY(footer(page, 0)->freightLabel()->isVisibleTo(footer(page, 0)));
         QCOMPARE(footer(page, 0)->payOrDeleBtn()->text(), QStringLiteral("去结算"));
@@ -346,6 +347,8 @@ private Q_SLOTS:
         }
         Mall_ShopCarGoodsCell* cell = goodsRow(page, section, line);
         QVERIFY(cell);
+        // The row's id of its line, which every call of the row sends.
+        QCOMPARE(cell->cardID(), goods->cartID);
         tap(cell->findChild<QPushButton*>(button));
         QTRY_COMPARE(server().requestsTo(path).size(), 1);
         const SimRequest request = server().requestsTo(path).first();
@@ -368,6 +371,12 @@ private Q_SLOTS:
         }
         // The footer follows the line.
         QCOMPARE(footer(page, section)->amountLable()->text(), group->totalPrice().text());
+        // The header's own action does nothing: the page's toggle switches the mode.
+        Mall_ShopCarTitleCell* header = row<Mall_ShopCarTitleCell>(page, section, 0);
+        const bool deleting = page->isDeleteState(group->goodsCategoryId);
+        header->changeAction();
+        QCOMPARE(page->isDeleteState(group->goodsCategoryId), deleting);
+        QCOMPARE(header->deleteState(), deleting);
     }
 
     // Minus at quantity 1: a mall line is removed (no quantity call), a service line is taken down

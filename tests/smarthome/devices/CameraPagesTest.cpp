@@ -122,6 +122,11 @@ private Q_SLOTS:
         binding->helpBtnOutlet()->click();
         auto* live = top<PVNewCamraShowVC>();
         QCOMPARE(live->title(), QStringLiteral("视频显示"));
+        // The camera id kept for a camera service: nothing sets it here, nothing reads it.
+        QVERIFY(live->cameraCid().isEmpty());
+        live->setCameraCid(QStringLiteral("QOB-8A21"));
+        QCOMPARE(live->cameraCid(), QStringLiteral("QOB-8A21"));
+        QCOMPARE(live->title(), QStringLiteral("视频显示"));
         live->historyBtnOutlet()->click();
         QCOMPARE(f->nav->topViewController(), live);
         live->back(nullptr);
@@ -192,6 +197,7 @@ private Q_SLOTS:
         QPushButton* opener = content == "1" ? security->lingminduBtnOutlet() : security->noSoundBtnOutlet();
         opener->click();
         auto* page = top<PVNewCamaraSecurityLingminDuVC>();
+        QCOMPARE(page->pageContentStr(), content); // the opener's choice of the page
         QCOMPARE(page->title(), title);
         QCOMPARE(chosenText(page->tableViewOutlet(), 1), first);
         QCOMPARE(page->soundViewOutlet()->isVisibleTo(page->view()), sound);
@@ -218,6 +224,11 @@ private Q_SLOTS:
         QCOMPARE(qobject_cast<QLabel*>(picker->viewForRow(0, 0))->text(), QStringLiteral("循环播放"));
         QCOMPARE(picker->numberOfRowsInComponent(1), 15);
         QCOMPARE(qobject_cast<QLabel*>(picker->viewForRow(14, 1))->text(), QStringLiteral("15秒"));
+        // The duration texts the picker shows: "1秒" to "15秒".
+        QStringList durations;
+        for (int second = 1; second <= 15; ++second)
+            durations << QStringLiteral("%1秒").arg(second);
+        QCOMPARE(page->chooseTimeContentMsgArr(), durations);
         const QString before = page->chooseTimeLblOutlet()->text();
         page->didSelectRow(picker, 0, 0);
         QCOMPARE(page->chooseTimeLblOutlet()->text(), before);

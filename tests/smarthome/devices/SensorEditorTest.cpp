@@ -112,6 +112,7 @@ private Q_SLOTS:
         QCOMPARE(page->chooseImgCollectionHeight(), 63);
         QCOMPARE(page->anFangViewHeight(), 226);
         QCOMPARE(page->switchBtnOutlet()->size(), QSize(37, 21));
+        QVERIFY(!page->isEverDefend());
         QCOMPARE(page->addBtnOutlet()->text(), QStringLiteral("保存"));
         name(page, QStringLiteral("前门"));
         page->addBtnOutlet()->click();
@@ -150,6 +151,7 @@ private Q_SLOTS:
             pick(page, type);
         QCOMPARE(page->chooseImg(), 0);
         QCOMPARE(page->deviceTypeOutlet()->text(), types.last());
+        QCOMPARE(page->isEverDefend(), forced); // the always-armed flag the switch shows
         QCOMPARE(page->switchBtnOutlet()->isOn(), forced);
         QCOMPARE(optionsEnabled(page), !forced);
         QCOMPARE(markedDelay(page), QStringLiteral("0"));

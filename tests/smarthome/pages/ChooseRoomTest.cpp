@@ -152,9 +152,12 @@ private Q_SLOTS:
         QString apExistAsked;
         QString modeAsked;
         bool resendTimerAtAsk = true;
+        bool roomChangedAtAsk = false;
+        QVERIFY(!PVAppDelegate::shared()->changRoomFlag());
         Posts relogins(NotificationNames::MQTTReLogin, [&] {
             apExistAsked = defaults->stringForKey(UserDefaultsKeys::IsAPExist);
             modeAsked = PVAppDelegate::shared()->serverOrWifi();
+            roomChangedAtAsk = PVAppDelegate::shared()->changRoomFlag();
             resendTimerAtAsk = PVAppDelegate::shared()->reSendMsgTimer() != nullptr;
             defaults->setObject(apExist, UserDefaultsKeys::IsAPExist);
             PVAppDelegate::shared()->setServerOrWifi(mode);
@@ -184,6 +187,7 @@ private Q_SLOTS:
         QCOMPARE(defaults->stringForKey(UserDefaultsKeys::ChooseRoomVID), QStringLiteral("12"));
         QCOMPARE(apExistAsked, QStringLiteral("0"));
         QCOMPARE(modeAsked, PVAppDelegate::kLinkServer);
+        QVERIFY(roomChangedAtAsk); // the room-changed flag is set for the pages of the new house
         QVERIFY(!resendTimerAtAsk);
         QCOMPARE(relogins.count, 1);
         QTRY_COMPARE(f->topScene(), shown);

@@ -388,6 +388,10 @@ private Q_SLOTS:
         PVNewSmartHomeFirstPageVC* page = f->pushHome();
         QCOMPARE(page->customTitleView()->titleLabel()->text(), shown);
         QCOMPARE(page->houseTitleText(), houseTitle);
+        // The title view's own view of the layout, inside the name's area; nothing uses it.
+        QVERIFY(page->customTitleView()->chooseRoomView());
+        QCOMPARE(page->customTitleView()->chooseRoomView()->parentWidget(),
+                 page->customTitleView()->titleViewOutlet());
         // The refresh's wait (no answer here) covers the window until it ends.
         QTRY_VERIFY(f->gateway.commands().size() == 1 && !ProgressHUD::isVisible());
         Finger::tap(page->customTitleView()->titleViewOutlet());

@@ -75,6 +75,17 @@ private Q_SLOTS:
         QCOMPARE(types, (QStringList{"0", "35", "36", "37"}));
     }
 
+    // The sensor mode, asked with "1": a permanent zone's sensor is offered; otherwise not.
+    void sensorModeOffersPermanentZones_data() { sensorModeRows(); }
+    void sensorModeOffersPermanentZones() {
+        QFETCH(QString, flag);
+        QFETCH(QString, shown);
+        auto* page = new PVNewAddSceneDeviceListVC;
+        page->setIsWhoSceneAddDevice(QStringLiteral("2"));
+        page->setDelegate(&editor);
+        QCOMPARE(room3InSensorMode(*f, page, flag), shown);
+    }
+
     // The editor's members are marked: a house-wide action by id, a device, a scene.
     void membersMarked() {
         PVNewAddSceneDeviceListVC* page =

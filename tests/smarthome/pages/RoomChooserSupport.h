@@ -61,6 +61,21 @@ inline GatewayAnswer lcd(const QString& roomId) {
     return GatewayAnswer::reply("LCD", "200", {}, da);
 }
 
+// The gateway answers every LCD from lcd(), room 3 with a smoke sensor of a permanent zone (20)
+// besides, which only the sensor mode offers.
+inline void answerRoomListsWithAPermanentZone(Fixture& f) {
+    f.gateway.script().setResponder([](const QVariantMap& command) -> std::optional<GatewayAnswer> {
+        if (command.value("MT") != QLatin1String("LCD")) return std::nullopt;
+        const QString roomId = command.value("RI").toString();
+        if (roomId != QLatin1String("3")) return lcd(roomId);
+        QVariantMap da{{"UF", "7"}, {"RI", roomId}};
+        da.insert("DL", QVariantList{deviceObject("10", "3", "吸顶灯"), deviceObject("12", "3", "台灯"),
+                                     deviceObject("13", "3", "壁灯"), deviceObject("15", "5", "窗帘"),
+                                     deviceObject("20", "6", "烟感", {{"O1", "1"}})});
+        return GatewayAnswer::reply("LCD", "200", {}, da);
+    });
+}
+
 // The gateway answers every LCD from lcd(); other commands from the script.
 inline void answerRoomLists(Fixture& f) {
     f.gateway.script().setResponder([](const QVariantMap& command) -> std::optional<GatewayAnswer> {
@@ -113,6 +128,27 @@ inline void tap(RoomChooserGrid* grid, int section, int item) {
 inline QPushButton* saveButton(ViewController* page) {
     BarButtonItem* item = page->navigationItem()->rightBarButtonItem();
     return item ? qobject_cast<QPushButton*>(item->customView()) : nullptr;
+}
+
+// The rows of a sensor-mode test: the page's flag and what room 3 shows.
+inline void sensorModeRows() {
+    QTest::addColumn<QString>("flag");
+    QTest::addColumn<QString>("shown");
+    const QString devices = QStringLiteral("房间3:吸顶灯,台灯,壁灯,窗帘");
+    QTest::newRow("not asked") << QString() << devices;
+    QTest::newRow("another value") << QStringLiteral("0") << devices;
+    QTest::newRow("asked") << QStringLiteral("1") << devices + QStringLiteral(",烟感");
+}
+
+// Room 3 as a chooser of room 3 alone shows it, pushed with or without the sensor mode ("1" asks
+// for it; "" leaves the page's flag unset) once its load has ended.
+template <class Page> QString room3InSensorMode(Fixture& f, Page* page, const QString& flag) {
+    answerRoomListsWithAPermanentZone(f);
+    page->setRoomArr({room(3)});
+    if (!flag.isEmpty()) page->setIsChooseAnFangEquipment(flag);
+    f.nav->pushViewController(page, false);
+    (void)QTest::qWaitFor([page] { return !page->model()->isLoading() && !ProgressHUD::isVisible(); }, 10000);
+    return sections(page->grid()).value(1);
 }
 
 } // namespace RoomChooserTest

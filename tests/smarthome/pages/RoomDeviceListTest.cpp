@@ -380,7 +380,10 @@ private Q_SLOTS:
         click(deviceCell(page, 0, 1)->moreButton());
         f->gateway.script().setAnswer("DSD", GatewayAnswer::silent());
         f->gateway.clearCommands();
+        QVERIFY(!page->editDevice());
         click(moreCell(page, 0, 2)->deleteButton());
+        // The device whose deletion is asked about.
+        QCOMPARE(page->editDevice()->dev_id(), QStringLiteral("12"));
         QTRY_COMPARE(AlertController::visibleAlerts().size(), 1);
         AlertController* alert = AlertController::visibleAlerts().first();
         QCOMPARE(alert->message(), QStringLiteral("您确定要删除设备12设备吗？"));

@@ -143,7 +143,10 @@ private Q_SLOTS:
         QTRY_COMPARE(this->offered(page), offered);
         QTRY_VERIFY(!ProgressHUD::isVisible());
         QCOMPARE(this->marked(page), marked);
+        // The marked sensor is the trigger chosen so far, which saving hands back.
+        QCOMPARE(page->choosedAnFangDevice()->dev_name(), marked.first());
         page->saveDevice();
+        QCOMPARE(handedBack, PVSHDevice::List{page->choosedAnFangDevice()});
         QCOMPARE(handedBack.size(), 1);
         QCOMPARE(handedBack.first()->dev_name(), marked.first());
         // Nothing was stored.
@@ -161,6 +164,7 @@ private Q_SLOTS:
         page->didSelectItemAtIndexPath(page->chooseLinkageDeviceCollectionViewOutlet(),
                                        IndexPath::forItem(1, 0));
         QCOMPARE(marked(page), QStringList{"幕帘"});
+        QCOMPARE(page->choosedAnFangDevice()->dev_id(), QStringLiteral("44"));
         f->gateway.clearCommands();
         page->chooseLinkageDeviceCollectionViewOutlet()->refreshHeader()->beginRefreshing();
         QTRY_COMPARE(f->gateway.commands().size(), 1);

@@ -137,6 +137,16 @@ private Q_SLOTS:
     }
 
     // With nothing marked the list is empty; a house without rooms offers the fixed room alone.
+    // The sensor mode, asked with "1": a permanent zone's sensor is offered; otherwise not.
+    void sensorModeOffersPermanentZones_data() { sensorModeRows(); }
+    void sensorModeOffersPermanentZones() {
+        QFETCH(QString, flag);
+        QFETCH(QString, shown);
+        auto* page = new PVNewSHAddShortCutListVC;
+        page->setShortCutArr({});
+        QCOMPARE(room3InSensorMode(*f, page, flag), shown);
+    }
+
     void emptySave() {
         PVNewSHAddShortCutListVC* page = open({shortcutDevice("257", "36")}, {});
         QCOMPARE(sections(page->grid()), QStringList{":布防,撤防,全开*,全关"});

@@ -38,6 +38,7 @@ public:
     void buildViews();
 
     qint64 count() const { return m_count; }
+    void setCount(qint64 count) { m_count = count; }
 
     QLabel* dayLabel() const { return m_dayLabel; }
     QLabel* hLabel1() const { return m_hLabel1; }

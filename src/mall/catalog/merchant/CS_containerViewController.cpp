@@ -338,6 +338,10 @@ void CS_containerViewController::showTotals() {
 
 // --- the products ---
 
+void CS_containerViewController::loadDataWithPageNum(const QString& page) {
+    loadProducts(page, false);
+}
+
 void CS_containerViewController::reloadData(QAbstractButton* sender) {
     Q_UNUSED(sender);
     m_pageNum = 1;

@@ -101,6 +101,7 @@ public:
     void setStoreStatus(const QVariant& storeStatus) { m_storeStatus = storeStatus; }
 
     std::optional<QVariantList> allShopCarArr() const { return m_allShopCarArr; }
+    QVariantList noviArr() const { return m_noviArr; }
     QList<GoodsCategoryPtr> dataArray() const { return m_dataArray; }
     GoodsModelList orderArray() const { return m_orderArray; }
     qint64 totalOrders() const { return m_totalOrders; }
@@ -139,6 +140,7 @@ public:
     static std::pair<qint64, Money> selectedTotals(const QVariantList& lines);
 
     void judgeIsSelectOrNoSelectWith(const QVariantList& lines);
+    void loadDataWithPageNum(const QString& page);
     void goodsAction(QPushButton* sender);
     void shopCartClicked();
     void submitActionList();

@@ -158,6 +158,7 @@ public:
     QPushButton* custBtn() const { return m_custBtn; }
     QPushButton* addBtn() const { return m_addBtn; }
     QLabel* buyNumLable() const { return m_buyNumLable; }
+    QWidget* productNameView() const { return m_productNameView; }
 
     // Plus and minus: one unit more or less of the product in the merchant's cart.
     void addInShopingCar();

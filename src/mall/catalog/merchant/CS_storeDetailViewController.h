@@ -48,6 +48,7 @@ public:
     void setBlock(Block block) { m_block = std::move(block); }
     QVariantMap mDic() const { return m_mDic; }
     QStringList imageArr() const { return m_imageArr; }
+    QStringList categoryArr() const { return m_categoryArr; }
 
     void loadData();
     // Another merchant on the page that shows one already: nothing of the last one stays (its

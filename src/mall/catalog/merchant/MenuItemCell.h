@@ -50,7 +50,9 @@ public:
     void setGoods(const GoodsModelPtr& goods);
     MenuItemCellDelegate* delegate() const { return m_delegate.get(); }
     void setDelegate(MenuItemCellDelegate* delegate) { m_delegate = delegate; }
+    ViewController* ownerViewController() const { return m_ownerViewController; }
     void setOwnerViewController(ViewController* page) { m_ownerViewController = page; }
+    ViewController* currentVC() const { return m_currentVC; }
     void setCurrentVC(ViewController* page) { m_currentVC = page; }
     QString storeStatus() const { return m_storeStatus; }
     void setStoreStatus(const QString& status) { m_storeStatus = status; }

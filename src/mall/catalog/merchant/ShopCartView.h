@@ -54,6 +54,8 @@ public:
     qint64 badgeValue() const { return m_badgeValue; }
     // The badge shows the count; it hides below 1.
     void setBadgeValue(qint64 value);
+    // The total shown.
+    Money inTotal() const { return m_inTotal; }
     // The total ("￥12.34") with an enabled "立即购买" while it or the count is above
     // 0, else the empty look. Set after the badge: the look depends on the count.
     void setTotalPrice(Money total);

@@ -33,6 +33,11 @@ void DWTagList::setTags(const QVariantList& items) {
     display();
 }
 
+void DWTagList::setLabelBackgroundColor(const QColor& color) {
+    m_lblBackgroundColor = color;
+    display();
+}
+
 QList<QPushButton*> DWTagList::groupButtons(const QString& group) const {
     QList<QPushButton*> buttons;
     for (const QPointer<QPushButton>& button : m_allChoseDic.value(group))

@@ -27,6 +27,8 @@ public:
     explicit DWTagList(QWidget* parent = nullptr);
 
     void setTags(const QVariantList& items);
+    QVariantList textArray() const { return m_textArray; }
+    void setLabelBackgroundColor(const QColor& color);
     void returnDic(ReturnChoose callback) { m_returnChooseB = std::move(callback); }
     QSize fittedSize() const { return m_sizeFit; }
     // Group name -> that group's buttons.

@@ -42,6 +42,7 @@ LSActionView::LSActionView(QWidget* parent)
     tap->shouldBegin = [this](GestureRecognizer* recognizer) {
         return gestureRecognizerShouldBegin(recognizer);
     };
+    m_tapGesture = tap;
 }
 
 LSActionView* LSActionView::sharedActionView() {
@@ -172,4 +173,17 @@ void LSActionView::tapAction(GestureRecognizer*) {
 QImage LSActionView::capture() const {
     Window* window = Window::keyWindow();
     return window ? window->grab().toImage() : QImage();
+}
+
+void LSActionView::initBgAndShotView() {
+    Window* window = Window::keyWindow();
+    if (!window) return;
+    const QImage shot = capture();
+    m_blackMask = new QWidget(window);
+    m_blackMask->setGeometry(window->rect());
+    Animation::setBackgroundColor(m_blackMask, Qt::black);
+    m_screenShotView = new QLabel(m_blackMask);
+    m_screenShotView->setGeometry(window->rect());
+    m_screenShotView->setPixmap(QPixmap::fromImage(shot));
+    m_blackMask->show();
 }

@@ -43,13 +43,20 @@ public:
     int style() const { return m_style; }
     void setStyle(int style) { m_style = style; }
     MenuView* dissmissDelegate() const { return m_dissmissDelegate; }
+    // The tap outside the top menu, on the host itself.
+    GestureRecognizer* tapGesture() const { return m_tapGesture; }
 
     void tapAction(GestureRecognizer* recognizer);
     bool gestureRecognizerShouldBegin(GestureRecognizer* recognizer) const;
 
-    // The snapshot routines; nothing calls them.
+    // The snapshot routines; no page calls them. capture: the key window's picture;
+    // initBgAndShotView: a black view of the window's size on the key window (blackMask) holding
+    // that picture (screenShotView); scaleView does nothing.
     QImage capture() const;
+    void initBgAndShotView();
+    void scaleView() {}
     QWidget* blackMask() const { return m_blackMask; }
+    QLabel* screenShotView() const { return m_screenShotView; }
 
 private:
     explicit LSActionView(QWidget* parent = nullptr);
@@ -59,6 +66,8 @@ private:
 
     QList<QPointer<MenuView>> m_menus;
     int m_style = 0;
+    QPointer<GestureRecognizer> m_tapGesture;
     QPointer<MenuView> m_dissmissDelegate;
     QPointer<QWidget> m_blackMask;
+    QPointer<QLabel> m_screenShotView;
 };

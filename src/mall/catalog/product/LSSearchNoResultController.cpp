@@ -26,6 +26,7 @@
 
 namespace {
 constexpr int kSortBarHeight = 40;
+constexpr int kFourInchHeight = Screen::kProfile320x568.height();
 const QColor kPlainSortTitle = QColor::fromRgbF(0.184f, 0.125f, 0.106f);
 const QColor kKeywordGrey = QColor(102, 102, 102);
 const QString kDownUnselected = QStringLiteral("sort_down_unselect.png");
@@ -140,6 +141,8 @@ void LSSearchNoResultController::buildLayout() {
     setScrollView1(m_scollerView);
     setLikeVew(m_container);
     setLikeHeightConstraint(m_containerHeight);
+    // Reserved at the bottom for the owner (the base page does not use it): more on a 4-inch screen.
+    setBottomHeight(Screen::height() == kFourInchHeight ? 250 : 200);
 }
 
 void LSSearchNoResultController::buildUI() {

@@ -82,6 +82,7 @@ public:
     void setProducts(const QVariantList& products) { m_products = products; }
 
     QVariantList mArray() const { return m_mArray; }
+    QVariantMap muDic() const { return m_muDic; }
     int pageIndex() const { return m_pageIndex; }
 
     // The refresh hook that the product and cart pages call with the cart lines they hand back:

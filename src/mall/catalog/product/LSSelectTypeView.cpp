@@ -604,6 +604,14 @@ void LSSelectTypeView::showSameType() {
     ProductListLink::showSameType(m_shopCtrl, m_data);
 }
 
+void LSSelectTypeView::resignFromView() {
+    dismissView();
+}
+
+void LSSelectTypeView::dismissView() {
+    Animation::animate(0.3, {Animation::alpha(this, 0)}, [this] { leaveHost(); });
+}
+
 void LSSelectTypeView::leaveHost() {
     hide();
     setParent(nullptr);

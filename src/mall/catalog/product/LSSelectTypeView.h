@@ -76,13 +76,18 @@ public:
 
     QVariantMap data() const { return m_data; }
     void setData(const QVariantMap& data) { m_data = data; }
+    ViewController* shopCtrl() const { return m_shopCtrl; }
     void setShopCtrl(ViewController* page) { m_shopCtrl = page; }
+    bool isShowInList() const { return m_isShowInList; }
     void setIsShowInList(bool inList) { m_isShowInList = inList; }
+    bool isEdit() const { return m_isEdit; }
     void setIsEdit(bool edit) { m_isEdit = edit; }
     SelectTypeBlock selectTypeBlock() const { return m_selectTypeBlock; }
     void setSelectTypeBlock(SelectTypeBlock block) { m_selectTypeBlock = std::move(block); }
 
     QVariantMap selectedSp() const { return m_selectedSp; }
+    // The entry of the last successful match; restored when a choice matches nothing.
+    QVariantMap lastSelectSp() const { return m_lastSelectSp; }
     Money addCartedProductPrice() const { return m_addCartedProductPrice; }
     QLineEdit* productCountTf() const { return m_productCountTf; }
     QWidget* titileView() const { return m_titileView; }
@@ -106,6 +111,12 @@ public:
     void clickAddCart();
     void clickBuy();
     void modifyProductQuantity(qint64 quantity, const QPointer<CartChangeGate>& gate);
+
+    // Fade the sheet out over 0.3 s and take it off its parent; no page calls them. callOnline
+    // does nothing.
+    void resignFromView();
+    void dismissView();
+    void callOnline() {}
 
     void leaveHost() override;
 

@@ -134,6 +134,11 @@ void LSShopViewController::viewDidDisappear(bool animated) {
 
 void LSShopViewController::initViews() {
     if (footerViewNoare()) footerViewNoare()->raise();
+    if (m_specificationCode.isEmpty() || !m_attributeLabel) return;
+    QString chosen = kChosenPrefix;
+    for (const QString& name : m_specificationName.split(QLatin1Char(',')))
+        chosen += QStringLiteral(" ") + name;
+    m_attributeLabel->setText(chosen);
 }
 
 // --- loading ---
@@ -277,6 +282,10 @@ void LSShopViewController::reloadViewDatas(const QVariantMap& record) {
 }
 
 // --- the pictures ---
+
+void LSShopViewController::pageConfig(int current, int total) {
+    m_pictures->pageConfig(current, total);
+}
 
 int LSShopViewController::picturePageWidth() {
     const QWidget* window = view()->window();

@@ -135,9 +135,18 @@ public:
     void setSkuCode(const QVariant& skuCode) { m_skuCode = skuCode; }
     QString productTypeCode() const { return m_productTypeCode; }
     void setProductTypeCode(const QString& code) { m_productTypeCode = code; }
+    // The exercise tiles' flag: kept, never read.
+    bool isSports() const { return m_isSports; }
+    void setIsSports(bool isSports) { m_isSports = isSports; }
     // Told the cart lines added during the visit when the page is left.
     ReflushMallDataBlock reflushMallDataBlock() const { return m_reflushMallDataBlock; }
     void setReflushMallDataBlock(ReflushMallDataBlock block) { m_reflushMallDataBlock = std::move(block); }
+    // A preselected choice (its code, and its names joined by ","): while the code is set, every
+    // appearance shows "已选: " and the names in the specification row. Nothing sets them.
+    QString specificationCode() const { return m_specificationCode; }
+    void setSpecificationCode(const QString& code) { m_specificationCode = code; }
+    QString specificationName() const { return m_specificationName; }
+    void setSpecificationName(const QString& name) { m_specificationName = name; }
 
     // Loaded state.
     QVariantMap dataDic() const { return m_dataDic; }
@@ -145,6 +154,7 @@ public:
     QString isSingle() const { return m_isSingle; }
     QString phoneStr() const { return m_phoneStr; }
     QStringList imageArray() const { return m_imageArray; }
+    QStringList titleImgArray() const { return m_titleImgArray; }
     // The cart lines added on this page, handed back on leaving.
     QVariantList selectMutArr() const { return m_selectMutArr; }
     void setSelectMutArr(const QVariantList& lines) { m_selectMutArr = lines; }
@@ -155,12 +165,17 @@ public:
     QLabel* attributeLabel() const override { return m_attributeLabel; }
     QLabel* oldValue() const override;
     QString cartId() const override { return m_cartId; }
+    // The cart line an add updates; nothing sets it.
+    void setCartId(const QString& cartId) { m_cartId = cartId; }
 
     // (Re)loads the product.
     void getSportsDescription();
     // Fills the page from the product record (with "remainTime").
     void reloadViewDatas(const QVariantMap& record);
     void getNeedData();
+    // The pager indicator's "current/total".
+    void pageConfig(int current, int total);
+    // On every appearance: the bottom bar to the front, and a preselected choice shown.
     void initViews();
     // The back button.
     void popAction();
@@ -212,18 +227,25 @@ public:
     QWidget* showPageView() const { return m_pictures ? m_pictures->showPageView() : nullptr; }
     QLabel* pageLabel() const { return m_pictures ? m_pictures->pageLabel() : nullptr; }
     QLabel* labelGoodsName() const { return m_labelGoodsName; }
+    QLabel* saleNumber() const { return m_saleNumber; }
     QLabel* labelFindPoints() const { return m_labelFindPoints; }
+    QLabel* commentNum() const { return m_commentNum; }
+    QLabel* remainLab() const { return m_remainLab; }
+    QLabel* remainCountLab() const { return m_remainCountLab; }
     QWidget* classView() const { return m_classView; }
     LayoutConstraint* classViewHeight() const { return m_classViewHeight; }
     QWidget* tempContentView() const { return m_tempContentView; }
+    LayoutConstraint* heightConstraint() const { return m_heightConstraint; }
     // The bottom bar and the purchases it starts.
     QWidget* footerViewNoare() const { return m_bar ? m_bar->footerViewNoare() : nullptr; }
+    QWidget* addShopCarView() const { return m_bar ? m_bar->addShopCarView() : nullptr; }
     QPushButton* cartBtn() const { return m_bar ? m_bar->cartBtn() : nullptr; }
     QWidget* goumaiBtnView() const { return m_bar ? m_bar->goumaiBtnView() : nullptr; }
     QPushButton* buyButton() const { return m_bar ? m_bar->buyButton() : nullptr; }
     QWidget* lineCallView() const { return m_bar ? m_bar->lineCallView() : nullptr; }
     QLabel* productStatusLab() const { return m_bar ? m_bar->productStatusLab() : nullptr; }
     QLabel* goumaiLable() const { return m_bar ? m_bar->goumaiLable() : nullptr; }
+    QLabel* addShopCarLable() const { return m_bar ? m_bar->addShopCarLable() : nullptr; }
     QLabel* willBeginImg() const { return m_bar ? m_bar->willBeginImg() : nullptr; }
     // The activity look over the pictures.
     QWidget* showTimeView() const { return m_strip ? m_strip->showTimeView() : nullptr; }
@@ -233,6 +255,7 @@ public:
         return m_strip ? m_strip->willBeginTimeLabel() : nullptr;
     }
     QWidget* activityOverView() const { return m_strip ? m_strip->activityOverView() : nullptr; }
+    QLabel* activityOverImg() const { return m_strip ? m_strip->activityOverImg() : nullptr; }
     QLabel* threeZheImg() const { return m_strip ? m_strip->threeZheImg() : nullptr; }
     QLabel* onsaleLab() const { return m_strip ? m_strip->onsaleLab() : nullptr; }
     LSCartButton* shopCartButton() const { return m_shopCartButton; }
@@ -264,7 +287,10 @@ private:
     QVariant m_activitiesId;
     QVariant m_skuCode;
     QString m_productTypeCode;
+    bool m_isSports = false;
     ReflushMallDataBlock m_reflushMallDataBlock;
+    QString m_specificationCode;
+    QString m_specificationName;
     QString m_cartId;
 
     QVariantMap m_dataDic;

@@ -45,6 +45,7 @@ public:
     explicit NLMainTableViewController(QObject* parent = nullptr);
     ~NLMainTableViewController() override;
 
+    ScrollView* scrollView1() const { return m_scrollView1; }
     void setScrollView1(ScrollView* scrollView) { m_scrollView1 = scrollView; }
     CollectionView* scrollView2() const { return m_collectionView; }
     CollectionView* collectionView() const { return m_collectionView; }
@@ -57,11 +58,17 @@ public:
     QVariantList datas() const { return m_datas; }
     // The grid's products in display order; an empty list for none.
     void setDatas(const QVariantList& datas) { m_datas = datas; }
+    bool isPVCSCtrl() const { return m_isPVCSCtrl; }
     void setIsPVCSCtrl(bool on) { m_isPVCSCtrl = on; }
+    bool isShopCtrl() const { return m_isShopCtrl; }
     void setIsShopCtrl(bool on) { m_isShopCtrl = on; }
+    ReflushMallDataBlock reflushMallDataNeedBlock() const { return m_reflushMallDataNeedBlock; }
     void setReflushMallDataNeedBlock(ReflushMallDataBlock block) {
         m_reflushMallDataNeedBlock = std::move(block);
     }
+    // Reserved at the bottom by a subclass (the no-result page); this page does not use it.
+    double bottomHeight() const { return m_bottomHeight; }
+    void setBottomHeight(double height) { m_bottomHeight = height; }
     NLPullUpRefreshView* pullFreshView() const { return m_pullFreshView; }
 
     // Places the strip under the subclass's content and the grid under the strip, and sets the
@@ -88,6 +95,7 @@ private:
     bool m_isPVCSCtrl = false;
     bool m_isShopCtrl = false;
     ReflushMallDataBlock m_reflushMallDataNeedBlock;
+    double m_bottomHeight = 0;
     QPointer<NLPullUpRefreshView> m_pullFreshView;
     // The bottom edge of what the container holds so far.
     double m_runningHeight = 0;

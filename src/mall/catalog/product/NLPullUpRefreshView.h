@@ -26,7 +26,9 @@ public:
     QLabel* refreshArrow() const { return m_refreshArrow; }
     ActivityIndicatorView* refreshSpinner() const { return m_refreshSpinner; }
     bool hasMore() const { return m_hasMore; }
+    void setHasMore(bool hasMore) { m_hasMore = hasMore; }
     ScrollView* owner() const { return m_owner; }
+    void setOwner(ScrollView* owner) { m_owner = owner; }
     QObject* delegate() const { return m_delegate; }
     void setDelegate(QObject* delegate) { m_delegate = delegate; }
 

@@ -56,6 +56,7 @@ public:
     QLabel* juEndImg() const { return m_juEndImg; }
     LSTimeLabelWithDay* willBeginTimeLabel() const { return m_willBeginTimeLabel; }
     QWidget* activityOverView() const { return m_activityOverView; }
+    QLabel* activityOverImg() const { return m_activityOverImg; }
     QLabel* threeZheImg() const { return m_threeZheImg; }
     QLabel* onsaleLab() const { return m_onsaleLab; }
 

@@ -73,12 +73,14 @@ public:
     static void textFieldDidEndEditing(QLineEdit* field);
 
     QWidget* footerViewNoare() const { return m_footerViewNoare; }
+    QWidget* addShopCarView() const { return m_addShopCarView; }
     QPushButton* cartBtn() const { return m_cartBtn; }
     QWidget* goumaiBtnView() const { return m_goumaiBtnView; }
     QPushButton* buyButton() const { return m_buyButton; }
     QWidget* lineCallView() const { return m_lineCallView; }
     QLabel* productStatusLab() const { return m_productStatusLab; }
     QLabel* goumaiLable() const { return m_goumaiLable; }
+    QLabel* addShopCarLable() const { return m_addShopCarLable; }
     QLabel* willBeginImg() const { return m_willBeginImg; }
 
 Q_SIGNALS:

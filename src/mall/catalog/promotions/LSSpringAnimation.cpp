@@ -6,6 +6,7 @@
 #include "LSWanEightCell.h"
 #include "LSWeakCollectionViewCell.h"
 #include "mall/catalog/parts/LSShopCell.h"
+#include "platform/foundation/Singleton.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/animation/KeyframeAnimation.h"
 #include "platform/ui/animation/NumberAnimation.h"
@@ -22,6 +23,12 @@ namespace {
 constexpr double kSmallScale = 0.1;
 constexpr int kTallScreen = 568;
 } // namespace
+
+LSSpringAnimation* LSSpringAnimation::shareAnimation() {
+    LSSpringAnimation* shared = Singleton<LSSpringAnimation>::instance();
+    shared->m_shared = true;
+    return shared;
+}
 
 LSSpringAnimation::LSSpringAnimation(ViewController* vc, ScrollView* scroller)
     : m_vc(vc)
@@ -114,7 +121,7 @@ void LSSpringAnimation::startAnimationandButton(QWidget* button, const TouchEven
         [this, block = std::move(block)](bool) {
             if (block) block(nullptr, true, nullptr);
             if (m_snapshot) m_snapshot->deleteLater();
-            deleteLater();
+            if (!m_shared) deleteLater();
         },
         QEasingCurve::InOutQuad);
 }

@@ -13,6 +13,7 @@
 #include <functional>
 
 class QAbstractAnimation;
+template <class T> class Singleton;
 class QLabel;
 
 // The add-to-cart flight: a page that has just put a product into the cart makes one animator
@@ -36,6 +37,9 @@ public:
     static constexpr double kEndX = 290;
     static inline const QString kScaleKey = QStringLiteral("scale");
 
+    // One animator for the process, made on first use with no page or list; it outlives its
+    // flights. The pages make their own.
+    static LSSpringAnimation* shareAnimation();
     // An animator for the page `vc` and its list `scroller`. The animator owns itself: it is
     // deleted once its flight's block ran.
     LSSpringAnimation(ViewController* vc, ScrollView* scroller);
@@ -60,6 +64,7 @@ public:
     QPainterPath path() const { return m_path; }
 
 private:
+    friend class Singleton<LSSpringAnimation>;
     LSSpringAnimation() = default;
     QWidget* rowUnderTouch(const TouchEvent& event);
     QWidget* container() const;
@@ -68,6 +73,7 @@ private:
     QPointer<ScrollView> m_scroller;
     IndexPath m_indexPath;
     double m_slate = 0.2;
+    bool m_shared = false;
     QRect m_startRect;
     QPainterPath m_path;
     QPointer<QLabel> m_snapshot;

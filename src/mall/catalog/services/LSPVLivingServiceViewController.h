@@ -52,6 +52,8 @@ public:
     void setCategoryId(const QVariant& categoryId) { m_categoryId = categoryId; }
     int tagIndex() const { return m_tagIndex; }
     void setTagIndex(int index) { m_tagIndex = index; }
+    QVariantList tableViewData() const { return m_tableViewData; }
+    QVariantList collectViewData() const { return m_collectViewData; }
     TableView* mTableView() const { return m_mTableView; }
     CollectionView* mCollectionView() const { return m_mCollectionView; }
 

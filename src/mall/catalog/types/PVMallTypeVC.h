@@ -45,6 +45,7 @@ public:
 
     TableView* mTableView() const { return m_mTableView; }
     CollectionView* mCollectionView() const { return m_mCollectionView; }
+    QVariantList mTableViewArr() const { return m_mTableViewArr; }
     QVariantList mCollectionViewArr() const { return m_mCollectionViewArr; }
 
     // The table.
