@@ -192,14 +192,18 @@ void LSViewController::viewDidLoad() {
 
     getAdvertiseImageIsFirst(true);
     getImageWithArray();
-    NotificationCenter::defaultCenter()->addObserver(this, NotificationNames::ChangeCommunity,
-                                                     [this](const Notification&) { reFreshData(); });
-    // The banner and the merchants are the village's: under another one they go (a tap would open
-    // the other village's) until its own come.
-    new ShownFor(this, ShownFor::Scope::Village, [this] {
-        showBannerWait();
-        dropPinShowView();
-    });
+    // The banner, the merchants and the flash-sale panel are the village's, whoever is logged in:
+    // under another village they go (a tap would open the other village's) and the chosen one's
+    // are asked for, with its cart count ("ChangeCommunity"). A login that keeps the village keeps
+    // them.
+    new ShownFor(
+        this, ShownFor::Scope::VillageOnly,
+        [this] {
+            showBannerWait();
+            dropPinShowView();
+        },
+        [this] { reFreshData(); });
+    LSCartCount::followChoice(this);
     loadData();
     m_duties->refreshContacts();
 }
