@@ -66,7 +66,7 @@ QList<Row> makeRows() {
         {R::Base, {}, "feedback/delete", K::Act, A::Account, {}},
         {R::Base, {}, "notice/newest", K::Read, A::None, {}},
         {R::Base, {}, "load/ad/app", K::Read, A::Village, {}},
-        {R::Base, {}, "load/village/contacts", K::Read, A::VillageOnly, {}},
+        {R::Base, {}, "load/village/contacts", K::Read, A::Named, {}},
         {R::Base, {}, "islast", K::Read, A::None, {}},
         // doors: the door lists name their village themselves (the home tab loads every bound
         // village's after a login), so their answer is that village's whichever is selected
@@ -121,14 +121,14 @@ QList<Row> makeRows() {
         {R::MallApi, {}, "ci/village/loadbycounty", K::Read, A::None, {}},
         // the cart
         {R::MallApi, {}, "shoppingCarts", K::Read, A::Village, {}},
-        {R::MallApi, {}, "shoppingCarts/total", K::Act, A::Account, {}},
+        {R::MallApi, {}, "shoppingCarts/total", K::Act, A::Village, {}},
         {R::MallApi, {}, "shoppingCarts/increment", K::Act, A::Account, {}},
         {R::MallApi, {}, "shoppingCart/delShoppingCart", K::Act, A::Account, {}},
         {R::MallApi, {}, "shoppingCart/updateSelected", K::Act, A::Account, {}},
         {R::MallApi, {}, "ci/shopcart/cart/standard/list/merchant", K::Read, A::Village, {}},
         {R::MallApi, {}, "ci/shopcart/cart/standard/add", K::Act, A::Village, {}},
         {R::MallApi, {}, "ci/shopcart/cart/standard/delete", K::Act, A::Account, {}},
-        {R::MallApi, {}, "ci/shopcart/cart/standard/clear/merchant", K::Act, A::Account, {}},
+        {R::MallApi, {}, "ci/shopcart/cart/standard/clear/merchant", K::Act, A::Village, {}},
         {R::MallApi, {}, "ci/shopcart/cart/standard/update/selected", K::Act, A::Account, {}},
         // orders, refunds and payment
         {R::MallApi, {}, "orders/submit", K::Act, A::Village, {}},
@@ -146,7 +146,7 @@ QList<Row> makeRows() {
         {R::MallApi, {}, "ci/order/standard/comment", K::Act, A::Account, {}},
         {R::MallApi, {}, "ci/order/cancel", K::Act, A::Account, {}},
         {R::MallApi, {}, "ci/order/delete", K::Act, A::Account, {}},
-        {R::MallApi, {}, "ci/custom/order/submit", K::Act, A::Account, {}},
+        {R::MallApi, {}, "ci/custom/order/submit", K::Act, A::Village, {}},
         {R::MallApi, {}, "service/custom/order/app", K::Read, A::Account, {}},
         {R::MallApi, {}, "ci/service/refund/apply", K::Act, A::Account, {}},
         {R::MallApi, {}, "ci/service/refund/view", K::Read, A::Account, {}},

@@ -17,14 +17,21 @@ ShownFor::ShownFor(QObject* owner, Scope scope, std::function<void()> empty, std
     NotificationCenter* center = NotificationCenter::defaultCenter();
     for (const QString& name : {NotificationNames::LoginOk, NotificationNames::LoginOut,
                                 NotificationNames::ChangeCommunity, NotificationNames::CurrentHouseChanged})
-        center->addObserver(this, name, [this](const Notification&) { check(); });
+        center->addObserver(this, name, [this, name](const Notification&) {
+            if (!check() && m_askAgainOn.contains(name)) askNowOrWhenShown();
+        });
     PageAppearance::onAppearing(owner, this, [this] { appearing(); });
 }
 
-void ShownFor::check() {
-    if (m_shown.current()) return;
+bool ShownFor::check() {
+    if (m_shown.current()) return false;
     m_shown = AskedFor::now(m_scope);
     if (m_empty) m_empty();
+    askNowOrWhenShown();
+    return true;
+}
+
+void ShownFor::askNowOrWhenShown() {
     // Covered, the page asks as it shows again: its wait and its replies are its own then.
     m_askWhenShown = ReplyAsker::covered(m_owner);
     if (m_ask && !m_askWhenShown) m_ask();

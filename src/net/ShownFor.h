@@ -5,6 +5,8 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSet>
+#include <QString>
 #include <functional>
 
 // What a page shows for the resident's choices: the rows and counts it read for the account, for
@@ -29,15 +31,18 @@ public:
     // (or a part that lives with it) whose appearance a covered change waits for.
     ShownFor(QObject* owner, Scope scope, std::function<void()> empty, std::function<void()> ask = {});
 
-    // Empties and asks when the choice changed since the last look.
-    void check();
+    // Empties and asks when the choice changed since the last look; whether it had.
+    bool check();
     // Whether the choice is still the one of the last look.
     bool current() const { return m_shown.current(); }
-    // Whether a change waits for the owner page to show again before it is asked for.
-    bool asksWhenShown() const { return m_askWhenShown; }
+    // One of the notifications it follows that asks again also for the choice shown (the home
+    // pages load their village again at "ChangeCommunity"), at once or as the page shows again.
+    void askAgainOn(const QString& name) { m_askAgainOn.insert(name); }
 
 private:
     void appearing();
+    // Asks now, or as the owner page shows again while another covers it.
+    void askNowOrWhenShown();
 
     QPointer<QObject> m_owner;
     Scope m_scope;
@@ -45,4 +50,5 @@ private:
     std::function<void()> m_ask;
     AskedFor m_shown;
     bool m_askWhenShown = false;
+    QSet<QString> m_askAgainOn;
 };

@@ -18,6 +18,8 @@ public:
         m_for = AskedFor::village();
         return m_ticket = m_reads.next();
     }
+    // Earlier reads' replies no longer count (another village was chosen since): none is newest.
+    void drop() { m_reads.dropAll(); }
     // The ticket of the reads under way, for a further read of the same village.
     Ticket ticket() const { return m_ticket; }
     // Whether a reply of the reads `ticket` is still the answer for what the page shows.

@@ -93,6 +93,8 @@ void LA_ContactTubeViewController::viewDidLoad() {
     new ShownFor(
         this, ShownFor::Scope::VillageOnly,
         [this] {
+            // A late answer of the old village's read is still kept for that village, not shown.
+            m_reads.drop();
             m_managerPhoneListArr.reset();
             m_mCollectionView->reloadData();
             m_allPhoneNumLable->clear();

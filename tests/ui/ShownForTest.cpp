@@ -124,6 +124,36 @@ private Q_SLOTS:
         nav->popViewControllerAnimated(false);
         QCOMPARE(page->asked, 2);
     }
+
+    // A notification it asks again on ("ChangeCommunity" for the village shown, as the home pages
+    // have it): nothing emptied, asked once, at once in front or as the page shows again.
+    void asksAgainOnANotificationForTheChoiceShown() {
+        Window window;
+        auto* page = new ViewController;
+        int emptied = 0;
+        int asked = 0;
+        auto* shown = new ShownFor(
+            page, Scope::VillageOnly, [&emptied] { ++emptied; }, [&asked] { ++asked; });
+        shown->askAgainOn(NotificationNames::ChangeCommunity);
+        auto* nav = new NavigationController(page);
+        window.setRootViewController(nav);
+        window.makeKeyAndVisible();
+        NotificationCenter* center = NotificationCenter::defaultCenter();
+        center->post(NotificationNames::ChangeCommunity);
+        QCOMPARE(asked, 1);
+        center->post(NotificationNames::LoginOk);
+        QCOMPARE(asked, 1);
+        nav->pushViewController(new ViewController, false);
+        center->post(NotificationNames::ChangeCommunity);
+        QCOMPARE(asked, 1);
+        nav->popViewControllerAnimated(false);
+        QCOMPARE(asked, 2);
+        // Another village: emptied and asked once, not twice.
+        chooseVillage(QStringLiteral("102"));
+        center->post(NotificationNames::ChangeCommunity);
+        QCOMPARE(emptied, 1);
+        QCOMPARE(asked, 3);
+    }
 };
 
 NW_TEST(ShownForTest)
