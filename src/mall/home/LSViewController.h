@@ -100,8 +100,8 @@ public:
     // "isLogin" again and, logged in, the cart count.
     void loadData();
     void getUserShopCarGoodsNum(const QString& userId, const QString& villageId);
-    // At a change of village ("ChangeCommunity"): the cart count, the adverts and the merchants
-    // again.
+    // At "ChangeCommunity" (at once for the village shown; for another as ShownFor asks: at once,
+    // or as the page shows again): the cart count, the adverts and the merchants again.
     void reFreshData();
     // Pull-to-refresh: as reFreshData, the header ending 1.5 s later at the latest.
     void pullToRefresh();
