@@ -183,6 +183,8 @@ void BrokerSession::leaveHouseGivenUp() {
     PVSHCommonMSg* codec = PVSHCommonMSg::share();
     if (!client || client->clientID() == codec->getUserName() + QLatin1Char('@') + codec->getSHUserID())
         return;
+    // Closed, or closing once its connect or reconnect is accepted, already.
+    if (!client->connected() && m_delegate->closeOnConnect()) return;
     Log::write(Log::broker(), QStringLiteral("the house of the link was given up"));
     closeMqttLink();
 }
