@@ -100,6 +100,14 @@ QSet<QString> textsShown(ViewController* page) {
     return texts;
 }
 
+// The places of texts shown (the widget's class and object name chain), without the texts.
+QSet<QString> placesOf(const QSet<QString>& texts) {
+    QSet<QString> places;
+    for (const QString& text : texts)
+        places.insert(text.section(QStringLiteral(": "), 0, 0));
+    return places;
+}
+
 // What the app keeps in its settings now.
 QVariantMap stored() {
     return UserDefaults::standardUserDefaults()->dictionaryRepresentation();
@@ -188,8 +196,8 @@ private:
         const QVariantMap storedAfter = stored();
         backToDemo(launched);
         // What the new choice shows is the scene's only where its opener reaches the same page then.
-        const Shown shown{before - after, classAfter == classBefore ? after - before : QSet<QString>(),
-                          storedBefore, storedAfter};
+        const Shown shown{before - after, classAfter == classBefore ? after : QSet<QString>(), storedBefore,
+                          storedAfter};
 
         QStringList faults;
         const QString held = firstAnswersHeld(launched, scene, change, shown);
@@ -205,11 +213,11 @@ private:
         QFAIL(qPrintable(faults.join(QStringLiteral("; "))));
     }
 
-    // What the scene shows for the old choice only and for the new one only, and what the app keeps
-    // for each.
+    // What the scene shows for the old choice only and for the new one, and what the app keeps for
+    // each.
     struct Shown {
         QSet<QString> onlyBefore;
-        QSet<QString> onlyAfter;
+        QSet<QString> after;
         QVariantMap storedBefore;
         QVariantMap storedAfter;
     };
@@ -314,11 +322,12 @@ private:
     // The scene opened with its first answers shown (embedded panels too), covered while the choice
     // changes, the new choice's answers held: shown again, it shows no text it showed only for the
     // old choice (what it showed for it went at the change); once the new answers come, it shows
-    // every text it shows for the new choice only (it asked for the new choice again, at once or as
-    // it showed again; a login that keeps the village refills what it emptied). The fault, or "".
+    // every text it shows afresh for the new choice (it asked for the new choice again, at once or
+    // as it showed again; a login that keeps the village refills what it emptied, or keeps it). The
+    // fault, or "".
     QString firstAnswersShown(LaunchedApp* launched, const QString& scene, Change change,
                               const Shown& shown) {
-        if (shown.onlyBefore.isEmpty() && shown.onlyAfter.isEmpty()) return {};
+        if (shown.onlyBefore.isEmpty() && shown.after.isEmpty()) return {};
         backToDemo(launched);
         bool opened = false;
         shownAfresh(launched, scene, &opened);
@@ -345,7 +354,9 @@ private:
         for (int turn = 0; turn < 3; ++turn)
             runQueuedWork();
         if (!shownPage) return {};
-        const QSet<QString> missing = shown.onlyAfter - textsShown(shownPage);
+        // By the places that show a text: a text that moves by itself (a countdown, a carousel's
+        // name) is no datum of the choice, a place left empty is.
+        const QSet<QString> missing = placesOf(shown.after) - placesOf(textsShown(shownPage));
         QStringList faults;
         if (!stale.isEmpty()) {
             QStringList texts(stale.begin(), stale.end());
@@ -359,7 +370,8 @@ private:
             QStringList texts(missing.begin(), missing.end());
             texts.sort();
             faults << QStringLiteral(
-                          "once the answers for another %1 came, it lacks what it shows for it: %2")
+                          "once the answers for another %1 came, it shows nothing where it shows a text "
+                          "for it: %2")
                           .arg(choiceName(change), texts.join(QStringLiteral(" | ")));
         }
         return faults.join(QStringLiteral("; "));
@@ -485,6 +497,9 @@ private:
             UserInfoHelper::share()->saveSelectVillageDic(m_village);
             NotificationCenter::defaultCenter()->post(NotificationNames::ChangeCommunity);
         }
+        // What the pages ask for demo in 栖木花园 answered, not cancelled: the next scene's
+        // reference starts from pages that show it.
+        launched->settle();
         launched->reset();
     }
 };
