@@ -110,6 +110,14 @@ void PVVillageManagerVC::showLoadFailure(int status, const QString& tips) {
 }
 
 void PVVillageManagerVC::loadData() {
+    // The stored bind list is the app's word on the bound houses (an unbinding the server has
+    // ended leaves it at once): a house it no longer holds leaves the list now, not when the read
+    // lands, so that none is offered for unbinding again.
+    const QVariantList stored = UserInfoHelper::share()->getBindInfo();
+    if (m_bindArry.removeIf([&stored](const QVariant& house) {
+            return !AccountSupport::holdsBinding(stored, house.toMap());
+        }) > 0)
+        m_villageTableView->reloadData();
     m_readWhileAway = !PageInFront::shows(this);
     ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     AccountReply::Steps steps;

@@ -17,7 +17,9 @@
 // The bar's "添加" button binds another house: the bind page for the selected village, or the
 // village picker (mode "bindVC") while none is selected. The lists are fetched on each appearance;
 // the SMS binding and the unbinding pages make the page load again (loadData) as they leave after
-// a success, and that load serves the appearance that follows.
+// a success, and that load serves the appearance that follows. A load first drops the bound houses
+// that the stored bind list no longer holds (an unbinding just done): the list shows what the app
+// knows at once, and the server's answer then.
 //
 // Object names: "villageTableView", "addBtn" (in the navigation bar); in a row the labels with
 // tags 1001 ("des"), 1002 ("det") and 1003 ("pos") and the button 1004.

@@ -7,7 +7,9 @@
 #include "gateway/PVSHCommonMSg.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "shell/PVAppDelegate.h"
+#include "store/NotificationNames.h"
 #include "store/UserInfoHelper.h"
 
 namespace {
@@ -17,7 +19,10 @@ constexpr int kReconnectSeconds = 1;
 
 BrokerSession::BrokerSession(PVAppDelegate* delegate, QObject* parent)
     : QObject(parent)
-    , m_delegate(delegate) {}
+    , m_delegate(delegate) {
+    NotificationCenter::defaultCenter()->addObserver(this, NotificationNames::CurrentHouseChanged,
+                                                     [this](const Notification&) { leaveHouseGivenUp(); });
+}
 
 BrokerSession::~BrokerSession() {
     // The MQTT clients' threads run handlers that reach this object: they end first.
@@ -171,6 +176,17 @@ void BrokerSession::sendData(const QString& text, bool againSend) {
     m_delegate->setSendData(text);
     QMetaObject::invokeMethod(
         this, [this] { MQTTLoginServer(); }, Qt::QueuedConnection);
+}
+
+void BrokerSession::leaveHouseGivenUp() {
+    const MQTTClient* client = m_delegate->client();
+    PVSHCommonMSg* codec = PVSHCommonMSg::share();
+    if (!client || client->clientID() == codec->getUserName() + QLatin1Char('@') + codec->getSHUserID())
+        return;
+    // Closed, or closing once its connect or reconnect is accepted, already.
+    if (!client->connected() && m_delegate->closeOnConnect()) return;
+    Log::write(Log::broker(), QStringLiteral("the house of the link was given up"));
+    closeMqttLink();
 }
 
 void BrokerSession::closeMqttLink() {

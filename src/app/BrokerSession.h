@@ -34,6 +34,10 @@ public:
     void sendData(const QString& text, bool againSend);
     // Disconnects the client for good (no house to link to).
     void closeMqttLink();
+    // A link belongs to its house: once the current house (or the account) is another than the
+    // client's, however the house was given up (unbound, another chosen, the account logged out),
+    // the client disconnects; the new house's link, if it has one, is the link choice's.
+    void leaveHouseGivenUp();
 
 private:
     MQTTClient* makeMqttClient(const QString& clientID);

@@ -70,23 +70,28 @@ void GatewayBroadcastListener::receiveAlarm(const QString& type, const QVariantM
     const House house = CurrentHouse::house();
     const QVariantMap details = message.value(QStringLiteral("DA")).toMap();
     if (Values::text(message, "RS") != QLatin1String("200")) return;
-    // The time tells repeats apart and the details fill the row: an alarm without them as texts
-    // is dropped like one whose details have another number of parts.
+    // The time (with the device and the house) tells repeats apart and the details fill the row:
+    // an alarm without them as texts is dropped like one whose details have another number of
+    // parts.
     const QVariant time = details.value(QStringLiteral("TM"));
     const QVariant detailText = details.value(QStringLiteral("DT"));
     if (time.typeId() != QMetaType::QString || detailText.typeId() != QMetaType::QString) return;
     const QStringList parts = detailText.toString().split(kAlarmSeparator);
     if (parts.size() != kAlarmParts) return;
-    PVDoorShortKeyAPI* store = PVDoorShortKeyAPI::share();
-    if (store->checkAleam(time)) return;
-    // Without a bind entry for the house the room fields stay empty.
-    store->saveOneAlarmMsg({{QStringLiteral("alarmTime"), time},
+    // Without a bind entry for the house the room fields stay empty. An alarm is its time, its
+    // device and its house: a repeat of it is dropped, another device's or house's alarm of the
+    // same second is stored, bannered and counted as the alarm it is.
+    const QVariantMap alarm{{QStringLiteral("alarmTime"), time},
                             {QStringLiteral("alarmRoomId"), house.villageName()},
                             {QStringLiteral("alarmRoom"), house.houseName()},
                             {QStringLiteral("alarmDevId"), parts.at(2)},
                             {QStringLiteral("alarmDevName"), parts.at(3)},
                             {QStringLiteral("alarmDevType"), parts.at(4)},
-                            {QStringLiteral("alarmLateTime"), parts.at(5)}});
+                            {QStringLiteral("alarmLateTime"), parts.at(5)},
+                            {PVDoorShortKeyAPI::kAlarmHouse, Values::text(details, "UI")}};
+    PVDoorShortKeyAPI* store = PVDoorShortKeyAPI::share();
+    if (store->hasAlarm(alarm)) return;
+    store->saveOneAlarmMsg(alarm);
     const QString alert = Values::text(message, "TT");
     if (type != kListedAlarm) {
         StatusMessage::show(alert);

@@ -10,7 +10,8 @@ AskedFor AskedFor::now(RequestTable::AnswerFor answerFor) {
         asked.m_for = For::None;
         return asked;
     }
-    case For::Account: {
+    case For::Account:
+    case For::Named: {
         AskedFor asked;
         asked.m_for = For::Account;
         asked.m_account = UserInfoHelper::share()->getUserId();
@@ -20,6 +21,12 @@ AskedFor AskedFor::now(RequestTable::AnswerFor answerFor) {
         return village();
     case For::House:
         return house();
+    case For::VillageOnly: {
+        AskedFor asked;
+        asked.m_for = For::VillageOnly;
+        asked.m_village = UserInfoHelper::share()->getSelectVillageId();
+        return asked;
+    }
     }
     return village();
 }
@@ -49,10 +56,13 @@ AskedFor AskedFor::accountAndVillage(const QString& userId, const QString& villa
 bool AskedFor::current() const {
     if (m_for == For::None) return true;
     UserInfoHelper* user = UserInfoHelper::share();
+    if (m_for == For::VillageOnly) return user->getSelectVillageId() == m_village;
     if (user->getUserId() != m_account) return false;
     switch (m_for) {
     case For::None:
+    case For::VillageOnly:
     case For::Account:
+    case For::Named:
         return true;
     case For::Village:
         return user->getSelectVillageId() == m_village;

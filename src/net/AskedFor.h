@@ -5,9 +5,9 @@
 #include <QString>
 
 // What a request tied to the resident's choices asked for: the account, and the selected village
-// or the current house, as they were when it went out. Its reply is the answer for those; once
-// the resident has changed one of them (another village chosen, another house, another account
-// or none), the reply is dropped: a page never shows, and the store never keeps, one village's or
+// or the current house (or the selected village alone), as they were when it went out. Its reply is the
+// answer for those; once the resident has changed one of them (another village chosen, another house, another
+// account or none), the reply is dropped: a page never shows, and the store never keeps, one village's or
 // house's answer under another. The request layer (RequestRule) records one for every request by
 // its row's AnswerFor; a page writes nothing of its own for it.
 class AskedFor final {

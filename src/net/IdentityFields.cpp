@@ -40,7 +40,7 @@ QVariantMap IdentityFields::merchantsVillage(const QString& villageId, QVariantM
 }
 
 QVariantMap IdentityFields::productOrdersBuyer(const QString& userId, QVariantMap fields) {
-    return with(std::move(fields), QStringLiteral("buyerUserId"), userId);
+    return with(std::move(fields), kMallBuyer, userId);
 }
 
 QVariantMap IdentityFields::baseUser(const QString& userId, QVariantMap fields) {
@@ -63,4 +63,22 @@ QVariantMap IdentityFields::ownerApplication(const QString& userId, const QStrin
 
 QVariantMap IdentityFields::baseUserNow(QVariantMap fields) {
     return baseUser(UserInfoHelper::share()->account().userId(), std::move(fields));
+}
+
+const QStringList& IdentityFields::accountKeys() {
+    static const QStringList keys{kMallUser, kBaseUser, kMallBuyer};
+    return keys;
+}
+
+// The mall's adverts name their village "contentVillage".
+const QStringList& IdentityFields::villageKeys() {
+    static const QStringList keys{kMallVillage, kBaseVillage, QStringLiteral("contentVillage")};
+    return keys;
+}
+
+// The base server names the house being bound (and a repair's house) "hid", the smart-home cloud
+// the current one "house_id".
+const QStringList& IdentityFields::houseKeys() {
+    static const QStringList keys{kBaseHouse, QStringLiteral("hid"), QStringLiteral("house_id")};
+    return keys;
 }

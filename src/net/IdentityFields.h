@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 // The one place each server's requests spell the account, the village and the house they are
@@ -40,8 +41,15 @@ public:
     // The keys, for the few places that name a field without building a request's fields (the
     // request table's rows, a reply's members of the same meaning).
     static inline const QString kMallUser = QStringLiteral("userId");
+    static inline const QString kMallBuyer = QStringLiteral("buyerUserId");
     static inline const QString kMallVillage = QStringLiteral("villageId");
     static inline const QString kBaseUser = QStringLiteral("uid");
     static inline const QString kBaseVillage = QStringLiteral("vid");
     static inline const QString kBaseHouse = QStringLiteral("houseId");
+
+    // Every key a server's request names the account, a village or a house by (the request layer
+    // holds each request's row to what its fields name, RequestRule::checkScope).
+    static const QStringList& accountKeys();
+    static const QStringList& villageKeys();
+    static const QStringList& houseKeys();
 };

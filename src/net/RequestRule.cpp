@@ -1,13 +1,18 @@
 #include "RequestRule.h"
 
 #include "AskedFor.h"
+#include "IdentityFields.h"
 #include "platform/foundation/ActRule.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/ReplyAsker.h"
 #include "platform/foundation/ResidentCancel.h"
+#include "platform/net/HttpClient.h"
 #include "platform/net/HttpError.h"
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
+#include <algorithm>
 
 namespace RequestRule {
 
@@ -36,6 +41,36 @@ const HttpError& cancellation() {
 }
 
 } // namespace
+
+void checkScope(const QString& method, const QUrl& url, const QVariant& parameters) {
+    const Row* row = RequestTable::forUrl(method, url);
+    if (!row) return;
+    QSet<QString> keys;
+    for (const auto& pair : HttpClient::fieldPairs(parameters))
+        keys.insert(pair.first);
+    const auto names = [&keys](const QStringList& identity) {
+        return std::any_of(identity.cbegin(), identity.cend(),
+                           [&keys](const QString& key) { return keys.contains(key); });
+    };
+    const bool account = names(IdentityFields::accountKeys());
+    const bool village = names(IdentityFields::villageKeys());
+    const bool house = names(IdentityFields::houseKeys());
+    using A = RequestTable::AnswerFor;
+    const A scope = row->answerFor;
+    QString wrong;
+    if (house && scope != A::House && scope != A::Named) {
+        wrong = QStringLiteral("names a house");
+    } else if (village && !house && scope != A::Village && scope != A::VillageOnly && scope != A::Named) {
+        wrong = QStringLiteral("names a village");
+    } else if (!village && !house && (scope == A::Village || scope == A::VillageOnly || scope == A::House)) {
+        wrong = QStringLiteral("names no village or house");
+    } else if (account && (scope == A::None || scope == A::VillageOnly)) {
+        wrong = QStringLiteral("names the account");
+    }
+    if (wrong.isEmpty()) return;
+    qCWarning(Log::areaOf(__FILE__), "%s %s %s: it %s", kScopeMismatch, qPrintable(method),
+              qPrintable(RequestTable::roleName(row->role) + u' ' + row->path), qPrintable(wrong));
+}
 
 void checkAct(const Row* row, const QString& what) {
     if (!row || row->kind != Kind::Act) return;

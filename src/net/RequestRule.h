@@ -27,6 +27,17 @@ using Completion = HttpTask::Completion;
 // The completion of an HTTP request going out now to `url`, wrapped by the rule.
 Completion outgoing(const QString& method, const QUrl& url, Completion completion);
 
+// Logged (as a warning, which fails a running test) for a request whose fields name another
+// choice than its row's AnswerFor says its answer is for.
+inline constexpr char kScopeMismatch[] = "A request names another choice than its row's answer is for:";
+
+// Checks that the fields of a request going out to `url` name what its row's answer is for: a house
+// (IdentityFields::houseKeys()) for House; a village (villageKeys()) and no house for Village and
+// VillageOnly; for those three, never none of them; an account (accountKeys()) never for None or
+// VillageOnly. A Named row may name a village or a house (its own) or none (the account's). An
+// account row may name no account: the session names it. A request of no row is not checked.
+void checkScope(const QString& method, const QUrl& url, const QVariant& parameters);
+
 // Checks an act going out now, an HTTP request or a gateway command, by its row of the table (none
 // or a read: nothing to check): asked from a page (ReplyAsker::now()) that has not begun an act at
 // its gate, ActRule's warning is logged. `what` names the act in the warning.

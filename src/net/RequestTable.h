@@ -8,7 +8,9 @@
 // every gateway and door command, with
 // - whether it only reads what the other side keeps, or changes it (an act);
 // - whose answer it is: for no choice of the resident's (a village list, a product), for the
-//   account, for the account's selected village, or for its current house (AnswerFor);
+//   account, for the account's selected village, for its current house, or for the selected
+//   village alone, whoever asks (AnswerFor): the fields a request sends say which (the request
+//   layer checks every request it sends against its row, RequestRule);
 // - its group of superseding requests: a newer request of the group asked from the same page
 //   makes the older one's late answer void (the village picker's nearby list and its search fill
 //   one list); a path with no group may have several requests in flight from one page (several
@@ -51,10 +53,14 @@ enum class Kind {
 };
 
 enum class AnswerFor {
-    None,    // the same answer whoever asks
-    Account, // the logged-in account's
-    Village, // the account's, for the selected village
-    House,   // the account's, for the current house
+    None,        // the same answer whoever asks
+    Account,     // the logged-in account's
+    Village,     // the account's, for the selected village
+    House,       // the account's, for the current house
+    VillageOnly, // the selected village's own, the same for whoever is logged in (its adverts, goods)
+    Named,       // the account's, for a village or house the request names itself (if any), not the
+                 // one selected (each bound village's doors, the house being bound): it stays that
+                 // village's or house's answer whichever is selected
 };
 
 struct Row {

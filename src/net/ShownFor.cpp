@@ -1,38 +1,47 @@
 #include "ShownFor.h"
 
 #include "platform/foundation/NotificationCenter.h"
-#include "store/CurrentHouse.h"
+#include "platform/foundation/PageAppearance.h"
+#include "platform/foundation/ReplyAsker.h"
 #include "store/NotificationNames.h"
-#include "store/UserInfoHelper.h"
 
-ShownFor::ShownFor(QObject* owner, Scope scope, std::function<void()> leave)
+#include <utility>
+
+ShownFor::ShownFor(QObject* owner, Scope scope, std::function<void()> empty, std::function<void()> ask)
     : QObject(owner)
+    , m_owner(owner)
     , m_scope(scope)
-    , m_leave(std::move(leave))
-    , m_shown(now()) {
+    , m_empty(std::move(empty))
+    , m_ask(std::move(ask))
+    , m_shown(AskedFor::now(scope)) {
     NotificationCenter* center = NotificationCenter::defaultCenter();
     for (const QString& name : {NotificationNames::LoginOk, NotificationNames::LoginOut,
                                 NotificationNames::ChangeCommunity, NotificationNames::CurrentHouseChanged})
-        center->addObserver(this, name, [this](const Notification&) { check(); });
+        center->addObserver(this, name, [this, name](const Notification&) {
+            if (!check() && m_askAgainOn.contains(name)) askNowOrWhenShown();
+        });
+    PageAppearance::onAppearing(owner, this, [this] { appearing(); });
 }
 
-ShownFor::Choice ShownFor::now() const {
-    Choice choice{UserInfoHelper::share()->getUserId(), {}, {}};
-    if (m_scope == Scope::Village) choice.village = UserInfoHelper::share()->getSelectVillageId();
-    if (m_scope == Scope::House) {
-        choice.village = CurrentHouse::villageId();
-        choice.house = CurrentHouse::houseId();
+bool ShownFor::check() {
+    if (m_shown.current()) return false;
+    m_shown = AskedFor::now(m_scope);
+    if (m_empty) m_empty();
+    askNowOrWhenShown();
+    return true;
+}
+
+void ShownFor::askNowOrWhenShown() {
+    // Covered, the page asks as it shows again: its wait and its replies are its own then.
+    m_askWhenShown = ReplyAsker::covered(m_owner);
+    if (m_ask && !m_askWhenShown) m_ask();
+}
+
+void ShownFor::appearing() {
+    if (!m_shown.current()) {
+        m_shown = AskedFor::now(m_scope);
+        if (m_empty) m_empty();
+        m_askWhenShown = true;
     }
-    return choice;
-}
-
-bool ShownFor::current() const {
-    return now() == m_shown;
-}
-
-void ShownFor::check() {
-    const Choice choice = now();
-    if (choice == m_shown) return;
-    m_shown = choice;
-    if (m_leave) m_leave();
+    if (std::exchange(m_askWhenShown, false) && m_ask) m_ask();
 }

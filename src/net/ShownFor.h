@@ -1,44 +1,54 @@
 #pragma once
 
+#include "AskedFor.h"
+#include "RequestTable.h"
+
 #include <QObject>
+#include <QPointer>
+#include <QSet>
 #include <QString>
 #include <functional>
 
-// What a page shows for the resident's choices: the rows and counts it read for the account, and
-// for the selected village or the current house, belong to those. Once the resident has left that
-// choice (another account logged in or none, another village chosen, another house current), the
-// page no longer shows them under the new one: `leave` runs once, at the change, and empties them
-// or puts up the page's wait until the answer for the new choice comes. The one place pages follow
-// a change of choice with what they show; what they ask again is their own.
+// What a page shows for the resident's choices: the rows and counts it read for the account, for
+// the selected village or the current house, or for the selected village alone, belong to those.
+// At a change of that choice (another account logged in or none, another village chosen, another
+// house current) emptying and asking again are one step: `empty` runs at once, so that nothing read
+// for the old choice shows, opens or sells under the new one, and `ask` asks for the new choice at
+// once, or, while `owner` is a page covered by another, as it comes on screen again (its requests
+// and its busy indicator are then its own, in front). A choice that comes back before the page did
+// is asked for all the same: what was emptied is filled again. The one place pages follow a change
+// of choice with what they show and ask: a page that reads its choice's data only as it opens
+// needs nothing more.
 //
-// A change is seen on "LoginOk", "LoginOut", "ChangeCommunity" and "currentHouseChanged", and
-// whenever the page calls check() (as it shows again, say).
+// A change is seen on "LoginOk", "LoginOut", "ChangeCommunity" and "currentHouseChanged", as the
+// owner page is about to appear, and whenever the page calls check(). A choice the scope does not
+// hold changes nothing: a login that keeps the village leaves what is the village's alone.
 class ShownFor final : public QObject {
 public:
-    enum class Scope {
-        Account, // the logged-in account's own data (a wallet, a profile)
-        Village, // the account's data in the selected village (counters, banners, merchants)
-        House,   // the account's data of the current house (its village and house)
-    };
+    using Scope = RequestTable::AnswerFor;
 
-    // Follows the choice of `scope` from now on, for as long as `owner` lives.
-    ShownFor(QObject* owner, Scope scope, std::function<void()> leave);
+    // Follows the choice of `scope` from now on, for as long as `owner` lives. `owner` is the page
+    // (or a part that lives with it) whose appearance a covered change waits for.
+    ShownFor(QObject* owner, Scope scope, std::function<void()> empty, std::function<void()> ask = {});
 
-    // Runs `leave` when the choice changed since the last look.
-    void check();
+    // Empties and asks when the choice changed since the last look; whether it had.
+    bool check();
     // Whether the choice is still the one of the last look.
-    bool current() const;
+    bool current() const { return m_shown.current(); }
+    // One of the notifications it follows that asks again also for the choice shown (the home
+    // pages load their village again at "ChangeCommunity"), at once or as the page shows again.
+    void askAgainOn(const QString& name) { m_askAgainOn.insert(name); }
 
 private:
-    struct Choice {
-        QString account;
-        QString village;
-        QString house;
-        bool operator==(const Choice& other) const = default;
-    };
-    Choice now() const;
+    void appearing();
+    // Asks now, or as the owner page shows again while another covers it.
+    void askNowOrWhenShown();
 
+    QPointer<QObject> m_owner;
     Scope m_scope;
-    std::function<void()> m_leave;
-    Choice m_shown;
+    std::function<void()> m_empty;
+    std::function<void()> m_ask;
+    AskedFor m_shown;
+    bool m_askWhenShown = false;
+    QSet<QString> m_askAgainOn;
 };

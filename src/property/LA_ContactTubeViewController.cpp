@@ -5,6 +5,7 @@
 #include "WebPageSupport.h"
 #include "net/IdentityFields.h"
 #include "net/ReplyEnvelope.h"
+#include "net/ShownFor.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/services/WebView.h"
@@ -87,37 +88,39 @@ void LA_ContactTubeViewController::viewDidLoad() {
     m_mCollectionView->setDataSource(this);
     m_mCollectionView->setDelegate(this);
     getManagerPhoneList();
-}
-
-void LA_ContactTubeViewController::viewWillAppear(bool animated) {
-    PVBaseViewController::viewWillAppear(animated);
-    if (!m_reads.changed()) return;
-    // Another village was chosen while the page was covered: the old village's numbers leave the
-    // grid (a tap would call its office) while the chosen village's are read.
-    m_managerPhoneListArr.reset();
-    m_mCollectionView->reloadData();
-    m_allPhoneNumLable->clear();
-    if (LoadFailView* failure = loadFaildView()) failure->hide();
-    getManagerPhoneList();
+    // At another village the old village's numbers leave the grid (a tap would call its office)
+    // and the chosen village's are read.
+    new ShownFor(
+        this, ShownFor::Scope::VillageOnly,
+        [this] {
+            // A late answer of the old village's read is still kept for that village, not shown.
+            m_reads.drop();
+            m_managerPhoneListArr.reset();
+            m_mCollectionView->reloadData();
+            m_allPhoneNumLable->clear();
+            if (LoadFailView* failure = loadFaildView()) failure->hide();
+        },
+        [this] { getManagerPhoneList(); });
 }
 
 void LA_ContactTubeViewController::getManagerPhoneList() {
     const QString villageId = UserInfoHelper::share()->getSelectVillageId();
     const VillageReads::Ticket ticket = m_reads.start();
     const QPointer<LA_ContactTubeViewController> self(this);
-    RequestIndicator::show(UserAPI::getOrPost(
-        0, QStringLiteral("load/village/contacts"), IdentityFields::baseVillage(villageId),
-        [self, villageId, ticket](const QVariant& reply, const HttpError& error) {
-            if (!self) {
-                ProgressHUD::dismiss(self);
-            } else if (self->m_reads.newest(ticket)) {
-                self->handleReply(villageId, reply, error);
-            } else if (!error && ReplyEnvelope::code(reply) == ReplyEnvelope::Success) {
-                // Read again since (shown in another village): the answer is still its village's
-                // numbers to keep, and the wait and the grid are the newer read's.
-                keepNumbers(villageId, reply.toMap().value(ReplyEnvelope::Result));
-            }
-        }));
+    RequestIndicator::show(
+        UserAPI::getOrPost(0, QStringLiteral("load/village/contacts"), IdentityFields::baseVillage(villageId),
+                           [self, villageId, ticket](const QVariant& reply, const HttpError& error) {
+                               if (!self) {
+                                   ProgressHUD::dismiss(self);
+                               } else if (self->m_reads.newest(ticket)) {
+                                   self->handleReply(villageId, reply, error);
+                               } else if (!error && ReplyEnvelope::code(reply) == ReplyEnvelope::Success) {
+                                   // Read again since (shown in another village): the answer is still its
+                                   // village's numbers to keep, and the wait and the grid are the newer
+                                   // read's.
+                                   keepNumbers(villageId, reply.toMap().value(ReplyEnvelope::Result));
+                               }
+                           }));
 }
 
 void LA_ContactTubeViewController::handleReply(const QString& villageId, const QVariant& reply,

@@ -64,7 +64,6 @@ public:
 protected:
     void loadView() override;
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
 
 private:
     void handleReply(const QString& villageId, const QVariant& reply, const HttpError& error);

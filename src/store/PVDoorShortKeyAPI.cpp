@@ -58,7 +58,9 @@ qint64 integerValue(const QVariant& value) {
 
 QVariantMap alarmRow(const QVariantMap& alarm) {
     QVariantMap row;
-    for (const QString& key : PVDoorShortKeyAPI::alarmKeys()) {
+    QStringList keys = PVDoorShortKeyAPI::alarmKeys();
+    keys << PVDoorShortKeyAPI::kAlarmHouse;
+    for (const QString& key : std::as_const(keys)) {
         const QVariant value = alarm.value(key);
         if (!Foundation::isNil(value)) row.insert(key, value);
     }
@@ -146,6 +148,18 @@ QList<QVariantMap> PVDoorShortKeyAPI::getAllAlarmData(const QVariant& page, cons
 
 bool PVDoorShortKeyAPI::checkAleam(const QVariant& alarmTime) {
     return store()->count(StoreModel::AlarmMsg, {{kAlarmTime, alarmTime}}) > 0;
+}
+
+bool PVDoorShortKeyAPI::hasAlarm(const QVariantMap& alarm) {
+    const QString device = Foundation::describe(alarm.value(QStringLiteral("alarmDevId")));
+    const QString house = Foundation::describe(alarm.value(kAlarmHouse));
+    const QList<QVariantMap> sameTime =
+        store()->fetch(StoreModel::AlarmMsg, {{kAlarmTime, alarm.value(kAlarmTime)}});
+    return std::any_of(sameTime.cbegin(), sameTime.cend(), [&](const QVariantMap& row) {
+        const QVariant rowHouse = row.value(kAlarmHouse);
+        return Foundation::describe(row.value(QStringLiteral("alarmDevId"))) == device &&
+               (Foundation::isNil(rowHouse) || Foundation::describe(rowHouse) == house);
+    });
 }
 
 // --- doors ----------------------------------------------------------------------------------------

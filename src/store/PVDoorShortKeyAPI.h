@@ -30,8 +30,11 @@ public:
     void deleteManageCenterData(const QVariant& villageId);
     void deleteAllManageCenterData();
 
-    // Gateway alarms (AlarmMsg), as dictionaries with the seven keys of alarmKeys().
+    // Gateway alarms (AlarmMsg), as dictionaries with the seven keys of alarmKeys() and, for an
+    // alarm a gateway sent, the house key of its house under kAlarmHouse (rows stored before the
+    // house was kept have none).
     static const QStringList& alarmKeys();
+    static inline const QString kAlarmHouse = QStringLiteral("alarmHouse");
     void saveOneAlarmMsg(const QVariantMap& alarm); // a missing or null key stores no value
     void
     saveAllAlarmData(const QVariantList& alarms); // in order; elements that are no dictionary are skipped
@@ -41,6 +44,10 @@ public:
     QList<QVariantMap> getAllAlarmData(const QVariant& page, const QVariant& pageCountNum);
     // True when an alarm with exactly this "alarmTime" is stored.
     bool checkAleam(const QVariant& alarmTime);
+    // True when this alarm is stored already: a row of the same "alarmTime", "alarmDevId" and
+    // house (kAlarmHouse), compared as their "%@" texts; a row kept without a house is taken for
+    // any house's. Another device's or another house's alarm of the same second is another alarm.
+    bool hasAlarm(const QVariantMap& alarm);
 
     // Door rows (NewDoorData).
     // Replaces the village's rows with the door list items ({"did", "des", "type", "species",

@@ -16,7 +16,7 @@ const QList<EntityDescription>& StoreModel::entities() {
         {NewManageCenter, names({"vid", "phone"}), names({"vid"}), QString()},
         {AlarmMsg,
          names({"alarmTime", "alarmRoomId", "alarmRoom", "alarmDevId", "alarmDevName", "alarmDevType",
-                "alarmLateTime"}),
+                "alarmLateTime", "alarmHouse"}),
          {},
          QStringLiteral("alarmTime")},
         {ClassTable, names({"vidHid", "ri", "rn", "rt", "ii", "firstPageUpdateFlag", "roomRpdateFlag"}),

@@ -202,6 +202,47 @@ private Q_SLOTS:
         QVERIFY2(!wentEarly, "the success went before its second");
     }
 
+    // Back on 小区管理 after "解绑成功！", the house unbound is no longer offered for unbinding, also
+    // while the server's list is still read (its answer held): the stored list, which the
+    // unbinding left at once, is what the page shows until then.
+    void managerShowsTheStoredListAtOnce() {
+        const QVariantMap otherHouse{
+            {"hid", 6002}, {"vid", 102}, {"des", "竹溪苑"}, {"det", "1幢2单元201室"}, {"bid", 3}};
+        UserInfoHelper::share()->changeUserInfoOrBindInfoWith(QVariantList{kOwnHouse, otherHouse},
+                                                              QStringLiteral("bind"));
+        const auto bound = std::make_shared<QVariantList>(QVariantList{kOwnHouse, otherHouse});
+        base().route("GET", base().fullPath("user/req/binds"), [this, bound](const SimRequest& request) {
+            // The page's list (version "1") or the unbinding's refresh of the bind list.
+            const QVariant payload = request.queryItems.value("version").toString() == QLatin1String("1")
+                                         ? QVariant(QVariantMap{{"bind", *bound}, {"unbind", QVariantList()}})
+                                         : QVariant(*bound);
+            return SimResponse::json(base().successEnvelope(payload));
+        });
+        base().setPayload("user/unbind", QVariantMap());
+        Stack stack;
+        auto* manager = stack.push(new PVVillageManagerVC);
+        QTRY_COMPARE(manager->bindArry().size(), 2);
+        QTRY_VERIFY(!ProgressHUD::waiting());
+
+        UnbindPage* page = openPage(stack, UnbindPage::kVillageManage, kOwnHouse);
+        codeField(page)->setText(QStringLiteral("123456"));
+        *bound = {otherHouse};
+        base().setAfterHandling(base().fullPath("user/req/binds"), SimResponse::Mode::Held);
+        HudRecorder hud;
+        tap(button(page->view(), "unbindBtn"));
+        QTRY_VERIFY(hud.statuses.contains(QStringLiteral("解绑成功！")));
+        QTRY_COMPARE(stack.top(), manager);
+        // The bound houses as stored: the unbound one gone, its row's 解除绑定 with it.
+        QCOMPARE(UserInfoHelper::share()->getBindInfo(), QVariantList{otherHouse});
+        QCOMPARE(manager->bindArry(), QVariantList{otherHouse});
+        QCOMPARE(manager->villageTableView()->numberOfRowsInSection(PVVillageManagerVC::kBound), 1);
+
+        base().setAfterHandling(base().fullPath("user/req/binds"), SimResponse::Mode::Normal, 0, 0);
+        QVERIFY(base().releaseHeld() >= 1);
+        QTRY_VERIFY(!ProgressHUD::waiting());
+        QCOMPARE(manager->bindArry(), QVariantList{otherHouse});
+    }
+
     // An empty code field: "请输入验证码", nothing sent.
     void emptyCode() {
         HudRecorder hud;

@@ -136,7 +136,8 @@ private Q_SLOTS:
                                             {"alarmDevId", "17"},
                                             {"alarmDevName", "Smoke"},
                                             {"alarmDevType", "6"},
-                                            {"alarmLateTime", "30"}}));
+                                            {"alarmLateTime", "30"},
+                                            {"alarmHouse", kHouseKey}}));
         const QList<QWidget*> banners = m_delegate->window()->findChildren<QWidget*>("topBanner");
         QCOMPARE(banners.size(), 1);
         QCOMPARE(banners.first()->findChild<QLabel*>("topBannerLabel")->text(), kAlarmText);
@@ -155,6 +156,56 @@ private Q_SLOTS:
         QCOMPARE(PVDoorShortKeyAPI::share()->getAllAlarmData(1, 10).size(), 1);
         QCOMPARE(m_delegate->getFirstPsgeNotificationMsg().value_or(QVariantList()), list);
         QCOMPARE(defaultsText(UserDefaultsKeys::UnReadMsgNum), QStringLiteral("5"));
+    }
+
+    // An alarm is its time, its device and its house: another device's alarm of the same second,
+    // or another house's (the current house changed between), is stored, bannered, listed and
+    // counted as an alarm of its own; the same alarm again is not. A row kept before alarms carried
+    // their house still reads, and still tells a repeat of its alarm.
+    void alarmsOfOneSecond_data() {
+        QTest::addColumn<bool>("firstKeptWithoutHouse");
+        QTest::addColumn<QString>("secondHouse"); // the current house's id when the second comes
+        QTest::addColumn<QString>("secondDetails");
+        QTest::addColumn<bool>("secondIsNew");
+        const QString otherDevice = QStringLiteral("a===b===18===Door===3===0");
+        QTest::newRow("the same alarm") << false << "301" << kSmoke << false;
+        QTest::newRow("another device") << false << "301" << otherDevice << true;
+        QTest::newRow("another house") << false << "302" << kSmoke << true;
+        QTest::newRow("kept without its house, the same") << true << "301" << kSmoke << false;
+        QTest::newRow("kept without its house, another device") << true << "301" << otherDevice << true;
+    }
+    void alarmsOfOneSecond() {
+        QFETCH(bool, firstKeptWithoutHouse);
+        QFETCH(QString, secondHouse);
+        QFETCH(QString, secondDetails);
+        QFETCH(bool, secondIsNew);
+        const QString second = QStringLiteral("2024-06-01 08:30:00");
+        PVDoorShortKeyAPI* store = PVDoorShortKeyAPI::share();
+        Heard heard;
+        if (firstKeptWithoutHouse) {
+            store->saveOneAlarmMsg({{"alarmTime", second}, {"alarmDevId", "17"}, {"alarmDevName", "Smoke"}});
+        } else {
+            QVERIFY(m_gateway->broadcast(GatewayUdpSim::alarm("BCM", kHouseKey, second, kSmoke, kAlarmText)));
+            QTRY_COMPARE(heard.scrolls, 1);
+        }
+        const int shownBefore = heard.scrolls;
+        UserDefaults::standardUserDefaults()->setObject(secondHouse, UserDefaultsKeys::ChooseRoomID);
+        const QString houseKey = QString(QStringLiteral("12") + secondHouse).rightJustified(20, u'0');
+        const QString text = QStringLiteral("门磁报警");
+        QVERIFY(m_gateway->broadcast(GatewayUdpSim::alarm("BCM", houseKey, second, secondDetails, text)));
+        const QByteArray marker = GatewayUdpSim::message("DSC", "200", {}, {{"UI", houseKey}, {"DI", "99"}});
+        QVERIFY(m_gateway->broadcast(marker));
+        QTRY_COMPARE(heard.mqtt.size(), 1);
+
+        const QList<QVariantMap> rows = store->getAllAlarmData(1, 10);
+        QCOMPARE(rows.size(), secondIsNew ? 2 : 1);
+        QCOMPARE(rows.first().value("alarmTime").toString(), second);
+        if (secondIsNew) QCOMPARE(rows.last().value("alarmHouse").toString(), houseKey);
+        QCOMPARE(heard.scrolls, shownBefore + (secondIsNew ? 1 : 0));
+        const int banners = (firstKeptWithoutHouse ? 0 : 1) + (secondIsNew ? 1 : 0);
+        QCOMPARE(defaultsText(UserDefaultsKeys::UnReadMsgNum), QString::number(4 + banners));
+        QCOMPARE(m_delegate->getFirstPsgeNotificationMsg().value_or(QVariantList()).size(), banners);
+        QCOMPARE(heard.statuses.contains(text), secondIsNew);
     }
 
     // Other alarms: another type is stored and shown as the status message only; alarms that are

@@ -16,6 +16,7 @@
 #include "sim/broker/MqttBrokerSim.h"
 #include "sim/estate/BaseServerSim.h"
 #include "smarthome/pages/SmartHomePageSupport.h"
+#include "store/CurrentHouse.h"
 #include "store/NotificationNames.h"
 #include "store/PVDoorShortKeyAPI.h"
 #include "support/LogCapture.h"
@@ -573,6 +574,44 @@ private Q_SLOTS:
         QTRY_COMPARE(answers.names, QStringList{"MQTT"});
         QCOMPARE(m_broker->connects().size(), 1);
         QCOMPARE(m_broker->connects().first().clientId, kClientId);
+    }
+
+    // A link belongs to its house: the house given up, by unbinding it (another house kept, whose
+    // gateway the cloud does not know), by choosing another house (the same) or by logging out, its
+    // client sends DISCONNECT and its socket closes; no client of the house given up stays.
+    void aHouseGivenUpClosesItsLink_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("unbound, another kept") << "unbound";
+        QTest::newRow("another chosen") << "chosen";
+        QTest::newRow("logged out") << "logout";
+    }
+    void aHouseGivenUpClosesItsLink() {
+        QFETCH(QString, how);
+        const QVariantMap house{{"hid", "301"}, {"vid", "12"}, {"des", "青松小区"}, {"det", "3栋301"}};
+        const QVariantMap other{{"hid", "302"}, {"vid", "12"}, {"des", "青松小区"}, {"det", "3栋302"}};
+        UserInfoHelper::share()->saveUserInfoWith({{"user", QVariantMap{{"id", "88"}, {"username", "demo"}}},
+                                                   {"bind", QVariantList{house, other}}});
+        AppDelegate* delegate = launch();
+        QTRY_VERIFY(delegate->bConnected());
+        QCOMPARE(m_broker->connectedClients(), QStringList{kClientId});
+        if (how == QLatin1String("unbound")) {
+            // The unbinding's end: the bind list without the house, which moves the current one.
+            UserInfoHelper::share()->changeUserInfoOrBindInfoWith(QVariantList{other},
+                                                                  QStringLiteral("bind"));
+        } else if (how == QLatin1String("chosen")) {
+            // As the house chooser chooses: the gateway of the house is not known.
+            CurrentHouse::choose(other);
+            NotificationCenter::defaultCenter()->post(NotificationNames::MQTTReLogin);
+        } else {
+            NotificationCenter::defaultCenter()->post(NotificationNames::LoginOut);
+        }
+        QVERIFY(m_broker->waitForEndings(1));
+        const MqttBrokerSim::Ending ending = m_broker->endings().first();
+        QCOMPARE(ending.clientId, kClientId);
+        QVERIFY(ending.disconnected);
+        QVERIFY(m_broker->connectedClients().isEmpty());
+        QTRY_VERIFY(!delegate->client()->connected());
+        QCOMPARE(m_broker->connects().size(), 1);
     }
 
     // The logout and the app's termination close the link for good.

@@ -32,6 +32,9 @@ const QList<LeftOut> kAskNotAgain{
     {"MainStoryboard/LSProductDetailController",
      "a product's pictures, which ask nothing for the village: what the check sees asked for it is the "
      "home tab's door keys under the product's opener, read as the taps opened the page"},
+    {"MainStoryboard/LSEvaluateController",
+     "a product's reviews, which ask nothing for the village: what the check sees asked for it is the "
+     "home tab's door keys under the product's opener, read as the taps opened the page"},
     {"Main/PVWebViewVC",
      "a web page, which asks nothing of the servers: what the check sees asked for the village is the "
      "home tab's door keys under it, read as the tap opened the page"},

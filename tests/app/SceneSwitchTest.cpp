@@ -100,6 +100,14 @@ QSet<QString> textsShown(ViewController* page) {
     return texts;
 }
 
+// The places of texts shown (the widget's class and object name chain), without the texts.
+QSet<QString> placesOf(const QSet<QString>& texts) {
+    QSet<QString> places;
+    for (const QString& text : texts)
+        places.insert(text.section(QStringLiteral(": "), 0, 0));
+    return places;
+}
+
 // What the app keeps in its settings now.
 QVariantMap stored() {
     return UserDefaults::standardUserDefaults()->dictionaryRepresentation();
@@ -130,9 +138,12 @@ QList<QPointer<HttpTask>> tasksUnderWay(const LaunchedApp* launched) {
 // Every scene opened over the home tab as demo in 栖木花园 (a page that no storyboard makes,
 // through its opener), the answers to its first requests held back; a page pushed over it; the village
 // changed as the village picker changes it (or, in the second pass, the account as 切换账号 and the login
-// change it); the page shown again and the new choice's answers let come first, then the held answers of the
-// old one. The page then shows no text that it shows for the old choice but not for the new one (each opened
-// afresh for reference). The test classes below share the scenes out so that each stays short.
+// change it, a login that keeps the village); the page shown again and the new choice's answers let come
+// first, then the held answers of the old one. The page then shows no text that it shows for the old choice
+// but not for the new one (each opened afresh for reference). Then once more with its first answers shown
+// (with what embedded panels show): shown again after the change, the new choice's answers held, it shows
+// nothing of the old choice's, and once they come, what it shows for the new one. The test classes below
+// share the scenes out so that each stays short.
 class SceneSwitchCheck : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -169,7 +180,9 @@ private:
 
         // For reference: what the scene shows for the old choice and for the new one.
         bool opened = false;
-        const QSet<QString> before = shownAfresh(launched, scene, &opened);
+        QString classBefore;
+        QString classAfter;
+        const QSet<QString> before = shownAfresh(launched, scene, &opened, nullptr, &classBefore);
         if (!opened) return;
         const QVariantMap storedBefore = stored();
         makeChange(launched, change);
@@ -177,24 +190,53 @@ private:
         // shows nothing of the account before: nothing to compare, no fault.
         const QSet<QString> after = shownAfresh(
             launched, scene, &opened,
-            change == Change::Account ? "not reachable for the other account: nothing to compare" : nullptr);
+            change == Change::Account ? "not reachable for the other account: nothing to compare" : nullptr,
+            &classAfter);
         if (!opened) return;
         const QVariantMap storedAfter = stored();
         backToDemo(launched);
-        const QSet<QString> onlyBefore = before - after;
+        // What the new choice shows is the scene's only where its opener reaches the same page then.
+        const Shown shown{before - after, classAfter == classBefore ? after : QSet<QString>(), storedBefore,
+                          storedAfter};
 
-        // The scene opened with its first answers held, covered while the choice changes.
+        QStringList faults;
+        const QString held = firstAnswersHeld(launched, scene, change, shown);
+        if (!held.isEmpty()) faults << held;
+        const QString emptied = firstAnswersShown(launched, scene, change, shown);
+        if (!emptied.isEmpty()) faults << emptied;
+        if (faults.isEmpty()) return;
+        for (const KnownFault& fault : kKnownFaults)
+            if (scene == QLatin1String(fault.scene) && fault.change == change) {
+                qInfo("%s: known fault: %s", qPrintable(scene), qPrintable(fault.reason));
+                return;
+            }
+        QFAIL(qPrintable(faults.join(QStringLiteral("; "))));
+    }
+
+    // What the scene shows for the old choice only and for the new one, and what the app keeps for
+    // each.
+    struct Shown {
+        QSet<QString> onlyBefore;
+        QSet<QString> after;
+        QVariantMap storedBefore;
+        QVariantMap storedAfter;
+    };
+
+    // The scene opened with its first answers held, covered while the choice changes; the new
+    // choice's answers let come first, then the old ones: no text it shows for the old choice only,
+    // no setting with the old choice's value. The fault, or "".
+    QString firstAnswersHeld(LaunchedApp* launched, const QString& scene, Change change, const Shown& shown) {
         launched->reset();
-        QVERIFY2(launched->settle().isEmpty(), "before the scene, the app did not settle");
+        if (!launched->settle().isEmpty()) return QStringLiteral("before the scene, the app did not settle");
         // A page reached through its opener: the opener answered, the page's own answers held.
         qsizetype asked = 0;
-        QVERIFY2(launched->open(scene,
-                                [launched, &asked] {
-                                    asked = launched->requestCount();
-                                    launched->holdAnswers(true);
-                                }),
-                 "the scene did not open");
-        QVERIFY(runUntil([launched] { return pagesInPlace(launched->window()); }, kSettleMs));
+        if (!launched->open(scene, [launched, &asked] {
+                asked = launched->requestCount();
+                launched->holdAnswers(true);
+            }))
+            return QStringLiteral("the scene did not open");
+        if (!runUntil([launched] { return pagesInPlace(launched->window()); }, kSettleMs))
+            return QStringLiteral("the scene did not come in");
         // A page its opener shows once an answer has come (a search's result): that answer let
         // come, and what the page asks then held.
         const DemoScenes::OpenedThrough* through = DemoScenes::openerOf(scene);
@@ -208,7 +250,8 @@ private:
             if (!inFront()) {
                 launched->holdAnswers(false);
                 launched->releaseHeld();
-                QVERIFY2(runUntil(inFront, kSettleMs), "the opener did not show the scene's page");
+                if (!runUntil(inFront, kSettleMs))
+                    return QStringLiteral("the opener did not show the scene's page");
                 asked = launched->requestCount();
                 launched->holdAnswers(true);
             }
@@ -217,75 +260,135 @@ private:
         NavigationController* navigation = page ? page->navigationController() : nullptr;
         if (!navigation || navigation->topViewController() != page) {
             qInfo("%s: on no navigation stack: nothing is pushed over it", qPrintable(scene));
-            return;
+            return {};
         }
         runQueuedWork();
-        QPointer<ViewController> shown(page);
+        QPointer<ViewController> shownPage(page);
         const QString className = QString::fromLatin1(page->metaObject()->className());
         auto* cover = new ViewController;
         navigation->pushViewController(cover, false);
-        QVERIFY(runUntil([launched] { return pagesInPlace(launched->window()); }, kSettleMs));
+        if (!runUntil([launched] { return pagesInPlace(launched->window()); }, kSettleMs))
+            return QStringLiteral("the covering page did not come in");
         const QList<QPointer<HttpTask>> old = tasksUnderWay(launched);
         const bool heldAny = launched->requestCount() > asked;
         launched->holdAnswers(false);
         makeChange(launched, change);
         navigation->popViewControllerAnimated(false);
-        QVERIFY(runUntil([launched] { return pagesInPlace(launched->window()); }, kSettleMs));
-        // A change of account closes the pages pushed on the tabs: the tab root of the scene's
-        // class is what shows on then.
-        if (!shown && (shown = tabRootOf(launched, className)))
-            QVERIFY(runUntil([launched] { return pagesInPlace(launched->window()); }, kSettleMs));
+        if (!comeBack(launched, shownPage, className)) return QStringLiteral("the scene did not come back");
         // The new choice's answers come first: every request but the held ones ends.
-        QVERIFY2(runUntil(
-                     [launched, &old] {
-                         const QList<QPointer<HttpTask>> now = tasksUnderWay(launched);
-                         return std::all_of(now.begin(), now.end(), [&old](const QPointer<HttpTask>& task) {
-                             return old.contains(task);
-                         });
-                     },
-                     kSettleMs),
-                 "the requests for the new choice did not end");
+        if (!runUntil(
+                [launched, &old] {
+                    const QList<QPointer<HttpTask>> now = tasksUnderWay(launched);
+                    return std::all_of(now.begin(), now.end(),
+                                       [&old](const QPointer<HttpTask>& task) { return old.contains(task); });
+                },
+                kSettleMs))
+            return QStringLiteral("the requests for the new choice did not end");
         runQueuedWork();
-        if (!shown) {
+        if (!shownPage) {
             qInfo("%s: closed at the change: it shows nothing any more", qPrintable(scene));
-            return;
+            return {};
         }
-        const QSet<QString> whileOld = textsShown(shown) & onlyBefore;
+        const QSet<QString> whileOld = textsShown(shownPage) & shown.onlyBefore;
         // Then the old answers.
         launched->releaseHeld();
         runUntil([launched] { return launched->clients->waiting().isEmpty(); }, kSettleMs);
         for (int turn = 0; turn < 3; ++turn)
             runQueuedWork();
-        if (!shown) {
+        if (!shownPage) {
             qInfo("%s: closed once the old answers came", qPrintable(scene));
-            return;
+            return {};
         }
-        const QSet<QString> leaked = textsShown(shown) & onlyBefore;
-        QStringList kept = storedOfBefore(stored(), storedBefore, storedAfter);
+        const QSet<QString> leaked = textsShown(shownPage) & shown.onlyBefore;
+        QStringList kept = storedOfBefore(stored(), shown.storedBefore, shown.storedAfter);
         // The choice itself is the new one.
         kept.removeIf([](const QString& key) {
             return key.startsWith(UserDefaultsKeys::SelectVillage + u' ') ||
                    key.startsWith(UserDefaultsKeys::UserInfo + u' ');
         });
-        if (leaked.isEmpty() && kept.isEmpty()) return;
-
-        const QString what =
-            change == Change::Village ? QStringLiteral("village") : QStringLiteral("account");
+        if (leaked.isEmpty() && kept.isEmpty()) return {};
         const bool late = heldAny && (leaked - whileOld).size() == leaked.size();
-        for (const KnownFault& fault : kKnownFaults)
-            if (scene == QLatin1String(fault.scene) && fault.change == change) {
-                qInfo("%s: known fault: %s", qPrintable(scene), qPrintable(fault.reason));
-                return;
-            }
         QStringList texts(leaked.begin(), leaked.end());
         texts.sort();
         kept.sort();
-        QFAIL(qPrintable(QStringLiteral("under another %1, %2, it shows what it shows for the one before: "
-                                        "%3; the app keeps the old one's: %4")
-                             .arg(what,
-                                  late ? QStringLiteral("once the old answers came")
-                                       : QStringLiteral("before the old answers came"),
-                                  texts.join(QStringLiteral(" | ")), kept.join(QStringLiteral(" | ")))));
+        return QStringLiteral("under another %1, %2, it shows what it shows for the one before: %3; the app "
+                              "keeps the old one's: %4")
+            .arg(choiceName(change),
+                 late ? QStringLiteral("once the old answers came")
+                      : QStringLiteral("before the old answers came"),
+                 texts.join(QStringLiteral(" | ")), kept.join(QStringLiteral(" | ")));
+    }
+
+    // The scene opened with its first answers shown (embedded panels too), covered while the choice
+    // changes, the new choice's answers held: shown again, it shows no text it showed only for the
+    // old choice (what it showed for it went at the change); once the new answers come, it shows
+    // every text it shows afresh for the new choice (it asked for the new choice again, at once or
+    // as it showed again; a login that keeps the village refills what it emptied, or keeps it). The
+    // fault, or "".
+    QString firstAnswersShown(LaunchedApp* launched, const QString& scene, Change change,
+                              const Shown& shown) {
+        if (shown.onlyBefore.isEmpty() && shown.after.isEmpty()) return {};
+        backToDemo(launched);
+        bool opened = false;
+        shownAfresh(launched, scene, &opened);
+        if (!opened) return {};
+        ViewController* page = pageInFront(launched->window());
+        NavigationController* navigation = page->navigationController();
+        QPointer<ViewController> shownPage(page);
+        const QString className = QString::fromLatin1(page->metaObject()->className());
+        navigation->pushViewController(new ViewController, false);
+        if (!runUntil([launched] { return pagesInPlace(launched->window()); }, kSettleMs))
+            return QStringLiteral("the covering page did not come in");
+        // The change made (a login answered), then told with the new choice's answers held.
+        prepareChange(launched, change);
+        launched->holdAnswers(true);
+        announceChange(change);
+        navigation->popViewControllerAnimated(false);
+        if (!comeBack(launched, shownPage, className)) return QStringLiteral("the scene did not come back");
+        runQueuedWork();
+        if (!shownPage) return {};
+        const QSet<QString> stale = textsShown(shownPage) & shown.onlyBefore;
+        launched->holdAnswers(false);
+        launched->releaseHeld();
+        launched->settle();
+        for (int turn = 0; turn < 3; ++turn)
+            runQueuedWork();
+        if (!shownPage) return {};
+        // By the places that show a text: a text that moves by itself (a countdown, a carousel's
+        // name) is no datum of the choice, a place left empty is.
+        const QSet<QString> missing = placesOf(shown.after) - placesOf(textsShown(shownPage));
+        QStringList faults;
+        if (!stale.isEmpty()) {
+            QStringList texts(stale.begin(), stale.end());
+            texts.sort();
+            faults << QStringLiteral(
+                          "shown again under another %1 while its answers are held, it still shows "
+                          "what it showed for the one before: %2")
+                          .arg(choiceName(change), texts.join(QStringLiteral(" | ")));
+        }
+        if (!missing.isEmpty()) {
+            QStringList texts(missing.begin(), missing.end());
+            texts.sort();
+            faults << QStringLiteral(
+                          "once the answers for another %1 came, it shows nothing where it shows a text "
+                          "for it: %2")
+                          .arg(choiceName(change), texts.join(QStringLiteral(" | ")));
+        }
+        return faults.join(QStringLiteral("; "));
+    }
+
+    static QString choiceName(Change change) {
+        return change == Change::Village ? QStringLiteral("village") : QStringLiteral("account");
+    }
+
+    // The scene back in front after the covering page went: a change of account closes the pages
+    // pushed on the tabs, and the tab root of the scene's class is what shows on then. False when the
+    // pages did not come in place.
+    static bool comeBack(LaunchedApp* launched, QPointer<ViewController>& shown, const QString& className) {
+        if (!runUntil([launched] { return pagesInPlace(launched->window()); }, kSettleMs)) return false;
+        if (!shown && (shown = tabRootOf(launched, className)))
+            return runUntil([launched] { return pagesInPlace(launched->window()); }, kSettleMs);
+        return true;
     }
 
     // The root of a tab that is a page of the class, brought in front; null when no tab has one.
@@ -308,7 +411,7 @@ private:
     // log) where the check does not apply. A scene that does not open fails the check, unless
     // `unreachable` says why that is no fault.
     static QSet<QString> shownAfresh(LaunchedApp* launched, const QString& scene, bool* opened,
-                                     const char* unreachable = nullptr) {
+                                     const char* unreachable = nullptr, QString* className = nullptr) {
         *opened = false;
         launched->reset();
         if (!launched->open(scene)) {
@@ -326,23 +429,41 @@ private:
             return {};
         }
         *opened = true;
+        if (className) *className = QString::fromLatin1(page->metaObject()->className());
         return textsShown(page);
     }
 
     // The village chosen as the picker chooses it, or the account changed as 切换账号 and the login
-    // page change it.
+    // page change it (a login that keeps the village).
     static void makeChange(LaunchedApp* launched, Change change) {
+        prepareChange(launched, change);
+        announceChange(change);
+    }
+    // The change in the app's settings: the village chosen, or 切换账号 and the other account's
+    // login answered and stored.
+    static void prepareChange(LaunchedApp* launched, Change change) {
+        if (change == Change::Village)
+            UserInfoHelper::share()->saveSelectVillageDic(kOtherVillage);
+        else
+            storeLogin(launched, kOtherAccount);
+    }
+    // The change told, as the picker and the login page tell it.
+    static void announceChange(Change change) {
         NotificationCenter* center = NotificationCenter::defaultCenter();
         if (change == Change::Village) {
-            UserInfoHelper::share()->saveSelectVillageDic(kOtherVillage);
             center->post(NotificationNames::ChangeCommunity);
             return;
         }
-        logInAs(launched, kOtherAccount);
+        announceLogin();
     }
 
     // 切换账号, then the login of `account` as the login page makes it.
     static void logInAs(LaunchedApp* launched, const QString& account) {
+        storeLogin(launched, account);
+        announceLogin();
+    }
+    // 切换账号 and the login's answer stored, the village kept, the first house current.
+    static void storeLogin(LaunchedApp* launched, const QString& account) {
         PVUserInfoTVC::endLogin();
         const QVariantMap village = UserInfoHelper::share()->getSelectVillageInfo();
         QString error;
@@ -357,6 +478,9 @@ private:
         defaults->synchronize();
         const QVariantList binds = UserInfoHelper::share()->getBindInfo();
         if (!binds.isEmpty()) CurrentHouse::moveTo(binds.first().toMap());
+    }
+    // The login told, as the login page tells it.
+    static void announceLogin() {
         NotificationCenter* center = NotificationCenter::defaultCenter();
         center->post(NotificationNames::MQTTReLogin);
         PVAppDelegate::shared()->setLoginFlag(true);
@@ -373,49 +497,94 @@ private:
             UserInfoHelper::share()->saveSelectVillageDic(m_village);
             NotificationCenter::defaultCenter()->post(NotificationNames::ChangeCommunity);
         }
+        // What the pages ask for demo in 栖木花园 answered, not cancelled: the next scene's
+        // reference starts from pages that show it.
+        launched->settle();
         launched->reset();
     }
 };
 
-// The scenes, in five shares.
-class SceneSwitchShopTest : public SceneSwitchCheck {
+// The scenes, in ten shares.
+class SceneSwitchFirstTest : public SceneSwitchCheck {
     Q_OBJECT
 private Q_SLOTS:
-    void anotherVillage_data() { addRows(0, 5); }
-    void anotherAccount_data() { addRows(0, 5); }
+    void anotherVillage_data() { addRows(0, 10); }
+    void anotherAccount_data() { addRows(0, 10); }
 };
 
-class SceneSwitchMainTest : public SceneSwitchCheck {
+class SceneSwitchSecondTest : public SceneSwitchCheck {
     Q_OBJECT
 private Q_SLOTS:
-    void anotherVillage_data() { addRows(1, 5); }
-    void anotherAccount_data() { addRows(1, 5); }
-};
-class SceneSwitchMain2Test : public SceneSwitchCheck {
-    Q_OBJECT
-private Q_SLOTS:
-    void anotherVillage_data() { addRows(2, 5); }
-    void anotherAccount_data() { addRows(2, 5); }
-};
-class SceneSwitchMain3Test : public SceneSwitchCheck {
-    Q_OBJECT
-private Q_SLOTS:
-    void anotherVillage_data() { addRows(3, 5); }
-    void anotherAccount_data() { addRows(3, 5); }
+    void anotherVillage_data() { addRows(1, 10); }
+    void anotherAccount_data() { addRows(1, 10); }
 };
 
-class SceneSwitchSmartHomeTest : public SceneSwitchCheck {
+class SceneSwitchThirdTest : public SceneSwitchCheck {
     Q_OBJECT
 private Q_SLOTS:
-    void anotherVillage_data() { addRows(4, 5); }
-    void anotherAccount_data() { addRows(4, 5); }
+    void anotherVillage_data() { addRows(2, 10); }
+    void anotherAccount_data() { addRows(2, 10); }
 };
 
-NW_TEST(SceneSwitchShopTest)
-NW_TEST(SceneSwitchMainTest)
-NW_TEST(SceneSwitchMain2Test)
-NW_TEST(SceneSwitchMain3Test)
-NW_TEST(SceneSwitchSmartHomeTest)
+class SceneSwitchFourthTest : public SceneSwitchCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void anotherVillage_data() { addRows(3, 10); }
+    void anotherAccount_data() { addRows(3, 10); }
+};
+
+class SceneSwitchFifthTest : public SceneSwitchCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void anotherVillage_data() { addRows(4, 10); }
+    void anotherAccount_data() { addRows(4, 10); }
+};
+
+class SceneSwitchSixthTest : public SceneSwitchCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void anotherVillage_data() { addRows(5, 10); }
+    void anotherAccount_data() { addRows(5, 10); }
+};
+
+class SceneSwitchSeventhTest : public SceneSwitchCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void anotherVillage_data() { addRows(6, 10); }
+    void anotherAccount_data() { addRows(6, 10); }
+};
+
+class SceneSwitchEighthTest : public SceneSwitchCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void anotherVillage_data() { addRows(7, 10); }
+    void anotherAccount_data() { addRows(7, 10); }
+};
+
+class SceneSwitchNinthTest : public SceneSwitchCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void anotherVillage_data() { addRows(8, 10); }
+    void anotherAccount_data() { addRows(8, 10); }
+};
+
+class SceneSwitchTenthTest : public SceneSwitchCheck {
+    Q_OBJECT
+private Q_SLOTS:
+    void anotherVillage_data() { addRows(9, 10); }
+    void anotherAccount_data() { addRows(9, 10); }
+};
+
+NW_TEST(SceneSwitchFirstTest)
+NW_TEST(SceneSwitchSecondTest)
+NW_TEST(SceneSwitchThirdTest)
+NW_TEST(SceneSwitchFourthTest)
+NW_TEST(SceneSwitchFifthTest)
+NW_TEST(SceneSwitchSixthTest)
+NW_TEST(SceneSwitchSeventhTest)
+NW_TEST(SceneSwitchEighthTest)
+NW_TEST(SceneSwitchNinthTest)
+NW_TEST(SceneSwitchTenthTest)
 
 } // namespace SceneSwitch
 

@@ -76,17 +76,21 @@ private Q_SLOTS:
         QTest::addColumn<double>("timeout");
         QTest::addColumn<QStringList>("accepted");
         QTest::addColumn<QStringList>("refused");
+        QTest::addColumn<QVariantMap>("fields"); // of the path's own kind
+        const QVariantMap house{{"houseId", "h-1"}, {"pageNo", "1"}};
+        const QVariantMap village{{"userId", "7"}, {"villageId", "101"}, {"pageNo", "1"}};
         QTest::newRow("smart-home branch")
             << int(SmartHome) << "/sh/ci/record/load" << QByteArray("application/x-www-form-urlencoded")
-            << 15.0 << QStringList{"text/html", "text/plain"} << QStringList{"text/xml"};
+            << 15.0 << QStringList{"text/html", "text/plain"} << QStringList{"text/xml"} << house;
         QTest::newRow("cloud") << int(SmartHomeBindAP) << "/query" << QByteArray("application/json") << 8.0
-                               << QStringList{"text/html"} << QStringList{"text/plain"};
+                               << QStringList{"text/html"} << QStringList{"text/plain"} << house;
         QTest::newRow("mall API, form")
             << int(Pravo) << "/api/member/userCenterData" << QByteArray("application/x-www-form-urlencoded")
-            << 15.0 << QStringList{"text/html", "text/plain"} << QStringList{"text/xml"};
+            << 15.0 << QStringList{"text/html", "text/plain"} << QStringList{"text/xml"} << village;
         QTest::newRow("mall API, JSON")
             << int(PravoCookie) << "/api/activities/quota" << QByteArray("application/json") << 15.0
-            << QStringList{"text/html", "text/plain", "application/json"} << QStringList{"text/xml"};
+            << QStringList{"text/html", "text/plain", "application/json"} << QStringList{"text/xml"}
+            << village;
     }
     void sharedClientsByRole() {
         QFETCH(int, which);
@@ -95,6 +99,7 @@ private Q_SLOTS:
         QFETCH(double, timeout);
         QFETCH(QStringList, accepted);
         QFETCH(QStringList, refused);
+        QFETCH(QVariantMap, fields);
         AppHTTPClient* shared = client(which);
         QCOMPARE(client(which), shared); // made once and kept
         QCOMPARE(shared->timeoutInterval(), timeout);
@@ -104,7 +109,6 @@ private Q_SLOTS:
                                                            : static_cast<SimHttpServer*>(m_mall);
         const QString relative =
             path.section(u'/', which == SmartHomeBindAP ? 1 : (which == SmartHome ? 3 : 2));
-        const QVariantMap fields{{"houseId", "h-1"}, {"pageNo", "1"}};
         QStringList types =
             accepted + refused + QStringList{"application/json", "text/json", "text/javascript"};
         for (const QString& type : types) {
@@ -150,8 +154,8 @@ private Q_SLOTS:
 
         m_mall->setAcceptedToken(QStringLiteral("token-A"));
         CallbackRecord record;
-        client(which)->POST(QStringLiteral("member/userCenterData"), QVariantMap{{"userId", "7"}},
-                            record.block());
+        client(which)->POST(QStringLiteral("member/userCenterData"),
+                            QVariantMap{{"userId", "7"}, {"villageId", "101"}}, record.block());
         QTRY_COMPARE(record.calls, 1);
         QCOMPARE(ReplyEnvelope::code(record.reply), 200);
         QCOMPARE(m_mall->lastRequest().cookies, (QVariantMap{{"Cookie", "token-A"}}));
@@ -163,8 +167,8 @@ private Q_SLOTS:
         NetTestSupport::storeUser(QStringLiteral("8"), QStringLiteral("token-B"));
         m_mall->setAcceptedToken(QStringLiteral("token-B"));
         CallbackRecord record;
-        AppHTTPClient::sharePravo()->POST(QStringLiteral("member/userCenterData"), QVariantMap(),
-                                          record.block());
+        AppHTTPClient::sharePravo()->POST(QStringLiteral("member/userCenterData"),
+                                          QVariantMap{{"userId", "8"}, {"villageId", "101"}}, record.block());
         QTRY_COMPARE(record.calls, 1);
         QCOMPARE(ReplyEnvelope::code(record.reply), 200);
         QCOMPARE(m_mall->lastRequest().cookies.value("Cookie"), QVariant("token-B"));
@@ -180,8 +184,8 @@ private Q_SLOTS:
 
         m_mall->setAcceptedToken(QStringLiteral("token-A"));
         CallbackRecord record;
-        AppHTTPClient::sharePravo()->POST(QStringLiteral("member/userCenterData"), QVariantMap(),
-                                          record.block());
+        AppHTTPClient::sharePravo()->POST(QStringLiteral("member/userCenterData"),
+                                          QVariantMap{{"userId", "8"}, {"villageId", "101"}}, record.block());
         QTRY_COMPARE(record.calls, 1);
         QCOMPARE(ReplyEnvelope::code(record.reply), 400);
         QVERIFY(!m_mall->lastRequest().cookies.contains("Cookie"));
@@ -213,8 +217,8 @@ private Q_SLOTS:
                  (QVariantMap{{"houseId", "h-1"}, {"pageNo", "1"}, {"pageSize", "10"}}));
 
         m_base->setReply(QStringLiteral("/sh/ci/record/load"), SimResponse::drop());
-        AppHTTPClient::shareSmartHome()->getSmartHomeHandleMsg(QVariantMap(), QStringLiteral("record/load"),
-                                                               block);
+        AppHTTPClient::shareSmartHome()->getSmartHomeHandleMsg(QVariantMap{{"houseId", "h-1"}},
+                                                               QStringLiteral("record/load"), block);
         QTRY_COMPARE(calls, 2);
         QVERIFY(!result.isValid());
         QCOMPARE(failure, QStringLiteral("网络异常，请稍后再试"));

@@ -1,5 +1,6 @@
 #include "NetTestSupport.h"
 #include "net/RequestManager.h"
+#include "net/RequestTable.h"
 #include "net/UserAPI.h"
 #include "platform/foundation/Timer.h"
 #include "platform/net/NetworkActivityIndicator.h"
@@ -25,6 +26,18 @@ const QStringList kDeviceIdPaths = {
     "owner/audit/info",  "user/votes/load",  "user/vote/sub",     "user/ser/load",    "user/ser/sub",
     "user/msg/load",     "other/feedback",   "advice/load",       "advice/add",       "user/opendoor/req",
     "user/opendoor/sub", "user/village/devs"};
+
+// A caller's fields, and the account and village that the path's row of the request table says
+// its requests name (the request layer holds every request to its row).
+QVariantMap ofItsKind(const QString& path) {
+    using A = RequestTable::AnswerFor;
+    const RequestTable::Row* row = RequestTable::find(RequestTable::Role::Base, QStringLiteral("GET"), path);
+    const A scope = row ? row->answerFor : A::None;
+    QVariantMap fields{{"imei", "caller"}};
+    if (scope != A::None && scope != A::VillageOnly) fields.insert("uid", "42");
+    if (scope == A::Village || scope == A::VillageOnly) fields.insert("vid", "7");
+    return fields;
+}
 
 } // namespace
 
@@ -62,7 +75,8 @@ private Q_SLOTS:
         QFETCH(bool, replaced);
         NetTestSupport::storeDeviceId(QStringLiteral("dev-1"));
         CallbackRecord record;
-        UserAPI::getOrPost(flag, path, QVariantMap{{"imei", "caller"}, {"uid", "42"}}, record.block());
+        QVariantMap fields = ofItsKind(path);
+        UserAPI::getOrPost(flag, path, fields, record.block());
         QTRY_COMPARE(record.calls, 1);
         QVERIFY2(!record.error, qPrintable(record.error.description()));
 
@@ -70,8 +84,8 @@ private Q_SLOTS:
         QCOMPARE(request.path, QString(QStringLiteral("/ci/") + path));
         QCOMPARE(request.method, QString(flag ? "POST" : "GET"));
         if (flag) QCOMPARE(request.mediaType(), QByteArray("multipart/form-data"));
-        QCOMPARE(NetTestSupport::receivedFields(request),
-                 (QVariantMap{{"imei", replaced ? "dev-1" : "caller"}, {"uid", "42"}}));
+        fields.insert("imei", replaced ? "dev-1" : "caller");
+        QCOMPARE(NetTestSupport::receivedFields(request), fields);
     }
 
     void missingDeviceIdIsTenZeros_data() {

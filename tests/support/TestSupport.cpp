@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 
 #include "net/EndpointTable.h"
+#include "net/RequestRule.h"
 #include "platform/foundation/ActObserver.h"
 #include "platform/foundation/ActRule.h"
 #include "platform/foundation/Clock.h"
@@ -66,6 +67,9 @@ void freshState() {
     // An act that a page sends without beginning it at its gate fails the test that made it.
     QTest::failOnWarning(
         QRegularExpression(u'^' + QRegularExpression::escape(QString::fromLatin1(ActRule::kUngatedAct))));
+    // So does a request whose fields name another choice than its row of the request table says.
+    QTest::failOnWarning(QRegularExpression(
+        u'^' + QRegularExpression::escape(QString::fromLatin1(RequestRule::kScopeMismatch))));
 }
 
 QByteArray png(const QColor& colour, const QSize& size) {

@@ -60,7 +60,8 @@ private Q_SLOTS:
         m_base->setReply(QStringLiteral("msg/check/news"),
                          SimResponse::json(QJsonObject{{"code", 200}}).withDelay(300));
         Outcome background, shown;
-        UserAPI::getOrPost(0, QStringLiteral("msg/check/news"), QVariantMap(), background.block());
+        UserAPI::getOrPost(0, QStringLiteral("msg/check/news"), QVariantMap{{"uid", "1"}, {"vid", "7"}},
+                           background.block());
         const QPointer<RequestManager> manager =
             UserAPI::getOrPost(0, QStringLiteral("user/ser/load"), QVariantMap(), shown.block());
         RequestIndicator::show(manager);

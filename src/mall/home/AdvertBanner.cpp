@@ -45,6 +45,15 @@ QLabel* defaultPicture(const QRect& frame, std::function<void()> tap) {
     return picture;
 }
 
+QLabel* waitingPicture(const QRect& frame) {
+    auto* picture = new QLabel;
+    picture->setObjectName(QStringLiteral("bannerPlaceholder"));
+    picture->setScaledContents(true);
+    picture->setPixmap(Image::named(kPlaceholder));
+    picture->setGeometry(frame);
+    return picture;
+}
+
 const LSADImage* recordOfPage(const QList<LSADImage>& records, int index) {
     const int record = records.size() == 2 ? index % 2 : index;
     return record >= 0 && record < records.size() ? &records.at(record) : nullptr;

@@ -29,6 +29,8 @@ inline const QString kPartnerTitle = QStringLiteral("栎邻居合伙人");
 Pictures picturesFor(const QList<LSADImage>& records, const QRect& frame);
 // The default banner's picture ("defaultBanner"), which takes its own taps.
 QLabel* defaultPicture(const QRect& frame, std::function<void()> tap);
+// The banner waiting for its adverts: kPlaceholder ("bannerPlaceholder"), which opens nothing.
+QLabel* waitingPicture(const QRect& frame);
 // The record that page `index` shows (index mod 2 for two records), or nullptr.
 const LSADImage* recordOfPage(const QList<LSADImage>& records, int index);
 // Puts the pictures on the carousel: its timer stopped, `dots` page dots (at least 1), the turning

@@ -14,6 +14,7 @@
 #include "net/IdentityFields.h"
 #include "net/MallRequest.h"
 #include "net/ReplyEnvelope.h"
+#include "net/ShownFor.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Timer.h"
@@ -247,6 +248,20 @@ void LSJuHuaSuanCore::viewDidLoad() {
     connect(m_haoTuanBtn, &QPushButton::clicked, this, [this] { changeStateBtnClick(m_haoTuanBtn); });
     connect(m_eightBtn, &QPushButton::clicked, this, [this] { changeStateBtnClick(m_eightBtn); });
     changeStateBtnClick(m_currentState == kEight ? m_eightBtn : m_haoTuanBtn);
+    // The lists are the selected village's: under another village none of its products stays (buy
+    // now and the cart would take them); the page reads the shown promotion of the village chosen
+    // now, the panel with its home tab's reload.
+    std::function<void()> ask;
+    if (m_policy.isPage) ask = [this] { requestDataFormNet(); };
+    new ShownFor(
+        this, ShownFor::Scope::VillageOnly,
+        [this] {
+            emptyLists(kHaoTuan);
+            emptyLists(kEight);
+            refreshView();
+            if (LoadFailView* fail = loadFaildView()) fail->hide();
+        },
+        std::move(ask));
 }
 
 void LSJuHuaSuanCore::buildUI() {
@@ -273,15 +288,6 @@ void LSJuHuaSuanCore::stopTimer() {
 
 void LSJuHuaSuanCore::viewWillAppear(bool animated) {
     LSBaseViewController::viewWillAppear(animated);
-    if (m_policy.isPage && m_reads.changed()) {
-        // Another village was chosen while the page was covered: none of the old village's
-        // products stays (buy now and the cart would take them) while the chosen one's are read.
-        emptyLists(kHaoTuan);
-        emptyLists(kEight);
-        refreshView();
-        if (LoadFailView* fail = loadFaildView()) fail->hide();
-        requestDataFormNet();
-    }
     NavigationController* nav = navigationController();
     if (!m_policy.isPage || !nav || m_stackWatch) return;
     // Whichever way the page leaves its stack (back button, swipe back, a pop past it), its
@@ -342,7 +348,6 @@ void LSJuHuaSuanCore::reloadData(QAbstractButton*) {
 
 HttpTask* LSJuHuaSuanCore::requestDataFormNet() {
     const unsigned asked = m_currentState;
-    m_reads.start();
     QVariantMap fields = IdentityFields::mallVillageNow();
     if (asked == kEight) fields.insert(QStringLiteral("activitiesType"), kEightType);
     if (m_policy.timerRunsOnlyAfterGoodLoad && m_timer) Timer::pauseTimer(m_timer);

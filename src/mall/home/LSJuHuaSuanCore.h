@@ -3,7 +3,6 @@
 #include "JuHuaSuanCountdown.h"
 #include "PromotionCartAdd.h"
 #include "mall/member/MallPageSupport.h"
-#include "net/VillageReads.h"
 #include "platform/ui/controls/TouchEvent.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDataSource.h"
@@ -52,9 +51,9 @@ struct JuHuaSuanPolicy {
 //
 // A reply is read as the promotion it was asked for and dropped when another one is shown by the
 // time it comes (the busy indicator is left to the shown one's reply). An add's cart count is read
-// and written when its flight ends, so overlapping flights count each. The page, shown again once
-// another village (or account) was chosen, empties its lists and reads the shown promotion of the
-// village selected now; the panel follows its home tab's reloads.
+// and written when its flight ends, so overlapping flights count each. At a change of village both
+// empty their lists; the page reads the shown promotion of the village selected now (as it shows
+// again, when covered), the panel with its home tab's reload.
 //
 // Object names for tests: "haoTuanBtn", "eightBtn", "headerView", "scrollerLable", "isEndView",
 // "isNotEndView", "stateLabel", "hourLabel", "minLabel", "secondLabel", "tableView", "bottomView".
@@ -213,7 +212,6 @@ private:
     QVariant m_activitiesIdForEight;
     bool m_ifCanAddToShoppingCarForEight = false;
     bool m_loadBusy = false; // a load shows the busy indicator, which its reply ends
-    VillageReads m_reads;    // the village the lists were read for
 
     QPointer<QPushButton> m_haoTuanBtn;
     QPointer<QPushButton> m_eightBtn;

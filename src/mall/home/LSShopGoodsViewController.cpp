@@ -16,6 +16,7 @@
 #include "account/UserCenterHost.h"
 #include "mall/catalog/product/LSSearchController.h"
 #include "mall/catalog/types/PVMallTypeVC.h"
+#include "net/ShownFor.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/UserDefaults.h"
@@ -106,8 +107,20 @@ void LSShopGoodsViewController::viewDidLoad() {
     m_drawer = UserCenterHost::attachDrawer(this);
     m_scroller->setBackgroundColor(kPageGrey);
     decorateTiles();
-    NotificationCenter::defaultCenter()->addObserver(this, NotificationNames::ChangeCommunity,
-                                                     [this](const Notification&) { reFreshData(); });
+    // The adverts, the templates and the suggested products are the selected village's: under
+    // another village they go at once (a tap would open the other village's) and the chosen one's
+    // load, at once or as the page shows again.
+    auto* village = new ShownFor(
+        this, ShownFor::Scope::VillageOnly,
+        [this] {
+            m_adverts->showWaiting();
+            m_templates->clear();
+            setDatas({});
+            reLayoutViews();
+        },
+        [this] { reFreshData(); });
+    // "ChangeCommunity" for the village shown loads it again.
+    village->askAgainOn(NotificationNames::ChangeCommunity);
     showTypeBtn();
     setIsPVCSCtrl(true);
     setScrollContentSize(0);

@@ -123,6 +123,12 @@ QPushButton* LSTop10ViewController::typeButton(int tag) const {
     return m_navScrollV ? qobject_cast<QPushButton*>(Tag::find(m_navScrollV->contentView(), tag)) : nullptr;
 }
 
+void LSTop10ViewController::showCartRows() {
+    if (!m_scrollV) return;
+    for (TableView* table : m_scrollV->contentView()->findChildren<TableView*>())
+        table->reloadData();
+}
+
 TableView* LSTop10ViewController::pageTable(int index) const {
     return m_scrollV ? qobject_cast<TableView*>(Tag::find(m_scrollV->contentView(), kTableTag + index))
                      : nullptr;

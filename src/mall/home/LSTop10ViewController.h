@@ -72,6 +72,8 @@ public:
     std::optional<QString> type() const { return m_type; }
     TableView* tableView() const { return m_tableView; }
     TableView* cartTable() const override { return m_tableView; }
+    // The rows are one list for every type's page: each page's table shows it anew.
+    void showCartRows() override;
     QWidget* topNaviV() const { return m_topNaviV; }
     ScrollView* navScrollV() const { return m_navScrollV; }
     QWidget* lineView() const { return m_lineView; }

@@ -194,14 +194,19 @@ void LSViewController::viewDidLoad() {
 
     getAdvertiseImageIsFirst(true);
     getImageWithArray();
-    NotificationCenter::defaultCenter()->addObserver(this, NotificationNames::ChangeCommunity,
-                                                     [this](const Notification&) { reFreshData(); });
-    // The banner and the merchants are the village's: under another one they go (a tap would open
-    // the other village's) until its own come.
-    new ShownFor(this, ShownFor::Scope::Village, [this] {
-        showBannerWait();
-        dropPinShowView();
-    });
+    // The banner, the merchants and the flash-sale panel are the village's, whoever is logged in:
+    // under another village they go (a tap would open the other village's) and the chosen one's
+    // are asked for, with its cart count. A login that keeps the village keeps them.
+    auto* village = new ShownFor(
+        this, ShownFor::Scope::VillageOnly,
+        [this] {
+            showBannerWait();
+            dropPinShowView();
+        },
+        [this] { reFreshData(); });
+    // "ChangeCommunity" for the village shown loads it again.
+    village->askAgainOn(NotificationNames::ChangeCommunity);
+    LSCartCount::followChoice(this);
     loadData();
     m_duties->refreshContacts();
 }
@@ -421,12 +426,7 @@ void LSViewController::showBannerWait() {
     m_images.clear();
     m_adImageScrollView->setDefaultImageMode(false);
     const double width = Screen::width();
-    auto* placeholder = new QLabel;
-    placeholder->setObjectName(QStringLiteral("bannerPlaceholder"));
-    placeholder->setScaledContents(true);
-    placeholder->setPixmap(Image::named(AdvertBanner::kPlaceholder));
-    placeholder->setGeometry(pixels(0, 0, width, bannerHeight(width)));
-    m_imageViews = {placeholder};
+    m_imageViews = {AdvertBanner::waitingPicture(pixels(0, 0, width, bannerHeight(width)))};
     showAdImages(1);
 }
 

@@ -33,7 +33,9 @@ struct Notification;
 // tiles W/4 wide, the merchants' band W×0.48+20; the scroll range follows the content.
 //
 // It keeps the mall cart count fresh for the village (LSCartCount), reloads the cart count, the
-// adverts and the merchants on pull-to-refresh and on "ChangeCommunity", and paints the
+// adverts and the merchants on pull-to-refresh and at a change of village ("ChangeCommunity": at
+// once, or as the page shows again when another page covers it; the old village's banner, merchants
+// and flash-sale products go at the change), and paints the
 // navigation bar in the accent colour as the page scrolls (fully at 32 points).
 //
 // Its title bar (PVCustomTitleView) opens the user-centre drawer (one for the process,
@@ -100,7 +102,8 @@ public:
     // "isLogin" again and, logged in, the cart count.
     void loadData();
     void getUserShopCarGoodsNum(const QString& userId, const QString& villageId);
-    // Observer of "ChangeCommunity": the cart count, the adverts and the merchants again.
+    // At "ChangeCommunity" (at once for the village shown; for another as ShownFor asks: at once,
+    // or as the page shows again): the cart count, the adverts and the merchants again.
     void reFreshData();
     // Pull-to-refresh: as reFreshData, the header ending 1.5 s later at the latest.
     void pullToRefresh();

@@ -105,6 +105,17 @@ void MallAdverts::showDefaultBanner() {
     });
 }
 
+void MallAdverts::showWaiting() {
+    m_adverts.clear();
+    m_bannerRecords.clear();
+    m_tryUrl.clear();
+    m_tryTitle.clear();
+    m_pictures.banner->setDefaultImageMode(false);
+    m_imageViews = {AdvertBanner::waitingPicture(bannerFrame())};
+    showBannerPages({});
+    fillTiles({});
+}
+
 void MallAdverts::showBannerPages(const QList<LSADImage>& records) {
     BannerCarousel* banner = m_pictures.banner;
     if (QLabel* placeholder =

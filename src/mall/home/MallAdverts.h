@@ -60,6 +60,9 @@ public:
     void openDefaultBanner();
     // The try-your-luck link, when there is one.
     void openTry();
+    // Nothing of the adverts shown (another village chosen): the banner waits for its pictures,
+    // the tiles show their placeholders, no record or link is left to open.
+    void showWaiting();
 
     QList<LSADImage> adverts() const { return m_adverts; }
     QList<LSADImage> bannerRecords() const { return m_bannerRecords; }

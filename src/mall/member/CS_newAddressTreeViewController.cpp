@@ -109,11 +109,22 @@ void CS_newAddressTreeViewController::getVillageInfoWithPid(const QString& count
     request(kVillagePath, {{QStringLiteral("countyId"), countyId}}, kVillageLevel);
 }
 
+void CS_newAddressTreeViewController::emptyBelow(int level) {
+    // The list shows a deeper level with the rows it holds then.
+    for (int below = level + 1; below <= kVillageLevel; ++below)
+        listRef(below).clear();
+}
+
 void CS_newAddressTreeViewController::request(const QString& path, const QVariantMap& fields, int level) {
     const QPointer<CS_newAddressTreeViewController> self(this);
+    const LatestRequest::Ticket ticket = m_requests.next();
+    // A reply of a request superseded since (another province tapped meanwhile) is of another
+    // choice: the newer request's wait and rows are its own.
+    const auto newest = [self, ticket] { return self && self->m_requests.isNewest(ticket); };
     HttpTask* request = AppHTTPClient::sharePravo()->postMethod(
         path, fields,
-        [self, level](const QVariant& reply) {
+        [self, level, newest](const QVariant& reply) {
+            if (self && !newest()) return;
             ProgressHUD::dismiss(self);
             if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {
                 ProgressHUD::showError(kFailed);
@@ -128,7 +139,8 @@ void CS_newAddressTreeViewController::request(const QString& path, const QVarian
             self->listRef(level) = data.toList();
             if (self->m_pushTreeView) self->m_pushTreeView->reloadData();
         },
-        [self](const QString&) {
+        [self, newest](const QString&) {
+            if (self && !newest()) return;
             ProgressHUD::dismiss(self);
             ProgressHUD::showError(kFailed);
         },
@@ -171,6 +183,7 @@ void CS_newAddressTreeViewController::didSelectRowAtIndexPath(PushTreeView*, con
                                                               int level) {
     const QVariant item = listOfLevel(level).value(indexPath.row);
     const QString id = Values::textOrEmpty(item.toMap(), "id");
+    if (level < kVillageLevel) emptyBelow(level);
     switch (level) {
     case 0:
         m_provinceStr = Values::textOrEmpty(item.toMap(), "description");

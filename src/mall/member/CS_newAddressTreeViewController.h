@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/LatestRequest.h"
 #include "platform/ui/lists/PushTreeView.h"
 #include "shell/PVBaseViewController.h"
 
@@ -12,10 +13,12 @@ class QLabel;
 
 // "选择小区": the village of a delivery address, chosen down four levels (province, city,
 // district, village) of a multi-level list. Each level's list comes from the mall API server when
-// the level above is chosen; the list moves down at once and shows what the level held before
-// until the reply replaces it. A village hands its id (as text) and name to resultVillage and the
-// page pops. A step indicator under the lists (four dots and captions joined by three lines)
-// follows the level.
+// the level above is chosen; the list moves down at once, the levels below the choice emptied (they
+// held the rows under the choice before, another province's cities say), and shows the rows once
+// the reply brings them; a reply of a request that a later one superseded fills nothing. After a
+// failure or a cancel the level stays empty and the parent row, tapped again, asks again. A village
+// hands its id (as text) and name to resultVillage and the page pops. A step indicator under the lists (four
+// dots and captions joined by three lines) follows the level.
 //
 // Object names: "pushTreeView", "shengLabel", "shiLabel", "quLabel", "villageLabel",
 // "shengRound", "shiRound", "quRound", "villageRound", "shengAndShiLine", "shiAndQuLine",
@@ -79,6 +82,8 @@ protected:
 private:
     void request(const QString& path, const QVariantMap& fields, int level);
     QVariantList& listRef(int level);
+    // Empties the levels below `level`: what they held is of another choice now.
+    void emptyBelow(int level);
 
     ResultVillage m_resultVillage;
     QVariantList m_quyuList;
@@ -95,4 +100,5 @@ private:
     QList<QPointer<QWidget>> m_lines;
     QPointer<QWidget> m_bottomView;
     QPointer<PushTreeView> m_pushTreeView;
+    LatestRequest m_requests; // the newest level's request: an older one's reply fills nothing
 };

@@ -119,6 +119,13 @@ void CardListPage::viewWillAppear(bool animated) {
 }
 
 void CardListPage::loadMore() {
+    // The first page is read again (the page shown again, a pull, a reload): its answer replaces
+    // the list, and a later page asked meanwhile would add to the list before it (a card deleted
+    // since would come back).
+    if (m_firstPageAsked) {
+        m_table->refreshFooter()->endRefreshing();
+        return;
+    }
     if (!m_hasMore) {
         m_table->refreshFooter()->endRefreshing();
         StatusMessage::show(kNoMore);
@@ -141,6 +148,7 @@ void CardListPage::getBusinessCardListMsg(const QString& business, const QString
     const QPointer<CardListPage> self(this);
     const qint64 requested = pageNo.toLongLong();
     const LatestRequest::Ticket ticket = m_listRequest.next();
+    m_firstPageAsked = requested == 1;
     UserAPI::getOrPostOpenRedAD(1, kPath, fields,
                                 [self, requested, ticket](const QVariant& reply, const HttpError& error) {
                                     if (!self) {
@@ -150,6 +158,7 @@ void CardListPage::getBusinessCardListMsg(const QString& business, const QString
                                     // A reply of a request that a later one (a refresh, another merchant)
                                     // superseded.
                                     if (!self->m_listRequest.isNewest(ticket)) return;
+                                    self->m_firstPageAsked = false;
                                     self->handleReply(requested, reply, error);
                                 });
 }

@@ -92,6 +92,7 @@ private:
     Pager m_pager;               // the pages shown: a load-more asks for the one after the last
     LatestRequest m_listRequest; // the newest page request (page, merchant): older replies are dropped
     bool m_hasMore = true;
+    bool m_firstPageAsked = false; // the newest request is of the first page, not answered yet
     QPointer<QWidget> m_tiletView;
     QPointer<QPushButton> m_titlebutton;
     QPointer<QLabel> m_titleImg;

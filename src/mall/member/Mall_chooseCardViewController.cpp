@@ -1,4 +1,5 @@
 #include "Mall_chooseCardViewController.h"
+#include "net/ShownFor.h"
 
 #include "Mall_chooseCardCell.h"
 #include "platform/ui/lists/TableView.h"
@@ -23,17 +24,7 @@ Mall_chooseCardViewController::~Mall_chooseCardViewController() {
 
 void Mall_chooseCardViewController::setStampsList(const QList<CheckoutCoupon>& stampsList) {
     m_stampsList = stampsList;
-    m_reads.start();
     if (m_mTableView) m_mTableView->reloadData();
-}
-
-void Mall_chooseCardViewController::viewWillAppear(bool animated) {
-    PVBaseViewController::viewWillAppear(animated);
-    if (!m_reads.changed()) return;
-    // Another village (or account) was chosen while the page was covered: the coupons were the
-    // old village's order's, and the confirmation beneath reads the new one's as it shows again.
-    m_stampsList.clear();
-    m_mTableView->reloadData();
 }
 
 void Mall_chooseCardViewController::loadView() {
@@ -53,6 +44,12 @@ void Mall_chooseCardViewController::viewDidLoad() {
     m_mTableView->setSeparatorStyle(TableView::SeparatorStyle::None);
     m_mTableView->setDataSource(this);
     m_mTableView->setDelegate(this);
+    // At another village (or account) the coupons were the old village's order's; the
+    // confirmation beneath reads the new one's as it shows again.
+    new ShownFor(this, ShownFor::Scope::Village, [this] {
+        m_stampsList.clear();
+        m_mTableView->reloadData();
+    });
 
     auto* noUse = new QPushButton(kNoCouponTitle);
     noUse->setObjectName(QStringLiteral("noUseCardBtn"));

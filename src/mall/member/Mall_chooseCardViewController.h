@@ -1,7 +1,6 @@
 #pragma once
 
 #include "CheckoutCoupon.h"
-#include "net/VillageReads.h"
 #include "platform/ui/lists/TableViewDataSource.h"
 #include "platform/ui/lists/TableViewDelegate.h"
 #include "shell/PVBaseViewController.h"
@@ -51,7 +50,6 @@ public:
 protected:
     void loadView() override;
     void viewDidLoad() override;
-    void viewWillAppear(bool animated) override;
 
 private:
     void choose(int row);
@@ -59,6 +57,4 @@ private:
     QList<CheckoutCoupon> m_stampsList;
     BackSelectedRow m_backSelectedRow;
     QPointer<TableView> m_mTableView;
-    // The village and account the coupons were handed for.
-    VillageReads m_reads;
 };

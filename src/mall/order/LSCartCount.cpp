@@ -5,6 +5,7 @@
 #include "net/IdentityFields.h"
 #include "net/MallRequest.h"
 #include "net/ReplyEnvelope.h"
+#include "net/ShownFor.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/UserDefaults.h"
@@ -32,6 +33,10 @@ qlonglong LSCartCount::stored() {
 
 void LSCartCount::announceStored() {
     NotificationCenter::defaultCenter()->post(NotificationNames::RefuBadge, stored());
+}
+
+void LSCartCount::followChoice(QObject* owner) {
+    new ShownFor(owner, ShownFor::Scope::Village, [] { write(0, true); });
 }
 
 void LSCartCount::query(const QString& userId, const QString& villageId, Read read) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QtGlobal>
 #include <functional>
@@ -20,6 +21,11 @@ public:
     static qlonglong stored();
     // Posts "refuBadge" with the stored count (a refused count query keeps the badges as they are).
     static void announceStored();
+    // The count is the logged-in account's in the selected village: from now on, for as long as
+    // `owner` lives, a change of either writes the count 0 at once, so that no badge shows, and no
+    // refused query announces, the count of the account or village left; the new choice's count
+    // comes with its query.
+    static void followChoice(QObject* owner);
 
     // The path of the server's count of an account's cart in a village.
     static inline const QString kQueryPath = QStringLiteral("shoppingCart/queryShoppingCartProductNum");

@@ -15,6 +15,7 @@
 #include "net/AppHTTPClient.h"
 #include "net/IdentityFields.h"
 #include "net/ReplyEnvelope.h"
+#include "net/ShownFor.h"
 #include "net/VillageReads.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/TextUnits.h"
@@ -82,6 +83,31 @@ void LSCurrentBuyViewController::viewDidLoad() {
     m_gate = new ActGate(
         this, [this](ActGate::Settled settled) { rereadAfterSubmission(std::move(settled)); }, kNetworkError);
     getShiFuPrice();
+    // At another village (or account) nothing read for the old one stays (its address, fee and
+    // coupons would go out with an order of the new one); the new one's are read.
+    new ShownFor(
+        this, ShownFor::Scope::Village,
+        [this] {
+            m_addressMessDic.clear();
+            m_allDressArr.clear();
+            m_freightDic.clear();
+            m_feeKnown = false;
+            m_feeAskedAgain = false;
+            m_stampsList.clear();
+            m_walletDic.clear();
+            // The first of the new village's coupons is applied, unless the resident chose none
+            // (in the chooser, emptied by the change): that choice holds.
+            if (m_selectCardRow != kNoCouponRow) m_selectCardRow = 0;
+            m_couponBeforeReload.reset();
+            m_refusedCoupon = QVariant();
+            m_addressRunning = m_freightRunning = m_couponRunning = false;
+            m_tableView->reloadData();
+        },
+        [this] {
+            readForVillage();
+            getShiFuPrice();
+            m_tableView->reloadData();
+        });
 }
 
 void LSCurrentBuyViewController::viewWillAppear(bool animated) {
@@ -89,26 +115,6 @@ void LSCurrentBuyViewController::viewWillAppear(bool animated) {
     KeyboardManager::shared()->setEnabled(true);
     // The lines are the page's own copies (a QVariantList is a value): nothing the opener keeps
     // changes them, and the line refresh changes only these.
-    if (m_reads.changed()) {
-        // Another village was chosen while the page was covered: nothing read for the old one
-        // stays (its address, fee and coupons would go out with an order of the new one).
-        m_addressMessDic.clear();
-        m_allDressArr.clear();
-        m_freightDic.clear();
-        m_feeKnown = false;
-        m_feeAskedAgain = false;
-        m_stampsList.clear();
-        m_walletDic.clear();
-        // The first of the new village's coupons is applied, unless the resident chose none (in
-        // the chooser, emptied by the change): that choice holds.
-        if (m_selectCardRow != kNoCouponRow) m_selectCardRow = 0;
-        m_couponBeforeReload.reset();
-        m_refusedCoupon = QVariant();
-        m_addressRunning = m_freightRunning = m_couponRunning = false;
-        readForVillage();
-        getShiFuPrice();
-        m_tableView->reloadData();
-    }
 }
 
 void LSCurrentBuyViewController::viewDidDisappear(bool animated) {

@@ -7,6 +7,7 @@
 #include "net/AppHTTPClient.h"
 #include "net/IdentityFields.h"
 #include "net/ReplyEnvelope.h"
+#include "net/ShownFor.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Values.h"
 #include "platform/foundation/Watched.h"
@@ -173,6 +174,16 @@ void LSGoodsViewController::viewDidLoad() {
     m_gate = new ActGate(
         this, [this](ActGate::Settled settled) { rereadOrders(std::move(settled)); }, kNetworkError);
     readForChoice();
+    // At another village (or account) no address of the old one stays on the request; the new
+    // village's are read.
+    new ShownFor(
+        this, ShownFor::Scope::Village,
+        [this] {
+            m_allDressArr.clear();
+            m_addressDic.clear();
+            setAddressValueForUI();
+        },
+        [this] { readForChoice(); });
 }
 
 void LSGoodsViewController::readForChoice() {
@@ -186,13 +197,6 @@ void LSGoodsViewController::viewWillAppear(bool animated) {
     LSBaseViewController::viewWillAppear(animated);
     setTitle(kTitle);
     KeyboardManager::shared()->setEnabled(true);
-    if (m_addressReads.changed()) {
-        // Another village (or account) was chosen while the page was covered: no address of the
-        // old one stays on the request; the new village's are read.
-        m_allDressArr.clear();
-        m_addressDic.clear();
-        readForChoice();
-    }
 }
 
 void LSGoodsViewController::viewDidAppear(bool animated) {

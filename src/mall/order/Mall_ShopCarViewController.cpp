@@ -12,6 +12,7 @@
 #include "net/AppHTTPClient.h"
 #include "net/IdentityFields.h"
 #include "net/ReplyEnvelope.h"
+#include "net/ShownFor.h"
 #include "newSubmitOrderViewController.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Foundation.h"
@@ -35,6 +36,7 @@
 #include <QDateTime>
 #include <QPushButton>
 #include <algorithm>
+#include <utility>
 
 namespace {
 const QString kCartId = QStringLiteral("shoppingCartId");
@@ -155,13 +157,30 @@ void Mall_ShopCarViewController::viewDidLoad() {
         Timer::after(kPullDownEnd, self, [self] { self->endRefreshing(); });
     }));
     m_freightDic.clear();
+    // The cart is the account's in the selected village: at a change of either its lines and fee
+    // rule go at once (去结算 would check out the old village's) and the new one's are read, at once
+    // or as the page shows again (that read serves the appearance).
+    new ShownFor(
+        this, ShownFor::Scope::Village,
+        [this] {
+            m_mallListArray.clear();
+            m_selectMutArr.clear();
+            m_deleteStates.clear();
+            m_freightDic.clear();
+            m_freightKnown = false;
+            m_tableView->reloadData();
+        },
+        [this] {
+            m_readForChoice = true;
+            loadMallList();
+        });
 }
 
 // Each appearance reads the cart again; the lines shown stay until its answer replaces them, so a
 // read the resident cancels keeps them.
 void Mall_ShopCarViewController::viewWillAppear(bool animated) {
     PVBaseViewController::viewWillAppear(animated);
-    loadMallList();
+    if (!std::exchange(m_readForChoice, false)) loadMallList();
 }
 
 // --- loading ---

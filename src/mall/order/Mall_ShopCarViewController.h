@@ -24,8 +24,9 @@ class QPushButton;
 // (Mall_ShopCarGoodsCell) and a footer row (subtotal, delivery fee, "去结算" or "全部删除").
 // Every appearance loads the delivery fee rule ("merchant/freight/view") and the cart
 // ("shoppingCarts") again (the lines shown stay until the cart's answer replaces them: a read the
-// resident cancels keeps them); a pull down loads both too. Until a fee rule came, the footer says
-// the fee is not known (never that there is none). "去结算" opens the product order
+// resident cancels keeps them); a pull down loads both too. At a change of account or village the
+// lines and the fee rule go at once and both are loaded for the new choice (ShownFor). Until a fee rule came,
+// the footer says the fee is not known (never that there is none). "去结算" opens the product order
 // confirmation (mall goods) or the service order confirmation (a merchant's goods); a header or
 // line opens its product list, merchant or product, going back to it where it is on the stack.
 // Every change of a quantity (a row's step or removal, a group's removal) goes through the page's
@@ -149,5 +150,6 @@ private:
     QHash<QString, bool> m_deleteStates;
     QPointer<TableView> m_tableView;
     QPointer<CartChangeGate> m_cartGate;
-    bool m_loadShown = false; // the gate's next read is the page's load, under its busy indicator
+    bool m_loadShown = false;     // the gate's next read is the page's load, under its busy indicator
+    bool m_readForChoice = false; // the cart was asked for a new choice as the page came back
 };

@@ -12,6 +12,7 @@
 #include "net/IdentityFields.h"
 #include "net/MallRequest.h"
 #include "net/ReplyEnvelope.h"
+#include "net/ShownFor.h"
 #include "net/VillageReads.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Numbers.h"
@@ -110,19 +111,20 @@ void Mall_orderListViewController::viewDidLoad() {
     m_tableView->setDelegate(this);
     chooseTypeAction(ingTypeBtn());
     m_tableView->setRefreshHeader(new RefreshHeader([this] { pullDown(); }));
+    // At another village the old village's orders leave the list, and the new one's are read.
+    new ShownFor(
+        this, ShownFor::Scope::Village,
+        [this] {
+            m_rereadWhenShown = false;
+            m_orderList.clear();
+            m_tableView->reloadData();
+        },
+        [this] { reloadData(nullptr); });
 }
 
 void Mall_orderListViewController::viewWillAppear(bool animated) {
     PVBaseViewController::viewWillAppear(animated);
     placeUnderline();
-    if (m_reads.changed()) {
-        // Another village was chosen while the page was covered: its orders are read anew, and
-        // the old village's leave the list at once.
-        m_rereadWhenShown = false;
-        m_orderList.clear();
-        m_tableView->reloadData();
-        reloadData(nullptr);
-    }
 }
 
 void Mall_orderListViewController::viewDidAppear(bool animated) {

@@ -13,6 +13,7 @@
 #include "net/AppHTTPClient.h"
 #include "net/IdentityFields.h"
 #include "net/ReplyEnvelope.h"
+#include "net/ShownFor.h"
 #include "payOrderViewController.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Money.h"
@@ -86,19 +87,20 @@ void newSubmitOrderViewController::viewDidLoad() {
     m_gate = new ActGate(
         this, [this](ActGate::Settled settled) { rereadOrders(std::move(settled)); }, kNetworkError);
     getAddressList();
+    // At another village no address of the old one stays on the order; the new village's are read.
+    new ShownFor(
+        this, ShownFor::Scope::Village,
+        [this] {
+            m_addressMessDic.clear();
+            m_allDressArr.clear();
+            m_mTableView->reloadData();
+        },
+        [this] { getAddressList(); });
 }
 
 void newSubmitOrderViewController::viewWillAppear(bool animated) {
     PVBaseViewController::viewWillAppear(animated);
     KeyboardManager::shared()->setEnabled(true);
-    if (m_addressReads.changed()) {
-        // Another village was chosen while the page was covered: no address of the old one stays
-        // on the order; the new village's are read.
-        m_addressMessDic.clear();
-        m_allDressArr.clear();
-        m_mTableView->reloadData();
-        getAddressList();
-    }
 }
 
 void newSubmitOrderViewController::viewDidDisappear(bool animated) {

@@ -30,6 +30,10 @@ void setPages(std::function<QObject*()> inFront, std::function<bool(const QObjec
     coveredPage() = std::move(covered);
 }
 
+bool covered(const QObject* page) {
+    return page && coveredPage() && coveredPage()(page);
+}
+
 QObject* now() {
     // A reply that came while its page was covered sets off further loads for that page; any
     // other request is the page's in front now (a page the reply being handled has just pushed
@@ -39,7 +43,7 @@ QObject* now() {
 }
 
 Delivery::Delivery(QObject* asker) {
-    handled().append({asker, asker && coveredPage() && coveredPage()(asker)});
+    handled().append({asker, covered(asker)});
 }
 
 Delivery::~Delivery() {

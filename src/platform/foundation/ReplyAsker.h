@@ -17,6 +17,10 @@ namespace ReplyAsker {
 // has a page.
 void setPages(std::function<QObject*()> pageInFront, std::function<bool(const QObject*)> covered);
 
+// Whether `page` is among the key window's pages yet covered by another (false for an object
+// that is no page, or no page of the window's: an embedded panel, a page on no stack).
+bool covered(const QObject* page);
+
 // The page a request started now is asked from: the page of a reply handled while it was
 // covered, else the page in front.
 QObject* now();

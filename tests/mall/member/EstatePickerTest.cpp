@@ -4,6 +4,7 @@
 #include "mall/member/MallMemberScenes.h"
 #include "mall/member/O2O_addressListViewController.h"
 #include "mall/member/UserInfoCell.h"
+#include "net/AppHTTPClient.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/animation/Animation.h"
@@ -24,8 +25,8 @@ QVariantList regions(const QStringList& names) {
 }
 } // namespace
 
-// The estate picker: four levels from the server, the next level shown at once with its old rows,
-// the failures, the step indicator and the village handed back as text.
+// The estate picker: four levels from the server, the next level shown at once with only its own
+// rows, the failures, the step indicator and the village handed back as text.
 class EstatePickerTest final : public QObject {
     Q_OBJECT
 
@@ -136,9 +137,10 @@ private Q_SLOTS:
         QTRY_VERIFY(m_stack->top() != picker);
     }
 
-    // A province tapped after going back shows the previous province's cities until its own come;
-    // the first descent shows an empty level until the reply. Going back greys the level left.
-    void staleRowsUntilTheReply() {
+    // A province tapped after going back never shows the previous province's cities: the level is
+    // empty until its own come (the first descent too), and the late reply of the province left
+    // fills nothing. Going back greys the level left.
+    void anotherProvinceShowsOnlyItsOwnCities() {
         EstatePicker* picker = open();
         QVERIFY(picker);
         m_delays.insert("浙江省-id", 100);
@@ -154,11 +156,24 @@ private Q_SLOTS:
         QCOMPARE(picker->caption(0)->palette().color(QPalette::WindowText), EstatePicker::kDark);
         m_delays.insert("江苏省-id", 100);
         tapRow(shown(picker), 1);
-        QCOMPARE(rows(picker), 1);
-        QCOMPARE(rowText(picker, 0), QStringLiteral("杭州市"));
+        QCOMPARE(rows(picker), 0);
         QVERIFY(waitIdle(3));
         QCOMPARE(rows(picker), 2);
+        QCOMPARE(rowText(picker, 0), QStringLiteral("南京市"));
+
+        // 浙江省 again, answered late; back and 江苏省 once more, answered first.
+        picker->pushTreeView()->popLevel();
+        m_delays.insert("浙江省-id", 300);
+        m_delays.insert("江苏省-id", 0);
+        tapRow(shown(picker), 0);
+        picker->pushTreeView()->popLevel();
+        tapRow(shown(picker), 1);
+        QVERIFY(waitIdle(5));
+        QTRY_VERIFY(AppHTTPClient::sharePravo()->isSettled());
+        QCOMPARE(picker->provinceStr(), QStringLiteral("江苏省"));
+        QCOMPARE(rows(picker), 2);
         QCOMPARE(rowText(picker, 1), QStringLiteral("苏州市"));
+        QCOMPARE(picker->listOfLevel(1), regions({"南京市", "苏州市"}));
     }
 
     void emptyDistrictReturnsNothing() {
@@ -177,7 +192,8 @@ private Q_SLOTS:
     }
 
     // Refused and failed requests say "获取失败" (400 too: no re-login alert), a reply without a
-    // list "业务更新中"; the level keeps its rows.
+    // list "业务更新中"; the level stays empty (it holds no other province's cities), and the
+    // province tapped again asks again.
     void failuresKeepTheLists_data() {
         QTest::addColumn<QString>("reply");
         QTest::addColumn<QString>("shown");
@@ -205,9 +221,15 @@ private Q_SLOTS:
         HudRecorder hud;
         tapRow(EstatePickerTest::shown(picker), 1);
         QTRY_VERIFY(hud.statuses.contains(shown));
-        QCOMPARE(rowText(picker, 0), QStringLiteral("杭州市"));
-        QCOMPARE(picker->listOfLevel(1).size(), 1);
+        QCOMPARE(rows(picker), 0);
+        QVERIFY(picker->listOfLevel(1).isEmpty());
         QVERIFY(alertMessage().isEmpty());
+
+        serveTree();
+        picker->pushTreeView()->popLevel();
+        tapRow(EstatePickerTest::shown(picker), 1);
+        QVERIFY(waitIdle(4));
+        QCOMPARE(rowText(picker, 1), QStringLiteral("苏州市"));
     }
 };
 

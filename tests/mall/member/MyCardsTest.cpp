@@ -227,6 +227,49 @@ private Q_SLOTS:
         QCOMPARE(failureTip(page), QString());
     }
 
+    // The page shown again (back from a card's detail, where the card was deleted) reads its first
+    // page again; a pull-up meanwhile asks for no later page: the first page's answer replaces the
+    // list, and the deleted card does not come back with a later page of the list before it.
+    void pullUpWhileTheFirstPageIsReadAgain() {
+        bool deleted = false;
+        server().route("POST", server().fullPath(PVKatableViewController::kPath),
+                       [&](const SimRequest& request) {
+                           const int pageNo = request.form.value("pageNo").toInt();
+                           QVariantList list;
+                           for (int i = (pageNo - 1) * 10; i < qMin(pageNo * 10, 15); ++i)
+                               if (!(deleted && i == 0)) list << card(i);
+                           return SimResponse::json(server().successEnvelope(cardPage(list, pageNo, 2)));
+                       });
+        auto* page = qobject_cast<PVKatableViewController*>(Storyboard::instantiate(SharedScenes::kCards));
+        m_stack->push(page);
+        QVERIFY(waitForReplies(1));
+        QCOMPARE(page->mData().size(), 10);
+        QVERIFY(page->hasMore());
+
+        m_stack->push(new ViewController);
+        deleted = true; // "k0" deleted on its detail page
+        server().setHoldingAnswers(true);
+        m_stack->nav->popViewControllerAnimated(false);
+        QVERIFY(server().waitForRequests(2));
+        page->kaTableView()->refreshFooter()->beginRefreshing();
+        server().setHoldingAnswers(false);
+        QCOMPARE(server().releaseHeld(), 1);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QCOMPARE(requests().size(), 2);
+        QCOMPARE(requests().last().form.value("pageNo").toString(), QStringLiteral("1"));
+        QStringList ids;
+        for (const QVariant& each : page->mData())
+            ids << each.toMap().value("id").toString();
+        QCOMPARE(ids.size(), 9);
+        QVERIFY(!ids.contains(QStringLiteral("k0")));
+
+        // Then the pull-up asks for page 2.
+        page->kaTableView()->refreshFooter()->beginRefreshing();
+        QVERIFY(waitForReplies(3));
+        QCOMPARE(requests().last().form.value("pageNo").toString(), QStringLiteral("2"));
+        QTRY_COMPARE(page->mData().size(), 14);
+    }
+
     // Failures: a failed first page and a refused one show their panels over the head bar; a
     // refused later page steps the page back.
     void failures() {

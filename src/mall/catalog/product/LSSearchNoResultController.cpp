@@ -3,6 +3,7 @@
 #include "mall/member/MallPageSupport.h"
 #include "net/IdentityFields.h"
 #include "net/ReplyEnvelope.h"
+#include "net/ShownFor.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/controls/TextFieldGate.h"
@@ -69,6 +70,16 @@ void LSSearchNoResultController::viewDidLoad() {
     view()->installEventFilter(this);
     layoutContent();
     getNeedData();
+    // The suggestions are the selected village's: under another village they go at once, and the
+    // chosen one's are asked (at once, or as the page shows again).
+    new ShownFor(
+        this, ShownFor::Scope::VillageOnly,
+        [this] {
+            setDatas({});
+            scrollView2()->reloadData();
+            reLayoutViews();
+        },
+        [this] { getNeedData(); });
 }
 
 bool LSSearchNoResultController::eventFilter(QObject* watched, QEvent* event) {

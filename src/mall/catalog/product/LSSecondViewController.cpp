@@ -97,8 +97,20 @@ void LSSecondViewController::viewDidLoad() {
     // Without a login the cart is empty and the list loads at once.
     const QPointer<LSSecondViewController> self(this);
     m_cartBar->start([self] {
-        if (self) self->initDatas();
+        if (self) self->loadList();
     });
+}
+
+void LSSecondViewController::loadList() {
+    if (m_muDic.isEmpty()) {
+        initDatas();
+        return;
+    }
+    // Started again (another village or account): the first page in the order chosen.
+    m_pageIndex = 0;
+    m_pager.clear();
+    m_muDic.insert(QStringLiteral("start"), 0);
+    sendRequest();
 }
 
 void LSSecondViewController::viewWillAppear(bool animated) {
@@ -247,6 +259,9 @@ void LSSecondViewController::getProducts() {
 }
 
 void LSSecondViewController::sendRequest() {
+    // Every request is for the village (and the searching account) chosen now.
+    m_muDic = IdentityFields::mallVillageNow(m_muDic);
+    if (m_isSearchResult) m_muDic = IdentityFields::mallUserNow(m_muDic);
     const int serial = ++m_requestSerial;
     const bool category = !m_isSearchResult;
     const QPointer<LSSecondViewController> self(this);

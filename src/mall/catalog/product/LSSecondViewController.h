@@ -147,6 +147,8 @@ private:
     void buildSortBar();
     void buildSearchField();
     void initDatas();
+    // The cart bar's list loader: the first load, or the first page again in the order chosen.
+    void loadList();
     void getProducts();
     void sendRequest();
     void chooseSortButton(QPushButton* button);

@@ -12,6 +12,7 @@
 #include "net/IdentityFields.h"
 #include "net/MallRequest.h"
 #include "net/ReplyEnvelope.h"
+#include "net/ShownFor.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Money.h"
 #include "platform/foundation/Numbers.h"
@@ -127,6 +128,32 @@ ListCartBar::ListCartBar(LSBaseViewController* page, Host* host, Rules rules)
         else
             settled(false);
     });
+    new ShownFor(
+        page, ShownFor::Scope::Village,
+        [self] {
+            if (self) self->leaveChoice();
+        },
+        [self] {
+            if (self && self->m_listLoader) self->start(self->m_listLoader);
+        });
+}
+
+void ListCartBar::leaveChoice() {
+    m_host->cartRows().clear();
+    m_host->showCartRows();
+    m_cartLines.clear();
+    m_unchosen.clear();
+    m_handedBack.clear();
+    m_allPrice = 0;
+    m_freightDic.clear();
+    m_freightKnown = false;
+    m_freightAsking = false;
+    m_cartLoaded = false;
+    // The old choice's reloads are answered no more (the request layer drops them).
+    m_reloading = false;
+    m_reloadAgain = false;
+    hideParts();
+    if (m_page && m_page->loadFaildView()) m_page->loadFaildView()->hide();
 }
 
 // --- the bar ---
@@ -312,6 +339,9 @@ void ListCartBar::getMallShopCarData(std::function<void()> listLoader) {
 }
 
 void ListCartBar::start(std::function<void()> listLoader) {
+    m_listLoader = listLoader;
+    // The start loads the cart: a return to the page needs no reload of its own after it.
+    m_reloadedSinceCovered = true;
     getFreightWithVillageId(UserInfoHelper::share()->getSelectVillageId());
     if (UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin)) {
         getMallShopCarData(std::move(listLoader));

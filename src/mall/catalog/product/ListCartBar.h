@@ -50,6 +50,11 @@ class TableView;
 // retry after a failure (retry()) asks again for what the start did not get (the cart, the rule)
 // before the list, so the rows never show counts the page does not know.
 //
+// The rows are the selected village's goods with the account's cart there: at a change of village
+// or account (ShownFor) the rows, the mirror and the fee rule go at once (a row's plus would put the
+// old village's product into the new village's cart), and the page starts again for the choice of
+// now (as it shows again, when covered): the fee rule, the cart, then its list loader of the start.
+//
 // A row sells at the price it shows: where the rows show their activity's price
 // (Rules::rowsShowActivityPrice), a row priced by its activity asks its kinds in that activity,
 // and the sheet sells them at the price the server gives them there.
@@ -127,7 +132,8 @@ public:
     // as an empty cart.
     void getMallShopCarData(std::function<void()> listLoader);
     // The page's start: the freight rule, then the cart and `listLoader` on its answer (logged in),
-    // or the count 0 and `listLoader` at once (a guest).
+    // or the count 0 and `listLoader` at once (a guest). The bar starts so again, with the same
+    // `listLoader`, for another village or account.
     void start(std::function<void()> listLoader);
     // The load-failure view's retry: what the start did not get (the freight rule, the cart of a
     // logged-in resident) is asked again, and `listLoader` runs as after the start.
@@ -190,6 +196,8 @@ private:
     void rereadCart(const CartChangeGate::Settled& settled);
     void getSpecificationData(const QVariantMap& row);
     void sheetAdded(const QVariantMap& row, qint64 cartCount, const QVariantMap& result);
+    // The rows, the mirror, the total and the fee rule of the choice left go; the bar shows none.
+    void leaveChoice();
 
     QPointer<LSBaseViewController> m_page;
     Host* m_host;
@@ -208,6 +216,8 @@ private:
     bool m_reloadAgain = false;
     bool m_reloadedSinceCovered = false;
     QVariantList m_handedBack;
+    // The page's list loader of its start, for a start for another choice.
+    std::function<void()> m_listLoader;
     // The last specification request: the next one cancels only it.
     QPointer<HttpTask> m_manager;
     QPointer<CartChangeGate> m_changeGate;

@@ -1,6 +1,7 @@
 #include "platform/ui/navigation/ViewController.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/PageAppearance.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/controls/ActivationGuard.h"
 #include "platform/ui/controls/AlertController.h"
@@ -184,6 +185,9 @@ void ViewController::beginAppearanceTransition(bool isAppearing, bool animated) 
     if (isAppearing) {
         view();
         m_appearance = AppearanceState::Appearing;
+        // What follows the page's choices asks for the choice of now first (ShownFor).
+        PageAppearance::willAppear(this);
+        if (!guard) return;
         viewWillAppear(animated);
     } else {
         m_appearance = AppearanceState::Disappearing;
