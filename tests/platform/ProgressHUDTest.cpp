@@ -192,7 +192,7 @@ private Q_SLOTS:
             QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, onCancel);
             if (round == 1)
                 QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, onCancel);
-            QCOMPARE(taps, 0);
+            QCOMPARE(taps, round); // nothing beneath the box
             QCOMPARE(cancels, 0);
             QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
             QCOMPARE(taps, round + 1); // beside the box, the page takes it
