@@ -86,6 +86,7 @@ ScrollView::~ScrollView() {
     m_decelerating = false;
     m_dragging = false;
     m_tracking = false;
+    letGoOfFinger();
     // The controls give back their insets while this view is still whole.
     delete m_refreshHeader;
     delete m_refreshFooter;
@@ -342,6 +343,7 @@ bool ScrollView::handleRelease(QMouseEvent* event) {
     if (m_crossDragging) {
         m_crossDragging = false;
         m_tracking = false;
+        letGoOfFinger();
         crossDragEnded(global - m_pressGlobal, releaseVelocity());
         settleAfterStoppedPress();
         return true;
@@ -391,6 +393,10 @@ bool ScrollView::takesDrag(const QPointF& delta) {
         taken = true;
     }
     if (!taken) return false;
+    // The finger is this view's now, wherever it goes: its moves and its lift come here even when
+    // the view it pressed goes meanwhile (hidden, deleted or moved away, as a banner's page that
+    // turns or is replaced), which Qt would otherwise hand nothing more.
+    grabMouse();
     cancelPressTarget();
     if (m_tapCandidate) {
         m_tapCandidate = false;
@@ -447,6 +453,7 @@ void ScrollView::stopTracking() {
     if (m_crossDragging) {
         m_crossDragging = false;
         m_tracking = false;
+        letGoOfFinger();
         crossDragEnded(m_samples.empty() ? QPointF() : m_samples.back().global - m_pressGlobal, QPointF());
     }
     m_tracking = false;
@@ -483,7 +490,12 @@ QPointF ScrollView::releaseVelocity() const {
     return QPointF(qBound(-kMaxSpeed, speed.x(), kMaxSpeed), qBound(-kMaxSpeed, speed.y(), kMaxSpeed));
 }
 
+void ScrollView::letGoOfFinger() {
+    if (QWidget::mouseGrabber() == this) releaseMouse();
+}
+
 void ScrollView::endDrag(const QPointF& fingerVelocity) {
+    letGoOfFinger();
     // The content moves against the finger.
     const QPointF velocity(canScrollHorizontally() ? -fingerVelocity.x() : 0,
                            canScrollVertically() ? -fingerVelocity.y() : 0);
