@@ -66,7 +66,7 @@ private Q_SLOTS:
         QVERIFY(tabs);
         tabs->setSelectedIndex(tab);
         QWidget* window = app->delegate->window();
-        QVERIFY(AppActivity::runUntil([&] { return ProgressHUD::kind() == ProgressHUD::Kind::Hidden; }, kSettleMs));
+        QVERIFY(AppActivity::runUntil([&] { return ProgressHUD::kind() == ProgressHUD::Kind::Hidden; }, AppActivity::kSettleMs));
         ViewController* root = tabs->selectedViewController();
         QVERIFY(root);
         BannerCarousel* banner = nullptr;
@@ -87,18 +87,18 @@ private Q_SLOTS:
                                                             .arg(pull + 1)
                                                             .arg(header->stateText())));
             QVERIFY2(AppActivity::runUntil([&] { return PullDownDemo::advertRequests(app->sandbox) > asked; },
-                                           kSettleMs),
+                                           AppActivity::kSettleMs),
                      "nothing was asked");
             bool late = false;
             QObject deadline;
             Timer::after(1.5 + 0.3, &deadline, [&late] { late = true; });
-            AppActivity::runUntil([&] { return late || !header->isRefreshing(); }, kSettleMs);
+            AppActivity::runUntil([&] { return late || !header->isRefreshing(); }, AppActivity::kSettleMs);
             QVERIFY2(!header->isRefreshing(), "the control did not end after 1.5 s");
             QVERIFY2(AppActivity::runUntil(
                          [&] {
                              return !page->isDragging() && page->contentOffset().y() == page->minimumContentOffset().y();
                          },
-                         kSettleMs),
+                         AppActivity::kSettleMs),
                      "the page did not spring back to its top");
         }
     }

@@ -98,7 +98,7 @@ private Q_SLOTS:
                 sheets->dismissMenu(sheets->menus().last(), false);
         }
         // Every pull-down pulls, from its top and from over its carousels and banners.
-        findings << LookChecks::pullDownsThatDoNotRefresh(window, kPullEndSeconds);
+        findings << LookChecks::pullDownsThatDoNotRefresh(window, SceneLook::kPullEndSeconds);
         for (const QString& finding : findings)
             qWarning("%s: %s", qPrintable(name), qPrintable(finding));
         QVERIFY2(findings.isEmpty(),

@@ -117,7 +117,7 @@ private Q_SLOTS:
             launched->reset();
         });
         launched->reset();
-        QWidget* window = launched->window();
+        Window* window = launched->window();
 
         // The first load, cancelled: no failure's text.
         launched->setAnswerDelay(0);

@@ -50,6 +50,12 @@ qreal unstretched(qreal value, qreal low, qreal high) {
     return value;
 }
 
+// A drag a scroll view takes keeps the finger (the mouse grabbed) until it lifts: the view it
+// landed on may go meanwhile. This gives it back.
+void letGoOfFinger(QWidget* view) {
+    if (QWidget::mouseGrabber() == view) view->releaseMouse();
+}
+
 } // namespace
 
 bool ScrollView::isControl(const QWidget* widget) {
@@ -86,7 +92,7 @@ ScrollView::~ScrollView() {
     m_decelerating = false;
     m_dragging = false;
     m_tracking = false;
-    letGoOfFinger();
+    letGoOfFinger(this);
     // The controls give back their insets while this view is still whole.
     delete m_refreshHeader;
     delete m_refreshFooter;
@@ -343,7 +349,7 @@ bool ScrollView::handleRelease(QMouseEvent* event) {
     if (m_crossDragging) {
         m_crossDragging = false;
         m_tracking = false;
-        letGoOfFinger();
+        letGoOfFinger(this);
         crossDragEnded(global - m_pressGlobal, releaseVelocity());
         settleAfterStoppedPress();
         return true;
@@ -453,7 +459,7 @@ void ScrollView::stopTracking() {
     if (m_crossDragging) {
         m_crossDragging = false;
         m_tracking = false;
-        letGoOfFinger();
+        letGoOfFinger(this);
         crossDragEnded(m_samples.empty() ? QPointF() : m_samples.back().global - m_pressGlobal, QPointF());
     }
     m_tracking = false;
@@ -490,12 +496,8 @@ QPointF ScrollView::releaseVelocity() const {
     return QPointF(qBound(-kMaxSpeed, speed.x(), kMaxSpeed), qBound(-kMaxSpeed, speed.y(), kMaxSpeed));
 }
 
-void ScrollView::letGoOfFinger() {
-    if (QWidget::mouseGrabber() == this) releaseMouse();
-}
-
 void ScrollView::endDrag(const QPointF& fingerVelocity) {
-    letGoOfFinger();
+    letGoOfFinger(this);
     // The content moves against the finger.
     const QPointF velocity(canScrollHorizontally() ? -fingerVelocity.x() : 0,
                            canScrollVertically() ? -fingerVelocity.y() : 0);

@@ -28,8 +28,7 @@ class ScrollIndicators;
 // stops any motion; lifted without a drag, the content settles again where the motion was taking
 // it back (within the edges, onto a page), so a tap during a bounce never leaves it pulled. The wheel
 // scrolls too, within the edges. Drags that the view cannot scroll along go to an enclosing scroll
-// view, so a vertical list inside a horizontal pager works both ways. A drag it takes keeps the
-// finger (the mouse grabbed) until it lifts: the view it landed on may go meanwhile.
+// view, so a vertical list inside a horizontal pager works both ways.
 //
 // Settling, gliding and animated offsets count their time on the platform's timer rate (Timer).
 class ScrollView : public QWidget {
@@ -170,8 +169,6 @@ private:
     void dragTo(const QPointF& delta);
     void endDrag(const QPointF& velocity);
     void cancelPressTarget();
-    // Gives back the finger it took when its drag began.
-    void letGoOfFinger();
     void stopTracking();
     void settleAfterStoppedPress();
     QPointF releaseVelocity() const;
