@@ -92,7 +92,7 @@ private Q_SLOTS:
         QImage image(QSize(line->width(), 2) * pixelsPerPoint, QImage::Format_ARGB32);
         image.setDevicePixelRatio(pixelsPerPoint);
         image.fill(Qt::transparent);
-        line->render(&image);
+        line->render(&image, QPoint(), QRegion(), QWidget::DrawChildren); // the line alone
         for (int x : {0, 187, 374 * int(pixelsPerPoint)}) {
             for (int row = 0; row < alphaByRow.size(); ++row) {
                 const QColor pixel = image.pixelColor(x, row);
