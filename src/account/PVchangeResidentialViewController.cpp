@@ -237,7 +237,7 @@ void PVchangeResidentialViewController::didUpdateUserLocation(const Location& lo
 void PVchangeResidentialViewController::requestNearby(const QString& wait) {
     if (!m_position) return;
     // The request itself is quiet; the wait that the position began stays until its villages come.
-    ProgressHUD::show(QString(), wait, [] {});
+    ProgressHUD::showClosable(wait);
     m_nearbyShowing = ProgressHUD::showing();
     m_nearbyRunning = true;
     m_lastLoad = Load::Nearby;
@@ -283,7 +283,6 @@ void PVchangeResidentialViewController::searchAction(QAbstractButton*) {
 
 void PVchangeResidentialViewController::searchActionWithName(const QString& name) {
     m_lastLoad = Load::Search;
-    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     const QPointer<PVchangeResidentialViewController> self(this);
     RequestIndicator::show(
         UserAPI::searchPlotWithName(name, [self](const QVariant& reply, const HttpError& error) {

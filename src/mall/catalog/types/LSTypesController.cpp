@@ -203,8 +203,7 @@ void LSTypesController::getDatasWithTable(TableView* table, QVariantList* intoAr
             if (self && serial == self->m_serials[level])
                 self->applyReply(level, code, parent, reply, failure);
         });
-    // Its "取消" only closes it: the request goes on and its reply is still applied.
-    ProgressHUD::show(QString(), MallPageSupport::kBusy, [] {});
+    ProgressHUD::showClosable(MallPageSupport::kBusy);
 }
 
 void LSTypesController::retire(Level level) {
