@@ -383,7 +383,7 @@ void LSSecondViewController::categoryReply(const QVariant& reply, const FailedRe
             return;
         }
         if (MallPageSupport::isList(content)) {
-            m_cartBar->setAllPrice(0);
+            m_cartBar->setAllPrice(Money());
             reloadTableView({});
         }
         addloadfaildViewWithYPoint(m_barHeight, width, pageHeight - m_barHeight, 0,
@@ -432,7 +432,7 @@ void LSSecondViewController::searchReply(const QVariant& reply, const FailedRequ
 void LSSecondViewController::appendAndShow(const QVariantList& products, qint64 totalElements) {
     if (m_pageIndex == 0) {
         m_mArray.clear();
-        m_cartBar->setAllPrice(0);
+        m_cartBar->setAllPrice(Money());
     }
     QVariantList records;
     for (const QVariant& product : products)

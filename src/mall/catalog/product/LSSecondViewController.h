@@ -94,7 +94,7 @@ public:
     // Appends the products as rows with their cart fields and recomputes allPrice.
     void ShoppingListAndShoppingCartData(const QVariantList& products);
     // Shows the cart bar for a total in fen.
-    void calculateFreight(qint64 total);
+    void calculateFreight(Money total);
     void getFreightWithVillageId(const QString& villageId);
     // The rows' cart buttons: choose (several kinds), plus and minus (one kind).
     void clickAddToCart(QPushButton* button);
@@ -105,7 +105,7 @@ public:
 
     ListCartBar* cartBar() const { return m_cartBar; }
     QVariantList shopCallProductsMutArr() const { return m_cartBar->shopCallProductsMutArr(); }
-    qint64 allPrice() const { return m_cartBar->allPrice(); }
+    Money allPrice() const { return m_cartBar->allPrice(); }
     QVariantMap freightDic() const { return m_cartBar->freightDic(); }
     QWidget* bottomView() const { return m_cartBar->bottomView(); }
     LSCartButton* cartBtnOutlet() const { return m_cartBar->cartBtnOutlet(); }

@@ -237,9 +237,9 @@ void LSShopViewController::reloadViewDatas(const QVariantMap& record) {
     // 10. and 12.
     const QVariantMap chosen = m_attribute.value(MallProductFields::kEntries).toMap();
     const Money chosenExtra =
-        chosen.isEmpty() ? Money() : Money::fen(Values::integer(chosen, "sellingPrice"));
+        chosen.isEmpty() ? Money() : Money::fromFen(chosen, "sellingPrice");
     Money price = SpecificationChoice::basePrice(record) + chosenExtra;
-    if (m_isSingle == QLatin1String("Y")) price += Money::fen(Values::integer(record, "sellingPrice"));
+    if (m_isSingle == QLatin1String("Y")) price += Money::fromFen(record, "sellingPrice");
     m_saleValue->setText(price.text());
     // 11.
     if (m_shopType == kEightPm || m_shopType == kGroupBuy) {
@@ -262,8 +262,7 @@ void LSShopViewController::reloadViewDatas(const QVariantMap& record) {
         m_oldValue->setText(QStringLiteral("--"));
     } else {
         m_oldValue->setStrikeThroughEnabled(true);
-        const Money old = Money::fen(Numbers::saturatedInteger(market)) +
-                          Money::fen(Values::integer(record, "sellingPrice")) + chosenExtra;
+        const Money old = Money::fromFen(market) + Money::fromFen(record, "sellingPrice") + chosenExtra;
         m_oldValue->setText(QStringLiteral("超市价:") + old.text());
     }
     // 13.
