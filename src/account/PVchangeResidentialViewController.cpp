@@ -242,10 +242,11 @@ void PVchangeResidentialViewController::requestNearby(const QString& wait) {
     m_nearbyRunning = true;
     m_lastLoad = Load::Nearby;
     const QPointer<PVchangeResidentialViewController> self(this);
+    const LatestRequest::Ticket ticket = m_villageList.next();
     UserAPI::getVillageInformationWithLongitude(
         QString::asprintf("%f", m_position->longitude()), QString::asprintf("%f", m_position->latitude()),
-        QStringLiteral("3"), [self](const QVariant& reply, const HttpError& error) {
-            if (self) self->nearbyAnswered(reply, error);
+        QStringLiteral("3"), [self, ticket](const QVariant& reply, const HttpError& error) {
+            if (self && self->m_villageList.isNewest(ticket)) self->nearbyAnswered(reply, error);
         });
 }
 
@@ -284,9 +285,10 @@ void PVchangeResidentialViewController::searchAction(QAbstractButton*) {
 void PVchangeResidentialViewController::searchActionWithName(const QString& name) {
     m_lastLoad = Load::Search;
     const QPointer<PVchangeResidentialViewController> self(this);
+    const LatestRequest::Ticket ticket = m_villageList.next();
     RequestIndicator::show(
-        UserAPI::searchPlotWithName(name, [self](const QVariant& reply, const HttpError& error) {
-            if (!self) return;
+        UserAPI::searchPlotWithName(name, [self, ticket](const QVariant& reply, const HttpError& error) {
+            if (!self || !self->m_villageList.isNewest(ticket)) return;
             ProgressHUD::dismiss(self);
             if (error.isError()) {
                 self->showLoadFailure(1, kNoNetwork);

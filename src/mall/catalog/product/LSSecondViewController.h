@@ -2,6 +2,7 @@
 
 #include "ListCartBar.h"
 #include "mall/order/CartListPage.h"
+#include "platform/foundation/LatestRequest.h"
 #include "platform/foundation/Pager.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDelegate.h"
@@ -181,7 +182,7 @@ private:
     Pager m_pager{0};    // the pages shown: a load-more asks for the one after the last
     qint64 m_totalElements = 0;
     QString m_url;
-    int m_requestSerial = 0;
+    LatestRequest m_listLoad;
     ListCartBar* m_cartBar;
 
     std::unique_ptr<LSCellsHelper> m_helper;

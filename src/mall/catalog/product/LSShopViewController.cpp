@@ -111,7 +111,7 @@ void LSShopViewController::viewWillDisappear(bool animated) {
     // Left while the product loads: the load is dropped (the page loads again when it shows) and
     // its busy indicator does not stay over the next page.
     if (m_loading && m_loading->isRunning()) {
-        ++m_loadSerial;
+        m_productLoad.dropAll();
         m_loading->cancel();
         ProgressHUD::dismissShownOver(this);
     }
@@ -154,12 +154,12 @@ void LSShopViewController::getSportsDescription() {
                              {QStringLiteral("activitiesId"), Foundation::textOf(m_activitiesId)},
                              {QStringLiteral("skuCode"), Foundation::textOf(m_skuCode)}};
     // A load still running gives way to this one.
-    const int serial = ++m_loadSerial;
+    const LatestRequest::Ticket ticket = m_productLoad.next();
     if (m_loading) m_loading->cancel();
     const QPointer<LSShopViewController> self(this);
     m_loading = LSClassIfication::getSportsDescription(
-        kProductPath, fields, [self, serial](const QVariant& reply, const FailedRequest& failure) {
-            if (self && serial == self->m_loadSerial) self->productReply(reply, failure);
+        kProductPath, fields, [self, ticket](const QVariant& reply, const FailedRequest& failure) {
+            if (self && self->m_productLoad.isNewest(ticket)) self->productReply(reply, failure);
         });
     ProgressHUD::showWaitFor({m_loading}, MallPageSupport::kBusy);
 }
