@@ -9,8 +9,9 @@ class RequestManager;
 // manager): the platform's wait for that request (ProgressHUD::showWaitFor), "请稍后..." without a
 // title, whose cancel button cancels that request alone (its callback then gets the cancellation
 // error), in place of whatever the indicator showed. It stays until the page that started the
-// request takes it down. Requests that run in the background (the door list, the unread counts,
-// the nearby villages) show none.
+// request takes it down. Requests that run in the background (the door list, the unread counts)
+// show none. The village picker's nearby villages show a wait of their own, begun when the position
+// is asked for and kept until the villages come (PVchangeResidentialViewController::requestNearby).
 class RequestIndicator final {
 public:
     // The indicator's status text, also where a page waits for something else than a request.
