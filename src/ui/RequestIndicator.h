@@ -10,8 +10,7 @@ class RequestManager;
 // title, whose cancel button cancels that request alone (its callback then gets the cancellation
 // error), in place of whatever the indicator showed. It stays until the page that started the
 // request takes it down. Requests that run in the background (the door list, the unread counts)
-// show none. The village picker's nearby villages show a wait of their own, begun when the position
-// is asked for and kept until the villages come (PVchangeResidentialViewController::requestNearby).
+// show none; the village picker's nearby villages show the wait its position search began.
 class RequestIndicator final {
 public:
     // The indicator's status text, also where a page waits for something else than a request.

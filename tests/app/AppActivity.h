@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/GatewayBroadcastListener.h"
 #include "gateway/PVSHCommonMSg.h"
+#include "platform/foundation/QueueActivity.h"
 #include "platform/foundation/Timer.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/TcpClient.h"

@@ -1,3 +1,4 @@
+#include "platform/foundation/QueueActivity.h"
 #include "platform/foundation/Timer.h"
 #include "support/TestSupport.h"
 

@@ -1,5 +1,7 @@
 #include "Timer.h"
 
+#include "QueueActivity.h"
+
 #include <QCoreApplication>
 #include <QSemaphore>
 #include <QThread>

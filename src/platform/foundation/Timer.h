@@ -58,9 +58,6 @@ QThreadPool* pool();
 // Waits until this queue and every serial queue have run all their jobs, also those queued
 // meanwhile: for a reset between tests, before the objects the jobs use go.
 void waitForAll();
-// Whether a job of this queue or of a serial queue runs or waits to run now: what it hands to the
-// main queue when it ends is still to come.
-bool busy();
 } // namespace GlobalQueue
 
 class SerialQueue final {
