@@ -207,9 +207,9 @@ private:
         const QString emptied = firstAnswersShown(launched, scene, change, shown);
         if (!emptied.isEmpty()) faults << emptied;
         if (faults.isEmpty()) return;
-        for (const OpenedFor& opened : kShowWhatTheyWereOpenedFor)
-            if (scene == QLatin1String(opened.scene) && opened.change == change) {
-                qInfo("%s: shows what it was opened for: %s", qPrintable(scene), qPrintable(opened.reason));
+        for (const OpenedFor& openedFor : kShowWhatTheyWereOpenedFor)
+            if (scene == QLatin1String(openedFor.scene) && openedFor.change == change) {
+                qInfo("%s: shows what it was opened for: %s", qPrintable(scene), qPrintable(openedFor.reason));
                 return;
             }
         QFAIL(qPrintable(faults.join(QStringLiteral("; "))));
