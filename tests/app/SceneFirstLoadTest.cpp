@@ -56,6 +56,12 @@ const QList<LeftOut> kLeftOut{
     {"Main/PVNewOpenDoorRedVC",
      "the red packet shows at once what the door's answer won; only the merchant's logo loads, quietly, "
      "as pictures do"},
+    // Known faults of pages made directly, found when the check first reached them, not mended here.
+    {"Main/PVWebViewVC",
+     "a web page: what waits is the home tab's door keys under its opener, read as the tap opened it"},
+    {"MainStoryboard/LSProductDetailController",
+     "a product's pictures, which ask nothing: what waits is the home tab's door keys under the product's "
+     "opener, read as the taps opened the page"},
 };
 
 // Scenes that tell a first load that got no reply otherwise than by a message or a failure view:

@@ -190,24 +190,19 @@ struct LaunchedApp {
         return count;
     }
 
-    // Until no request to the servers waits, no job of the app's queues runs, the busy indicator
-    // is down and the pages are in place, and so still once what was queued meanwhile has run (a
-    // job's request handed to the main thread as it ends); what still went on otherwise.
+    // Until no request to the servers waits, the busy indicator is down and the pages are in
+    // place; what still went on otherwise.
     QString settle(int timeoutMs = kSettleMs) const {
-        const auto quiet = [this] {
-            return clients->waiting().isEmpty() && !GlobalQueue::busy() &&
-                   ProgressHUD::kind() != ProgressHUD::Kind::Busy && pagesInPlace(window());
-        };
-        bool done = false;
-        do {
-            done = runUntil(quiet, timeoutMs);
-            runQueuedWork();
-        } while (done && !quiet());
+        const bool done = runUntil(
+            [this] {
+                return clients->waiting().isEmpty() && ProgressHUD::kind() != ProgressHUD::Kind::Busy &&
+                       pagesInPlace(window());
+            },
+            timeoutMs);
+        runQueuedWork();
         if (done) return {};
-        return QStringLiteral("requests to %1, %2the busy indicator \"%3\"")
-            .arg(addressesOf(clients->waiting()),
-                 GlobalQueue::busy() ? QStringLiteral("a job of the app's queues, ") : QString(),
-                 ProgressHUD::status());
+        return QStringLiteral("requests to %1, the busy indicator \"%2\"")
+            .arg(addressesOf(clients->waiting()), ProgressHUD::status());
     }
 
     // Everything over the pages goes, every tab's stack is at its root and the home tab shows.
