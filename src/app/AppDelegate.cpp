@@ -114,7 +114,7 @@ void AppDelegate::applicationDidBecomeActive() {
 void AppDelegate::applicationWillTerminate() {
     if (m_client)
         m_client->disconnectWithCompletionHandler(
-            [](int) { Log::write(QStringLiteral("MQTT is disconnected")); });
+            [](int) { Log::write(Log::broker(), QStringLiteral("MQTT is disconnected")); });
     ObjectStore::cleanUp();
 }
 

@@ -41,8 +41,8 @@ public:
     // the operations' table (UserAPI.cpp) has the device-id rule "imei" is set to UUIDUserId(),
     // and a request of a path with the once-only rule goes out at most once. Time-out 15 s;
     // replies must be JSON (bare values allowed) of a JSON content type. Returns the request's
-    // manager at once; it goes away after the callback. Cancelling it (cancelAll) ends the request
-    // with the cancellation error.
+    // manager at once; it goes away after the callback. Its busy indicator's 取消 (RequestIndicator:
+    // HttpTask::cancel on the manager's tasks()) ends the request with the cancellation error.
     static QPointer<RequestManager> getOrPost(int flag, const QString& location,
                                               const std::optional<QVariantMap>& dic, Block block);
     // The same for the advert and wallet server, without busy indicator, device id or time-out of

@@ -3,6 +3,7 @@
 #include "app/AppDelegate.h"
 #include "app/GatewayBroadcastListener.h"
 #include "gateway/PVSHCommonMSg.h"
+#include "platform/foundation/QueueActivity.h"
 #include "platform/foundation/Timer.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/TcpClient.h"
@@ -96,9 +97,9 @@ public:
     QString busy(Window* window, bool withIndicator) const {
         for (const QPointer<HttpClient>& client : m_clients)
             if (client && !client->isSettled()) return QStringLiteral("a request");
-        // A job of the app's own queue (a picture read from the cache or decoded): its completion
-        // comes to the main thread once it is done.
-        if (GlobalQueue::pool()->activeThreadCount() > 0) return QStringLiteral("a job of the app's queue");
+        // A job of the app's own queues (a picture read from the cache or decoded, the door
+        // numbers written): its completion comes to the main thread once it is done.
+        if (GlobalQueue::busy()) return QStringLiteral("a job of the app's queues");
         if (PVSHCommonMSg::share()->isWaiting()) return QStringLiteral("a gateway command");
         // The device-state messages a gateway sends at home after its answer.
         if (const QUdpSocket* broadcasts = AppDelegate::shared()->broadcastListener()->udpSocket();

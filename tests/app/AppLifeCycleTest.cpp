@@ -9,6 +9,7 @@
 #include "sim/door/DoorModuleSim.h"
 #include "store/ObjectStore.h"
 #include "store/StoreModel.h"
+#include "support/LogCapture.h"
 #include "support/TestSupport.h"
 
 #include <QPointer>
@@ -189,11 +190,15 @@ private Q_SLOTS:
         UIApplication::shared()->transitionTo(UIApplication::State::Active);
         auto* client = new ConnectedClient;
         delegate->setClient(client);
-        QTest::ignoreMessage(QtInfoMsg, "MQTT is disconnected");
-        UIApplication::shared()->terminate();
-        UIApplication::shared()->terminate(); // once only
-        QVERIFY(!client->connected());
-        QCoreApplication::processEvents(); // the disconnection's completion
+        {
+            // Told in the broker's area, once.
+            LogCapture brokerLog("nestwick.broker");
+            UIApplication::shared()->terminate();
+            UIApplication::shared()->terminate(); // once only
+            QVERIFY(!client->connected());
+            QCoreApplication::processEvents(); // the disconnection's completion
+            QCOMPARE(brokerLog.lines(), QStringList{QStringLiteral("MQTT is disconnected")});
+        }
         // A store closed at the end opens again on its next use.
         QVERIFY(ObjectStore::defaultStore()->insert(StoreModel::AlarmMsg, {{{"alarmTime", "1"}}}));
     }

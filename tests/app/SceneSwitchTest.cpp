@@ -43,12 +43,14 @@ const QList<LeftOut> kLeftOut{
      "a web page: it loads from the web server, which this check does not hold"},
 };
 
-struct KnownFault {
+// Scenes opened for one record or one village that rightly keep showing it after the change:
+// what they show then is no datum of another choice. Each with what it was opened for.
+struct OpenedFor {
     const char* scene;
     Change change;
     QString reason;
 };
-const QList<KnownFault> kKnownFaults{
+const QList<OpenedFor> kShowWhatTheyWereOpenedFor{
     {"MainStoryboard/BindingHouseVC", Change::Village,
      QStringLiteral("the bind form names the village it binds in (its name row, its structure and its "
                     "request are that village's, read as it opened): no datum of another choice")},
@@ -205,9 +207,9 @@ private:
         const QString emptied = firstAnswersShown(launched, scene, change, shown);
         if (!emptied.isEmpty()) faults << emptied;
         if (faults.isEmpty()) return;
-        for (const KnownFault& fault : kKnownFaults)
-            if (scene == QLatin1String(fault.scene) && fault.change == change) {
-                qInfo("%s: known fault: %s", qPrintable(scene), qPrintable(fault.reason));
+        for (const OpenedFor& openedFor : kShowWhatTheyWereOpenedFor)
+            if (scene == QLatin1String(openedFor.scene) && openedFor.change == change) {
+                qInfo("%s: shows what it was opened for: %s", qPrintable(scene), qPrintable(openedFor.reason));
                 return;
             }
         QFAIL(qPrintable(faults.join(QStringLiteral("; "))));

@@ -247,9 +247,11 @@ void walk(Road road, bool atHome) {
     AppDelegate* delegate = launch();
     QVERIFY(delegate);
     QTRY_VERIFY_WITH_TIMEOUT(!delegate->launchImaView(), kWait);
-    // At home the gateway answers every probe, however slowly the machine runs.
+    // At home the gateway answers every probe, and on either link every command, however slowly
+    // the machine runs: no answer comes later than its wait.
     std::optional<ProbeHold> hold;
     if (atHome) hold.emplace();
+    const CommandWaitHold commandHold;
     const RoadRun walk(sandbox, delegate, atHome);
     const AccountRun& run = walk.run();
     run.logIn(QStringLiteral("demo"), QStringLiteral("1"));

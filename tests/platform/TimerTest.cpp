@@ -1,3 +1,4 @@
+#include "platform/foundation/QueueActivity.h"
 #include "platform/foundation/Timer.h"
 #include "support/TestSupport.h"
 
@@ -153,6 +154,27 @@ private Q_SLOTS:
         QVERIFY(offMain);
         for (int i = 0; i <= 50; ++i)
             QCOMPARE(order.at(i), i);
+    }
+
+    // A job running or waiting on the global queue or on any serial queue keeps the queues busy,
+    // until the last has run.
+    void queuesAreBusyWhileAJobRuns() {
+        QVERIFY(!GlobalQueue::busy());
+        const auto release = std::make_shared<QSemaphore>();
+        const auto unblock = qScopeGuard([release] {
+            release->release(2);
+            GlobalQueue::waitForAll();
+        });
+        SerialQueue queue(QStringLiteral("test.busy"));
+        queue.async([release] { release->acquire(); });
+        queue.async([] {}); // waits behind the first
+        QVERIFY(GlobalQueue::busy());
+        GlobalQueue::async([release] { release->acquire(); });
+        release->release(); // one of the two ends
+        QVERIFY(GlobalQueue::busy());
+        release->release();
+        GlobalQueue::waitForAll();
+        QVERIFY(!GlobalQueue::busy());
     }
 
     // Jobs of the global queue that block (a URL read waiting for its server) leave Qt's own pool

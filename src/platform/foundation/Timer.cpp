@@ -1,5 +1,7 @@
 #include "Timer.h"
 
+#include "QueueActivity.h"
+
 #include <QCoreApplication>
 #include <QSemaphore>
 #include <QThread>
@@ -145,7 +147,7 @@ QThreadPool* GlobalQueue::pool() {
 }
 
 namespace {
-// The serial queues' pools, for waitForAll(); a queue made or ended on any thread.
+// The serial queues' pools, for waitForAll() and busy(); a queue made or ended on any thread.
 std::mutex& serialPoolsMutex() {
     static std::mutex mutex;
     return mutex;
@@ -154,19 +156,32 @@ std::vector<std::weak_ptr<QThreadPool>>& serialPools() {
     static std::vector<std::weak_ptr<QThreadPool>> pools;
     return pools;
 }
+
+// The global queue's pool and every serial queue's, held while they are looked at.
+std::vector<std::shared_ptr<QThreadPool>> allPools() {
+    std::vector<std::shared_ptr<QThreadPool>> pools;
+    {
+        const std::lock_guard<std::mutex> lock(serialPoolsMutex());
+        std::vector<std::weak_ptr<QThreadPool>>& all = serialPools();
+        std::erase_if(all, [](const std::weak_ptr<QThreadPool>& pool) { return pool.expired(); });
+        for (const std::weak_ptr<QThreadPool>& pool : all)
+            if (std::shared_ptr<QThreadPool> live = pool.lock()) pools.push_back(std::move(live));
+    }
+    pools.push_back(std::shared_ptr<QThreadPool>(GlobalQueue::pool(), [](QThreadPool*) {}));
+    return pools;
+}
 } // namespace
+
+bool GlobalQueue::busy() {
+    // A job queued behind a running one keeps its pool's thread active until it has run too.
+    for (const std::shared_ptr<QThreadPool>& pool : allPools())
+        if (pool->activeThreadCount() > 0) return true;
+    return false;
+}
 
 void GlobalQueue::waitForAll() {
     for (;;) {
-        std::vector<std::shared_ptr<QThreadPool>> pools;
-        {
-            const std::lock_guard<std::mutex> lock(serialPoolsMutex());
-            std::vector<std::weak_ptr<QThreadPool>>& all = serialPools();
-            std::erase_if(all, [](const std::weak_ptr<QThreadPool>& pool) { return pool.expired(); });
-            for (const std::weak_ptr<QThreadPool>& pool : all)
-                if (std::shared_ptr<QThreadPool> live = pool.lock()) pools.push_back(std::move(live));
-        }
-        pools.push_back(std::shared_ptr<QThreadPool>(pool(), [](QThreadPool*) {}));
+        const std::vector<std::shared_ptr<QThreadPool>> pools = allPools();
         // A job may queue another on any queue: done when one pass finds them all idle.
         bool idle = true;
         for (const std::shared_ptr<QThreadPool>& pool : pools) {
