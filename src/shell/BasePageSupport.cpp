@@ -64,8 +64,10 @@ LoadFailView* showLoadFailView(ViewController* page, QPointer<LoadFailView>& slo
                                std::function<void(QAbstractButton*)> reload) {
     QWidget* pageView = page->view();
     // A load the resident cancelled keeps what the page showed; only a page that showed no rows yet
-    // (a first load) shows its failure view with its reload button.
-    if (ResidentCancel::delivering() && showsRows(pageView, slot)) return slot;
+    // (a first load) shows the view, for its reload button: a cancel is no failure, so without
+    // the failure's picture and text.
+    const bool cancelled = ResidentCancel::delivering();
+    if (cancelled && showsRows(pageView, slot)) return slot;
     if (!slot) {
         slot = LoadFailView::loadFromNib(page);
         QPushButton* button = slot->reloadBtn();
@@ -85,7 +87,8 @@ LoadFailView* showLoadFailView(ViewController* page, QPointer<LoadFailView>& slo
         styleNoData(button);
     }
     view->loadFailTipLabel()->setAlignment(Qt::AlignCenter);
-    view->loadFailTipLabel()->setText(tips);
+    view->loadFailTipLabel()->setText(cancelled ? QString() : tips);
+    view->loadFailImageView()->setVisible(!cancelled);
     button->setText(buttonTitle);
     button->setHidden(buttonTitle.isEmpty());
 

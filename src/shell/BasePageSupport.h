@@ -18,7 +18,8 @@ inline const QString kDefaultReloadTitle = QStringLiteral("重新加载");
 // `slot`, its reload button wired to `reload`) and reconfigured in place on later calls. Status 0
 // is the no-data look, any other the no-network look; an empty title hides the reload button.
 // For a load the resident cancelled (ResidentCancel) over a page that shows rows of a list, it
-// shows nothing: a cancelled load keeps what the page showed.
+// shows nothing: a cancelled load keeps what the page showed; over a page that shows none yet, it
+// shows the reload button alone, without picture or tip (a cancel is no failure).
 LoadFailView* showLoadFailView(ViewController* page, QPointer<LoadFailView>& slot, const QRect& frame,
                                int status, const QString& tips, const QString& buttonTitle,
                                std::function<void(QAbstractButton*)> reload);

@@ -292,12 +292,14 @@ QString flagText(const QVariant& value) {
     return Foundation::isNil(value) ? QStringLiteral("") : Foundation::describe(value);
 }
 
-// "HT", whole seconds since 1970 as decimal text, as the local time text; no number counts as 0,
-// and so does a moment no date can hold.
+// "HT", whole seconds since 1970 as decimal text, as the local time text. A device or scene the
+// gateway never ran comes without it (or with 0): it has no time, "" (not 1970-01-01); so has a
+// text that is no number, and a moment no date can hold.
 QString timeText(const QVariant& seconds) {
-    QDateTime moment = QDateTime::fromSecsSinceEpoch(integerValue(seconds));
-    if (!moment.isValid()) moment = QDateTime::fromSecsSinceEpoch(0);
-    return DateFormatter::format(moment, kTimeText);
+    const qint64 since1970 = integerValue(seconds);
+    if (since1970 <= 0) return QStringLiteral("");
+    const QDateTime moment = QDateTime::fromSecsSinceEpoch(since1970);
+    return moment.isValid() ? DateFormatter::format(moment, kTimeText) : QStringLiteral("");
 }
 
 // Row attributes from the object's members: {attribute, gateway key}.

@@ -76,8 +76,8 @@ public:
     // (CurrentHouse::storeKey) and touches no other house. Lists are the gateway's objects
     // (dictionaries with its two-letter keys); a member of an object is stored as its "%@" text,
     // a missing or null one as no value. Ids are compared as texts, and reads sort in text order
-    // ("10" before "2"). "HT" (seconds since 1970, read as an integer; no number counts as 0) is
-    // stored as a local "yyyy-MM-dd HH:mm:ss". Flags read as "" when there is no value.
+    // ("10" before "2"). "HT" (seconds since 1970, read as an integer) is stored as a local
+    // "yyyy-MM-dd HH:mm:ss"; without it (never run), or with no number or 0, as "". Flags read as "" when there is no value.
 
     // Rooms (ClassTable). Makes the house's rooms match the list (a "CR" list and its "UF"),
     // under a lock, each change saved on its own: a stored room whose id is in the list takes the

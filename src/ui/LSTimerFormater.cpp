@@ -5,6 +5,7 @@
 #include "platform/foundation/Singleton.h"
 
 #include <limits>
+#include <optional>
 
 namespace {
 // Reads a number the way the app's text-to-integer conversion does: leading white space, an
@@ -27,15 +28,19 @@ qint64 leadingInteger(const QString& text) {
     return negative ? qint64(0 - value) : qint64(value);
 }
 
-qint64 secondsOf(const QVariant& timer) {
+// Whole seconds since 1970 of the moment; none for no moment (a missing or null value, a text
+// that is no date), which has no age: it never counts as 1970.
+std::optional<qint64> secondsOf(const QVariant& timer) {
+    if (Foundation::isNil(timer)) return std::nullopt;
     switch (timer.typeId()) {
     case QMetaType::QString: {
-        // A text that does not parse is no date, which counts as 0 seconds.
         const QDateTime date =
             DateFormatter(QStringLiteral("YYYY-MM-dd HH:mm:ss")).dateFromString(timer.toString());
-        return date.isValid() ? date.toSecsSinceEpoch() : 0;
+        if (!date.isValid()) return std::nullopt;
+        return date.toSecsSinceEpoch();
     }
     case QMetaType::QDateTime:
+        if (!timer.toDateTime().isValid()) return std::nullopt;
         return timer.toDateTime().toSecsSinceEpoch();
     default:
         return leadingInteger(Foundation::describe(timer));
@@ -52,7 +57,9 @@ qint64 LSTimerFormater::nowSeconds() const {
 }
 
 QString LSTimerFormater::getTimers(const QVariant& timer) const {
-    const qint64 then = secondsOf(timer);
+    const std::optional<qint64> moment = secondsOf(timer);
+    if (!moment) return QString();
+    const qint64 then = *moment;
     const qint64 now = nowSeconds();
     if (now == then) return QString();
     if (then > now) return QStringLiteral("刚刚更新");

@@ -25,7 +25,8 @@ public:
 
     // The age of a moment: a QDateTime, a text "YYYY-MM-dd HH:mm:ss" in local time, or any other
     // value whose "%@" text is a number of seconds since 1970. Empty when the moment is this very
-    // second; a moment later than now counts as just updated.
+    // second, and for no moment (missing, null, a text that is no date); a moment later than now
+    // counts as just updated.
     QString getTimers(const QVariant& timer) const;
 
     // Tests fix the current time; an invalid date goes back to the system clock.

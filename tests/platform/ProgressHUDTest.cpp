@@ -14,6 +14,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
@@ -141,8 +142,7 @@ private Q_SLOTS:
 
         ProgressHUD::dismiss();
         QVERIFY(!ProgressHUD::isVisible());                             // the state goes at once
-        QVERIFY(view->isVisible());                                     // the box fades out ...
-        QVERIFY(view->testAttribute(Qt::WA_TransparentForMouseEvents)); // ... without holding touches
+        QVERIFY(view->isVisible()); // the box fades out
         QTRY_VERIFY(!view->isVisible());
         QCOMPARE(Animation::currentAlpha(view), 1.0);
 
@@ -156,11 +156,50 @@ private Q_SLOTS:
         QTRY_VERIFY(fadeOver);
         QVERIFY(view->isVisible());
         QCOMPARE(Animation::currentAlpha(view), 1.0);
-        QVERIFY(!view->testAttribute(Qt::WA_TransparentForMouseEvents));
 
         ProgressHUD::setPresentationStyle(ProgressHUD::PresentationStyle::Plain);
         ProgressHUD::dismiss();
         QVERIFY(!view->isVisible());
+    }
+
+    // Fading out, the box lets the window's touches through to the page, except those on the box
+    // itself: a tap meant for its 取消, as the wait ends under the finger, reaches nothing beneath
+    // (nor the cancel of a wait that is over).
+    void aFadingBoxTakesTheTapsOnItself() {
+        Window window;
+        auto* beneath = new QPushButton(&window);
+        beneath->setGeometry(window.rect());
+        int taps = 0;
+        connect(beneath, &QPushButton::clicked, this, [&taps] { ++taps; });
+        window.show();
+        ProgressHUD::setPresentationStyle(ProgressHUD::PresentationStyle::Fade);
+        const auto plain = qScopeGuard([] {
+            ProgressHUD::setPresentationStyle(ProgressHUD::PresentationStyle::Plain);
+            ProgressHUD::dismiss();
+        });
+        int cancels = 0;
+        ProgressHUD::show(QString(), QStringLiteral("请稍后..."), [&cancels] { ++cancels; });
+        auto* view = window.findChild<QWidget*>(QStringLiteral("ProgressHUD"));
+        QVERIFY(view);
+        QTRY_COMPARE(Animation::currentAlpha(view), 1.0);
+        auto* cancel = view->findChild<QPushButton*>(QStringLiteral("ProgressHUDCancel"));
+        QVERIFY(cancel && cancel->isVisible());
+        const QPoint onCancel = cancel->mapTo(&window, cancel->rect().center());
+
+        for (int round = 0; round < 2; ++round) { // a tap, then a double tap
+            ProgressHUD::dismiss();
+            QVERIFY(view->isVisible()); // fading
+            QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, onCancel);
+            if (round == 1)
+                QTest::mouseDClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, onCancel);
+            QCOMPARE(taps, round); // nothing beneath the box
+            QCOMPARE(cancels, 0);
+            QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+            QCOMPARE(taps, round + 1); // beside the box, the page takes it
+            QTRY_VERIFY(!view->isVisible());
+            ProgressHUD::show(QString(), QStringLiteral("请稍后..."), [&cancels] { ++cancels; });
+            QTRY_COMPARE(Animation::currentAlpha(view), 1.0);
+        }
     }
 
     // A message that fits the box takes one line; a longer one wraps into even lines, never a lone

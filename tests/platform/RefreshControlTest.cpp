@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QTest>
+#include <QtTest/qtestmouse.h>
 
 namespace {
 // A list page in miniature: rows of text, a pull-to-refresh header and a load-more footer whose
@@ -101,6 +102,60 @@ private Q_SLOTS:
         QCOMPARE(page.header()->stateText(), QStringLiteral("下拉刷新"));
         QTRY_COMPARE(page.table.contentOffset().y(), 0.0);
         QCOMPARE(page.table.contentInset().top(), 0.0);
+    }
+
+    // A finger pulls the list down from a view in it (a banner's page) that goes while the finger
+    // moves: hidden (the banner turned its page), deleted (new pages came) or moved away. The list
+    // keeps the finger: the pull ends as the finger lifts, refreshing, and the list comes back.
+    void aPullKeepsTheFingerWhenTheViewUnderItGoes_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("hidden") << QStringLiteral("hidden");
+        QTest::newRow("deleted") << QStringLiteral("deleted");
+        QTest::newRow("taken out") << QStringLiteral("taken out");
+    }
+    void aPullKeepsTheFingerWhenTheViewUnderItGoes() {
+        QFETCH(QString, how);
+        QWidget window;
+        window.resize(375, 667);
+        ListPage page(30);
+        page.table.setParent(&window);
+        page.table.move(0, 0);
+        auto* banner = new QLabel(page.table.contentView());
+        banner->setGeometry(0, 0, 375, 150);
+        banner->show();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWindow* handle = window.windowHandle();
+        const QPoint from(100, 75);
+        int time = QTest::lastMouseTimestamp + 1000;
+        const auto finger = [&](QEvent::Type type, QPoint at) {
+            time += 16;
+            const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+            qt_handleMouseEvent(handle, at, handle->mapToGlobal(at), buttons, Qt::LeftButton, type, Qt::NoModifier,
+                                time);
+            QCoreApplication::processEvents();
+        };
+        finger(QEvent::MouseButtonPress, from);
+        for (int step = 1; step <= 12; ++step) {
+            finger(QEvent::MouseMove, from + QPoint(0, step * 10));
+            if (step == 6) {
+                if (how == QLatin1String("hidden"))
+                    banner->hide();
+                else if (how == QLatin1String("deleted"))
+                    delete banner;
+                else
+                    banner->setParent(nullptr);
+            }
+        }
+        QCOMPARE(page.header()->stateText(), QStringLiteral("松开立即刷新"));
+        finger(QEvent::MouseButtonRelease, from + QPoint(0, 120));
+        QTest::lastMouseTimestamp = time + 1000;
+        QVERIFY(!page.table.isDragging());
+        QCOMPARE(page.refreshes, 1);
+        QVERIFY(page.header()->isRefreshing());
+        page.header()->endRefreshing();
+        QTRY_COMPARE(page.table.contentOffset().y(), 0.0);
+        if (how == QLatin1String("taken out")) delete banner;
     }
 
     // The refresh ends and the content slides back up; a tap meanwhile (on its way to a row or a

@@ -152,27 +152,29 @@ private Q_SLOTS:
         QCOMPARE(values(api()->getRoomEquipmentData("6"), "di"), QStringList{"13"});
     }
 
-    // "HT" is whole seconds; without a number it counts as 0.
+    // "HT" is whole seconds; a device or scene without it (never run), or without a number or
+    // a date in it, has no time: "", never 1970-01-01.
     void timeTexts_data() {
         QTest::addColumn<QVariant>("ht");
-        QTest::addColumn<qint64>("seconds");
-        QTest::newRow("text") << QVariant("1717215000") << qint64(1717215000);
-        QTest::newRow("number") << QVariant(1717215000.0) << qint64(1717215000);
-        QTest::newRow("absent") << QVariant() << qint64(0);
-        QTest::newRow("null") << Foundation::null() << qint64(0);
-        QTest::newRow("no number") << QVariant("yesterday") << qint64(0);
-        QTest::newRow("leading number") << QVariant("86400s") << qint64(86400);
-        QTest::newRow("beyond any date") << QVariant("99999999999999999999") << qint64(0);
+        QTest::addColumn<QString>("text");
+        QTest::newRow("text") << QVariant("1717215000") << localTime(1717215000);
+        QTest::newRow("number") << QVariant(1717215000.0) << localTime(1717215000);
+        QTest::newRow("leading number") << QVariant("86400s") << localTime(86400);
+        QTest::newRow("absent") << QVariant() << QString();
+        QTest::newRow("null") << Foundation::null() << QString();
+        QTest::newRow("zero") << QVariant("0") << QString();
+        QTest::newRow("no number") << QVariant("yesterday") << QString();
+        QTest::newRow("beyond any date") << QVariant("99999999999999999999") << QString();
     }
     void timeTexts() {
         QFETCH(QVariant, ht);
-        QFETCH(qint64, seconds);
+        QFETCH(QString, text);
         QVariantMap object{{"DI", "11"}, {"RI", "3"}, {"SI", "1"}};
         if (ht.isValid()) object.insert("HT", ht);
         api()->saveRoomEquipmentData({object}, "3");
         api()->saveSmartHomeAllSceneData({object}, {}, {}, "1");
-        QCOMPARE(api()->getRoomEquipmentData("3").first().value("ht").toString(), localTime(seconds));
-        QCOMPARE(api()->getSceneData().first().value("handleTime").toString(), localTime(seconds));
+        QCOMPARE(api()->getRoomEquipmentData("3").first().value("ht").toString(), text);
+        QCOMPARE(api()->getSceneData().first().value("handleTime").toString(), text);
     }
 
     void scenesOfTheThreeKinds() {
@@ -202,7 +204,7 @@ private Q_SLOTS:
         const QVariantMap base{{"sceneRoomId", "1"},  {"updateFlag", "6"},         {"vidHid", "101_6001"},
                                {"alarmDeviceId", ""}, {"alarmDeviceName", ""},     {"sceneMac", ""},
                                {"sceneState", ""},    {"sceneTimeDelay", ""},      {"timerPriod", ""},
-                               {"timerTime", ""},     {"handleTime", localTime(0)}};
+                               {"timerTime", ""},     {"handleTime", ""}};
         auto with = [&](const QVariantMap& own) {
             QVariantMap row = base;
             row.insert(own);

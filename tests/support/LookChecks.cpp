@@ -1,9 +1,17 @@
 #include "LookChecks.h"
 
+#include "TestSupport.h"
+#include "platform/foundation/Timer.h"
+#include "platform/ui/lists/BannerCarousel.h"
+#include "platform/ui/lists/Carousel.h"
+#include "platform/ui/lists/PagedFlowView.h"
+#include "platform/ui/lists/RefreshHeader.h"
 #include "platform/ui/lists/ScrollAreaTouch.h"
 #include "platform/ui/lists/ScrollView.h"
 
 #include <QAbstractScrollArea>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLayout>
 #include <QRegularExpression>
@@ -11,6 +19,7 @@
 #include <QStyle>
 #include <QTest>
 #include <QWidget>
+#include <functional>
 
 namespace {
 
@@ -80,6 +89,58 @@ const QRegularExpression& lookAmountPattern() {
     static const QRegularExpression pattern(
         QStringLiteral("[￥¥]\\s*[-+]?\\d+(?:\\.\\d+)?|(?<![\\d.])[-+]?\\d+\\.\\d\\d(?![\\d.A-Za-z])"));
     return pattern;
+}
+
+// Runs the loop until `done` holds or `seconds` of the app's time (the platform's timer rate) have
+// passed, but no longer than `realMs`; whether it holds.
+bool lookRunUntil(const std::function<bool()>& done, double seconds, int realMs = 20000) {
+    bool late = false;
+    QObject deadline;
+    Timer::after(seconds, &deadline, [&late] { late = true; });
+    QElapsedTimer real;
+    real.start();
+    while (!done() && !late && real.elapsed() < realMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    return done();
+}
+
+// Whether a finger at `at` (window coordinates) lands where the list takes its drag: on the list
+// or a view in it, no control (which keeps its drags) on the way up to it.
+bool lookDragsList(QWidget* window, const QPoint& at, const ScrollView* list) {
+    QWidget* under = window->childAt(at);
+    if (!under || (under != list && !list->isAncestorOf(under))) return false;
+    for (QWidget* w = under; w && w != list; w = w->parentWidget())
+        if (ScrollView::isControl(w)) return false;
+    return true;
+}
+
+// Where a finger pulls the list down from: its first spot near the top that takes the drag, and
+// the middle of each carousel or banner shown in it.
+QList<QPair<QString, QPoint>> lookPullSpots(QWidget* window, ScrollView* list) {
+    QList<QPair<QString, QPoint>> spots;
+    const QRect shown = LookChecks::shownRect(list);
+    for (int y = shown.top() + 10; y < shown.top() + shown.height() / 2 && spots.isEmpty(); y += 10)
+        for (int x : {shown.center().x(), shown.left() + 20, shown.right() - 20})
+            if (lookDragsList(window, QPoint(x, y), list)) {
+                spots.append({QStringLiteral("near its top"), QPoint(x, y)});
+                break;
+            }
+    QList<QWidget*> carousels;
+    for (QWidget* each : list->findChildren<BannerCarousel*>())
+        carousels << each;
+    for (QWidget* each : list->findChildren<Carousel*>())
+        carousels << each;
+    for (QWidget* each : list->findChildren<PagedFlowView*>())
+        carousels << each;
+    for (QWidget* carousel : std::as_const(carousels)) {
+        if (!carousel->isVisible()) continue;
+        const QRect rect = LookChecks::shownRect(carousel) & shown;
+        // Room below it for the pull.
+        if (rect.height() < 20 || rect.center().y() + 210 > window->height()) continue;
+        if (lookDragsList(window, rect.center(), list))
+            spots.append({QStringLiteral("over ") + lookPathOf(carousel), rect.center()});
+    }
+    return spots;
 }
 
 } // namespace
@@ -196,6 +257,49 @@ QStringList amountsThatWouldNotFit(QWidget* window) {
                 findings << what + QStringLiteral(": runs into ") + lookPathOf(other) +
                                 QStringLiteral(" \"%1\"").arg(other->text());
                 break;
+            }
+        }
+    }
+    return findings;
+}
+
+QStringList pullDownsThatDoNotRefresh(QWidget* window, double endSeconds) {
+    constexpr int kPull = 210;
+    constexpr double kPullSeconds = 0.4;
+    QStringList findings;
+    for (ScrollView* list : window->findChildren<ScrollView*>()) {
+        RefreshHeader* header = list->refreshHeader();
+        if (!header || !list->isVisible() || !list->isScrollEnabled() || shownRect(list).height() < 100) continue;
+        const QString path = lookPathOf(list);
+        if (header->isRefreshing() && !lookRunUntil([header] { return !header->isRefreshing(); }, endSeconds)) {
+            findings << path + QStringLiteral(": refreshing before any pull");
+            continue;
+        }
+        list->setContentOffset(list->minimumContentOffset());
+        TestSupport::waitUntilStill(window);
+        for (const auto& [where, from] : lookPullSpots(window, list)) {
+            const QString what = QStringLiteral("%1, pulled from %2").arg(path, where);
+            list->setContentOffset(list->minimumContentOffset());
+            TestSupport::fingerPull(window->windowHandle(), from, from + QPoint(0, kPull), kPullSeconds);
+            if (!header->isRefreshing()) {
+                findings << what + QStringLiteral(": it shows \"%1\" as the finger lifts").arg(header->stateText());
+                // Whatever the finger left behind goes before the next pull.
+                TestSupport::fingerDrag(window->windowHandle(), from, from, 1);
+                lookRunUntil([header] { return !header->isRefreshing(); }, endSeconds);
+                continue;
+            }
+            if (!lookRunUntil([header] { return !header->isRefreshing(); }, endSeconds)) {
+                findings << what + QStringLiteral(": the control did not end within %1 s").arg(endSeconds);
+                lookRunUntil([header] { return !header->isRefreshing(); }, 30);
+            }
+            if (!lookRunUntil(
+                    [list] {
+                        return !list->isDragging() && !list->isDecelerating() &&
+                               qAbs(list->contentOffset().y() - list->minimumContentOffset().y()) < 1;
+                    },
+                    2)) {
+                findings << what + QStringLiteral(": the list stays %1 points below its top")
+                                       .arg(list->minimumContentOffset().y() - list->contentOffset().y());
             }
         }
     }

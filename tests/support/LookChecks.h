@@ -16,6 +16,14 @@ namespace LookChecks {
 // bar, or, holding more than they show, not moving under a drag. Each by its path and why.
 QStringList scrollAreasNotByFinger(QWidget* window);
 
+// Every pull-down (a RefreshHeader) on the window, pulled as a person pulls one: the list scrolled
+// to its top, a finger lands on it (where no control takes its drags, and over each carousel or
+// banner in it) and pulls it down 210 points over 0.4 s of the app's time (TestSupport::
+// fingerPull). Each pull that does not begin refreshing as it lifts, whose control does not end
+// within `endSeconds` of the app's time, or that leaves the list off its top: by its path, where
+// the finger landed and why.
+QStringList pullDownsThatDoNotRefresh(QWidget* window, double endSeconds);
+
 // The amount of money in a text, as the app writes one: after a currency sign ("￥12.90",
 // "¥5") or with two decimals ("+8.80", "余额：128.50"). Each amount made a four-digit price
 // ("￥1099.90", "+1099.90"): the text a label would show with prices of a thousand yuan.

@@ -239,6 +239,30 @@ void fingerDrag(QWindow* window, QPoint from, QPoint to, int steps) {
     QTest::lastMouseTimestamp = time + QTest::mouseDoubleClickInterval;
 }
 
+void fingerPull(QWindow* window, QPoint from, QPoint to, double seconds) {
+    constexpr int kFrameMs = 16;
+    const int steps = qMax(1, int(seconds * 1000 / kFrameMs));
+    int time = QTest::lastMouseTimestamp + QTest::mouseDoubleClickInterval;
+    const QPointer<QWindow> alive(window);
+    finger(window, from, QEvent::MouseButtonPress, time);
+    for (int i = 1; i <= steps && alive; ++i) {
+        // A frame of the app's time passes under the finger: what runs by the clock runs.
+        bool framePassed = false;
+        QObject frame;
+        Timer::after(kFrameMs / 1000.0, &frame, [&framePassed] { framePassed = true; });
+        while (!framePassed && alive)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        time += kFrameMs;
+        const QPoint at = from + (to - from) * i / steps;
+        if (alive)
+            qt_handleMouseEvent(window, at, window->mapToGlobal(at), QTestPrivate::qtestMouseButtons,
+                                Qt::NoButton, QEvent::MouseMove, Qt::NoModifier, time);
+    }
+    time += kFrameMs;
+    if (alive) finger(window, to, QEvent::MouseButtonRelease, time);
+    QTest::lastMouseTimestamp = time + QTest::mouseDoubleClickInterval;
+}
+
 IndicatorAsInTheApp::IndicatorAsInTheApp() {
     ProgressHUD::setPresentationStyle(ProgressHUD::PresentationStyle::Fade);
 }

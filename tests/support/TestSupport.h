@@ -115,6 +115,11 @@ void doubleTapInWindow(QWindow* window, QPoint at, const std::function<void()>& 
 // moves to `to` in `steps` moves a screen frame apart, rests there and lifts, so that what it
 // dragged stops where it is (no glide). A row's sideways swipe, a list scrolled by a finger.
 void fingerDrag(QWindow* window, QPoint from, QPoint to, int steps = 6);
+// A person's drag that takes its time, through the window system: the finger lands at `from`,
+// moves to `to` a screen frame at a time over `seconds` of the app's time (the platform's timer
+// rate: what runs by the clock meanwhile, a banner turning its page, runs under the finger) and
+// lifts there at once, with its speed (a pull-down).
+void fingerPull(QWindow* window, QPoint from, QPoint to, double seconds);
 
 // While it lives, the busy indicator fades in and out as in the app (it covers the window from
 // the moment it shows); plain again after, as the tests have it.

@@ -68,7 +68,8 @@ private Q_SLOTS:
     }
 
     // Values that are neither a date nor a "yyyy-MM-dd HH:mm:ss" text are read as the number
-    // their text begins with; a text that is no such date counts as 1970.
+    // their text begins with; a text that is no such date, a missing or a null value is no moment
+    // and has no age (never one since 1970).
     void otherValues_data() {
         QTest::addColumn<QVariant>("value");
         QTest::addColumn<QString>("expected");
@@ -76,11 +77,11 @@ private Q_SLOTS:
         QTest::newRow("fraction just below now") << QVariant(now - 0.5) << QStringLiteral("刚刚更新");
         QTest::newRow("number as unsigned") << QVariant(quint64(now - 7200)) << QStringLiteral("2小时前更新");
         QTest::newRow("date text with T")
-            << QVariant(QStringLiteral("2016-03-05T14:00:00")) << QStringLiteral("46年前更新");
+            << QVariant(QStringLiteral("2016-03-05T14:00:00")) << QString();
         QTest::newRow("digits in a text")
-            << QVariant(QString::number(now - 60)) << QStringLiteral("46年前更新");
-        QTest::newRow("missing") << QVariant() << QStringLiteral("46年前更新");
-        QTest::newRow("null") << Foundation::null() << QStringLiteral("46年前更新");
+            << QVariant(QString::number(now - 60)) << QString();
+        QTest::newRow("missing") << QVariant() << QString();
+        QTest::newRow("null") << Foundation::null() << QString();
     }
     void otherValues() {
         QFETCH(QVariant, value);

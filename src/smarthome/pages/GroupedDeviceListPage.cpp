@@ -195,8 +195,7 @@ RoomContentCell* GroupedDeviceListPage::deviceRowCell(TableView* tableView, cons
     if (const PVSHDevice::Ptr device = deviceAt(indexPath)) {
         cell->setIconName(device->iconImgName());
         cell->nameLabel()->setText(device->dev_name());
-        cell->timeLabel()->setText(
-            Foundation::formatted(QStringLiteral("操作时间：%@"), {device->handleTime()}));
+        cell->setHandleTime(device->handleTime());
     }
     GroupedTableRows::finishItemRow(cell, indexPath, count, int(m_groups.size()));
     return cell;

@@ -371,7 +371,7 @@ void PVNewSceneListTVC::fillSceneRow(TableViewCell* tableCell, const IndexPath& 
         cell->setIconName(
             scene->sceneIconNameStr(scene->scene_type(), scene->scene_status(), QStringLiteral("0")));
         cell->nameLabel()->setText(scene->scene_name());
-        cell->timeLabel()->setText(QStringLiteral("操作时间：%1").arg(scene->handleTime()));
+        cell->setHandleTime(scene->handleTime());
         if (QLabel* detail = cell->detailLabel()) {
             if (group.typeId() == ControlType::TimedScene)
                 detail->setText(QStringLiteral("时间:%1 重复:%2")

@@ -71,3 +71,7 @@ void RoomContentCell::setSeparatorSpan(int x, int width) {
     m_lineWidth = width;
     m_line->setGeometry(x, height() - 1, width, 1);
 }
+
+void RoomContentCell::setHandleTime(const QString& time) {
+    m_time->setText(time.isEmpty() ? QString() : QStringLiteral("操作时间：%1").arg(time));
+}

@@ -26,6 +26,9 @@ public:
     // The icon's picture name as last set.
     QString iconName() const { return m_iconName; }
     void setIconName(const QString& name);
+    // The time line: "操作时间：" and the time of the last operation; empty for a device or scene
+    // that has none (never run).
+    void setHandleTime(const QString& time);
     // The separator line's x and width; it lies along the bottom of the row, 1 point high.
     void setSeparatorSpan(int x, int width);
 

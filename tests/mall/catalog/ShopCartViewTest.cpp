@@ -6,6 +6,8 @@
 #include "support/TestSupport.h"
 #include "ui/BadgeView.h"
 
+#include <QImage>
+#include <QLabel>
 #include <QTest>
 
 namespace {
@@ -68,6 +70,37 @@ private Q_SLOTS:
         QCOMPARE(bar.payButton()->isEnabled(), canBuy);
         QCOMPARE(bar.payButton()->text(), canBuy ? ShopCartView::kBuyTitle : ShopCartView::kChooseTitle);
         QVERIFY(bar.shopCartBtn()->isEnabled());
+    }
+
+    // The hairline along the top edge is half a point of white 0.973: one pixel on a screen of
+    // two pixels a point, half of one pixel's colour on a screen of one.
+    void hairlineIsHalfAPoint_data() {
+        QTest::addColumn<qreal>("pixelsPerPoint");
+        QTest::addColumn<QList<int>>("alphaByRow");
+        QTest::newRow("two pixels a point") << qreal(2) << QList<int>{255, 0, 0, 0};
+        QTest::newRow("one pixel a point") << qreal(1) << QList<int>{128, 0};
+    }
+    void hairlineIsHalfAPoint() {
+        QFETCH(qreal, pixelsPerPoint);
+        QFETCH(QList<int>, alphaByRow);
+        QWidget page;
+        page.resize(375, 603);
+        auto* bar = new ShopCartView(QRect(0, 560, 375, 43), &page);
+        QLabel* line = bar->line();
+        QCOMPARE(line->geometry().topLeft(), QPoint(0, 0));
+        QCOMPARE(line->width(), 375);
+        QImage image(QSize(line->width(), 2) * pixelsPerPoint, QImage::Format_ARGB32);
+        image.setDevicePixelRatio(pixelsPerPoint);
+        image.fill(Qt::transparent);
+        line->render(&image, QPoint(), QRegion(), QWidget::DrawChildren); // the line alone
+        for (int x : {0, 187, 374 * int(pixelsPerPoint)}) {
+            for (int row = 0; row < alphaByRow.size(); ++row) {
+                const QColor pixel = image.pixelColor(x, row);
+                QVERIFY2(qAbs(pixel.alpha() - alphaByRow.at(row)) <= 2,
+                         qPrintable(QStringLiteral("pixel %1,%2 alpha %3").arg(x).arg(row).arg(pixel.alpha())));
+                if (pixel.alpha() == 255) QCOMPARE(pixel.red(), 248);
+            }
+        }
     }
 
     void layoutLeavesThePageTouchable() {

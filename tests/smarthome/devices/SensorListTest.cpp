@@ -14,6 +14,8 @@
 #include "store/PVDoorShortKeyAPI.h"
 #include "ui/LoadFailView.h"
 
+#include <QDateTime>
+
 using namespace DevicePageTest;
 
 namespace {
@@ -128,6 +130,17 @@ private Q_SLOTS:
         QCOMPARE(rows(page, 0), firstRows);
         QCOMPARE(sensorCell(page, 0, 0)->timeLabel()->text().left(5), QStringLiteral("操作时间："));
         QCOMPARE(PVDoorShortKeyAPI::share()->getRoomEquipmentData(kSensorRoom).size(), sensors.size());
+    }
+
+    // A sensor the gateway never ran comes without "HT": its row shows no time, not 1970.
+    void aSensorNeverRunShowsNoTime() {
+        QVariantMap neverRun = sensor("12");
+        neverRun.remove("HT");
+        PVNewAnFangDeviceListVC* page = open({sensor("11"), neverRun});
+        QCOMPARE(rows(page, 0), (QStringList{"探头11", "探头12"}));
+        const QString ran = QDateTime::fromSecsSinceEpoch(1717215000).toString("yyyy-MM-dd HH:mm:ss");
+        QCOMPARE(sensorCell(page, 0, 0)->timeLabel()->text(), QStringLiteral("操作时间：") + ran);
+        QCOMPARE(sensorCell(page, 0, 1)->timeLabel()->text(), QString());
     }
 
     // A tap arms or disarms a paired sensor ("2" for a disarmed one, else "1"), or opens the

@@ -13,6 +13,7 @@
 #include "store/PVDoorShortKeyAPI.h"
 #include "ui/LoadFailView.h"
 
+#include <QDateTime>
 #include <QPushButton>
 
 using namespace SmartHomePageTest;
@@ -118,6 +119,18 @@ private Q_SLOTS:
         QTRY_VERIFY(sceneCell(page, 2, 0));
         QCOMPARE(sceneCell(page, 2, 0)->detailLabel()->text(), QStringLiteral("联动探头:大门门磁"));
         QCOMPARE(sceneCell(page, 2, 0)->reuseIdentifier(), QStringLiteral("linkagSceneCell"));
+    }
+
+    // A scene the gateway never ran comes without "HT": its row shows no time at all, not the
+    // first moment of 1970; one that ran shows its local time.
+    void aSceneNeverRunShowsNoTime() {
+        QVariantMap neverRun = commonRecord("2", "离家");
+        neverRun.remove("HT");
+        PVNewSceneListTVC* page = open(sceneListAnswer({commonRecord("1", "回家"), neverRun}, {}, {}));
+        QTRY_VERIFY(sceneCell(page, 0, 1));
+        const QString ran = QDateTime::fromSecsSinceEpoch(1717203600).toString("yyyy-MM-dd HH:mm:ss");
+        QCOMPARE(sceneCell(page, 0, 0)->timeLabel()->text(), QStringLiteral("操作时间：") + ran);
+        QCOMPARE(sceneCell(page, 0, 1)->timeLabel()->text(), QString());
     }
 
     void headersOpenOneGroupAtATime() {

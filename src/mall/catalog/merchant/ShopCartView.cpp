@@ -5,6 +5,7 @@
 #include "platform/foundation/Money.h"
 #include "platform/ui/animation/Animation.h"
 #include "platform/ui/views/Font.h"
+#include "platform/ui/views/Hairline.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Screen.h"
 #include "ui/BadgeView.h"
@@ -20,6 +21,7 @@ const QColor kLightGrey = QColor::fromRgbF(0.8f, 0.8f, 0.8f);
 constexpr int kButtonWidth = 91;
 constexpr int kTotalRightSpace = 194;
 constexpr int kListHeight = 50;
+constexpr qreal kLineThickness = 0.5;
 
 QFont boldSystemFont(qreal size) {
     QFont font = Font::systemFontOfSize(size);
@@ -39,10 +41,11 @@ ShopCartView::ShopCartView(const QRect& frame, QWidget* inView)
     const int width = frame.width();
     const int parentHeight = inView ? inView->height() : Screen::height();
 
-    m_line = new QLabel(this);
+    // Half a point of white 0.973 along the top edge: a label half a point high, its border a
+    // quarter point on each side.
+    m_line = new Hairline(kLineThickness, QColor::fromRgbF(0.973f, 0.973f, 0.973f), this);
     m_line->setObjectName(QStringLiteral("shopCartLine"));
     m_line->setGeometry(0, 0, Screen::width(), 1);
-    m_line->setStyleSheet(QStringLiteral("QLabel { border-top: 1px solid rgb(248, 248, 248); }"));
 
     m_totalPriceLabel = new QLabel(kEmptyText, this);
     m_totalPriceLabel->setObjectName(QStringLiteral("totalPriceLabel"));

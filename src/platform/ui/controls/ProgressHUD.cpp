@@ -314,7 +314,7 @@ void ProgressHUD::hide() {
 
 void ProgressHUD::fadeIn(bool wasShown) {
     if (!m_view) return;
-    m_view->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    m_view->clearMask();
     if (m_style == PresentationStyle::Fade) {
         if (!wasShown) Animation::setAlpha(m_view, 0);
         // Also takes a box that is fading out back to full.
@@ -332,15 +332,16 @@ void ProgressHUD::removeView() {
         m_view->hide();
         return;
     }
-    // The box fades out without holding the window's touches; something shown meanwhile keeps it.
-    m_view->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    // The box fades out without holding the window's touches, but a touch on the box itself (its
+    // 取消, as a finger meant it) goes nowhere; something shown meanwhile keeps it.
+    if (m_box) m_view->setMask(m_box->geometry());
     const quint64 generation = m_generation;
     m_fadeOut = Animation::animate(FadeSeconds, {Animation::alpha(m_view, 0)},
                                    [this, generation] {
                                        if (m_generation != generation || !m_view) return;
                                        m_view->hide();
                                        Animation::setAlpha(m_view, 1);
-                                       m_view->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+                                       m_view->clearMask();
                                    },
                                    {0, QEasingCurve::InOutQuad, this});
 }
@@ -356,6 +357,7 @@ void ProgressHUD::layoutView() {
         auto* outer = new QVBoxLayout(m_view);
         outer->setAlignment(Qt::AlignCenter);
         auto* box = new QWidget(m_view);
+        m_box = box;
         box->setObjectName(QStringLiteral("ProgressHUDBox"));
         box->setStyleSheet(
             QStringLiteral("#ProgressHUDBox { background: rgba(0,0,0,190); border-radius: 10px; }"

@@ -22,7 +22,8 @@ class ViewController;
 // show when they come, a picture's upload, the position, a scan, the gateway's search). There is one;
 // every call replaces what it showed. Success, error, info and picture messages go away by
 // themselves after their time (1 s unless given), counted on the platform's timer rate. While it
-// is up it covers the window and takes its touches.
+// is up it covers the window and takes its touches. Fading out, it lets the window's touches
+// through, but not those on the box it still shows: a finger that meant its "取消" reaches nothing.
 //
 // Each showing is over the page in front of the key window when it began (shownOver()): a page
 // that goes takes down the wait shown over it (dismissShownOver()), never what a page coming in
@@ -170,6 +171,7 @@ private:
     quint64 m_heldShowing = 0;              // the showing a held wait was given, once it shows
     QPointer<QAbstractAnimation> m_fadeOut; // while the box fades out
     QPointer<QWidget> m_view;
+    QPointer<QWidget> m_box;
     QPointer<QLabel> m_picture;
     QPointer<QLabel> m_titleLabel;
     QPointer<QLabel> m_statusLabel;

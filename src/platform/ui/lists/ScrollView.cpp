@@ -50,6 +50,12 @@ qreal unstretched(qreal value, qreal low, qreal high) {
     return value;
 }
 
+// A drag a scroll view takes keeps the finger (the mouse grabbed) until it lifts: the view it
+// landed on may go meanwhile. This gives it back.
+void letGoOfFinger(QWidget* view) {
+    if (QWidget::mouseGrabber() == view) view->releaseMouse();
+}
+
 } // namespace
 
 bool ScrollView::isControl(const QWidget* widget) {
@@ -86,6 +92,7 @@ ScrollView::~ScrollView() {
     m_decelerating = false;
     m_dragging = false;
     m_tracking = false;
+    letGoOfFinger(this);
     // The controls give back their insets while this view is still whole.
     delete m_refreshHeader;
     delete m_refreshFooter;
@@ -342,6 +349,7 @@ bool ScrollView::handleRelease(QMouseEvent* event) {
     if (m_crossDragging) {
         m_crossDragging = false;
         m_tracking = false;
+        letGoOfFinger(this);
         crossDragEnded(global - m_pressGlobal, releaseVelocity());
         settleAfterStoppedPress();
         return true;
@@ -391,6 +399,10 @@ bool ScrollView::takesDrag(const QPointF& delta) {
         taken = true;
     }
     if (!taken) return false;
+    // The finger is this view's now, wherever it goes: its moves and its lift come here even when
+    // the view it pressed goes meanwhile (hidden, deleted or moved away, as a banner's page that
+    // turns or is replaced), which Qt would otherwise hand nothing more.
+    grabMouse();
     cancelPressTarget();
     if (m_tapCandidate) {
         m_tapCandidate = false;
@@ -447,6 +459,7 @@ void ScrollView::stopTracking() {
     if (m_crossDragging) {
         m_crossDragging = false;
         m_tracking = false;
+        letGoOfFinger(this);
         crossDragEnded(m_samples.empty() ? QPointF() : m_samples.back().global - m_pressGlobal, QPointF());
     }
     m_tracking = false;
@@ -484,6 +497,7 @@ QPointF ScrollView::releaseVelocity() const {
 }
 
 void ScrollView::endDrag(const QPointF& fingerVelocity) {
+    letGoOfFinger(this);
     // The content moves against the finger.
     const QPointF velocity(canScrollHorizontally() ? -fingerVelocity.x() : 0,
                            canScrollVertically() ? -fingerVelocity.y() : 0);
