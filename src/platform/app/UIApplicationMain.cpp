@@ -2,12 +2,15 @@
 
 #include "Application.h"
 #include "UIApplication.h"
+#include "platform/foundation/DataRoot.h"
+#include "platform/foundation/DataRootLock.h"
 #include "platform/foundation/Log.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QWidget>
+#include <cstdio>
 
 namespace {
 // Hands the window system's changes to the application object.
@@ -52,11 +55,38 @@ private:
         }
     }
 };
+// Brings the app's windows to the front, a minimised one restored.
+void comeToFront() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() && !window->isMinimized()) continue;
+        window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+}
+
+// A message of the program itself on the standard error, whatever the logging rules say.
+void tell(const QString& text) {
+    std::fprintf(stderr, "nestwick: %s\n", qPrintable(text));
+    std::fflush(stderr);
+}
 } // namespace
 
 int UIApplicationMain(int& argc, char** argv, const QString& principalClassName,
                       const std::function<ApplicationDelegate*()>& makeDelegate) {
     Application app(argc, argv);
+    DataRootLock lock;
+    if (lock.take() == DataRootLock::Outcome::Held) {
+        const bool handed = lock.handOver();
+        tell(QStringLiteral("the data root %1 is in use by another nestwick (process %2); %3")
+                 .arg(lock.root())
+                 .arg(lock.holderPid())
+                 .arg(handed ? QStringLiteral("it was brought to the front, and this start ends")
+                             : QStringLiteral("it did not answer, and this start ends")));
+        return kDataRootInUseExitCode;
+    }
+    QObject::connect(&lock, &DataRootLock::secondStart, &app, comeToFront);
     if (!principalClassName.isEmpty())
         Log::write(QStringLiteral("UIApplicationMain: no application class \"%1\" here; the plain one runs")
                        .arg(principalClassName));
