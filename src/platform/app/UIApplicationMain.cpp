@@ -65,13 +65,12 @@ void comeToFront() {
         window->activateWindow();
     }
 }
+} // namespace
 
-// A message of the program itself on the standard error, whatever the logging rules say.
-void tell(const QString& text) {
-    std::fprintf(stderr, "nestwick: %s\n", qPrintable(text));
+void tellOnStandardError(const QString& text) {
+    std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), qPrintable(text));
     std::fflush(stderr);
 }
-} // namespace
 
 int UIApplicationMain(int& argc, char** argv, const QString& principalClassName,
                       const std::function<ApplicationDelegate*()>& makeDelegate) {
@@ -79,11 +78,12 @@ int UIApplicationMain(int& argc, char** argv, const QString& principalClassName,
     DataRootLock lock;
     if (lock.take() == DataRootLock::Outcome::Held) {
         const bool handed = lock.handOver();
-        tell(QStringLiteral("the data root %1 is in use by another nestwick (process %2); %3")
-                 .arg(lock.root())
-                 .arg(lock.holderPid())
-                 .arg(handed ? QStringLiteral("it was brought to the front, and this start ends")
-                             : QStringLiteral("it did not answer, and this start ends")));
+        tellOnStandardError(QStringLiteral("the data root %1 is in use by another nestwick (process %2); %3")
+                                .arg(lock.root())
+                                .arg(lock.holderPid())
+                                .arg(handed
+                                         ? QStringLiteral("it was brought to the front, and this start ends")
+                                         : QStringLiteral("it did not answer, and this start ends")));
         return kDataRootInUseExitCode;
     }
     QObject::connect(&lock, &DataRootLock::secondStart, &app, comeToFront);

@@ -24,5 +24,9 @@
 // before the Qt application goes.
 inline constexpr int kDataRootInUseExitCode = 3;
 
+// A message of the program itself on the standard error, "<application name>: <text>", whatever
+// the logging rules say.
+void tellOnStandardError(const QString& text);
+
 int UIApplicationMain(int& argc, char** argv, const QString& principalClassName,
                       const std::function<ApplicationDelegate*()>& makeDelegate);
