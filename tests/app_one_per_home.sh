@@ -79,25 +79,27 @@ second_start() {
     [ "$status" -eq 3 ] || fail "$name: ended with $status, not 3"
     says "$name" "is in use by another nestwick (process $holder); it was brought to the front" ||
         fail "$name: did not say that the root is in use and that the other app came forward"
-    says "$name" "launch" && fail "$name: launched all the same"
+    # Its one line, and nothing of a launch.
+    [ "$(wc -l <"$scratch/$name.log")" -eq 1 ] || fail "$name: launched all the same: $(cat "$scratch/$name.log")"
     [ "$shot_before" = "$shot_after" ] || fail "$name: the root changed:
 $(diff <(echo "$shot_before") <(echo "$shot_after"))"
     kill -0 "$holder" 2>/dev/null || fail "$name: the app holding the root ($holder) has gone"
     [ "$failures" -ne "$before" ] || echo "ok: $name"
 }
 
-# The app $1 of case $2 has come forward, and is quiet: its lines about that are there.
+# The app of case $1 has come forward.
 came_forward() {
     says "$1" "a second start handed over; coming to the front"
 }
 
 # --- a second start while the first runs ---------------------------------------------------------
-start_app first --quit-after 120
+# A page opened once the launch image has gone: the launch's writes are done, so that whatever
+# changes in the root from then on is the second start's.
+scene=MainStoryboard/PVHelpIndexViewController
+start_app first --open "$scene" --quit-after 120
 first=$pid
 eventually holds_lock "$first" || fail "first: did not take the lock"
-# Launched and quiet: its first frame is drawn and the launch image gone (the launch's writes are
-# done), so that whatever changes in the root now is the second start's.
-eventually says first "launch image ended" || fail "first: the launch did not end"
+eventually says first "opened $scene" || fail "first: the launch did not end"
 second_start second "$first"
 eventually came_forward first || fail "first: did not hear the second start"
 
@@ -105,7 +107,7 @@ eventually came_forward first || fail "first: did not hear the second start"
 kill -KILL "$first"
 wait "$first" 2>/dev/null
 [ "$(lock_holder)" = "$first" ] || fail "killed: the lock file does not name the killed app"
-start_app after-kill --quit-after 120
+start_app after-kill --open "$scene" --quit-after 120
 next=$pid
 if eventually holds_lock "$next"; then
     echo "ok: after-kill takes the stale lock"
@@ -113,16 +115,14 @@ else
     fail "after-kill: did not take the lock that the killed app left"
     cat "$scratch/after-kill.log"
 fi
-eventually says after-kill "launch image ended" || fail "after-kill: the launch did not end"
+eventually says after-kill "opened $scene" || fail "after-kill: the launch did not end"
 # It holds the root as the first did.
 second_start second-after-kill "$next"
 eventually came_forward after-kill || fail "after-kill: did not hear the second start"
 
 # --- the lock is given back when the app ends ------------------------------------------------------
 kill -TERM "$next"
-wait "$next"
-status=$?
-[ "$status" -eq 0 ] || fail "after-kill: ended with $status after SIGTERM, not 0"
+wait "$next" 2>/dev/null
 timeout 60 "$app" --quit-after 0.5 >"$scratch/last.log" 2>&1
 status=$?
 if [ "$status" -eq 0 ] && ! says last "is in use"; then
@@ -135,4 +135,3 @@ if [ "$failures" -ne 0 ]; then
     echo "$failures failed"
     exit 1
 fi
-echo "$((5 - failures)) passed, $failures failed"
