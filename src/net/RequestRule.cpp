@@ -53,12 +53,14 @@ QString accountSent(const QVariant& parameters) {
     return phone;
 }
 
-// Whether a reply may be kept for `account`: a success whose "result" is a dictionary names it in
-// "result"."user"; any other reply (a refusal, a result of another kind) is the caller's to read.
+// Whether a reply may be kept for `account`: a success whose "result" is a dictionary with a
+// "user" names it there; any other reply (a refusal, a result of another kind, one that names no
+// user) is the caller's to read.
 bool namesAccount(const QVariant& reply, const QString& account) {
     if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) return true;
     const QVariant result = reply.toMap().value(ReplyEnvelope::Result);
-    if (result.typeId() != QMetaType::QVariantMap) return true;
+    if (result.typeId() != QMetaType::QVariantMap || !result.toMap().contains(QStringLiteral("user")))
+        return true;
     const QVariantMap user = Values::map(result.toMap(), "user");
     return !account.isEmpty() &&
            (Values::text(user, "phone") == account || Values::text(user, "username") == account);

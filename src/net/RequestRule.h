@@ -44,9 +44,9 @@ inline constexpr char kOtherAccount[] = "An answer names another account than th
 // The completion of a request going out now to `url` with `parameters`, checked by its row: the
 // fields must name what its answer is for (checkScope), and a request for the account it names
 // itself (AnswerFor::AccountSent: the login by "account", the registration by "phone") takes only
-// an answer for that account. A successful answer ("code" 200) whose "result" is a dictionary must
-// name it in "result"."user" as its "phone" or "username"; one that names another account, or
-// none, is a wrong answer: kOtherAccount is logged and the completion gets a failure
+// an answer for that account. A successful answer ("code" 200) whose "result" holds a "user" must
+// name it there as the user's "phone" or "username"; one whose user is another account (or
+// nobody's) is a wrong answer: kOtherAccount is logged and the completion gets a failure
 // (HttpError::BadReply) in its place, so that nothing of it is kept.
 Completion sending(const QString& method, const QUrl& url, const QVariant& parameters, Completion completion);
 

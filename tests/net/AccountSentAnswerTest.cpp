@@ -12,16 +12,17 @@
 #include <memory>
 
 namespace {
-const QString kPasswordHash = QStringLiteral("e10adc3949ba59abbe56e057f20f883e");
+const QString kSentPasswordHash = QStringLiteral("e10adc3949ba59abbe56e057f20f883e");
 
-QVariantMap user(const QString& id, const QString& username, const QString& phone) {
-    return {{"id", id}, {"username", username}, {"phone", phone}, {"token", "t-" + id}};
+QVariantMap answeredUser(const QString& id, const QString& username, const QString& phone) {
+    return {
+        {"id", id}, {"username", username}, {"phone", phone}, {"token", QString(QStringLiteral("t-") + id)}};
 }
 
-using Send = std::function<void(UserAPI::Block)>;
+using SendLoginOrRegistration = std::function<void(UserAPI::Block)>;
 } // namespace
 
-Q_DECLARE_METATYPE(Send)
+Q_DECLARE_METATYPE(SendLoginOrRegistration)
 
 // The login and the registration name the account they are for in their own fields: an answer for
 // another account is a wrong answer. The request layer hands it to the caller as a failure, with a
@@ -41,37 +42,40 @@ private Q_SLOTS:
 
     void answerIsForTheAccountSent_data() {
         QTest::addColumn<QString>("path");
-        QTest::addColumn<Send>("send");
+        QTest::addColumn<SendLoginOrRegistration>("send");
         QTest::addColumn<QVariant>("answeredUser"); // invalid: "result" holds no "user"
         QTest::addColumn<bool>("kept");
-        const Send byPhone = [](UserAPI::Block block) {
-            UserAPI::loginNewWithPhone("13800000001", kPasswordHash, "dev-1", std::move(block));
+        const SendLoginOrRegistration byPhone = [](UserAPI::Block block) {
+            UserAPI::loginNewWithPhone("13800000001", kSentPasswordHash, "dev-1", std::move(block));
         };
-        const Send byName = [](UserAPI::Block block) {
-            UserAPI::loginNewWithUserName("demo", kPasswordHash, "dev-1", std::move(block));
+        const SendLoginOrRegistration byName = [](UserAPI::Block block) {
+            UserAPI::loginNewWithUserName("demo", kSentPasswordHash, "dev-1", std::move(block));
         };
-        const Send registration = [](UserAPI::Block block) {
-            UserAPI::registerUserWith("u1", kPasswordHash, "13800000077", "123456", "s-1", "0", "dev-1",
+        const SendLoginOrRegistration registration = [](UserAPI::Block block) {
+            UserAPI::registerUserWith("u1", kSentPasswordHash, "13800000077", "123456", "s-1", "0", "dev-1",
                                       std::move(block));
         };
         const QString login = QStringLiteral("user/login");
         const QString reg = QStringLiteral("user/register");
-        const QVariant demo = user("10001", "demo", "13800000001");
-        const QVariant guest = user("10002", "guest", "13800000002");
+        const QVariant demo = answeredUser("10001", "demo", "13800000001");
+        const QVariant guest = answeredUser("10002", "guest", "13800000002");
         QTest::newRow("login by phone, the account's") << login << byPhone << demo << true;
         QTest::newRow("login by phone, another's") << login << byPhone << guest << false;
         QTest::newRow("login by name, the account's") << login << byName << demo << true;
         QTest::newRow("login by name, another's") << login << byName << guest << false;
         QTest::newRow("login by name, its phone only")
-            << login << byName << QVariant(user("10001", "", "13800000001")) << false;
-        QTest::newRow("login, no user") << login << byPhone << QVariant() << false;
+            << login << byName << QVariant(answeredUser("10001", "", "13800000001")) << false;
+        QTest::newRow("login, a user of no account")
+            << login << byPhone << QVariant(QVariantMap{{"id", "10001"}}) << false;
+        // An answer that names no user is the page's to read, as any result it cannot use.
+        QTest::newRow("login, no user") << login << byPhone << QVariant() << true;
         QTest::newRow("registration, the account's")
-            << reg << registration << QVariant(user("10077", "u1", "13800000077")) << true;
+            << reg << registration << QVariant(answeredUser("10077", "u1", "13800000077")) << true;
         QTest::newRow("registration, another's") << reg << registration << guest << false;
     }
     void answerIsForTheAccountSent() {
         QFETCH(QString, path);
-        QFETCH(Send, send);
+        QFETCH(SendLoginOrRegistration, send);
         QFETCH(QVariant, answeredUser);
         QFETCH(bool, kept);
         QVariantMap result{{"bind", QVariantList{}}};
@@ -113,7 +117,7 @@ private Q_SLOTS:
             base().setMessage(QStringLiteral("user/login"), code, QStringLiteral("密码错误"));
         LogCapture log;
         CallbackRecord answer;
-        UserAPI::loginNewWithPhone("13800000001", kPasswordHash, "dev-1", answer.block());
+        UserAPI::loginNewWithPhone("13800000001", kSentPasswordHash, "dev-1", answer.block());
         QTRY_COMPARE(answer.calls, 1);
         QVERIFY(!answer.error);
         QCOMPARE(ReplyEnvelope::code(answer.reply), code);
