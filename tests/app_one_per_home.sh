@@ -25,23 +25,9 @@ endpoints+="\"discoveryBroadcastAddress\": \"127.0.0.1\"}"
 echo "$endpoints" >"$scratch/endpoints.json"
 export NESTWICK_ENDPOINTS=$scratch/endpoints.json
 
-failures=0
+source "$(dirname "${BASH_SOURCE[0]}")/shell_checks.sh"
 started=() # every app this test started, killed at the end in case a case failed
 trap 'kill -KILL "${started[@]}" 2>/dev/null' EXIT
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
-
-# Polls "$@" every 0.1 s for up to 30 s; true once it succeeds.
-eventually() {
-    for _ in $(seq 300); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
 
 # The process the root's lock file names.
 lock_holder() {
