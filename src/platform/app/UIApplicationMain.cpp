@@ -2,7 +2,6 @@
 
 #include "Application.h"
 #include "UIApplication.h"
-#include "platform/foundation/DataRoot.h"
 #include "platform/foundation/DataRootLock.h"
 #include "platform/foundation/Log.h"
 
@@ -55,6 +54,7 @@ private:
         }
     }
 };
+
 // Brings the app's windows to the front, a minimised one restored.
 void comeToFront() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -78,8 +78,8 @@ int UIApplicationMain(int& argc, char** argv, const QString& principalClassName,
     DataRootLock lock;
     if (lock.take() == DataRootLock::Outcome::Held) {
         const bool handed = lock.handOver();
-        tellOnStandardError(QStringLiteral("the data root %1 is in use by another nestwick (process %2); %3")
-                                .arg(lock.root())
+        tellOnStandardError(QStringLiteral("the data root %1 is in use by another %2 (process %3); %4")
+                                .arg(lock.root(), QCoreApplication::applicationName())
                                 .arg(lock.holderPid())
                                 .arg(handed
                                          ? QStringLiteral("it was brought to the front, and this start ends")
