@@ -15,29 +15,15 @@ set -m
 rm -rf "$scratch"
 mkdir -p "$scratch"
 
-failures=0
+source "$(dirname "${BASH_SOURCE[0]}")/shell_checks.sh"
 started=() # every process this test saw, killed at the end in case a case failed
 trap 'kill -KILL "${started[@]}" 2>/dev/null' EXIT
-
-fail() {
-    echo "FAIL: $*"
-    failures=$((failures + 1))
-}
 
 # The pid of the child of $1 whose command name is $2 (cut to 15 characters by the kernel).
 child_named() {
     pgrep -P "$1" -x "${2:0:15}" | head -n1
 }
 
-# Polls "$@" every 0.1 s for up to $timeout seconds; true once it succeeds.
-timeout=30
-eventually() {
-    for _ in $(seq $((timeout * 10))); do
-        "$@" && return 0
-        sleep 0.1
-    done
-    return 1
-}
 
 # Starts run-app.sh for case $1 (further arguments go to the app) and waits until the sandbox and
 # the app run; sets runner, sandbox and app.

@@ -3,6 +3,7 @@
 #include "AppDelegate.h"
 #include "AppLaunch.h"
 #include "SceneOpener.h"
+#include "platform/app/UIApplicationMain.h"
 #include "platform/foundation/Log.h"
 #include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/views/Window.h"
@@ -12,17 +13,10 @@
 #include <QEvent>
 #include <QTimer>
 #include <QWidget>
-#include <cstdio>
 
 namespace {
-// A message of the program itself on the standard error, whatever the logging rules say.
-void tell(const QString& text) {
-    std::fprintf(stderr, "nestwick: %s\n", qPrintable(text));
-    std::fflush(stderr);
-}
-
 void endWithUnknownScene(const QString& text) {
-    tell(text);
+    tellOnStandardError(text);
     // At the loop's next turn: the launch has run and ends as any run of the program ends.
     QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(LaunchOptions::kUnknownSceneExitCode); });
 }
@@ -113,7 +107,7 @@ void LaunchOptions::apply(AppDelegate* delegate) const {
                 endWithUnknownScene(QStringLiteral("--open %1: the scene could not be opened").arg(name));
                 return;
             }
-            tell(QStringLiteral("opened %1").arg(name));
+            tellOnStandardError(QStringLiteral("opened %1").arg(name));
             if (armScreenshot) armScreenshot();
         },
         Qt::SingleShotConnection);

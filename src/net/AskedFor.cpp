@@ -5,7 +5,8 @@
 
 AskedFor AskedFor::now(RequestTable::AnswerFor answerFor) {
     switch (answerFor) {
-    case For::None: {
+    case For::None:
+    case For::AccountSent: { // for the account it names itself, whoever is logged in
         AskedFor asked;
         asked.m_for = For::None;
         return asked;
@@ -60,6 +61,7 @@ bool AskedFor::current() const {
     if (user->getUserId() != m_account) return false;
     switch (m_for) {
     case For::None:
+    case For::AccountSent:
     case For::VillageOnly:
     case For::Account:
     case For::Named:

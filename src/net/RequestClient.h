@@ -22,4 +22,10 @@ public:
 
 protected:
     Completion outgoing(const QString& method, const QUrl& url, Completion completion) override;
+
+private:
+    // The completion of a request going out now, as the rule checks it (RequestRule::sending) and
+    // this layer calls it back (RequestOutcome::delivered).
+    Completion checked(const QString& method, const QString& path, const QVariant& parameters,
+                       Completion completion);
 };

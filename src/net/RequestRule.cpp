@@ -2,10 +2,12 @@
 
 #include "AskedFor.h"
 #include "IdentityFields.h"
+#include "ReplyEnvelope.h"
 #include "platform/foundation/ActRule.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/ReplyAsker.h"
 #include "platform/foundation/ResidentCancel.h"
+#include "platform/foundation/Values.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/HttpError.h"
 
@@ -34,7 +36,53 @@ const HttpError& cancellation() {
     return error;
 }
 
+// The account a request for the account it names (AnswerFor::AccountSent) is sent for: the login's
+// "account" (a phone number or a user name), else the registration's "phone".
+QString accountSent(const QVariant& parameters) {
+    QString phone;
+    for (const auto& [key, value] : HttpClient::fieldPairs(parameters)) {
+        if (key == QLatin1String("account")) return value;
+        if (key == QLatin1String("phone")) phone = value;
+    }
+    return phone;
+}
+
+// Whether a reply may be kept for `account`: a success whose "result" is a dictionary with a
+// "user" names it there; any other reply (a refusal, a result of another kind, one that names no
+// user) is the caller's to read.
+bool namesAccount(const QVariant& reply, const QString& account) {
+    if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) return true;
+    const QVariant result = reply.toMap().value(ReplyEnvelope::Result);
+    if (result.typeId() != QMetaType::QVariantMap || !result.toMap().contains(QStringLiteral("user")))
+        return true;
+    const QVariantMap user = Values::map(result.toMap(), "user");
+    return !account.isEmpty() &&
+           (Values::text(user, "phone") == account || Values::text(user, "username") == account);
+}
+
 } // namespace
+
+Completion sending(const QString& method, const QUrl& url, const QVariant& parameters,
+                   Completion completion) {
+    checkScope(method, url, parameters);
+    const Row* row = RequestTable::forUrl(method, url);
+    if (!row || row->answerFor != RequestTable::AnswerFor::AccountSent || !completion) return completion;
+    const QString account = accountSent(parameters);
+    const QString what = RequestTable::roleName(row->role) + u' ' + row->path;
+    return [account, what, completion = std::move(completion)](const QVariant& reply,
+                                                               const HttpError& error) {
+        if (error || namesAccount(reply, account)) {
+            completion(reply, error);
+            return;
+        }
+        const QVariantMap user = Values::map(Values::map(reply.toMap(), ReplyEnvelope::Result), "user");
+        Log::write(Log::http(), QStringLiteral("%1 %2 sent for \"%3\", answered for \"%4\" (id %5): refused")
+                                    .arg(QString::fromLatin1(kOtherAccount), what, account,
+                                         Values::text(user, "username"), Values::text(user, "id")));
+        completion(QVariant(), HttpError(HttpError::Kind::BadReply, HttpError::kBadServerResponseCode,
+                                         QStringLiteral("the answer is for another account")));
+    };
+}
 
 void checkScope(const QString& method, const QUrl& url, const QVariant& parameters) {
     const Row* row = RequestTable::forUrl(method, url);

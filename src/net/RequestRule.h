@@ -35,6 +35,18 @@ inline constexpr char kScopeMismatch[] = "A request names another choice than it
 // account row may name no account: the session names it. A request of no row is not checked.
 void checkScope(const QString& method, const QUrl& url, const QVariant& parameters);
 
+// Logged for an answer that names another account than the one its request was sent for.
+inline constexpr char kOtherAccount[] = "An answer names another account than the one sent:";
+
+// The completion of a request going out now to `url` with `parameters`, checked by its row: the
+// fields must name what its answer is for (checkScope), and a request for the account it names
+// itself (AnswerFor::AccountSent: the login by "account", the registration by "phone") takes only
+// an answer for that account. A successful answer ("code" 200) whose "result" holds a "user" must
+// name it there as the user's "phone" or "username"; one whose user is another account (or
+// nobody's) is a wrong answer: kOtherAccount is logged and the completion gets a failure
+// (HttpError::BadReply) in its place, so that nothing of it is kept.
+Completion sending(const QString& method, const QUrl& url, const QVariant& parameters, Completion completion);
+
 // Checks an act going out now, an HTTP request or a gateway command, by its row of the table (none
 // or a read: nothing to check): asked from a page (ReplyAsker::now()) that has not begun an act at
 // its gate, ActRule's warning is logged. `what` names the act in the warning.

@@ -17,8 +17,8 @@ using A = AnswerFor;
 QList<Row> makeRows() {
     return {
         // --- base server: account ---
-        {R::Base, {}, "user/login", K::UngatedAct, A::None},
-        {R::Base, {}, "user/register", K::UngatedAct, A::None},
+        {R::Base, {}, "user/login", K::UngatedAct, A::AccountSent},
+        {R::Base, {}, "user/register", K::UngatedAct, A::AccountSent},
         {R::Base, {}, "user/verify", K::UngatedAct, A::Account},
         {R::Base, {}, "user/fgt/pwd", K::UngatedAct, A::None},
         {R::Base, {}, "user/update/phone/code", K::UngatedAct, A::Account},

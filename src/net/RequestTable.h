@@ -52,6 +52,8 @@ enum class Kind {
 
 enum class AnswerFor {
     None,        // the same answer whoever asks
+    AccountSent, // the account the request's own fields name, not the one logged in (the login, the
+                 // registration): an answer ("result"."user") naming another is a wrong answer
     Account,     // the logged-in account's
     Village,     // the account's, for the selected village
     House,       // the account's, for the current house

@@ -69,7 +69,9 @@ private Q_SLOTS:
             << "login"
             << "user/login"
             << QJsonObject{{"code", 200},
-                           {"result", QJsonObject{{"user", QJsonObject{{"id", 10002}, {"username", "guest"}}},
+                           {"result", QJsonObject{{"user", QJsonObject{{"id", 10002},
+                                                                       {"username", "guest"},
+                                                                       {"phone", kGuestPhone}}},
                                                   {"bind", QJsonArray()}}}}
             << false;
         QTest::newRow("login, refused") << "login"

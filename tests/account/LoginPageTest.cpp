@@ -29,7 +29,7 @@ using DoorTest::kDoorsPath;
 
 QVariantMap loginResult(const QVariant& binds) {
     return {
-        {"user", QVariantMap{{"id", 88}, {"username", "demo"}, {"phone", "13800000009"}, {"token", "t-1"}}},
+        {"user", QVariantMap{{"id", 88}, {"username", "demo"}, {"phone", "13800000001"}, {"token", "t-1"}}},
         {"bind", binds}};
 }
 
@@ -38,7 +38,7 @@ const QVariantList kTwoHouses{QVariantMap{{"hid", 501}, {"vid", 33}, {"des", "�
 
 // A login result the app cannot keep.
 QJsonObject resultThatCannotBeKept() {
-    return QJsonObject{{"user", QJsonObject{{"id", 88}, {"username", "demo"}, {"phone", "13800000009"}}},
+    return QJsonObject{{"user", QJsonObject{{"id", 88}, {"username", "demo"}, {"phone", "13800000001"}}},
                        {"bind", QJsonArray()},
                        {"extra", QJsonValue::fromVariant(tooDeepToKeep())}};
 }
@@ -239,7 +239,7 @@ private Q_SLOTS:
         const QString imei = base().requestsTo(kLoginPath).first().form.value("imei").toString();
         QCOMPARE(defaults->stringForKey(UserDefaultsKeys::UserImei), imei);
         QCOMPARE(defaults->stringForKey(UserDefaultsKeys::UserName), QStringLiteral("13800000001"));
-        QCOMPARE(defaults->stringForKey(UserDefaultsKeys::UserPhone), QStringLiteral("13800000009"));
+        QCOMPARE(defaults->stringForKey(UserDefaultsKeys::UserPhone), QStringLiteral("13800000001"));
         QVERIFY(defaults->boolForKey(UserDefaultsKeys::HasAutoLogin302));
         const QVariantMap record = UserInfoHelper::share()->getUserInfoAndBindInfo();
         QCOMPARE(record.value("userName").toString(), QStringLiteral("13800000001"));
@@ -283,7 +283,7 @@ private Q_SLOTS:
     }
 
     // Without a bound house (a text where the list belongs is none) the current house stays what
-    // it was; a login by user name with its own user name as alias.
+    // it was; a login by user name with its own user name as alias and the reply's phone.
     void loginWithoutHousesKeepsTheCurrentHouse_data() {
         QTest::addColumn<QVariant>("binds");
         QTest::newRow("no houses") << QVariant(QVariantList());
@@ -299,6 +299,8 @@ private Q_SLOTS:
         login.logIn(QStringLiteral("demo"), QStringLiteral("123456"));
         QTRY_VERIFY(!login.isPresented());
         QVERIFY(defaults->boolForKey(UserDefaultsKeys::IsLogin));
+        // The phone is the reply's, not the account typed.
+        QCOMPARE(defaults->stringForKey(UserDefaultsKeys::UserPhone), QStringLiteral("13800000001"));
         QCOMPARE(defaults->stringForKey(UserDefaultsKeys::ChooseRoomID), QStringLiteral("301"));
         QCOMPARE(defaults->stringForKey(UserDefaultsKeys::ChooseRoomVID), QStringLiteral("12"));
         QVERIFY(UserInfoHelper::share()->getBindInfo().isEmpty());
@@ -324,6 +326,15 @@ private Q_SLOTS:
         QTest::newRow("200 with a record that cannot be kept")
             << 0 << QJsonObject{{"code", 200}, {"result", resultThatCannotBeKept()}}
             << "出错了！请稍后再试！";
+        // Another account's record, answered for the phone typed (guest's for demo's): a wrong answer.
+        QTest::newRow("200 with another account's record")
+            << 0
+            << QJsonObject{{"code", 200},
+                           {"result", QJsonObject{{"user", QJsonObject{{"id", 10002},
+                                                                       {"username", "guest"},
+                                                                       {"phone", "13800000002"}}},
+                                                  {"bind", QJsonArray()}}}}
+            << "网络不给力，请稍后再试!";
         QTest::newRow("time-out") << 1 << QJsonObject() << "网络连接超时，请稍后再试!";
         QTest::newRow("refused connection") << 2 << QJsonObject() << "网络不给力，请稍后再试!";
     }

@@ -324,22 +324,40 @@ private Q_SLOTS:
     }
 
     // A record the app cannot keep (a member nested deeper than the stored record may be) would
-    // log nobody in: told as a failure and nothing stored, the login pages stay. The account may
-    // exist on the server all the same: a next try refused for the phone offers the login.
-    void recordThatCannotBeKept() {
-        QVariantMap record = registered({});
-        record.insert("extra", tooDeepToKeep());
+    // log nobody in, and another account's record than the phone registered is a wrong answer:
+    // told as a failure, nothing stored, nobody told of a login, the login pages stay. The account
+    // may exist on the server all the same: a next try refused for the phone offers the login.
+    void recordNotKept_data() {
+        QTest::addColumn<QVariantMap>("record");
+        QTest::addColumn<QString>("told");
+        QVariantMap tooDeep = registered({});
+        tooDeep.insert("extra", tooDeepToKeep());
+        QTest::newRow("a record that cannot be kept") << tooDeep << "出错了！请稍后再试！";
+        QTest::newRow("another account's record")
+            << QVariantMap{{"user", QVariantMap{{"id", 10002},
+                                                {"username", "guest"},
+                                                {"phone", "13800000002"},
+                                                {"token", "t-2"}}},
+                           {"bind", QVariantList{}}}
+            << UserAPI::kFailedText;
+    }
+    void recordNotKept() {
+        QFETCH(QVariantMap, record);
+        QFETCH(QString, told);
         base().setPayload(kRegisterPath, record);
+        NotificationCounter loginOk(NotificationNames::LoginOk);
         RegisterPage reg;
         reg.fill(kPhone, QStringLiteral("123456"), QStringLiteral("abc123"));
         reg.submit();
-        QTRY_VERIFY(m_f->told(QStringLiteral("出错了！请稍后再试！")));
+        QTRY_VERIFY(m_f->told(told));
         QVERIFY(!m_f->told(QStringLiteral("注册成功！")));
         QVERIFY(reg.login.isPresented());
         UserDefaults* defaults = UserDefaults::standardUserDefaults();
         QVERIFY(!defaults->boolForKey(UserDefaultsKeys::IsLogin));
         QVERIFY(!defaults->objectForKey(UserDefaultsKeys::UserImei).isValid());
         QVERIFY(UserInfoHelper::share()->getUserInfoAndBindInfo().isEmpty());
+        QCOMPARE(loginOk.count, 0);
+        QVERIFY(PushClient::shared()->tagsAliasRequests().isEmpty());
         QTRY_VERIFY(reg.control("regisAndLogBtn")->isEnabled());
 
         base().setMessage(kRegisterPath, 300, PVRegPhoneVC::kPhoneTakenText);

@@ -179,6 +179,7 @@ private Q_SLOTS:
         QTest::newRow("dropped connection") << 3;
         QTest::newRow("not JSON") << 4;
         QTest::newRow("200 with a record that cannot be kept") << 5;
+        QTest::newRow("200 with another account's record") << 6;
     }
     void refusedOrFailedLoginChangesNothing() {
         QFETCH(int, kind);
@@ -205,6 +206,14 @@ private Q_SLOTS:
             base->setPayload(kLoginPath, result);
             break;
         }
+        case 6: // guest's, for demo's re-login
+            base->setPayload(kLoginPath,
+                             QVariantMap{{"user", QVariantMap{{"id", "10002"},
+                                                              {"username", "guest"},
+                                                              {"phone", "13800000002"},
+                                                              {"token", "t-2"}}},
+                                         {"bind", QVariantList{QVariantMap{{"hid", 501}, {"vid", 33}}}}});
+            break;
         }
         storeUser();
         PostedNames posted({"MQTTReLogin", "LoginOk", "LoginOut"});
@@ -217,6 +226,7 @@ private Q_SLOTS:
         QVERIFY(!defaults->boolForKey(UserDefaultsKeys::HasAutoLogin302));
         QVERIFY(defaults->boolForKey(UserDefaultsKeys::IsLogin));
         QCOMPARE(UserInfoHelper::share()->getPhoneNum(), QStringLiteral("13800000001"));
+        QCOMPARE(UserInfoHelper::share()->getUserId(), QStringLiteral("88")); // the door module's too
         QCOMPARE(defaults->stringForKey(UserDefaultsKeys::ChooseRoomID), QStringLiteral("301"));
         QVERIFY(posted.posted.isEmpty());
         // The one registration is the home tab's at its appearance (the stored user's name); the

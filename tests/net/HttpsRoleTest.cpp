@@ -45,8 +45,9 @@ private Q_SLOTS:
         QFETCH(bool, trusted);
         std::optional<TestCertificates::TrustedAuthority> trust;
         if (trusted) trust.emplace();
-        m_base->setPayload(QStringLiteral("user/login"),
-                           QVariantMap{{"user", QVariantMap{{"id", 7}, {"token", "t-1"}}}});
+        m_base->setPayload(
+            QStringLiteral("user/login"),
+            QVariantMap{{"user", QVariantMap{{"id", 7}, {"phone", "13800000001"}, {"token", "t-1"}}}});
 
         CallbackRecord login;
         UserAPI::loginNewWithPhone("13800000001", "e10adc3949ba59abbe56e057f20f883e", "dev-1", login.block());
@@ -102,8 +103,9 @@ private Q_SLOTS:
                 QtWarningMsg, QRegularExpression(QStringLiteral("the scheme .* of base is neither http nor "
                                                                 "https; base is left unconnected$")));
         QVERIFY(EndpointTable::load(file));
-        m_base->setPayload(QStringLiteral("user/login"),
-                           QVariantMap{{"user", QVariantMap{{"id", 7}, {"token", "t-1"}}}});
+        m_base->setPayload(
+            QStringLiteral("user/login"),
+            QVariantMap{{"user", QVariantMap{{"id", 7}, {"phone", "13800000001"}, {"token", "t-1"}}}});
 
         CallbackRecord login;
         UserAPI::loginNewWithPhone("13800000001", "e10adc3949ba59abbe56e057f20f883e", "dev-1", login.block());

@@ -38,8 +38,10 @@ private Q_SLOTS:
         QCOMPARE(HttpCookieStorage::sharedHTTPCookieStorage()->cookies().size(), 1);
         m_base->setPayload(
             QStringLiteral("user/login"),
-            QVariantMap{{"user", QVariantMap{{"id", 7}, {"username", "demo"}, {"token", kToken}}},
-                        {"bind", QVariantList{}}});
+            QVariantMap{
+                {"user",
+                 QVariantMap{{"id", 7}, {"username", "demo"}, {"phone", "13800000001"}, {"token", kToken}}},
+                {"bind", QVariantList{}}});
         m_base->setPayload(QStringLiteral("user/bind/verify"), QVariantMap{{"session_id", kSmsSession}});
 
         LogCapture log;

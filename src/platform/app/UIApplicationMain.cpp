@@ -2,12 +2,14 @@
 
 #include "Application.h"
 #include "UIApplication.h"
+#include "platform/foundation/DataRootLock.h"
 #include "platform/foundation/Log.h"
 
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
 #include <QWidget>
+#include <cstdio>
 
 namespace {
 // Hands the window system's changes to the application object.
@@ -52,11 +54,39 @@ private:
         }
     }
 };
+
+// Brings the app's windows to the front, a minimised one restored.
+void comeToFront() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() && !window->isMinimized()) continue;
+        window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+        window->show();
+        window->raise();
+        window->activateWindow();
+    }
+}
 } // namespace
+
+void tellOnStandardError(const QString& text) {
+    std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), qPrintable(text));
+    std::fflush(stderr);
+}
 
 int UIApplicationMain(int& argc, char** argv, const QString& principalClassName,
                       const std::function<ApplicationDelegate*()>& makeDelegate) {
     Application app(argc, argv);
+    DataRootLock lock;
+    if (lock.take() == DataRootLock::Outcome::Held) {
+        const bool handed = lock.handOver();
+        tellOnStandardError(QStringLiteral("the data root %1 is in use by another %2 (process %3); %4")
+                                .arg(lock.root(), QCoreApplication::applicationName())
+                                .arg(lock.holderPid())
+                                .arg(handed
+                                         ? QStringLiteral("it was brought to the front, and this start ends")
+                                         : QStringLiteral("it did not answer, and this start ends")));
+        return kDataRootInUseExitCode;
+    }
+    QObject::connect(&lock, &DataRootLock::secondStart, &app, comeToFront);
     if (!principalClassName.isEmpty())
         Log::write(QStringLiteral("UIApplicationMain: no application class \"%1\" here; the plain one runs")
                        .arg(principalClassName));

@@ -13,8 +13,20 @@
 // window that loses the focus makes the app inactive, a minimised window sends it to the
 // background, and a restored one brings it back.
 //
+// One app per data root (DataRootLock): before anything else the app takes the root's lock. When
+// another running app holds it, this start says so on the standard error, hands over to that app
+// (which comes to the front) and ends with kDataRootInUseExitCode, having made no delegate and
+// written nothing. While the loop runs, a second start on the root brings this app's windows to the
+// front.
+//
 // `principalClassName` names a subclass of the application object; this platform has none, so it
 // must be empty. The result is the process's exit code. Windows still open at the end are deleted
 // before the Qt application goes.
+inline constexpr int kDataRootInUseExitCode = 3;
+
+// A message of the program itself on the standard error, "<application name>: <text>", whatever
+// the logging rules say.
+void tellOnStandardError(const QString& text);
+
 int UIApplicationMain(int& argc, char** argv, const QString& principalClassName,
                       const std::function<ApplicationDelegate*()>& makeDelegate);
