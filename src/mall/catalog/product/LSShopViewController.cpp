@@ -6,7 +6,6 @@
 #include "ProductCartGate.h"
 #include "ProductReturnPage.h"
 #include "ShopDetailOrderLines.h"
-#include "SpecificationChoice.h"
 #include "mall/member/MallPageSupport.h"
 #include "mall/order/CartListPage.h"
 #include "mall/order/LSCartButton.h"
@@ -32,7 +31,6 @@
 #include "store/UserInfoHelper.h"
 #include "ui/PageOnStack.h"
 #include "ui/PicAndTextActionSheet.h"
-#include "ui/StrikeThroughLabel.h"
 
 #include <QDateTime>
 #include <QUrl>
@@ -56,10 +54,6 @@ LSShopViewController::LSShopViewController(QObject* parent)
 
 LSShopViewController::~LSShopViewController() = default;
 
-QLabel* LSShopViewController::oldValue() const {
-    return m_oldValue;
-}
-
 qint64 LSShopViewController::remainTime(const QVariantMap& entity, const QString& serverTime) {
     if (Values::text(entity, "ifPlatformActivities") != QLatin1String("Y")) return 0;
     const QString state = Values::text(entity, "activitiesState");
@@ -74,8 +68,7 @@ qint64 LSShopViewController::remainTime(const QVariantMap& entity, const QString
 }
 
 QString LSShopViewController::lookText(const QVariant& lookNumber) {
-    if (Numbers::saturatedInteger(lookNumber) >= 1000) return QStringLiteral("999+");
-    return Foundation::textOf(lookNumber);
+    return ProductInfoPanel::lookText(lookNumber);
 }
 
 QString LSShopViewController::pageText(int current, int total) {
@@ -208,8 +201,9 @@ void LSShopViewController::reloadViewDatas(const QVariantMap& record) {
     // 2.
     m_dataDic = record;
     getNeedData();
-    // 3.
-    m_labelFindPoints->setText(lookText(record.value(QStringLiteral("lookNumber"))));
+    // 3. The panel: name, prices, viewers, reviews, sales and stock.
+    const QVariantMap chosen = m_attribute.value(MallProductFields::kEntries).toMap();
+    m_info->show(record, m_isSingle == QLatin1String("Y"), chosen);
     // 4.
     const QString activity = Values::text(record, "activitiesType");
     m_shopType = activity == QLatin1String("ht")    ? kGroupBuy
@@ -231,17 +225,6 @@ void LSShopViewController::reloadViewDatas(const QVariantMap& record) {
     // 7.
     LSRequestObj::defaultHelper()->setShopUrl(Values::text(record, "listImg"));
     // 8.
-    m_commentNum->setText(QStringLiteral("(%1%)").arg(Values::integer(record, "productAvg")));
-    // 9.
-    m_labelGoodsName->setText(Values::text(record, "productName"));
-    // 10. and 12.
-    const QVariantMap chosen = m_attribute.value(MallProductFields::kEntries).toMap();
-    const Money chosenExtra =
-        chosen.isEmpty() ? Money() : Money::fen(Values::integer(chosen, "sellingPrice"));
-    Money price = SpecificationChoice::basePrice(record) + chosenExtra;
-    if (m_isSingle == QLatin1String("Y")) price += Money::fen(Values::integer(record, "sellingPrice"));
-    m_saleValue->setText(price.text());
-    // 11.
     if (m_shopType == kEightPm || m_shopType == kGroupBuy) {
         // The activity sells one entry, the one the page was opened with: its choice is the one
         // shown (not every entry the product has); without such an entry, every entry's.
@@ -256,28 +239,10 @@ void LSShopViewController::reloadViewDatas(const QVariantMap& record) {
             names += QStringLiteral(" ") + Values::text(entry.toMap(), "groupName");
         m_attributeLabel->setText(names);
     }
-    const QVariant market = record.value(QStringLiteral("marketPrice"));
-    if (Foundation::isNull(market) || !market.isValid() || Numbers::saturatedInteger(market) == 0) {
-        m_oldValue->setStrikeThroughEnabled(false);
-        m_oldValue->setText(QStringLiteral("--"));
-    } else {
-        m_oldValue->setStrikeThroughEnabled(true);
-        const Money old = Money::fen(Numbers::saturatedInteger(market)) +
-                          Money::fen(Values::integer(record, "sellingPrice")) + chosenExtra;
-        m_oldValue->setText(QStringLiteral("超市价:") + old.text());
-    }
-    // 13.
+    // 9.
     m_imageArray = paths(Values::text(record, "detailImg"));
     m_titleImgArray = paths(Values::text(record, "displayImg"));
-    // 14.
-    const qint64 stock = Values::integer(record, "stock");
-    m_remainLab->setVisible(stock <= 9);
-    m_remainCountLab->setVisible(stock <= 9);
-    if (stock <= 9) m_remainCountLab->setText(Values::text(record, "stock"));
-    // 15.
-    const QString sales = Values::text(record, "monthlySales");
-    m_saleNumber->setText(sales.isEmpty() ? QStringLiteral("0") : sales);
-    // 16.
+    // 10.
     m_pictures->showPictures(m_titleImgArray, picturePageWidth());
 }
 

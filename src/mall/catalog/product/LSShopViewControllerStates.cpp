@@ -1,6 +1,7 @@
 // The product page's purchase state: the resident's quota of an activity, the bottom bar, the
 // activity strip with its countdown, the activity-over overlay and the badges.
 #include "LSShopViewController.h"
+#include "ProductPurchaseLook.h"
 #include "mall/catalog/countdown/LSTimeLabelWithDay.h"
 
 #include "mall/member/MallPageSupport.h"
@@ -15,16 +16,8 @@
 #include "platform/ui/controls/ProgressHUD.h"
 #include "shell/LSClassIfication.h"
 
-namespace {
-const QString kNotStart = QStringLiteral("not_start");
-const QString kHasBegun = QStringLiteral("has_begun");
-const QString kHasEnded = QStringLiteral("has_ended");
-} // namespace
-
 bool LSShopViewController::quotaUsedUp(const QVariant& limitCount) {
-    if (!limitCount.isValid() || Foundation::isNull(limitCount)) return true;
-    if (Foundation::textOf(limitCount) == QLatin1String("-1")) return false;
-    return Numbers::saturatedInteger(limitCount) <= 0;
+    return ProductPurchaseLook::quotaUsedUp(limitCount);
 }
 
 // --- the quota ---
@@ -79,102 +72,23 @@ void LSShopViewController::layoutProductView(const QVariantMap& record) {
     // Each layout starts from a bar that buys: a product that was sold out or off the shelf when
     // the page last showed it may be for sale now.
     m_bar->offerBuy();
-    const QString state = Values::text(record, "activitiesState");
-    const qint64 stock = Numbers::saturatedInteger(record.value(QStringLiteral("stock")));
-    const bool usedUp = quotaUsedUp(m_dataDic.value(QStringLiteral("limitCount")));
-    const bool down = Values::text(record, "productStatus") == QLatin1String("down");
-    if (m_shopType == kEightPm) {
-        layoutEightPm(record, state, stock, usedUp);
-    } else if (m_shopType == kGroupBuy) {
-        layoutGroupBuy(record, state, stock, usedUp);
-    } else {
+    const ProductPurchaseLook look =
+        ProductPurchaseLook::of(m_shopType, record, quotaUsedUp(m_dataDic.value(QStringLiteral("limitCount"))));
+    if (look.badge.isEmpty())
         m_strip->hideBadge();
-        m_strip->hideOver();
-        if (stock < 1)
-            reloadSell();
-        else if (down)
-            reloadDown();
-    }
+    else
+        m_strip->showBadge(look.badge.constData());
+    if (look.discount) m_strip->showDiscount(*look.discount);
+    if (look.timeStripShown) m_strip->setTimeStripShown(*look.timeStripShown);
+    if (look.countdownShown) m_strip->setCountdownShown(*look.countdownShown);
+    if (!look.timeIcon.isEmpty()) m_strip->setTimeIcon(look.timeIcon.constData());
+    if (look.over && look.over->isEmpty()) m_strip->hideOver();
+    if (look.over && !look.over->isEmpty()) m_strip->showOver(look.over->constData());
+    if (look.offer == ProductPurchaseLook::Offer::SameType) reloadSell();
+    if (look.offer == ProductPurchaseLook::Offer::SameTypeOffShelf) reloadDown();
+    if (look.buttons == ProductPurchaseLook::Buttons::All) m_bar->showAllButtons();
+    if (look.buttons == ProductPurchaseLook::Buttons::Status)
+        m_bar->showStatus(look.status, look.statusColour, look.statusIcon);
+    if (look.countdown) m_strip->startCountdown(*look.countdown);
     placePageIndicator();
-}
-
-void LSShopViewController::layoutEightPm(const QVariantMap& record, const QString& state, qint64 stock,
-                                         bool usedUp) {
-    m_strip->showBadge("shopDetail_qiang");
-    m_strip->setTimeStripShown(true);
-    m_strip->hideOver();
-    m_strip->setCountdownShown(true);
-    m_strip->setTimeIcon("shopDetail_wanBawillbeginimg");
-    const qint64 remain = Numbers::saturatedInteger(record.value(QStringLiteral("remainTime")));
-    if (Values::text(record, "productStatus") == QLatin1String("down")) {
-        reloadDown();
-        m_strip->startCountdown(0);
-    } else if (state == kNotStart) {
-        m_bar->showStatus(kNotStarted, kAmber, true);
-        m_strip->startCountdown(remain);
-    } else if (state == kHasEnded) {
-        m_bar->showStatus(kEnded, kGrey, false);
-        m_strip->setTimeStripShown(false);
-        m_strip->showOver("shopDetail_eightEnd");
-        m_strip->startCountdown(0);
-    } else if (state == kHasBegun) {
-        if (stock < 1)
-            m_bar->showStatus(kSoldOut, kAmber, false);
-        else if (usedUp)
-            m_bar->showStatus(kTakenPart, kAmber, false);
-        else
-            m_bar->showAllButtons();
-        m_strip->setTimeStripShown(true);
-        m_strip->hideOver();
-        m_strip->setTimeIcon("shopDetail_wanBawillover");
-        m_strip->startCountdown(remain);
-    }
-}
-
-void LSShopViewController::layoutGroupBuy(const QVariantMap& record, const QString& state, qint64 stock,
-                                          bool usedUp) {
-    m_strip->showBadge("shopDetail_haoTuan");
-    m_strip->showDiscount(Values::text(record, "productDiscount"));
-    m_strip->setTimeStripShown(true);
-    m_strip->setCountdownShown(true);
-    m_strip->setTimeIcon("shopDetail_clock");
-    const qint64 remain = Numbers::saturatedInteger(record.value(QStringLiteral("remainTime")));
-    if (Values::text(record, "productStatus") == QLatin1String("down")) {
-        reloadDown();
-        m_strip->startCountdown(0);
-    } else if (state == kHasBegun) {
-        m_strip->hideOver();
-        if (stock < 1) {
-            m_bar->showStatus(kSoldOut, kAmber, false);
-        } else {
-            if (usedUp) {
-                m_bar->showStatus(kTakenPart, kAmber, false);
-            } else {
-                // The buttons lie clear over their areas, which carry their look: both show.
-                m_bar->showAllButtons();
-            }
-            m_strip->setCountdownShown(true);
-            m_strip->setTimeStripShown(true);
-            m_bar->offerBuy();
-        }
-        m_strip->startCountdown(remain);
-    } else if (state == kNotStart) {
-        m_bar->showStatus(kNotStarted, kAmber, true);
-        m_strip->setTimeStripShown(true);
-        m_strip->setCountdownShown(true);
-        m_strip->setTimeIcon("shopDetail_hourglass");
-        m_strip->hideOver();
-        m_strip->startCountdown(remain);
-    } else if (state == kHasEnded) {
-        m_bar->showStatus(kEnded, kGrey, false);
-        m_strip->setTimeStripShown(false);
-        m_strip->setCountdownShown(false);
-        m_strip->showOver("shopDetail_haoTuanEnd");
-        m_strip->startCountdown(0);
-    } else if (stock < 1) {
-        m_bar->showStatus(kSoldOut, kAmber, false);
-        m_strip->hideOver();
-        m_strip->setTimeStripShown(false);
-        m_strip->startCountdown(0);
-    }
 }

@@ -12,16 +12,14 @@
 #include "platform/ui/navigation/BarButtonItem.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/navigation/NavigationItem.h"
-#include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
 #include "platform/ui/views/Screen.h"
-#include "ui/StrikeThroughLabel.h"
 
 #include <QLabel>
 #include <QPushButton>
 
 namespace {
-constexpr int kInfoHeight = 146;
+constexpr int kInfoHeight = ProductInfoPanel::kHeight;
 constexpr int kGap = 8;
 constexpr int kClassHeight = 31;
 const QColor kPageGrey = QColor::fromRgbF(0.973f, 0.973f, 0.973f);
@@ -64,42 +62,7 @@ void LSShopViewController::buildContent() {
             &LSShopViewController::countdownRanOut);
     m_pictures->showPageView()->raise();
 
-    m_infoView = namedPanel(m_content, "productInfo", QStringLiteral("white"));
-    m_infoView->setGeometry(0, kPagerHeight, width, kInfoHeight);
-    m_labelGoodsName = styledLabel(m_infoView, "labelGoodsName", 16, QStringLiteral("rgb(51, 51, 51)"));
-    m_labelGoodsName->setWordWrap(true);
-    m_labelGoodsName->setGeometry(12, 8, width - 24, 46);
-    m_saleValue = styledLabel(m_infoView, "saleValue", 22, QStringLiteral("rgb(255, 80, 0)"));
-    m_saleValue->setGeometry(12, 56, 140, 30);
-    m_oldValue = new StrikeThroughLabel(m_infoView);
-    m_oldValue->setObjectName(QStringLiteral("oldValue"));
-    m_oldValue->setFont(Font::systemFontOfSize(12));
-    m_oldValue->setStyleSheet(QStringLiteral("color: rgb(153, 153, 153);"));
-    m_oldValue->setGeometry(158, 64, width - 170, 18);
-    // Sales, viewers and good reviews, each after its caption.
-    const int column = (width - 24) / 3;
-    const struct {
-        const char* caption;
-        QPointer<QLabel>* value;
-        const char* name;
-    } columns[] = {{"月销", &m_saleNumber, "saleNumber"},
-                   {"浏览", &m_labelFindPoints, "labelFindPoints"},
-                   {"好评", &m_commentNum, "commentNum"}};
-    for (int i = 0; i < 3; ++i) {
-        QLabel* caption = styledLabel(m_infoView, nullptr, 12, QStringLiteral("rgb(153, 153, 153)"));
-        caption->setText(QString::fromUtf8(columns[i].caption));
-        caption->setGeometry(12 + i * column, 92, 28, 18);
-        *columns[i].value =
-            styledLabel(m_infoView, columns[i].name, 12, QStringLiteral("rgb(102, 102, 102)"));
-        (*columns[i].value)->setGeometry(12 + i * column + 30, 92, column - 32, 18);
-    }
-    m_remainLab = styledLabel(m_infoView, "remainLab", 12, QStringLiteral("rgb(255, 80, 0)"));
-    m_remainLab->setText(QStringLiteral("库存紧张，仅剩"));
-    m_remainLab->setGeometry(12, 118, 86, 18);
-    m_remainCountLab = styledLabel(m_infoView, "remainCountLab", 12, QStringLiteral("rgb(255, 80, 0)"));
-    m_remainCountLab->setGeometry(98, 118, 80, 18);
-    m_remainLab->hide();
-    m_remainCountLab->hide();
+    m_info = new ProductInfoPanel(m_content, kPagerHeight, width, this);
 
     m_classView = namedPanel(m_content, "classView", QStringLiteral("white"));
     m_classViewHeight = new LayoutConstraint(kClassHeight, this);
