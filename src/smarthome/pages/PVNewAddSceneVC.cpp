@@ -1,20 +1,17 @@
 #include "PVNewAddSceneVC.h"
 
-#include "GatewayStateRead.h"
 #include "PVNewChooseLinkageSceneAnFangDeviceVC.h"
 #include "PVNewDefineTimeSceneRepeatVC.h"
 #include "PVNewSceneListTVC.h"
 #include "SmartHomeNameRule.h"
 #include "SmartHomePageSupport.h"
 #include "SmartHomePagesScenes.h"
-#include "gateway/PVNewAPSetHomePageVC.h"
 #include "gateway/PVSHCommonMSg.h"
 #include "gateway/SmartHomeTypes.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/Values.h"
-#include "platform/ui/controls/ActGate.h"
 #include "platform/ui/controls/PageInFront.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/controls/TextInputMode.h"
@@ -31,7 +28,6 @@ const char* const kChosenImages[] = {"SH_addCommonChoose", "SH_addDefineTimeChoo
 const char* const kOtherImages[] = {"SH_addCommonNoChoose", "SH_addDefineTimeNoChoose",
                                     "SH_addLinkageNoChoose"};
 constexpr int kKebianHeights[] = {50, 100, 50};
-const QStringList kSaveAnswers{"ADS", "MDS", "MTL", "ATL", "MAL", "AAL"};
 
 // A number of the time labels: two digits at least.
 QString twoDigits(int value) {
@@ -105,9 +101,8 @@ void PVNewAddSceneVC::viewDidLoad() {
     m_picker->setDelegate(this);
     reloadIconGrid();
     reloadMemberGrid();
-    m_gate = new ActGate(
-        this, [this](ActGate::Settled settled) { readScenes(std::move(settled)); },
-        PVNewAPSetHomePageVC::kCheckNetwork);
+    m_save = new SceneSave(this, &m_model);
+    connect(m_save.data(), &SceneSave::saved, this, &PVNewAddSceneVC::saved);
     TextInputMode::watch(m_nameField);
     QObject::connect(m_nameField, &QLineEdit::textEdited, this, [this] { textFiledEditChanged(); });
 }
@@ -124,7 +119,7 @@ void PVNewAddSceneVC::viewWillAppear(bool animated) {
 
 void PVNewAddSceneVC::viewDidAppear(bool animated) {
     PVBaseViewController::viewDidAppear(animated);
-    if (m_saved) back(nullptr);
+    if (m_save && m_save->isSaved()) back(nullptr);
 }
 
 void PVNewAddSceneVC::viewWillDisappear(bool animated) {
@@ -205,63 +200,27 @@ void PVNewAddSceneVC::textFiledEditChanged() {
 
 void PVNewAddSceneVC::addSceneBtnListern(QPushButton* sender) {
     Q_UNUSED(sender);
-    if (m_saved || m_saving) return;
+    if (!m_save || m_save->isSaved() || m_save->isSaving()) return;
     m_model.setName(m_nameField->text());
     const QString refusal = m_model.saveRefusal();
     if (!refusal.isEmpty()) {
         StatusMessage::show(refusal);
         return;
     }
-    const QPointer<PVNewAddSceneVC> self(this);
-    GatewayAct::start(
-        m_gate, kSaveAnswers, [this] { sendSave(); },
-        [self](GatewayAct::Outcome outcome, const QVariantMap&) {
-            if (self) self->saveEnded(outcome);
-        });
-}
-
-void PVNewAddSceneVC::sendSave() {
-    const PVSHScene::Ptr scene = m_model.prepareSave();
-    m_heldBefore = heldAsSent();
-    m_saving = true;
-    m_unanswered.sent();
-    m_model.send(scene);
-}
-
-void PVNewAddSceneVC::saveEnded(GatewayAct::Outcome outcome) {
-    if (!m_saving) return;
-    m_saving = false;
-    m_unanswered.ended(outcome);
-    if (GatewayAct::succeeded(outcome)) saved();
+    m_save->save();
 }
 
 void PVNewAddSceneVC::saved() {
     // The page closes itself only while it shows; covered meanwhile, it closes when it shows
     // again (viewDidAppear).
-    m_saved = true;
     PageInFront::after(kBackDelay, this, [this] { back(nullptr); });
-}
-
-void PVNewAddSceneVC::readScenes(std::function<void(bool)> settled) {
-    const QPointer<PVNewAddSceneVC> self(this);
-    GatewayStateRead::scenes(this, [self, settled = std::move(settled)](bool read) {
-        settled(read);
-        if (!self) return;
-        self->m_unanswered.settle(
-            self, read, [&self] { return !self->m_heldBefore && self->heldAsSent(); },
-            [&self] { self->saved(); });
-    });
-}
-
-bool PVNewAddSceneVC::heldAsSent() const {
-    return m_model.heldAsSent(PVNewSceneListTVC::storedScenes());
 }
 
 void PVNewAddSceneVC::mqttAndLocal(const Notification& notification) {
     const QVariantMap& message = notification.userInfo;
     // A save's end (answered, unanswered or refused) is the gate's (GatewayAct); its text is the
     // page's.
-    if (kSaveAnswers.contains(Values::text(message, "MT")))
+    if (SceneSave::kAnswers.contains(Values::text(message, "MT")))
         showAnswerText(message);
     else
         ProgressHUD::dismiss(this);

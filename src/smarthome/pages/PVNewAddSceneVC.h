@@ -1,7 +1,6 @@
 #pragma once
 
-#include "GatewayAct.h"
-#include "UnansweredSave.h"
+#include "SceneSave.h"
 #include "ZoneDelayRule.h"
 
 #include "PVNewAddSceneDeviceListVC.h"
@@ -30,7 +29,6 @@
 #include <functional>
 #include <memory>
 
-class ActGate;
 struct Notification;
 
 // The scene editor ("PVNewAddSceneVC" of "NewSmartHomeStoryboard"): adds or edits a common ("1"),
@@ -54,8 +52,9 @@ struct Notification;
 // "40s" and "其他", which asks for seconds up to 60), a timed scene's time (a panel with an hour
 // and a minute wheel) and weekdays (the weekday picker), a linkage scene's trigger sensor (the
 // trigger chooser). SceneEditorModel holds the scene being edited and its rules (what a save
-// sends, whether the gateway's scenes hold it as sent, the validation texts); the page shows it,
-// saves through its gate and reads the scenes again after a save in doubt.
+// sends, whether the gateway's scenes hold it as sent, the validation texts); SceneSave is the
+// save as an act (its gate, the read of the scenes after a save in doubt); the page shows the
+// scene and goes back once the gateway took it.
 // PVNewAddSceneVCMembers.cpp holds the grids and the two panels, PVNewAddSceneVCView.cpp the
 // page's views.
 //
@@ -220,12 +219,7 @@ private:
     void controlChooseScene(int kind);
     // The kind buttons share their rule.
     void chooseKind(int kind);
-    // Saving: the save's command and its end, the read of the scenes after a save in doubt.
-    void sendSave();
-    void saveEnded(GatewayAct::Outcome outcome);
-    void readScenes(std::function<void(bool)> settled);
-    // Whether the gateway's scenes (as stored) hold the scene as it was last sent.
-    bool heldAsSent() const;
+    // The gateway took the scene: the page goes back.
     void saved();
     // A common scene's delay in seconds, in the scene and on its row.
     void showDelay(const QString& seconds);
@@ -233,18 +227,10 @@ private:
     void yanShiAlertConfirmed(const QString& text);
     void memberTapped(int item);
 
-    // The page's acts: the saves.
-    QPointer<ActGate> m_gate;
-    // A save is on its way (its answer, or its end, not yet heard).
-    bool m_saving = false;
-    // How the latest save ended without an answer, for the re-read that follows it.
-    UnansweredSave m_unanswered;
-    // The gateway held the latest save's scene as sent already before the save went.
-    bool m_heldBefore = false;
-    // The gateway took the scene: the page is on its way back and saves nothing more (a second
-    // command would take over the codec's one wait from the page it goes back to).
-    bool m_saved = false;
     SceneEditorModel m_model;
+    // The page's act: the save. Once the gateway took the scene the page is on its way back and
+    // saves nothing more.
+    QPointer<SceneSave> m_save;
     QVariantList m_roomArr;
     QStringList m_delayChoices;
     QStringList m_hourChoices;

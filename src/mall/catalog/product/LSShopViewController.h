@@ -6,6 +6,7 @@
 #include "ProductInfoPanel.h"
 #include "ProductPicturePager.h"
 #include "ProductPurchaseLook.h"
+#include "ProductRequests.h"
 #include "SelectTypeDetailPage.h"
 #include "mall/order/CartListPage.h"
 #include "mall/order/LSCartButton.h"
@@ -27,8 +28,6 @@
 class CartChangeGate;
 class ProductCartGate;
 class ProductDetailRows;
-class HttpTask;
-struct FailedRequest;
 class QAbstractButton;
 class QLineEdit;
 
@@ -43,21 +42,21 @@ class QLineEdit;
 // list, promotion, cart or mall home page below, handing the cart lines added here to the
 // opener's refresh callback.
 //
-// The purchase state (LSShopViewControllerStates.cpp): for products in a platform activity the
-// page asks the resident's quota ("activities/quota"), then lays out the bottom bar, the activity
-// strip with its countdown, the activity-over overlay and the badges by shop type, shelf state,
-// activity state, stock and quota. A countdown that runs to its end reloads the product 1 s later
-// (held weakly), so the bar follows the server when an activity opens or closes. The actions
-// (LSShopViewControllerActions.cpp): similar goods, the call menu, the pictures page and the
-// reviews; the choice row, add to cart and buy now go to the bottom bar.
+// The purchase state: for products in a platform activity the page asks the resident's quota
+// ("activities/quota"), then lays out the bottom bar, the activity strip with its countdown, the
+// activity-over overlay and the badges by shop type, shelf state, activity state, stock and quota.
+// A countdown that runs to its end reloads the product 1 s later (held weakly), so the bar follows
+// the server when an activity opens or closes. The actions: similar goods, the call menu, the
+// pictures page and the reviews; the choice row, add to cart and buy now go to the bottom bar.
 //
-// Its parts: the header pictures (ProductPicturePager), the activity look over them
+// Its parts, each owning one thing: the requests and the reading of their answers
+// (ProductRequests), the header pictures (ProductPicturePager), the activity look over them
 // (ProductActivityStrip: the sale's badge, countdown, overlay and discount), the panel of the
 // name, prices, sales and stock (ProductInfoPanel), what the bar and the strip show of the
-// purchase state (ProductPurchaseLook), the rows of the detail
-// pictures and the reviews (ProductDetailRows), the bottom bar with the purchases it starts
-// (ProductBuyBar: the choice sheet, the count, add to cart, buy now) and the act gate of its cart
-// adds (ProductCartGate); the views they are made of are ShopDetailViews'.
+// purchase state (ProductPurchaseLook), the rows of the detail pictures and the reviews
+// (ProductDetailRows), the bottom bar with the purchases it starts (ProductBuyBar: the choice
+// sheet, the count, add to cart, buy now) and the act gate of its cart adds (ProductCartGate);
+// the views they are made of are ShopDetailViews'. The page ties them together.
 //
 // Object names for tests: "scrollView", "scrollerView", "showPageView", "pageLabel",
 // "labelGoodsName", "saleValue", "oldValue", "saleNumber", "labelFindPoints", "commentNum",
@@ -77,8 +76,8 @@ class LSShopViewController final : public NLMainTableViewController,
     Q_PROPERTY(QVariant activitiesId READ activitiesId WRITE setActivitiesId)
     Q_PROPERTY(QVariant skuCode READ skuCode WRITE setSkuCode)
 public:
-    static inline const QString kProductPath = QStringLiteral("products/productId");
-    static inline const QString kLoadFailed = QStringLiteral("加载失败");
+    static inline const QString kProductPath = ProductRequests::kProductPath;
+    static inline const QString kLoadFailed = ProductRequests::kLoadFailed;
     static inline const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
     static constexpr int kPagerHeight = ProductPicturePager::kPagerHeight;
     static constexpr int kFooterHeight = 49;
@@ -284,7 +283,7 @@ private:
     void buildBarItems();
     void layoutContent();
     void loadFailed(const QString& message);
-    void productReply(const QVariant& reply, const FailedRequest& failure);
+    void productLoaded(const ProductRequests::Product& product);
 
     int m_shopType = kNormalProduct;
     QVariant m_productId;
@@ -305,9 +304,7 @@ private:
     QStringList m_titleImgArray;
     QVariantMap m_attribute;
     QVariantList m_selectMutArr;
-    QPointer<HttpTask> m_loading;
-    // Counts the loads; a reply of an abandoned load (the page left while it ran) is dropped.
-    int m_loadSerial = 0;
+    QPointer<ProductRequests> m_requests;
 
     QPointer<ScrollView> m_scrollView;
     QPointer<QWidget> m_content;
