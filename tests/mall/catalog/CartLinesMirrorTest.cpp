@@ -1,5 +1,5 @@
-#include "mall/catalog/product/CartBarPanel.h"
 #include "mall/catalog/product/CartLinesMirror.h"
+#include "mall/catalog/product/CartBarPanel.h"
 #include "mall/order/Mall_ShopCarLastCell.h"
 #include "support/TestSupport.h"
 
@@ -18,7 +18,9 @@ QVariantMap cartReplyLine(const QString& productId, qint64 quantity, qint64 pric
 }
 
 QVariantMap row(const QString& productId, const QString& mallNum, const QString& cartId, qint64 price = 0) {
-    return {{"productId", productId}, {"productMallNum", mallNum}, {"shoppingCartId", cartId},
+    return {{"productId", productId},
+            {"productMallNum", mallNum},
+            {"shoppingCartId", cartId},
             {"productPrice", price}};
 }
 

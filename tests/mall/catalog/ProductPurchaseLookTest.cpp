@@ -1,5 +1,5 @@
-#include "mall/catalog/product/LSShopViewController.h"
 #include "mall/catalog/product/ProductPurchaseLook.h"
+#include "mall/catalog/product/LSShopViewController.h"
 #include "support/TestSupport.h"
 
 #include <QTest>
@@ -51,10 +51,10 @@ private Q_SLOTS:
                                {"remainTime", 90},
                                {"productDiscount", "3.5"}};
         };
-        QTest::newRow("normal, in stock") << Look::kNormalProduct << record("", 5) << false
-                                          << "buy | as-is |  | - | - |  |  | -";
-        QTest::newRow("normal, sold out") << Look::kNormalProduct << record("", 0) << false
-                                          << "same | as-is |  | - | - |  |  | -";
+        QTest::newRow("normal, in stock")
+            << Look::kNormalProduct << record("", 5) << false << "buy | as-is |  | - | - |  |  | -";
+        QTest::newRow("normal, sold out")
+            << Look::kNormalProduct << record("", 0) << false << "same | as-is |  | - | - |  |  | -";
         QTest::newRow("normal, off the shelf") << Look::kNormalProduct << record("", 5, "down") << false
                                                << "same-off | as-is |  | - | - |  |  | -";
         QTest::newRow("8 pm, not started")

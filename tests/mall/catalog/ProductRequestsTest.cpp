@@ -29,13 +29,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("failed");
         QTest::addColumn<QString>("failure");
         const QVariantMap entity{{"productId", "p1"}, {"productName", "tea"}};
-        const QVariantMap result{{"productInfoEntity", entity}, {"phone", "0571"}, {"serverTime", "2026-01-01 10:00:00"}};
-        QTest::newRow("a product") << QVariant(envelope(200, QVariantMap{{"resultMapList", result}})) << false << "";
+        const QVariantMap result{
+            {"productInfoEntity", entity}, {"phone", "0571"}, {"serverTime", "2026-01-01 10:00:00"}};
+        QTest::newRow("a product") << QVariant(envelope(200, QVariantMap{{"resultMapList", result}})) << false
+                                   << "";
         QTest::newRow("lost") << QVariant() << true << ProductRequests::kLoadFailed;
         QTest::newRow("refused with a text") << QVariant(envelope(300, {}, "已下架")) << true << "已下架";
-        QTest::newRow("refused without") << QVariant(envelope(500, {})) << true << ProductRequests::kLoadFailed;
-        QTest::newRow("no product") << QVariant(envelope(200, QVariantMap{{"resultMapList", QVariantMap{}}})) << true
-                                    << ProductRequests::kLoadFailed;
+        QTest::newRow("refused without")
+            << QVariant(envelope(500, {})) << true << ProductRequests::kLoadFailed;
+        QTest::newRow("no product") << QVariant(envelope(200, QVariantMap{{"resultMapList", QVariantMap{}}}))
+                                    << true << ProductRequests::kLoadFailed;
     }
     void product() {
         QFETCH(QVariant, reply);
@@ -55,16 +58,18 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("reply");
         QTest::addColumn<QString>("limitCount"); // "none": no quota read
         const auto line = [](const QVariant& perUser, const QVariant& bought, const char* platform) {
-            return QVariant(envelope(200, QVariantMap{{"resultList", QVariantList{QVariantMap{
-                                                          {"activitiesPreferentialNumber", perUser},
-                                                          {"userBuyNumber", bought},
-                                                          {"ifPlatformActivities", platform}}}}}));
+            return QVariant(envelope(
+                200,
+                QVariantMap{{"resultList", QVariantList{QVariantMap{{"activitiesPreferentialNumber", perUser},
+                                                                    {"userBuyNumber", bought},
+                                                                    {"ifPlatformActivities", platform}}}}}));
         };
         QTest::newRow("two of five bought") << line(5, 2, "Y") << "3";
         QTest::newRow("all bought") << line("5", "5", "Y") << "0";
         QTest::newRow("no limit") << line(-1, 2, "Y") << "-1";
         QTest::newRow("not the platform's") << line(5, 2, "N") << "-1";
-        QTest::newRow("no line") << QVariant(envelope(200, QVariantMap{{"resultList", QVariantList{}}})) << "none";
+        QTest::newRow("no line") << QVariant(envelope(200, QVariantMap{{"resultList", QVariantList{}}}))
+                                 << "none";
         QTest::newRow("refused") << QVariant(envelope(300, {})) << "none";
     }
     void quota() {
@@ -78,9 +83,12 @@ private Q_SLOTS:
         const QVariantList products{QVariantMap{{"productId", "p2"}}};
         QCOMPARE(ProductRequests::readSameType(envelope(200, QVariantMap{{"resultList", products}}), {}),
                  std::optional<QVariantList>(products));
-        QCOMPARE(ProductRequests::readSameType(QVariant(), lost()), std::optional<QVariantList>(QVariantList()));
-        QCOMPARE(ProductRequests::readSameType(envelope(300, {}), {}), std::optional<QVariantList>(QVariantList()));
-        QVERIFY(!ProductRequests::readSameType(envelope(200, QVariantMap{{"resultList", "none"}}), {}).has_value());
+        QCOMPARE(ProductRequests::readSameType(QVariant(), lost()),
+                 std::optional<QVariantList>(QVariantList()));
+        QCOMPARE(ProductRequests::readSameType(envelope(300, {}), {}),
+                 std::optional<QVariantList>(QVariantList()));
+        QVERIFY(!ProductRequests::readSameType(envelope(200, QVariantMap{{"resultList", "none"}}), {})
+                     .has_value());
     }
 };
 

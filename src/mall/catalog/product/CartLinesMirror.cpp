@@ -44,8 +44,8 @@ qint64 CartLinesMirror::take(const QVariantList& cartlist) {
     for (const QVariant& element : cartlist) {
         const QVariantMap cart = element.toMap();
         // Priced as a checkout charges it: a promotion's line at its activity price.
-        m_lines << line(cart.value(kProductId), cart.value(kQuantity), Mall_ShopCarViewController::salePrice(cart),
-                        cart.value(kCartId));
+        m_lines << line(cart.value(kProductId), cart.value(kQuantity),
+                        Mall_ShopCarViewController::salePrice(cart), cart.value(kCartId));
         if (!isChosen(cart)) m_unchosen.insert(Values::text(cart, kCartId));
         count = Numbers::saturatedAdd(count, Values::integer(cart, kQuantity));
     }

@@ -156,7 +156,8 @@ void LSShopViewController::getSportsDescription() {
     const QVariantMap fields{{QStringLiteral("productId"), productId},
                              {QStringLiteral("activitiesId"), Foundation::textOf(m_activitiesId)},
                              {QStringLiteral("skuCode"), Foundation::textOf(m_skuCode)}};
-    m_requests->loadProduct(fields, [this](const ProductRequests::Product& product) { productLoaded(product); });
+    m_requests->loadProduct(fields,
+                            [this](const ProductRequests::Product& product) { productLoaded(product); });
 }
 
 void LSShopViewController::loadFailed(const QString& message) {
@@ -431,8 +432,8 @@ void LSShopViewController::layoutProductView(const QVariantMap& record) {
     // Each layout starts from a bar that buys: a product that was sold out or off the shelf when
     // the page last showed it may be for sale now.
     m_bar->offerBuy();
-    const ProductPurchaseLook look =
-        ProductPurchaseLook::of(m_shopType, record, quotaUsedUp(m_dataDic.value(QStringLiteral("limitCount"))));
+    const ProductPurchaseLook look = ProductPurchaseLook::of(
+        m_shopType, record, quotaUsedUp(m_dataDic.value(QStringLiteral("limitCount"))));
     if (look.badge.isEmpty())
         m_strip->hideBadge();
     else

@@ -63,7 +63,8 @@ void ProductInfoPanel::show(const QVariantMap& record, bool single, const QVaria
     m_labelFindPoints->setText(lookText(record.value(QStringLiteral("lookNumber"))));
     m_commentNum->setText(QStringLiteral("(%1%)").arg(Values::integer(record, "productAvg")));
     m_labelGoodsName->setText(Values::text(record, "productName"));
-    const Money chosenExtra = chosen.isEmpty() ? Money() : Money::fen(Values::integer(chosen, "sellingPrice"));
+    const Money chosenExtra =
+        chosen.isEmpty() ? Money() : Money::fen(Values::integer(chosen, "sellingPrice"));
     Money price = SpecificationChoice::basePrice(record) + chosenExtra;
     if (single) price += Money::fen(Values::integer(record, "sellingPrice"));
     m_saleValue->setText(price.text());

@@ -73,7 +73,8 @@ void groupBuy(ProductPurchaseLook& look, const QVariantMap& record, qint64 stock
         else if (usedUp)
             showStatus(look, Page::kTakenPart, Page::kAmber, false);
         else
-            look.buttons = ProductPurchaseLook::Buttons::All; // clear over their areas, which carry their look
+            look.buttons =
+                ProductPurchaseLook::Buttons::All; // clear over their areas, which carry their look
         look.countdown = remain;
     } else if (state == kNotStart) {
         showStatus(look, Page::kNotStarted, Page::kAmber, true);

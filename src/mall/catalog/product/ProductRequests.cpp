@@ -42,18 +42,21 @@ ProductRequests::Product ProductRequests::readProduct(const QVariant& reply, con
 
 std::optional<QString> ProductRequests::readQuota(const QVariant& reply) {
     if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) return std::nullopt;
-    const QVariant list = reply.toMap().value(ReplyEnvelope::Data).toMap().value(QStringLiteral("resultList"));
+    const QVariant list =
+        reply.toMap().value(ReplyEnvelope::Data).toMap().value(QStringLiteral("resultList"));
     if (list.typeId() != QMetaType::QVariantList || list.toList().isEmpty()) return std::nullopt;
     const QVariantMap first = list.toList().constFirst().toMap();
     const QVariant perUser = first.value(QStringLiteral("activitiesPreferentialNumber"));
     const bool limited = Numbers::saturatedInteger(perUser) != -1 &&
                          Values::text(first, "ifPlatformActivities") == QLatin1String("Y");
-    const qint64 left = Numbers::saturatedSubtract(Numbers::saturatedInteger(perUser),
-                                                   Numbers::saturatedInteger(first.value(QStringLiteral("userBuyNumber"))));
+    const qint64 left =
+        Numbers::saturatedSubtract(Numbers::saturatedInteger(perUser),
+                                   Numbers::saturatedInteger(first.value(QStringLiteral("userBuyNumber"))));
     return limited ? QString::number(left) : QStringLiteral("-1");
 }
 
-std::optional<QVariantList> ProductRequests::readSameType(const QVariant& reply, const FailedRequest& failure) {
+std::optional<QVariantList> ProductRequests::readSameType(const QVariant& reply,
+                                                          const FailedRequest& failure) {
     if (failure.isFailure() || ReplyEnvelope::code(reply) != ReplyEnvelope::Success) return QVariantList();
     const QVariant products =
         reply.toMap().value(ReplyEnvelope::Data).toMap().value(QStringLiteral("resultList"));
@@ -99,8 +102,9 @@ void ProductRequests::askQuota(const QString& skuCode, const QString& activities
 
 void ProductRequests::askSameType(const QString& productTypeCode,
                                   std::function<void(const std::optional<QVariantList>&)> done) {
-    const QVariantMap fields = IdentityFields::mallVillageNow(
-        {{QStringLiteral("recommendType"), QStringLiteral("interested")}, {QStringLiteral("productType"), productTypeCode}});
+    const QVariantMap fields =
+        IdentityFields::mallVillageNow({{QStringLiteral("recommendType"), QStringLiteral("interested")},
+                                        {QStringLiteral("productType"), productTypeCode}});
     const QPointer<ProductRequests> self(this);
     LSGetHotClass::getAllActivity(fields, [self, done](const QVariant& reply, const FailedRequest& failure) {
         if (self && self->m_page) done(readSameType(reply, failure));

@@ -52,7 +52,8 @@ public:
     void askQuota(const QString& skuCode, const QString& activitiesId,
                   std::function<void(const QString&)> answered);
     // Asks the products of the type; `done` hears them, or none.
-    void askSameType(const QString& productTypeCode, std::function<void(const std::optional<QVariantList>&)> done);
+    void askSameType(const QString& productTypeCode,
+                     std::function<void(const std::optional<QVariantList>&)> done);
 
 private:
     QPointer<ViewController> m_page;
