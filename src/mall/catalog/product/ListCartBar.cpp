@@ -16,13 +16,11 @@
 #include "platform/foundation/Values.h"
 #include "platform/net/HttpTask.h"
 #include "platform/ui/controls/ProgressHUD.h"
-#include "platform/ui/controls/Toast.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "platform/ui/views/Screen.h"
 #include "shell/LSBaseViewController.h"
 #include "shell/LSClassIfication.h"
-#include "shell/LSShoppingCartNetHelper.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
 #include "ui/StatusMessage.h"
@@ -45,38 +43,6 @@ QVariantMap cartFields() {
     return IdentityFields::mallUserAndVillageNow();
 }
 
-void toastOver(ViewController* page, const QString& message) {
-    if (page->isViewLoaded() && page->view()->window())
-        Toast::show(page->view()->window(), message, ListCartBar::kToastSeconds, Toast::Position::Bottom);
-}
-
-// The reply to a cart change (plus, minus, the removal of the last unit): code 200 closes the busy
-// indicator and answers true; 300 shows its "msg", 400 the shared re-login alert, any other code
-// the error "数据异常".
-bool changeAccepted(ViewController* page, const QVariant& reply) {
-    switch (ReplyEnvelope::code(reply)) {
-    case ReplyEnvelope::Success:
-        ProgressHUD::dismiss(page);
-        return true;
-    case ReplyEnvelope::Message:
-        ProgressHUD::dismiss(page);
-        toastOver(page, ReplyEnvelope::message(reply));
-        return false;
-    case ReplyEnvelope::LoginTakenOver:
-        ProgressHUD::dismiss(page);
-        UIAlertTool::showLoginOutAlertView(page, {}, {}, false);
-        return false;
-    default:
-        ProgressHUD::showError(MallPageSupport::kDataError, MallPageSupport::kErrorSeconds);
-        return false;
-    }
-}
-
-// A change that never got its answer: a cancelled one says nothing (the resident cancelled it).
-void changeFailed(const FailedRequest& failure) {
-    if (!failure.error.isCancelled())
-        ProgressHUD::showError(MallPageSupport::kNetworkError, MallPageSupport::kErrorSeconds);
-}
 } // namespace
 
 ListCartBar::ListCartBar(LSBaseViewController* page, Host* host, Rules rules)
@@ -92,12 +58,14 @@ ListCartBar::ListCartBar(LSBaseViewController* page, Host* host, Rules rules)
     connect(m_freight.data(), &CartFreightRule::came, this, [this] {
         if (m_cartLoaded) calculateFreight(m_allPrice);
     });
-    m_changeGate = new CartChangeGate(page, [self](const CartChangeGate::Settled& settled) {
+    m_step = new CartStepAct(page, [self](const CartChangeGate::Settled& settled) {
         if (self)
             self->rereadCart(settled);
         else
             settled(false);
     });
+    connect(m_step.data(), &CartStepAct::stepped, this, &ListCartBar::stepDone);
+    connect(m_step.data(), &CartStepAct::removed, this, &ListCartBar::deleteProduct);
     new ShownFor(
         page, ShownFor::Scope::Village,
         [self] {
@@ -353,45 +321,8 @@ void ListCartBar::clickOneSubToCart(QPushButton* button) {
 void ListCartBar::chickOneShopCall(QPushButton* button, bool addShopCallFlag) {
     if (!m_page || m_page->isGoToLoginVC()) return;
     const QVariantMap row = getCellData(button);
-    if (row.isEmpty() || !m_changeGate->begin()) return;
-    const qint64 delta = addShopCallFlag ? 1 : -1;
-    if (Values::integer(row, kMallNum) + delta <= 0) {
-        deleteProduct(row);
-        return;
-    }
-    const QVariantMap fields = IdentityFields::mallUserAndVillageNow(
-        {{kProductId, Values::text(row, kProductId)},
-         {QStringLiteral("productName"), Values::text(row, "productName")},
-         {kQuantity, QString::number(delta)},
-         {QStringLiteral("activitiesId"), Values::text(row, "activitiesId")},
-         {QStringLiteral("specificationsCode"), QString()},
-         {kCartId, QString()}});
-    const QPointer<ListCartBar> self(this);
-    HttpTask* request = LSShoppingCartNetHelper::addProdcutIncrement(
-        fields,
-        [self, row, delta](const QVariant& reply) {
-            if (!self || !self->m_page) return ProgressHUD::dismiss(self); // the page went meanwhile
-            if (!changeAccepted(self->m_page, reply)) return self->changeUnsettled(reply);
-            toastOver(self->m_page, kDone);
-            self->stepDone(row, delta, reply);
-            self->m_changeGate->accepted();
-        },
-        [self](const FailedRequest& failure) {
-            if (!self || !self->m_page) {
-                // The change may have been made: the badge follows the server's count.
-                LSCartCount::resync();
-                return ProgressHUD::dismiss(self); // the page went meanwhile
-            }
-            changeFailed(failure);
-            self->m_changeGate->unsettled();
-        });
-    ProgressHUD::showWaitFor({request});
-}
-
-void ListCartBar::changeUnsettled(const QVariant& reply) {
-    m_changeGate->unsettled(ReplyEnvelope::code(reply) == ReplyEnvelope::LoginTakenOver
-                                ? CartChangeGate::ReadAgain::AtNextChange
-                                : CartChangeGate::ReadAgain::Now);
+    // A removal takes the row's line id, else that of the product's line in the mirror.
+    if (!row.isEmpty()) m_step->step(row, addShopCallFlag ? 1 : -1, m_mirror.lineIdFor(row));
 }
 
 void ListCartBar::rereadCart(const CartChangeGate::Settled& settled) {
@@ -410,9 +341,7 @@ void ListCartBar::rereadCart(const CartChangeGate::Settled& settled) {
                       });
 }
 
-void ListCartBar::stepDone(const QVariantMap& row, qint64 delta, const QVariant& reply) {
-    const QString cartId = CartLinesMirror::namedLineId(
-        reply.toMap().value(ReplyEnvelope::Data).toMap().value(ReplyEnvelope::Result).toMap().value(kCartId));
+void ListCartBar::stepDone(const QVariantMap& row, qint64 delta, const QString& cartId) {
     const QString productId = Values::text(row, kProductId);
     // The row as it stands now (a reload may have changed it since the tap).
     const qsizetype index = rowOfProduct(productId);
@@ -428,40 +357,15 @@ void ListCartBar::stepDone(const QVariantMap& row, qint64 delta, const QVariant&
     updateShoppingCartNum(delta, false);
 }
 
-// The removal of the row's line: the row's id, else the id of the product's line in the mirror.
-// With none known the removal would remove nothing: the cart is read again instead.
-void ListCartBar::deleteProduct(const QVariantMap& row) {
-    const QString cartId = m_mirror.lineIdFor(row);
-    if (cartId.isEmpty()) {
-        m_changeGate->unsettled();
-        m_changeGate->linesKnown(); // the busy indicator while it reads
-        return;
-    }
-    AppHTTPClient* client = AppHTTPClient::sharePravo();
-    const QPointer<ListCartBar> self(this);
-    HttpTask* request =
-        MallRequest::send(client, QStringLiteral("POST"), kDeletePath, QVariantMap{{kCartId, cartId}},
-                          [self, row, cartId](const QVariant& reply, const FailedRequest& failure) {
-                              if (!self || !self->m_page) {
-                                  if (failure.isFailure()) LSCartCount::resync(); // it may have been made
-                                  return ProgressHUD::dismiss(self);              // the page went
-                              }
-                              if (failure.isFailure()) {
-                                  changeFailed(failure);
-                                  return self->m_changeGate->unsettled();
-                              }
-                              if (!changeAccepted(self->m_page, reply)) return self->changeUnsettled(reply);
-                              self->m_mirror.removeLine(cartId);
-                              self->changeRow(Values::text(row, kProductId), [](QVariantMap& current) {
-                                  current.insert(kMallNum, QStringLiteral("0"));
-                                  current.insert(kCartId, QStringLiteral("0"));
-                              });
-                              self->m_allPrice = self->mirrorTotal();
-                              self->calculateFreight(self->m_allPrice);
-                              updateShoppingCartNum(-1, false);
-                              self->m_changeGate->accepted();
-                          });
-    ProgressHUD::showWaitFor({request});
+void ListCartBar::deleteProduct(const QVariantMap& row, const QString& cartId) {
+    m_mirror.removeLine(cartId);
+    changeRow(Values::text(row, kProductId), [](QVariantMap& current) {
+        current.insert(kMallNum, QStringLiteral("0"));
+        current.insert(kCartId, QStringLiteral("0"));
+    });
+    m_allPrice = mirrorTotal();
+    calculateFreight(m_allPrice);
+    updateShoppingCartNum(-1, false);
 }
 
 // --- the specification sheet ---

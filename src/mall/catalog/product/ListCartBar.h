@@ -3,6 +3,7 @@
 #include "CartBarPanel.h"
 #include "CartFreightRule.h"
 #include "CartLinesMirror.h"
+#include "CartStepAct.h"
 #include "mall/order/CartChangeGate.h"
 #include "mall/order/LSCartButton.h"
 
@@ -64,8 +65,9 @@ class TableView;
 //
 // The page keeps its rows and its table (Host) and calls the bar's operations from its own ones
 // of the same names. The bar's parts: the mirror of the cart lines (CartLinesMirror), the fee rule
-// (CartFreightRule) and the panel that shows them (CartBarPanel); the bar makes the requests of the
-// cart and its changes and keeps the rows in step. Object names for tests: the bar "bottomView"
+// (CartFreightRule), the panel that shows them (CartBarPanel) and the rows' plus and minus on the
+// server (CartStepAct); the bar loads the cart, opens the specification sheet and keeps the rows,
+// the mirror and the panel in step. Object names for tests: the bar "bottomView"
 // with "cartBtnOutlet", "allPriceLbl", "noFareLbl", "noCartMsgLbl", "choosedBtnOutlet".
 class ListCartBar final : public QObject {
     Q_OBJECT
@@ -102,13 +104,13 @@ public:
     static constexpr qreal kChoosedBtnWidth = CartBarPanel::kChoosedBtnWidth;
     static constexpr qreal kAllPriceTop = CartBarPanel::kAllPriceTop;
     static constexpr qreal kNoCartMsgBottom = CartBarPanel::kNoCartMsgBottom;
-    static constexpr double kToastSeconds = 0.75;
+    static constexpr double kToastSeconds = CartStepAct::kToastSeconds;
     static inline const QString kEmptyCart = CartBarPanel::kEmptyCart;
     static inline const QString kNoFreight = CartBarPanel::kNoFreight;
-    static inline const QString kDone = QStringLiteral("操作成功");
+    static inline const QString kDone = CartStepAct::kDone;
     static inline const QString kCartPath = QStringLiteral("shoppingCarts");
     static inline const QString kFreightPath = CartFreightRule::kPath;
-    static inline const QString kDeletePath = QStringLiteral("shoppingCart/delShoppingCart");
+    static inline const QString kDeletePath = CartStepAct::kDeletePath;
 
     ListCartBar(LSBaseViewController* page, Host* host, Rules rules);
 
@@ -185,11 +187,11 @@ private:
     void changeRow(const QString& productId, const std::function<void(QVariantMap&)>& change);
     void takeCartList(const QVariantList& cartlist);
     void chickOneShopCall(QPushButton* button, bool addShopCallFlag);
-    void stepDone(const QVariantMap& row, qint64 delta, const QVariant& reply);
-    void deleteProduct(const QVariantMap& row);
-    // How a change that was not accepted ends: the cart is read again (after a lost login, at the
-    // next change).
-    void changeUnsettled(const QVariant& reply);
+    // The server took a step of the row (its answer named the line `cartId`, or none): the mirror,
+    // the row, the total and the count follow.
+    void stepDone(const QVariantMap& row, qint64 delta, const QString& cartId);
+    // The server removed the row's line.
+    void deleteProduct(const QVariantMap& row, const QString& cartId);
     // The cart's lines and count again, with the rows and the bar (the cart gate's re-read).
     void rereadCart(const CartChangeGate::Settled& settled);
     void getSpecificationData(const QVariantMap& row);
@@ -215,5 +217,6 @@ private:
     std::function<void()> m_listLoader;
     // The last specification request: the next one cancels only it.
     QPointer<HttpTask> m_manager;
-    QPointer<CartChangeGate> m_changeGate;
+    // The rows' plus and minus, through the page's cart gate.
+    QPointer<CartStepAct> m_step;
 };
