@@ -28,7 +28,6 @@
 
 namespace {
 const QString kProductId = QStringLiteral("productId");
-const QString kQuantity = QStringLiteral("productQuantity");
 const QString kPrice = QStringLiteral("productPrice");
 const QString kCartId = QStringLiteral("shoppingCartId");
 const QString kMallNum = QStringLiteral("productMallNum");
@@ -42,7 +41,6 @@ QVariant cartlistOf(const QVariant& data) {
 QVariantMap cartFields() {
     return IdentityFields::mallUserAndVillageNow();
 }
-
 } // namespace
 
 ListCartBar::ListCartBar(LSBaseViewController* page, Host* host, Rules rules)
