@@ -58,7 +58,7 @@ public:
     QLabel* noCartMsgLbl() const { return m_noCartMsgLbl; }
     QPushButton* choosedBtnOutlet() const { return m_choosedBtnOutlet; }
 
-signals:
+Q_SIGNALS:
     // The done-choosing button was tapped.
     void doneTapped();
 

@@ -26,7 +26,7 @@ void CartFreightRule::ask(const QString& villageId) {
                               return;
                           self->m_rule = data.toMap();
                           self->m_known = true;
-                          emit self->came();
+                          Q_EMIT self->came();
                       });
 }
 

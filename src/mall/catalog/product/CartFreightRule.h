@@ -22,7 +22,7 @@ public:
     bool asking() const { return m_asking; }
     QVariantMap rule() const { return m_rule; }
 
-signals:
+Q_SIGNALS:
     void came();
 
 private:
