@@ -61,8 +61,8 @@ using namespace ShopDetailViews;
 
 LSShopViewController::LSShopViewController(QObject* parent)
     : NLMainTableViewController(parent)
-    , m_cartGate(new ProductCartGate(this))
-    , m_requests(new ProductRequests(this)) {
+    , m_requests(new ProductRequests(this))
+    , m_cartGate(new ProductCartGate(this)) {
     // The page lays out below the navigation bar, translucent or not.
     setProperty("extendsUnderTopBar", false);
 }
