@@ -16,17 +16,17 @@ QString line(const Look& look) {
     const QString offer = look.offer == Look::Offer::Buy        ? "buy"
                           : look.offer == Look::Offer::SameType ? "same"
                                                                 : "same-off";
-    const QString buttons = look.buttons == Look::Buttons::AsTheyAre ? "as-is"
-                            : look.buttons == Look::Buttons::All     ? "all"
-                                                                     : "status " + look.status;
+    const QString buttons = look.buttons == Look::Buttons::AsTheyAre ? QString("as-is")
+                            : look.buttons == Look::Buttons::All     ? QString("all")
+                                                                     : QString("status " + look.status);
     return QStringList{offer,
                        buttons,
                        QString::fromLatin1(look.badge),
                        flag(look.timeStripShown),
                        flag(look.countdownShown),
                        QString::fromLatin1(look.timeIcon),
-                       look.over ? QString::fromLatin1(*look.over) : "-",
-                       look.countdown ? QString::number(*look.countdown) : "-"}
+                       look.over ? QString::fromLatin1(*look.over) : QString("-"),
+                       look.countdown ? QString::number(*look.countdown) : QString("-")}
         .join(" | ");
 }
 } // namespace
