@@ -26,6 +26,9 @@ QRect FormSlidePanel::frameAt(int location) const {
 
 void FormSlidePanel::slide(int location, bool animated) {
     m_location = location;
+    // A panel on its way away takes no taps: the second tap of a double tap on its 取消 would
+    // land on what it offers, moving down under the finger.
+    m_view->setEnabled(location == kShown);
     if (animated)
         Animation::animate(kSlide, {Animation::frame(m_view, frameAt(location))});
     else

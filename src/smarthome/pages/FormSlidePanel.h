@@ -28,7 +28,8 @@ public:
     int location() const { return m_location; }
     // The panel's frame at `location`, across the page.
     QRect frameAt(int location) const;
-    // Moves the panel to `location`, sliding unless `animated` is false.
+    // Moves the panel to `location`, sliding unless `animated` is false; off its shown place it
+    // takes no taps, from the moment it starts to go.
     void slide(int location, bool animated = true);
     // Lays the panel out at its location across the page, `content` above the cancel button, and
     // brings it to the front.

@@ -38,6 +38,30 @@ private Q_SLOTS:
         QVERIFY(panel.view()->y() >= page.height());
     }
 
+    // A panel on its way down takes no taps: the second tap of a double tap on its 取消 does not
+    // land on what it offers as that moves down under the finger.
+    void goingAwayTakesNoTaps() {
+        QWidget page;
+        page.resize(375, 603);
+        FormSlidePanel panel(&page, "panel", "panelCancel", 164, 41);
+        QPushButton choice(panel.view());
+        panel.layout(&choice);
+        QSignalSpy chosen(&choice, &QPushButton::clicked);
+        panel.slide(FormSlidePanel::kShown, false);
+        QTest::mouseClick(&choice, Qt::LeftButton);
+        QCOMPARE(chosen.size(), 1);
+        panel.slide(FormSlidePanel::kHidden);
+        QTest::mouseClick(&choice, Qt::LeftButton);
+        QCOMPARE(chosen.size(), 1);
+        QSignalSpy cancelled(&panel, &FormSlidePanel::cancelTapped);
+        QTest::mouseClick(panel.cancelButton(), Qt::LeftButton);
+        QCOMPARE(cancelled.size(), 0);
+        // Up again, it takes them.
+        panel.slide(FormSlidePanel::kShown);
+        QTest::mouseClick(&choice, Qt::LeftButton);
+        QCOMPARE(chosen.size(), 2);
+    }
+
     void cancelTellsOncePerTap() {
         QWidget page;
         page.resize(375, 603);
