@@ -116,12 +116,13 @@ private Q_SLOTS:
         mirror.removeLine("c1");
         QCOMPARE(shape(mirror), QStringList{"p2:1:c2"});
         // Lines handed back replace the product's line or are new.
-        mirror.merge({CartLinesMirror::line("p2", 5, 200, "c2"), CartLinesMirror::line("p4", 1, 10, "c4")});
+        mirror.merge({CartLinesMirror::line("p2", 5, Money::fen(200), "c2"),
+                      CartLinesMirror::line("p4", 1, Money::fen(10), "c4")});
         QCOMPARE(shape(mirror), (QStringList{"p2:5:c2", "p4:1:c4"}));
         QCOMPARE(mirror.total(), Money::fen(1010));
         // The sheet's add grows its line, or adds one of its own.
-        mirror.added("p2", 2, 999, "c2");
-        mirror.added("p6", 1, 70, "");
+        mirror.added("p2", 2, Money::fen(999), "c2");
+        mirror.added("p6", 1, Money::fen(70), "");
         QCOMPARE(shape(mirror), (QStringList{"p2:7:c2", "p4:1:c4", "p6:1:"}));
         QCOMPARE(mirror.total(), Money::fen(7 * 200 + 10 + 70));
     }

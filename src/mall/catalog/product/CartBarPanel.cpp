@@ -103,9 +103,9 @@ void CartBarPanel::show(bool filled, Money total, bool feeKnown, const QVariantM
         m_noCartMsgLbl->setText(kEmptyCart);
         return;
     }
-    m_allPriceLbl->setText(QStringLiteral("￥") + total.yuanText());
+    m_allPriceLbl->setText(total.text());
     const Money fee = LSCurrentBuyViewController::feeFor(freightRule, total);
-    const Money freeFrom = Money::fen(Values::integer(freightRule, "freightAmount"));
+    const Money freeFrom = Money::fromFen(freightRule, "freightAmount");
     if (!feeKnown)
         m_noFareLbl->setText(Mall_ShopCarLastCell::kFeeUnknown);
     else if (!fee.isZero())

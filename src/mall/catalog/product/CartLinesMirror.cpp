@@ -22,15 +22,15 @@ bool isChosen(const QVariantMap& line) {
            GoodsModel::fromDictionary({{GoodsModel::kSelectedKey, selected}}).isSelected;
 }
 
-// A row's unit price in fen: "productPrice" + "sellingPrice" (a missing key counts 0).
-qint64 unitPrice(const QVariantMap& row) {
-    return Numbers::saturatedAdd(Values::integer(row, kPrice), Values::integer(row, "sellingPrice"));
+// A row's unit price: "productPrice" + "sellingPrice" (a missing key counts 0).
+Money unitPrice(const QVariantMap& row) {
+    return Money::fromFen(row, kPrice) + Money::fromFen(row, "sellingPrice");
 }
 } // namespace
 
-QVariantMap CartLinesMirror::line(const QVariant& productId, const QVariant& quantity, const QVariant& price,
+QVariantMap CartLinesMirror::line(const QVariant& productId, const QVariant& quantity, Money price,
                                   const QVariant& cartId) {
-    return {{kProductId, productId}, {kQuantity, quantity}, {kPrice, price}, {kCartId, cartId}};
+    return {{kProductId, productId}, {kQuantity, quantity}, {kPrice, price.inFen()}, {kCartId, cartId}};
 }
 
 QString CartLinesMirror::namedLineId(const QVariant& id) {
@@ -62,7 +62,7 @@ Money CartLinesMirror::total() const {
     for (const QVariant& element : m_lines) {
         const QVariantMap cart = element.toMap();
         if (m_unchosen.contains(Values::text(cart, kCartId))) continue;
-        total += Money::fromFen(cart.value(kPrice)) * Values::integer(cart, kQuantity);
+        total += Money::fromFen(cart, kPrice) * Values::integer(cart, kQuantity);
     }
     return total;
 }
@@ -130,7 +130,7 @@ void CartLinesMirror::removeLine(const QString& cartId) {
     }
 }
 
-void CartLinesMirror::added(const QVariant& productId, qint64 added, qint64 price, const QString& cartId) {
+void CartLinesMirror::added(const QVariant& productId, qint64 added, Money price, const QString& cartId) {
     for (QVariant& element : m_lines) {
         QVariantMap cart = element.toMap();
         if (cartId.isEmpty() || Values::text(cart, kCartId) != cartId) continue;
@@ -145,8 +145,8 @@ void CartLinesMirror::merge(const QVariantList& handedBack) {
     for (const QVariant& handed : handedBack) {
         const QVariantMap given = handed.toMap();
         const QString productId = Values::text(given, kProductId);
-        const QVariantMap kept =
-            line(given.value(kProductId), given.value(kQuantity), given.value(kPrice), given.value(kCartId));
+        const QVariantMap kept = line(given.value(kProductId), given.value(kQuantity),
+                                      Money::fromFen(given, kPrice), given.value(kCartId));
         bool replaced = false;
         for (QVariant& mirrored : m_lines) {
             if (Values::text(mirrored.toMap(), kProductId) != productId) continue;

@@ -15,8 +15,8 @@
 // answered.
 class CartLinesMirror {
 public:
-    // A cart-line record.
-    static QVariantMap line(const QVariant& productId, const QVariant& quantity, const QVariant& price,
+    // A cart-line record, its price in fen as the cart's lines give it.
+    static QVariantMap line(const QVariant& productId, const QVariant& quantity, Money price,
                             const QVariant& cartId);
     // A line id the server named, or "" for none ("0" is a row's "no line").
     static QString namedLineId(const QVariant& id);
@@ -46,7 +46,7 @@ public:
     void removeLine(const QString& cartId);
     // The specification sheet added `added` pieces of the product at `price` fen to the line
     // `cartId`: that line grows, or a line of its own is new.
-    void added(const QVariant& productId, qint64 added, qint64 price, const QString& cartId);
+    void added(const QVariant& productId, qint64 added, Money price, const QString& cartId);
     // Lines handed back by another page replace the product's line, or are new.
     void merge(const QVariantList& handedBack);
 

@@ -79,7 +79,7 @@ void ListCartBar::leaveChoice() {
     m_host->showCartRows();
     m_mirror.clear();
     m_handedBack.clear();
-    m_allPrice = 0;
+    m_allPrice = Money();
     m_freight->forget();
     m_cartLoaded = false;
     // The old choice's reloads are answered no more (the request layer drops them).
@@ -103,9 +103,9 @@ void ListCartBar::hideParts() {
     m_panel->hideParts();
 }
 
-void ListCartBar::calculateFreight(qint64 total) {
+void ListCartBar::calculateFreight(Money total) {
     // A cart of unchosen pieces is not empty: its total is what a checkout takes, nothing.
-    m_panel->show(total > 0 || hasPieces(), Money::fen(total), m_freight->known(), m_freight->rule());
+    m_panel->show(total > Money() || hasPieces(), total, m_freight->known(), m_freight->rule());
 }
 
 void ListCartBar::updateShoppingCartNum(qint64 n, bool isRepeatNum) {
@@ -238,8 +238,8 @@ void ListCartBar::ReflushMallData(const QVariantList& lines) {
 
 // --- the rows ---
 
-qint64 ListCartBar::mirrorTotal() const {
-    return m_mirror.total().inFen();
+Money ListCartBar::mirrorTotal() const {
+    return m_mirror.total();
 }
 
 bool ListCartBar::hasPieces() const {
@@ -259,7 +259,7 @@ void ListCartBar::ShoppingListAndShoppingCartData(const QVariantList& products) 
 
 void ListCartBar::rebuildRows() {
     const QVariantList rows = std::exchange(m_host->cartRows(), {});
-    m_allPrice = 0;
+    m_allPrice = Money();
     ShoppingListAndShoppingCartData(rows);
     calculateFreight(m_allPrice);
     m_host->showCartRows();
@@ -419,7 +419,7 @@ void ListCartBar::getSpecificationData(const QVariantMap& row) {
 
 void ListCartBar::sheetAdded(const QVariantMap& row, qint64 cartCount, const QVariantMap& result) {
     const qint64 added = Values::integer(result, kMallNum);
-    const qint64 price = Values::integer(result, "addCartedProductPrice");
+    const Money price = Money::fromFen(result, "addCartedProductPrice");
     const QString cartId = CartLinesMirror::namedLineId(result.value(kCartId));
     changeRow(Values::text(row, kProductId), [&](QVariantMap& current) {
         current.insert(kMallNum,

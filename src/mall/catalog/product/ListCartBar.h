@@ -124,8 +124,8 @@ public:
     // Hides the total, the fee line, the empty-cart text and the done-choosing button.
     void hideParts();
 
-    // The fee line, the total, the icon and the button for a total in fen.
-    void calculateFreight(qint64 total);
+    // The fee line, the total, the icon and the button for a total.
+    void calculateFreight(Money total);
     // The cart count becomes n (isRepeatNum) or the stored count + n.
     static void updateShoppingCartNum(qint64 n, bool isRepeatNum);
     void getFreightWithVillageId(const QString& villageId);
@@ -155,7 +155,7 @@ public:
     void rebuildRows();
     // A product record with its cart fields from the mirror.
     QVariantMap enriched(const QVariantMap& product) const;
-    qint64 mirrorTotal() const;
+    Money mirrorTotal() const;
     // Whether the mirror holds pieces, chosen or not.
     bool hasPieces() const;
 
@@ -168,8 +168,8 @@ public:
     void choosedBtnChick();
 
     QVariantList shopCallProductsMutArr() const { return m_mirror.lines(); }
-    qint64 allPrice() const { return m_allPrice; }
-    void setAllPrice(qint64 allPrice) { m_allPrice = allPrice; }
+    Money allPrice() const { return m_allPrice; }
+    void setAllPrice(Money allPrice) { m_allPrice = allPrice; }
     QVariantMap freightDic() const { return m_freight->rule(); }
     QWidget* bottomView() const { return m_panel->bottomView(); }
     LSCartButton* cartBtnOutlet() const { return m_panel->cartBtnOutlet(); }
@@ -203,7 +203,7 @@ private:
     Host* m_host;
     Rules m_rules;
     CartLinesMirror m_mirror;
-    qint64 m_allPrice = 0;
+    Money m_allPrice;
     QPointer<CartFreightRule> m_freight;
     QPointer<CartBarPanel> m_panel;
     bool m_cartLoaded = false;

@@ -63,10 +63,9 @@ void ProductInfoPanel::show(const QVariantMap& record, bool single, const QVaria
     m_labelFindPoints->setText(lookText(record.value(QStringLiteral("lookNumber"))));
     m_commentNum->setText(QStringLiteral("(%1%)").arg(Values::integer(record, "productAvg")));
     m_labelGoodsName->setText(Values::text(record, "productName"));
-    const Money chosenExtra =
-        chosen.isEmpty() ? Money() : Money::fen(Values::integer(chosen, "sellingPrice"));
+    const Money chosenExtra = chosen.isEmpty() ? Money() : Money::fromFen(chosen, "sellingPrice");
     Money price = SpecificationChoice::basePrice(record) + chosenExtra;
-    if (single) price += Money::fen(Values::integer(record, "sellingPrice"));
+    if (single) price += Money::fromFen(record, "sellingPrice");
     m_saleValue->setText(price.text());
     const QVariant market = record.value(QStringLiteral("marketPrice"));
     if (Foundation::isNull(market) || !market.isValid() || Numbers::saturatedInteger(market) == 0) {
@@ -74,8 +73,7 @@ void ProductInfoPanel::show(const QVariantMap& record, bool single, const QVaria
         m_oldValue->setText(QStringLiteral("--"));
     } else {
         m_oldValue->setStrikeThroughEnabled(true);
-        const Money old = Money::fen(Numbers::saturatedInteger(market)) +
-                          Money::fen(Values::integer(record, "sellingPrice")) + chosenExtra;
+        const Money old = Money::fromFen(market) + Money::fromFen(record, "sellingPrice") + chosenExtra;
         m_oldValue->setText(QStringLiteral("超市价:") + old.text());
     }
     const qint64 stock = Values::integer(record, "stock");

@@ -66,12 +66,12 @@ std::optional<QVariantList> ProductRequests::readSameType(const QVariant& reply,
 
 void ProductRequests::loadProduct(const QVariantMap& fields, std::function<void(const Product&)> done) {
     // A load still running gives way to this one.
-    const int serial = ++m_loadSerial;
+    const LatestRequest::Ticket ticket = m_productLoad.next();
     if (m_loading) m_loading->cancel();
     const QPointer<ProductRequests> self(this);
     m_loading = LSClassIfication::getSportsDescription(
-        kProductPath, fields, [self, serial, done](const QVariant& reply, const FailedRequest& failure) {
-            if (self && serial == self->m_loadSerial) done(readProduct(reply, failure));
+        kProductPath, fields, [self, ticket, done](const QVariant& reply, const FailedRequest& failure) {
+            if (self && self->m_productLoad.isNewest(ticket)) done(readProduct(reply, failure));
         });
     ProgressHUD::showWaitFor({m_loading}, MallPageSupport::kBusy);
 }
@@ -80,7 +80,7 @@ void ProductRequests::leave() {
     // Left while the product loads: the load is dropped (the page loads again when it shows) and
     // its busy indicator does not stay over the next page.
     if (!m_loading || !m_loading->isRunning()) return;
-    ++m_loadSerial;
+    m_productLoad.dropAll();
     m_loading->cancel();
     ProgressHUD::dismissShownOver(m_page);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/LatestRequest.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -58,6 +60,6 @@ public:
 private:
     QPointer<ViewController> m_page;
     QPointer<HttpTask> m_loading;
-    // Counts the loads; a reply of an abandoned load (the page left while it ran) is dropped.
-    int m_loadSerial = 0;
+    // The newest load; a reply of an abandoned load (the page left while it ran) is dropped.
+    LatestRequest m_productLoad;
 };
