@@ -1,7 +1,7 @@
 #pragma once
 
-#include "GatewayAct.h"
-#include "UnansweredSave.h"
+#include "FormSlidePanel.h"
+#include "SceneSave.h"
 #include "ZoneDelayRule.h"
 
 #include "PVNewAddSceneDeviceListVC.h"
@@ -30,7 +30,6 @@
 #include <functional>
 #include <memory>
 
-class ActGate;
 struct Notification;
 
 // The scene editor ("PVNewAddSceneVC" of "NewSmartHomeStoryboard"): adds or edits a common ("1"),
@@ -54,10 +53,10 @@ struct Notification;
 // "40s" and "其他", which asks for seconds up to 60), a timed scene's time (a panel with an hour
 // and a minute wheel) and weekdays (the weekday picker), a linkage scene's trigger sensor (the
 // trigger chooser). SceneEditorModel holds the scene being edited and its rules (what a save
-// sends, whether the gateway's scenes hold it as sent, the validation texts); the page shows it,
-// saves through its gate and reads the scenes again after a save in doubt.
-// PVNewAddSceneVCMembers.cpp holds the grids and the two panels, PVNewAddSceneVCView.cpp the
-// page's views.
+// sends, whether the gateway's scenes hold it as sent, the validation texts); SceneSave is the
+// save as an act (its gate, the read of the scenes after a save in doubt); the page shows the
+// scene and goes back once the gateway took it. The delay and time panels slide up from below
+// (FormSlidePanel); the page is their list's and wheels' data source.
 //
 // Object names are the outlets' names: "sceneNameTextFiledOutlet", "commonSceneBtnOutlet",
 // "defineTimeSceneBtnOutlet", "linkageSceneBtnOutlet" (with "...ChooseImgOutlet" marks),
@@ -103,9 +102,9 @@ public:
     static constexpr int kDelayAlertTag = 20000;
     static constexpr int kIconRowHeight = 50;
     static constexpr int kMemberRowHeight = 76;
-    static constexpr int kPanelShown = 0;
-    static constexpr int kPanelHidden = -500;
-    static constexpr double kPanelSlide = 0.3;
+    static constexpr int kPanelShown = FormSlidePanel::kShown;
+    static constexpr int kPanelHidden = FormSlidePanel::kHidden;
+    static constexpr double kPanelSlide = FormSlidePanel::kSlide;
     static constexpr double kBackDelay = 0.5;
     static constexpr int kDelayRowHeight = 41;
     // Kinds: 0 common, 1 timed, 2 linkage.
@@ -130,8 +129,12 @@ public:
     const PVSHDevice::List& sceneDeviceArr() const { return m_model.members(); }
     PVSHDevice::Ptr liandongAnfangDevice() const { return m_model.trigger(); }
     QString oldAnfangEquipmentID() const { return m_model.oldTriggerId(); }
-    int commonChooseYanShiViewLocation() const { return m_delayPanelLocation; }
-    int defineTimeChooseTimeViewLocation() const { return m_timePanelLocation; }
+    int commonChooseYanShiViewLocation() const {
+        return m_delayPanel ? m_delayPanel->location() : kPanelHidden;
+    }
+    int defineTimeChooseTimeViewLocation() const {
+        return m_timePanel ? m_timePanel->location() : kPanelHidden;
+    }
     int gudingViewHeight() const { return m_gudingViewHeight; }
     int kebianViewHeight() const { return m_kebianViewHeight; }
     int chooseImgCollectionViewHeight() const { return m_iconGridHeight; }
@@ -158,7 +161,9 @@ public:
     QPushButton* addSceneBtnOutlet() const { return m_addSceneBtnOutlet; }
     TableView* commonChooseYanShiTableViewOutlet() const { return m_delayTable; }
     PickerView* defineTimeChoosePickerOutlet() const { return m_picker; }
-    QPushButton* cancleDefineTimeChooseTimeBtnOutlet() const { return m_timeCancel; }
+    QPushButton* cancleDefineTimeChooseTimeBtnOutlet() const {
+        return m_timePanel ? m_timePanel->cancelButton() : nullptr;
+    }
 
     // Actions.
     void commonSceneBtnListern(QPushButton* sender);
@@ -175,7 +180,7 @@ public:
     void back(QAbstractButton* sender) override;
     void mqttAndLocal(const Notification& notification);
 
-    // The member chooser's choice (PVNewAddSceneVCMembers.cpp).
+    // The member chooser's choice.
     void didSelectDevices(const QList<SceneMemberChoice>& items) override;
 
     // The two grids.
@@ -208,24 +213,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // The views (PVNewAddSceneVCView.cpp).
+    // The views.
     void buildForm(QWidget* content);
     void buildPanels(QWidget* root);
     void layoutContent();
-    QRect panelFrame(const QWidget* panel, int location);
-    void slidePanel(QWidget* panel, int* location, int to, bool animated = true);
     void reloadIconGrid();
     void reloadMemberGrid();
     // Shows a kind: its button's picture and mark, its settings' sub-view in front.
     void controlChooseScene(int kind);
     // The kind buttons share their rule.
     void chooseKind(int kind);
-    // Saving: the save's command and its end, the read of the scenes after a save in doubt.
-    void sendSave();
-    void saveEnded(GatewayAct::Outcome outcome);
-    void readScenes(std::function<void(bool)> settled);
-    // Whether the gateway's scenes (as stored) hold the scene as it was last sent.
-    bool heldAsSent() const;
+    // The gateway took the scene: the page goes back.
     void saved();
     // A common scene's delay in seconds, in the scene and on its row.
     void showDelay(const QString& seconds);
@@ -233,26 +231,16 @@ private:
     void yanShiAlertConfirmed(const QString& text);
     void memberTapped(int item);
 
-    // The page's acts: the saves.
-    QPointer<ActGate> m_gate;
-    // A save is on its way (its answer, or its end, not yet heard).
-    bool m_saving = false;
-    // How the latest save ended without an answer, for the re-read that follows it.
-    UnansweredSave m_unanswered;
-    // The gateway held the latest save's scene as sent already before the save went.
-    bool m_heldBefore = false;
-    // The gateway took the scene: the page is on its way back and saves nothing more (a second
-    // command would take over the codec's one wait from the page it goes back to).
-    bool m_saved = false;
     SceneEditorModel m_model;
+    // The page's act: the save. Once the gateway took the scene the page is on its way back and
+    // saves nothing more.
+    QPointer<SceneSave> m_save;
     QVariantList m_roomArr;
     QStringList m_delayChoices;
     QStringList m_hourChoices;
     QStringList m_minuteChoices;
     QStringList m_kindImages;
     int m_kebianFront = -1;
-    int m_delayPanelLocation = kPanelHidden;
-    int m_timePanelLocation = kPanelHidden;
     int m_iconGridHeight = kIconRowHeight;
     int m_memberGridHeight = kMemberRowHeight;
     int m_gudingViewHeight = 0;
@@ -276,10 +264,8 @@ private:
     QPointer<QPushButton> m_timeButton;
     QPointer<QPushButton> m_repeatButton;
     QPointer<QPushButton> m_addSceneBtnOutlet;
-    QPointer<QWidget> m_delayPanel;
+    QPointer<FormSlidePanel> m_delayPanel;
     QPointer<TableView> m_delayTable;
-    QPointer<QPushButton> m_delayCancel;
-    QPointer<QWidget> m_timePanel;
+    QPointer<FormSlidePanel> m_timePanel;
     QPointer<PickerView> m_picker;
-    QPointer<QPushButton> m_timeCancel;
 };

@@ -3,6 +3,7 @@
 #include "platform/ui/lists/RefreshHeader.h"
 #include "platform/ui/views/Screen.h"
 #include "smarthome/pages/PVNewSHAddShortCutListVC.h"
+#include "smarthome/pages/SmartHomePageSupport.h"
 
 using namespace RoomChooserTest;
 

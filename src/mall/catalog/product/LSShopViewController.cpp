@@ -1,41 +1,45 @@
 #include "LSShopViewController.h"
-#include "net/IdentityFields.h"
-#include "net/MallProductFields.h"
 
+#include "LSProductDetailController.h"
 #include "LSSearchNoResultController.h"
+#include "ProductActivityStrip.h"
+#include "ProductBuyBar.h"
 #include "ProductCartGate.h"
+#include "ProductDetailRows.h"
+#include "ProductListLink.h"
+#include "ProductPicturePager.h"
+#include "ProductPurchaseLook.h"
 #include "ProductReturnPage.h"
 #include "ShopDetailOrderLines.h"
-#include "SpecificationChoice.h"
-#include "mall/member/MallPageSupport.h"
-#include "mall/order/CartListPage.h"
+#include "ShopDetailViews.h"
+#include "mall/catalog/countdown/LSTimeLabelWithDay.h"
+#include "mall/member/LSEvaluateController.h"
+#include "mall/order/CartChangeGate.h"
 #include "mall/order/LSCartButton.h"
 #include "mall/order/Mall_ShopCarViewController.h"
-#include "net/AppHTTPClient.h"
-#include "net/ReplyEnvelope.h"
-#include "net/ServerAddress.h"
+#include "net/MallProductFields.h"
+#include "platform/app/Dialer.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Foundation.h"
-#include "platform/foundation/Numbers.h"
+#include "platform/foundation/Timer.h"
 #include "platform/foundation/Values.h"
-#include "platform/net/HttpTask.h"
-#include "platform/services/RemoteImageLoader.h"
 #include "platform/ui/controls/ProgressHUD.h"
+#include "platform/ui/navigation/BarButtonItem.h"
 #include "platform/ui/navigation/NavigationBar.h"
 #include "platform/ui/navigation/NavigationController.h"
+#include "platform/ui/navigation/NavigationItem.h"
 #include "platform/ui/views/Image.h"
+#include "platform/ui/views/Screen.h"
 #include "platform/ui/views/StatusBar.h"
 #include "platform/ui/views/Window.h"
-#include "shell/LSClassIfication.h"
-#include "shell/LSGetHotClass.h"
 #include "shell/LSRequestObj.h"
 #include "store/UserInfoHelper.h"
 #include "ui/PageOnStack.h"
 #include "ui/PicAndTextActionSheet.h"
-#include "ui/StrikeThroughLabel.h"
 
 #include <QDateTime>
-#include <QUrl>
+#include <QLabel>
+#include <QPushButton>
 
 namespace {
 const QString kChosenPrefix = QStringLiteral("已选: ");
@@ -45,20 +49,25 @@ const QColor kShopBarOverlay = QColor(255, 255, 255, int(0.12 * 255 + 0.5));
 QStringList paths(const QString& joined) {
     return joined.isEmpty() ? QStringList() : joined.split(QLatin1Char(','));
 }
+
+// The views' figures.
+constexpr int kInfoHeight = ProductInfoPanel::kHeight;
+constexpr int kGap = 8;
+constexpr int kClassHeight = 31;
+const QColor kPageGrey = QColor::fromRgbF(0.973f, 0.973f, 0.973f);
 } // namespace
+
+using namespace ShopDetailViews;
 
 LSShopViewController::LSShopViewController(QObject* parent)
     : NLMainTableViewController(parent)
+    , m_requests(new ProductRequests(this))
     , m_cartGate(new ProductCartGate(this)) {
     // The page lays out below the navigation bar, translucent or not.
     setProperty("extendsUnderTopBar", false);
 }
 
 LSShopViewController::~LSShopViewController() = default;
-
-QLabel* LSShopViewController::oldValue() const {
-    return m_oldValue;
-}
 
 qint64 LSShopViewController::remainTime(const QVariantMap& entity, const QString& serverTime) {
     if (Values::text(entity, "ifPlatformActivities") != QLatin1String("Y")) return 0;
@@ -74,8 +83,7 @@ qint64 LSShopViewController::remainTime(const QVariantMap& entity, const QString
 }
 
 QString LSShopViewController::lookText(const QVariant& lookNumber) {
-    if (Numbers::saturatedInteger(lookNumber) >= 1000) return QStringLiteral("999+");
-    return Foundation::textOf(lookNumber);
+    return ProductInfoPanel::lookText(lookNumber);
 }
 
 QString LSShopViewController::pageText(int current, int total) {
@@ -108,13 +116,8 @@ void LSShopViewController::viewWillAppear(bool animated) {
 
 void LSShopViewController::viewWillDisappear(bool animated) {
     NLMainTableViewController::viewWillDisappear(animated);
-    // Left while the product loads: the load is dropped (the page loads again when it shows) and
-    // its busy indicator does not stay over the next page.
-    if (m_loading && m_loading->isRunning()) {
-        m_productLoad.dropAll();
-        m_loading->cancel();
-        ProgressHUD::dismissShownOver(this);
-    }
+    // A load that runs is dropped: the page loads again when it shows.
+    m_requests->leave();
     StatusBar::shared()->setStyle(StatusBar::Style::Default);
     // The discount badge is turned again by the next layout.
     if (m_strip) m_strip->unturnDiscount();
@@ -153,15 +156,8 @@ void LSShopViewController::getSportsDescription() {
     const QVariantMap fields{{QStringLiteral("productId"), productId},
                              {QStringLiteral("activitiesId"), Foundation::textOf(m_activitiesId)},
                              {QStringLiteral("skuCode"), Foundation::textOf(m_skuCode)}};
-    // A load still running gives way to this one.
-    const LatestRequest::Ticket ticket = m_productLoad.next();
-    if (m_loading) m_loading->cancel();
-    const QPointer<LSShopViewController> self(this);
-    m_loading = LSClassIfication::getSportsDescription(
-        kProductPath, fields, [self, ticket](const QVariant& reply, const FailedRequest& failure) {
-            if (self && self->m_productLoad.isNewest(ticket)) self->productReply(reply, failure);
-        });
-    ProgressHUD::showWaitFor({m_loading}, MallPageSupport::kBusy);
+    m_requests->loadProduct(fields,
+                            [this](const ProductRequests::Product& product) { productLoaded(product); });
 }
 
 void LSShopViewController::loadFailed(const QString& message) {
@@ -170,29 +166,17 @@ void LSShopViewController::loadFailed(const QString& message) {
     ProgressHUD::showError(message, kErrorSeconds);
 }
 
-void LSShopViewController::productReply(const QVariant& reply, const FailedRequest& failure) {
-    if (failure.isFailure()) {
-        loadFailed(kLoadFailed);
-        return;
-    }
-    if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) {
-        const QString message = ReplyEnvelope::message(reply);
-        loadFailed(message.isEmpty() ? kLoadFailed : message);
-        return;
-    }
-    const QVariantMap result =
-        reply.toMap().value(ReplyEnvelope::Data).toMap().value(QStringLiteral("resultMapList")).toMap();
-    const QVariant entity = result.value(QStringLiteral("productInfoEntity"));
-    if (!MallPageSupport::isMap(entity)) {
-        loadFailed(kLoadFailed);
+void LSShopViewController::productLoaded(const ProductRequests::Product& product) {
+    if (product.failed()) {
+        loadFailed(product.failure);
         return;
     }
     footerViewNoare()->setEnabled(true);
-    QVariantMap record = entity.toMap();
+    QVariantMap record = product.record;
     m_isSingle = Values::text(record, "isSingle");
-    m_phoneStr = Values::text(result, "phone");
-    record.insert(QStringLiteral("remainTime"), remainTime(record, Values::text(result, "serverTime")));
-    m_productSpecificationsDic = entity.toMap();
+    m_phoneStr = product.phone;
+    record.insert(QStringLiteral("remainTime"), remainTime(record, product.serverTime));
+    m_productSpecificationsDic = product.record;
     reloadViewDatas(record);
 }
 
@@ -208,8 +192,9 @@ void LSShopViewController::reloadViewDatas(const QVariantMap& record) {
     // 2.
     m_dataDic = record;
     getNeedData();
-    // 3.
-    m_labelFindPoints->setText(lookText(record.value(QStringLiteral("lookNumber"))));
+    // 3. The panel: name, prices, viewers, reviews, sales and stock.
+    const QVariantMap chosen = m_attribute.value(MallProductFields::kEntries).toMap();
+    m_info->show(record, m_isSingle == QLatin1String("Y"), chosen);
     // 4.
     const QString activity = Values::text(record, "activitiesType");
     m_shopType = activity == QLatin1String("ht")    ? kGroupBuy
@@ -231,17 +216,6 @@ void LSShopViewController::reloadViewDatas(const QVariantMap& record) {
     // 7.
     LSRequestObj::defaultHelper()->setShopUrl(Values::text(record, "listImg"));
     // 8.
-    m_commentNum->setText(QStringLiteral("(%1%)").arg(Values::integer(record, "productAvg")));
-    // 9.
-    m_labelGoodsName->setText(Values::text(record, "productName"));
-    // 10. and 12.
-    const QVariantMap chosen = m_attribute.value(MallProductFields::kEntries).toMap();
-    const Money chosenExtra =
-        chosen.isEmpty() ? Money() : Money::fromFen(chosen, "sellingPrice");
-    Money price = SpecificationChoice::basePrice(record) + chosenExtra;
-    if (m_isSingle == QLatin1String("Y")) price += Money::fromFen(record, "sellingPrice");
-    m_saleValue->setText(price.text());
-    // 11.
     if (m_shopType == kEightPm || m_shopType == kGroupBuy) {
         // The activity sells one entry, the one the page was opened with: its choice is the one
         // shown (not every entry the product has); without such an entry, every entry's.
@@ -256,27 +230,10 @@ void LSShopViewController::reloadViewDatas(const QVariantMap& record) {
             names += QStringLiteral(" ") + Values::text(entry.toMap(), "groupName");
         m_attributeLabel->setText(names);
     }
-    const QVariant market = record.value(QStringLiteral("marketPrice"));
-    if (Foundation::isNull(market) || !market.isValid() || Numbers::saturatedInteger(market) == 0) {
-        m_oldValue->setStrikeThroughEnabled(false);
-        m_oldValue->setText(QStringLiteral("--"));
-    } else {
-        m_oldValue->setStrikeThroughEnabled(true);
-        const Money old = Money::fromFen(market) + Money::fromFen(record, "sellingPrice") + chosenExtra;
-        m_oldValue->setText(QStringLiteral("超市价:") + old.text());
-    }
-    // 13.
+    // 9.
     m_imageArray = paths(Values::text(record, "detailImg"));
     m_titleImgArray = paths(Values::text(record, "displayImg"));
-    // 14.
-    const qint64 stock = Values::integer(record, "stock");
-    m_remainLab->setVisible(stock <= 9);
-    m_remainCountLab->setVisible(stock <= 9);
-    if (stock <= 9) m_remainCountLab->setText(Values::text(record, "stock"));
-    // 15.
-    const QString sales = Values::text(record, "monthlySales");
-    m_saleNumber->setText(sales.isEmpty() ? QStringLiteral("0") : sales);
-    // 16.
+    // 10.
     m_pictures->showPictures(m_titleImgArray, picturePageWidth());
 }
 
@@ -294,21 +251,14 @@ int LSShopViewController::picturePageWidth() {
 // --- guess you like ---
 
 void LSShopViewController::getNeedData() {
-    const QVariantMap fields = IdentityFields::mallVillageNow(
-        {{QStringLiteral("recommendType"), QStringLiteral("interested")},
-         {QStringLiteral("productType"), Values::text(m_dataDic, "productTypeCode")}});
-    const QPointer<LSShopViewController> self(this);
-    LSGetHotClass::getAllActivity(fields, [self](const QVariant& reply, const FailedRequest& failure) {
-        if (!self) return;
-        QVariant products = QVariantList();
-        if (!failure.isFailure() && ReplyEnvelope::code(reply) == ReplyEnvelope::Success)
-            products = reply.toMap().value(ReplyEnvelope::Data).toMap().value(QStringLiteral("resultList"));
-        if (products.typeId() == QMetaType::QVariantList) {
-            self->setDatas(products.toList());
-            self->scrollView2()->reloadData();
-        }
-        self->reLayoutViews();
-    });
+    m_requests->askSameType(Values::text(m_dataDic, "productTypeCode"),
+                            [this](const std::optional<QVariantList>& products) {
+                                if (products) {
+                                    setDatas(*products);
+                                    scrollView2()->reloadData();
+                                }
+                                reLayoutViews();
+                            });
 }
 
 // --- back ---
@@ -327,4 +277,265 @@ void LSShopViewController::popAction() {
         return;
     }
     nav->popViewControllerAnimated(true);
+}
+
+// --- the views: the outer scroll view with the picture pager, the panel under it, the choice row
+// and the container of the "guess you like" grid; the navigation bar's back and cart buttons ---
+
+void LSShopViewController::loadView() {
+    auto* view = new QWidget;
+    view->resize(Screen::width(), Screen::height() - NavigationController::kContentTopUnderOpaqueBar);
+    view->setAutoFillBackground(true);
+    view->setPalette(QPalette(kPageGrey));
+    setView(view);
+    buildContent();
+    // The bottom bar: the call button and the purchases.
+    m_bar = new ProductBuyBar(this, m_cartGate);
+    connect(m_bar.data(), &ProductBuyBar::askOnlineTapped, this, &LSShopViewController::askOnlineClick);
+    connect(m_bar.data(), &ProductBuyBar::sameTypeTapped, this, [this] { showOtherProducts(buyButton()); });
+}
+
+void LSShopViewController::buildContent() {
+    const int width = view()->width();
+    m_scrollView = new ScrollView(view());
+    m_scrollView->setObjectName(QStringLiteral("scrollView"));
+    m_scrollView->setGeometry(0, 0, width, view()->height() - kFooterHeight);
+    m_scrollView->setAlwaysBounceVertical(true);
+    m_content = new QWidget(m_scrollView->contentView());
+    m_content->setObjectName(QStringLiteral("shopContent"));
+
+    m_pictures = new ProductPicturePager(m_content, width, this);
+    connect(m_pictures->scrollerView(), &ScrollView::didEndDecelerating, this,
+            [this] { m_pictures->pagerStopped(picturePageWidth()); });
+
+    // Over the pictures: the activity strip along their foot, the activity-over overlay across
+    // them and the group buy's turned discount badge at their top right. The page indicator stays
+    // in front of the strip.
+    m_strip = new ProductActivityStrip(m_content, width, kPagerHeight, this);
+    connect(m_strip.data(), &ProductActivityStrip::countdownRanOut, this,
+            &LSShopViewController::countdownRanOut);
+    m_pictures->showPageView()->raise();
+
+    m_info = new ProductInfoPanel(m_content, kPagerHeight, width, this);
+
+    m_classView = namedPanel(m_content, "classView", QStringLiteral("white"));
+    m_classViewHeight = new LayoutConstraint(kClassHeight, this);
+    m_attributeLabel = styledLabel(m_classView, "attributeLabel", 13, QStringLiteral("rgb(51, 51, 51)"));
+    m_attributeLabel->setGeometry(12, 0, width - 40, kClassHeight);
+    m_attributeLabel->setText(kChooseHint);
+    QPushButton* choose = clearButton(m_classView, "classButton");
+    choose->setGeometry(0, 0, width, kClassHeight);
+    connect(choose, &QPushButton::clicked, this, &LSShopViewController::clickToSelectType);
+    m_classView->hide();
+
+    // The rows below the choice row: the detail pictures and the reviews.
+    m_detailRows = new ProductDetailRows(m_content, width, this);
+    connect(m_detailRows.data(), &ProductDetailRows::detailTapped, this,
+            &LSShopViewController::showDetailView);
+    connect(m_detailRows.data(), &ProductDetailRows::commentTapped, this,
+            &LSShopViewController::clickComment);
+
+    m_tempContentView = new QWidget(m_content);
+    m_tempContentView->setObjectName(QStringLiteral("tempContentView"));
+    m_heightConstraint = new LayoutConstraint(0, this);
+    connect(m_classViewHeight.data(), &LayoutConstraint::constantChanged, this,
+            &LSShopViewController::layoutContent);
+    connect(m_heightConstraint.data(), &LayoutConstraint::constantChanged, this,
+            &LSShopViewController::layoutContent);
+    layoutContent();
+}
+
+void LSShopViewController::layoutContent() {
+    if (!m_content) return;
+    const int width = view()->width();
+    const int classY = kPagerHeight + kInfoHeight + kGap;
+    const int classHeight = int(m_classViewHeight->constant());
+    m_classView->setGeometry(0, classY, width, classHeight);
+    const int rowsY = classY + classHeight + (classHeight > 0 ? kGap : 0);
+    m_detailRows->view()->setGeometry(0, rowsY, width, 2 * ProductDetailRows::kRowHeight);
+    const int gridY = rowsY + 2 * ProductDetailRows::kRowHeight + kGap;
+    const int gridHeight = int(m_heightConstraint->constant());
+    m_tempContentView->setGeometry(0, gridY, width, gridHeight);
+    m_content->setGeometry(0, 0, width, gridY + gridHeight);
+    m_scrollView->setContentSize(QSizeF(width, gridY + gridHeight));
+}
+
+// The page indicator sits at the pager's bottom right corner, above the activity strip while
+// that shows, so it never covers the countdown.
+void LSShopViewController::placePageIndicator() {
+    const int strip = m_strip->timeStripShown() ? ProductActivityStrip::kStripHeight : 0;
+    m_pictures->placeIndicator(view()->width(), strip);
+}
+
+void LSShopViewController::buildBarItems() {
+    auto* back = new QPushButton;
+    back->setObjectName(QStringLiteral("shopDetailBack"));
+    back->setFocusPolicy(Qt::NoFocus);
+    back->setFlat(true);
+    back->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
+    back->setIcon(QIcon(Image::named(QStringLiteral("shopDetail_fanHui"))));
+    back->setIconSize(QSize(30, 30));
+    back->resize(40, 40);
+    connect(back, &QPushButton::clicked, this, &LSShopViewController::popAction);
+    setBackAction([this] { popAction(); }); // the drag back goes this way too
+    navigationItem()->setHidesBackButton(true);
+    navigationItem()->setLeftBarButtonItem(BarButtonItem::withCustomView(back, this));
+
+    m_shopCartButton = new LSCartButton;
+    m_shopCartButton->setObjectName(QStringLiteral("shopDetailCart"));
+    m_shopCartButton->setFlat(true);
+    m_shopCartButton->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
+    m_shopCartButton->setIcon(QIcon(Image::named(QStringLiteral("shopDetail_gwc"))));
+    m_shopCartButton->setIconSize(QSize(30, 30));
+    m_shopCartButton->resize(40, 44);
+    BarButtonItem* cart = BarButtonItem::withCustomView(m_shopCartButton, this);
+    cart->setProperty("barFrame", QRect(-42, 0, 40, 44));
+    navigationItem()->setRightBarButtonItem(cart);
+}
+
+// --- the purchase state ---
+
+bool LSShopViewController::quotaUsedUp(const QVariant& limitCount) {
+    return ProductPurchaseLook::quotaUsedUp(limitCount);
+}
+
+// --- the quota ---
+
+void LSShopViewController::getProductLimitCount(const QString& skuCode, const QString& activitiesId) {
+    m_requests->askQuota(skuCode, activitiesId, [this](const QString& limitCount) {
+        m_dataDic.insert(QStringLiteral("limitCount"), limitCount);
+        layoutProductView(m_dataDic);
+    });
+}
+
+// --- the bar ---
+
+void LSShopViewController::reloadSell() {
+    m_strip->hideOver();
+    m_bar->offerSameType();
+}
+
+void LSShopViewController::reloadDown() {
+    m_strip->hideOver();
+    m_bar->offerSameTypeOffShelf();
+}
+
+void LSShopViewController::countdownRanOut() {
+    const QPointer<LSShopViewController> self(this);
+    Timer::after(kReloadDelay, this, [self] {
+        if (self) self->getSportsDescription();
+    });
+}
+
+void LSShopViewController::layoutProductView(const QVariantMap& record) {
+    m_strip->paintBackgrounds();
+    // Each layout starts from a bar that buys: a product that was sold out or off the shelf when
+    // the page last showed it may be for sale now.
+    m_bar->offerBuy();
+    const ProductPurchaseLook look = ProductPurchaseLook::of(
+        m_shopType, record, quotaUsedUp(m_dataDic.value(QStringLiteral("limitCount"))));
+    if (look.badge.isEmpty())
+        m_strip->hideBadge();
+    else
+        m_strip->showBadge(look.badge.constData());
+    if (look.discount) m_strip->showDiscount(*look.discount);
+    if (look.timeStripShown) m_strip->setTimeStripShown(*look.timeStripShown);
+    if (look.countdownShown) m_strip->setCountdownShown(*look.countdownShown);
+    if (!look.timeIcon.isEmpty()) m_strip->setTimeIcon(look.timeIcon.constData());
+    if (look.over && look.over->isEmpty()) m_strip->hideOver();
+    if (look.over && !look.over->isEmpty()) m_strip->showOver(look.over->constData());
+    if (look.offer == ProductPurchaseLook::Offer::SameType) reloadSell();
+    if (look.offer == ProductPurchaseLook::Offer::SameTypeOffShelf) reloadDown();
+    if (look.buttons == ProductPurchaseLook::Buttons::All) m_bar->showAllButtons();
+    if (look.buttons == ProductPurchaseLook::Buttons::Status)
+        m_bar->showStatus(look.status, look.statusColour, look.statusIcon);
+    if (look.countdown) m_strip->startCountdown(*look.countdown);
+    placePageIndicator();
+}
+
+// --- the choice row, add to cart and buy now: the bottom bar's ---
+
+void LSShopViewController::clickToSelectType() {
+    m_bar->clickToSelectType();
+}
+
+void LSShopViewController::addToCart(QAbstractButton*) {
+    m_bar->addToCart();
+}
+
+void LSShopViewController::click(QAbstractButton*) {
+    m_bar->click();
+}
+
+// --- similar goods, the call menu, pictures, reviews ---
+
+void LSShopViewController::showOtherProducts(QAbstractButton*) {
+    ProductListLink::showSameType(this, m_dataDic);
+}
+
+void LSShopViewController::askOnlineClick() {
+    Item item;
+    item.setIcon(kPhoneIcon);
+    item.setTitle(m_phoneStr);
+    m_listData = {item};
+    if (m_sheet) m_sheet->deleteLater();
+    m_sheet = new PicAndTextActionSheet(m_listData, QString());
+    m_sheet->setDelegate(this);
+    m_sheet->showInView(view());
+}
+
+void LSShopViewController::didSelectIndex(qint64 index) {
+    if (index < 0 || index >= m_listData.size()) return;
+    const QString number = m_listData.at(index).title();
+    // The platform's dialer offers the call (in place of a web view of no size).
+    if (!number.isEmpty()) Dialer::shared()->openURL(QStringLiteral("tel:%1").arg(number));
+}
+
+void LSShopViewController::showDetailView() {
+    NavigationController* nav = navigationController();
+    if (!nav) return;
+    auto* pictures = new LSProductDetailController;
+    pictures->setImageUrls(m_imageArray);
+    pictures->setTelNum(m_phoneStr);
+    pictures->setShopDetail(this);
+    pictures->setProductId(Values::text(m_dataDic, "productId"));
+    pictures->setActivitId(Foundation::textOf(m_activitiesId));
+    nav->pushViewController(pictures, true);
+}
+
+CartChangeGate* LSShopViewController::cartGate() {
+    return m_cartGate->gate();
+}
+
+void LSShopViewController::clickComment() {
+    NavigationController* nav = navigationController();
+    if (!nav) return;
+    nav->pushViewController(LSEvaluateController::initWithProductID(Foundation::textOf(m_productId)), true);
+}
+
+// --- the quantity field ---
+
+bool LSShopViewController::textField(QLineEdit* field, int, int, const QString& replacementString) {
+    return ProductBuyBar::textField(field, replacementString);
+}
+
+void LSShopViewController::textFieldDidEndEditing(QLineEdit* field) {
+    ProductBuyBar::textFieldDidEndEditing(field);
+}
+
+// --- helpers no page calls ---
+
+QString LSShopViewController::dateFormMatChange(const QString& time) {
+    const QDateTime parsed = DateFormatter::parse(time, kTimeFormat);
+    return parsed.isValid() ? DateFormatter::format(parsed, QStringLiteral("MM月dd日 HH点")) : QString();
+}
+
+QString LSShopViewController::configWithAttributeStr(const QString& text) {
+    const qsizetype split = qMax<qsizetype>(0, text.size() - 3);
+    return text.left(split).toHtmlEscaped() +
+           QStringLiteral("<span style=\"color:#333333\">%1</span>").arg(text.mid(split).toHtmlEscaped());
+}
+
+void LSShopViewController::configLineView(QWidget* line) {
+    ShopDetailViews::hairline(line);
 }

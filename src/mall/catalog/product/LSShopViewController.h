@@ -3,11 +3,13 @@
 #include "NLMainTableViewController.h"
 #include "ProductActivityStrip.h"
 #include "ProductBuyBar.h"
+#include "ProductInfoPanel.h"
 #include "ProductPicturePager.h"
+#include "ProductPurchaseLook.h"
+#include "ProductRequests.h"
 #include "SelectTypeDetailPage.h"
 #include "mall/order/CartListPage.h"
 #include "mall/order/LSCartButton.h"
-#include "platform/foundation/LatestRequest.h"
 #include "ui/DownSheetDelegate.h"
 #include "ui/Item.h"
 #include "ui/PicAndTextActionSheet.h"
@@ -26,9 +28,6 @@
 class CartChangeGate;
 class ProductCartGate;
 class ProductDetailRows;
-class HttpTask;
-struct FailedRequest;
-class StrikeThroughLabel;
 class QAbstractButton;
 class QLineEdit;
 
@@ -43,19 +42,21 @@ class QLineEdit;
 // list, promotion, cart or mall home page below, handing the cart lines added here to the
 // opener's refresh callback.
 //
-// The purchase state (LSShopViewControllerStates.cpp): for products in a platform activity the
-// page asks the resident's quota ("activities/quota"), then lays out the bottom bar, the activity
-// strip with its countdown, the activity-over overlay and the badges by shop type, shelf state,
-// activity state, stock and quota. A countdown that runs to its end reloads the product 1 s later
-// (held weakly), so the bar follows the server when an activity opens or closes. The actions
-// (LSShopViewControllerActions.cpp): similar goods, the call menu, the pictures page and the
-// reviews; the choice row, add to cart and buy now go to the bottom bar.
+// The purchase state: for products in a platform activity the page asks the resident's quota
+// ("activities/quota"), then lays out the bottom bar, the activity strip with its countdown, the
+// activity-over overlay and the badges by shop type, shelf state, activity state, stock and quota.
+// A countdown that runs to its end reloads the product 1 s later (held weakly), so the bar follows
+// the server when an activity opens or closes. The actions: similar goods, the call menu, the
+// pictures page and the reviews; the choice row, add to cart and buy now go to the bottom bar.
 //
-// Its parts: the header pictures (ProductPicturePager), the activity look over them
-// (ProductActivityStrip: the sale's badge, countdown, overlay and discount), the rows of the detail
-// pictures and the reviews (ProductDetailRows), the bottom bar with the purchases it starts
-// (ProductBuyBar: the choice sheet, the count, add to cart, buy now) and the act gate of its cart
-// adds (ProductCartGate); the views they are made of are ShopDetailViews'.
+// Its parts, each owning one thing: the requests and the reading of their answers
+// (ProductRequests), the header pictures (ProductPicturePager), the activity look over them
+// (ProductActivityStrip: the sale's badge, countdown, overlay and discount), the panel of the
+// name, prices, sales and stock (ProductInfoPanel), what the bar and the strip show of the
+// purchase state (ProductPurchaseLook), the rows of the detail pictures and the reviews
+// (ProductDetailRows), the bottom bar with the purchases it starts (ProductBuyBar: the choice
+// sheet, the count, add to cart, buy now) and the act gate of its cart adds (ProductCartGate);
+// the views they are made of are ShopDetailViews'. The page ties them together.
 //
 // Object names for tests: "scrollView", "scrollerView", "showPageView", "pageLabel",
 // "labelGoodsName", "saleValue", "oldValue", "saleNumber", "labelFindPoints", "commentNum",
@@ -75,8 +76,8 @@ class LSShopViewController final : public NLMainTableViewController,
     Q_PROPERTY(QVariant activitiesId READ activitiesId WRITE setActivitiesId)
     Q_PROPERTY(QVariant skuCode READ skuCode WRITE setSkuCode)
 public:
-    static inline const QString kProductPath = QStringLiteral("products/productId");
-    static inline const QString kLoadFailed = QStringLiteral("加载失败");
+    static inline const QString kProductPath = ProductRequests::kProductPath;
+    static inline const QString kLoadFailed = ProductRequests::kLoadFailed;
     static inline const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
     static constexpr int kPagerHeight = ProductPicturePager::kPagerHeight;
     static constexpr int kFooterHeight = 49;
@@ -86,9 +87,9 @@ public:
     QPoint cartBadgeOffset(QPoint standard) const override { return {standard.x(), -1}; }
 
     // Shop types: a normal product, the 8 pm sale, group buy.
-    static constexpr int kNormalProduct = 0;
-    static constexpr int kEightPm = 1;
-    static constexpr int kGroupBuy = 2;
+    static constexpr int kNormalProduct = ProductPurchaseLook::kNormalProduct;
+    static constexpr int kEightPm = ProductPurchaseLook::kEightPm;
+    static constexpr int kGroupBuy = ProductPurchaseLook::kGroupBuy;
 
     static inline const QString kQuotaPath = QStringLiteral("activities/quota");
     static inline const QString kSameType = QStringLiteral("查看同类商品");
@@ -162,9 +163,9 @@ public:
 
     QVariantMap attribute() const override { return m_attribute; }
     void setAttribute(const QVariantMap& attribute) override { m_attribute = attribute; }
-    QLabel* saleValue() const override { return m_saleValue; }
+    QLabel* saleValue() const override { return m_info ? m_info->saleValue() : nullptr; }
     QLabel* attributeLabel() const override { return m_attributeLabel; }
-    QLabel* oldValue() const override;
+    QLabel* oldValue() const override { return m_info ? m_info->oldValue() : nullptr; }
     QString cartId() const override { return m_cartId; }
     // The cart line an add updates; nothing sets it.
     void setCartId(const QString& cartId) { m_cartId = cartId; }
@@ -184,7 +185,8 @@ public:
     // --- the purchase state ---
     // Asks the resident's quota of the activity; lays the bar out when it answers.
     void getProductLimitCount(const QString& skuCode, const QString& activitiesId);
-    // Lays out the bar, strip, overlay and badges of the record ("limitCount" from dataDic).
+    // Lays out the bar, strip, overlay and badges of the record ("limitCount" from dataDic), as
+    // ProductPurchaseLook works them out.
     void layoutProductView(const QVariantMap& record);
     // The buy button offers similar goods: sold out, or off the shelf (add to cart pale and off).
     void reloadSell();
@@ -227,12 +229,14 @@ public:
     QWidget* scrollerContentView() const { return m_pictures ? m_pictures->scrollerContentView() : nullptr; }
     QWidget* showPageView() const { return m_pictures ? m_pictures->showPageView() : nullptr; }
     QLabel* pageLabel() const { return m_pictures ? m_pictures->pageLabel() : nullptr; }
-    QLabel* labelGoodsName() const { return m_labelGoodsName; }
-    QLabel* saleNumber() const { return m_saleNumber; }
-    QLabel* labelFindPoints() const { return m_labelFindPoints; }
-    QLabel* commentNum() const { return m_commentNum; }
-    QLabel* remainLab() const { return m_remainLab; }
-    QLabel* remainCountLab() const { return m_remainCountLab; }
+    // The panel under the pictures.
+    ProductInfoPanel* info() const { return m_info; }
+    QLabel* labelGoodsName() const { return m_info ? m_info->labelGoodsName() : nullptr; }
+    QLabel* saleNumber() const { return m_info ? m_info->saleNumber() : nullptr; }
+    QLabel* labelFindPoints() const { return m_info ? m_info->labelFindPoints() : nullptr; }
+    QLabel* commentNum() const { return m_info ? m_info->commentNum() : nullptr; }
+    QLabel* remainLab() const { return m_info ? m_info->remainLab() : nullptr; }
+    QLabel* remainCountLab() const { return m_info ? m_info->remainCountLab() : nullptr; }
     QWidget* classView() const { return m_classView; }
     LayoutConstraint* classViewHeight() const { return m_classViewHeight; }
     QWidget* tempContentView() const { return m_tempContentView; }
@@ -275,13 +279,11 @@ private:
     // A countdown with time to count ran out: the product is loaded again kReloadDelay later
     // (held weakly), so the bar follows the server when an activity opens or closes.
     void countdownRanOut();
-    void layoutEightPm(const QVariantMap& record, const QString& state, qint64 stock, bool usedUp);
-    void layoutGroupBuy(const QVariantMap& record, const QString& state, qint64 stock, bool usedUp);
     void buildContent();
     void buildBarItems();
     void layoutContent();
     void loadFailed(const QString& message);
-    void productReply(const QVariant& reply, const FailedRequest& failure);
+    void productLoaded(const ProductRequests::Product& product);
 
     int m_shopType = kNormalProduct;
     QVariant m_productId;
@@ -302,22 +304,12 @@ private:
     QStringList m_titleImgArray;
     QVariantMap m_attribute;
     QVariantList m_selectMutArr;
-    QPointer<HttpTask> m_loading;
-    // The newest load; a reply of an abandoned load (the page left while it ran) is dropped.
-    LatestRequest m_productLoad;
+    QPointer<ProductRequests> m_requests;
 
     QPointer<ScrollView> m_scrollView;
     QPointer<QWidget> m_content;
     QPointer<ProductPicturePager> m_pictures;
-    QPointer<QWidget> m_infoView;
-    QPointer<QLabel> m_labelGoodsName;
-    QPointer<QLabel> m_saleValue;
-    QPointer<StrikeThroughLabel> m_oldValue;
-    QPointer<QLabel> m_saleNumber;
-    QPointer<QLabel> m_labelFindPoints;
-    QPointer<QLabel> m_commentNum;
-    QPointer<QLabel> m_remainLab;
-    QPointer<QLabel> m_remainCountLab;
+    QPointer<ProductInfoPanel> m_info;
     QPointer<QWidget> m_classView;
     QPointer<LayoutConstraint> m_classViewHeight;
     QPointer<QLabel> m_attributeLabel;

@@ -3,10 +3,7 @@
 #include "LSActionView.h"
 #include "mall/catalog/parts/RecommendPrices.h"
 #include "mall/member/MallPageSupport.h"
-#include "mall/order/GoodsModel.h"
 #include "mall/order/LSCartCount.h"
-#include "mall/order/LSCurrentBuyViewController.h"
-#include "mall/order/Mall_ShopCarLastCell.h"
 #include "mall/order/Mall_ShopCarViewController.h"
 #include "net/AppHTTPClient.h"
 #include "net/IdentityFields.h"
@@ -14,21 +11,16 @@
 #include "net/ReplyEnvelope.h"
 #include "net/ShownFor.h"
 #include "platform/foundation/Foundation.h"
-#include "platform/foundation/Money.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Values.h"
 #include "platform/net/HttpTask.h"
 #include "platform/ui/controls/ProgressHUD.h"
-#include "platform/ui/controls/Toast.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/navigation/NavigationController.h"
-#include "platform/ui/views/Font.h"
-#include "platform/ui/views/Image.h"
 #include "platform/ui/views/Screen.h"
 #include "shell/LSBaseViewController.h"
 #include "shell/LSClassIfication.h"
-#include "shell/LSShoppingCartNetHelper.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
 #include "ui/StatusMessage.h"
@@ -36,31 +28,9 @@
 
 namespace {
 const QString kProductId = QStringLiteral("productId");
-const QString kQuantity = QStringLiteral("productQuantity");
 const QString kPrice = QStringLiteral("productPrice");
 const QString kCartId = QStringLiteral("shoppingCartId");
 const QString kMallNum = QStringLiteral("productMallNum");
-const QString kFullImage = QStringLiteral("mallHaveChooseShopCall");
-const QString kEmptyImage = QStringLiteral("mallNoChooseShopCall");
-
-// Whether a checkout takes a line of the cart reply: unless its "selected" says no (read as the
-// cart page's lines read it). A line without one was never unchosen: the server's lines start
-// chosen.
-bool isChosen(const QVariantMap& line) {
-    const QVariant selected = line.value(GoodsModel::kSelectedKey);
-    return !line.contains(GoodsModel::kSelectedKey) ||
-           GoodsModel::fromDictionary({{GoodsModel::kSelectedKey, selected}}).isSelected;
-}
-
-// A row's unit price: "productPrice" + "sellingPrice" (a missing key counts 0).
-Money unitPrice(const QVariantMap& row) {
-    return Money::fromFen(row, kPrice) + Money::fromFen(row, "sellingPrice");
-}
-
-// A line of the cart's mirror, its price in fen as the cart's lines give it.
-QVariantMap cartLine(const QVariant& productId, const QVariant& quantity, Money price, const QVariant& cartId) {
-    return {{kProductId, productId}, {kQuantity, quantity}, {kPrice, price.inFen()}, {kCartId, cartId}};
-}
 
 // The cart list of a cart reply's data, when it is a list.
 QVariant cartlistOf(const QVariant& data) {
@@ -71,59 +41,29 @@ QVariant cartlistOf(const QVariant& data) {
 QVariantMap cartFields() {
     return IdentityFields::mallUserAndVillageNow();
 }
-
-void toastOver(ViewController* page, const QString& message) {
-    if (page->isViewLoaded() && page->view()->window())
-        Toast::show(page->view()->window(), message, ListCartBar::kToastSeconds, Toast::Position::Bottom);
-}
-
-// The reply to a cart change (plus, minus, the removal of the last unit): code 200 closes the busy
-// indicator and answers true; 300 shows its "msg", 400 the shared re-login alert, any other code
-// the error "数据异常".
-bool changeAccepted(ViewController* page, const QVariant& reply) {
-    switch (ReplyEnvelope::code(reply)) {
-    case ReplyEnvelope::Success:
-        ProgressHUD::dismiss(page);
-        return true;
-    case ReplyEnvelope::Message:
-        ProgressHUD::dismiss(page);
-        toastOver(page, ReplyEnvelope::message(reply));
-        return false;
-    case ReplyEnvelope::LoginTakenOver:
-        ProgressHUD::dismiss(page);
-        UIAlertTool::showLoginOutAlertView(page, {}, {}, false);
-        return false;
-    default:
-        ProgressHUD::showError(MallPageSupport::kDataError, MallPageSupport::kErrorSeconds);
-        return false;
-    }
-}
-
-// A line id the server named, or "" for none ("0" is a row's "no line").
-QString namedLineId(const QVariant& id) {
-    const QString text = Foundation::textOf(id);
-    return text == QLatin1String("0") ? QString() : text;
-}
-
-// A change that never got its answer: a cancelled one says nothing (the resident cancelled it).
-void changeFailed(const FailedRequest& failure) {
-    if (!failure.error.isCancelled())
-        ProgressHUD::showError(MallPageSupport::kNetworkError, MallPageSupport::kErrorSeconds);
-}
 } // namespace
 
 ListCartBar::ListCartBar(LSBaseViewController* page, Host* host, Rules rules)
     : QObject(page)
     , m_page(page)
     , m_host(host)
-    , m_rules(rules) {
+    , m_rules(rules)
+    , m_freight(new CartFreightRule(this))
+    , m_panel(new CartBarPanel(this)) {
     const QPointer<ListCartBar> self(this);
-    m_changeGate = new CartChangeGate(page, [self](const CartChangeGate::Settled& settled) {
+    connect(m_panel.data(), &CartBarPanel::doneTapped, this, &ListCartBar::choosedBtnChick);
+    // The fee shows once the rule came, on a bar that shows the cart.
+    connect(m_freight.data(), &CartFreightRule::came, this, [this] {
+        if (m_cartLoaded) calculateFreight(m_allPrice);
+    });
+    m_step = new CartStepAct(page, [self](const CartChangeGate::Settled& settled) {
         if (self)
             self->rereadCart(settled);
         else
             settled(false);
     });
+    connect(m_step.data(), &CartStepAct::stepped, this, &ListCartBar::stepDone);
+    connect(m_step.data(), &CartStepAct::removed, this, &ListCartBar::deleteProduct);
     new ShownFor(
         page, ShownFor::Scope::Village,
         [self] {
@@ -137,13 +77,10 @@ ListCartBar::ListCartBar(LSBaseViewController* page, Host* host, Rules rules)
 void ListCartBar::leaveChoice() {
     m_host->cartRows().clear();
     m_host->showCartRows();
-    m_cartLines.clear();
-    m_unchosen.clear();
+    m_mirror.clear();
     m_handedBack.clear();
     m_allPrice = Money();
-    m_freightDic.clear();
-    m_freightKnown = false;
-    m_freightAsking = false;
+    m_freight->forget();
     m_cartLoaded = false;
     // The old choice's reloads are answered no more (the request layer drops them).
     m_reloading = false;
@@ -155,103 +92,20 @@ void ListCartBar::leaveChoice() {
 // --- the bar ---
 
 void ListCartBar::build(QWidget* parent, const QRect& frame) {
-    const qreal factor = m_rules.scalesOnBuild && Screen::width() > 375 ? Screen::width() / 375.0 : 1.0;
-    m_constants = {qreal(frame.height()), kChoosedBtnWidth * factor, kAllPriceTop * factor,
-                   kNoCartMsgBottom * factor};
-    m_bottomView = new QWidget(parent);
-    m_bottomView->setObjectName(QStringLiteral("bottomView"));
-    m_bottomView->setAttribute(Qt::WA_StyledBackground, true);
-    m_bottomView->setStyleSheet(QStringLiteral("#bottomView { background: rgba(255, 255, 255, 0.7);"
-                                               " border-top: 1px solid rgb(236, 236, 236); }"));
-    m_bottomView->setGeometry(frame);
-    m_cartBtnOutlet = new LSCartButton(m_bottomView);
-    m_cartBtnOutlet->setObjectName(QStringLiteral("cartBtnOutlet"));
-    m_cartBtnOutlet->setIconSize(QSize(36, 36));
-    m_cartBtnOutlet->setFlat(true);
-    m_cartBtnOutlet->setStyleSheet(QStringLiteral("border: none; background: transparent;"));
-    m_cartBtnOutlet->setBadgeOffset(m_rules.badgeOffset);
-    m_allPriceLbl = new QLabel(m_bottomView);
-    m_allPriceLbl->setObjectName(QStringLiteral("allPriceLbl"));
-    QFont priceFont = Font::systemFontOfSize(15);
-    priceFont.setBold(true);
-    m_allPriceLbl->setFont(priceFont);
-    m_allPriceLbl->setStyleSheet(QStringLiteral("color: rgb(255, 80, 0);"));
-    m_noFareLbl = new QLabel(m_bottomView);
-    m_noFareLbl->setObjectName(QStringLiteral("noFareLbl"));
-    m_noFareLbl->setFont(Font::systemFontOfSize(11));
-    m_noFareLbl->setStyleSheet(QStringLiteral("color: rgb(120, 120, 120);"));
-    m_noCartMsgLbl = new QLabel(m_bottomView);
-    m_noCartMsgLbl->setObjectName(QStringLiteral("noCartMsgLbl"));
-    m_noCartMsgLbl->setFont(Font::systemFontOfSize(14));
-    m_noCartMsgLbl->setStyleSheet(QStringLiteral("color: rgb(150, 150, 150);"));
-    m_choosedBtnOutlet = new QPushButton(QStringLiteral("去结算"), m_bottomView);
-    m_choosedBtnOutlet->setObjectName(QStringLiteral("choosedBtnOutlet"));
-    m_choosedBtnOutlet->setFocusPolicy(Qt::NoFocus);
-    m_choosedBtnOutlet->setFont(Font::systemFontOfSize(16));
-    m_choosedBtnOutlet->setStyleSheet(
-        QStringLiteral("QPushButton { border: none; color: white; background: rgb(255, 192, 0); }"));
-    connect(m_choosedBtnOutlet, &QPushButton::clicked, this, &ListCartBar::choosedBtnChick);
-    layoutParts();
-    hideParts();
-    m_cartBtnOutlet->setIcon(QIcon(Image::named(kEmptyImage)));
-    m_cartBtnOutlet->setProperty("imageName", kEmptyImage);
+    m_panel->build(parent, frame, m_rules.badgeOffset, m_rules.scalesOnBuild);
 }
 
 void ListCartBar::scaleConstants(qreal factor) {
-    m_constants.buttonViewHeight *= factor;
-    m_constants.choosedBtnWidth *= factor;
-    m_constants.allPriceTopLocation *= factor;
-    if (m_bottomView) layoutParts();
-}
-
-void ListCartBar::layoutParts() {
-    const QRect frame = m_bottomView->geometry();
-    const int width = frame.width();
-    const int height = qRound(m_constants.buttonViewHeight);
-    m_bottomView->setGeometry(frame.x(), frame.y() + frame.height() - height, width, height);
-    const int textX = 68;
-    const int choosedWidth = int(m_constants.choosedBtnWidth);
-    const int priceTop = int(m_constants.allPriceTopLocation);
-    m_cartBtnOutlet->setGeometry(12, (height - 41) / 2, 41, 41);
-    m_allPriceLbl->setGeometry(textX, priceTop, width - textX - choosedWidth - 8, 20);
-    m_noFareLbl->setGeometry(textX, priceTop + 21, width - textX - choosedWidth - 8, 16);
-    m_noCartMsgLbl->setGeometry(textX, height - int(m_constants.noCarMsgLblBottonLocation) - 20,
-                                width - textX - 8, 20);
-    m_choosedBtnOutlet->setGeometry(width - choosedWidth, 0, choosedWidth, height);
+    m_panel->scaleConstants(factor);
 }
 
 void ListCartBar::hideParts() {
-    for (QWidget* part :
-         {static_cast<QWidget*>(m_allPriceLbl.data()), static_cast<QWidget*>(m_noFareLbl.data()),
-          static_cast<QWidget*>(m_noCartMsgLbl.data()), static_cast<QWidget*>(m_choosedBtnOutlet.data())})
-        if (part) part->hide();
+    m_panel->hideParts();
 }
 
 void ListCartBar::calculateFreight(Money total) {
-    if (!m_bottomView) return;
     // A cart of unchosen pieces is not empty: its total is what a checkout takes, nothing.
-    const bool filled = total > Money() || hasPieces();
-    const QString image = filled ? kFullImage : kEmptyImage;
-    m_cartBtnOutlet->setIcon(QIcon(Image::named(image)));
-    m_cartBtnOutlet->setProperty("imageName", image);
-    m_choosedBtnOutlet->setVisible(filled);
-    m_allPriceLbl->setVisible(filled);
-    m_noFareLbl->setVisible(filled);
-    m_noCartMsgLbl->setVisible(!filled);
-    if (!filled) {
-        m_noCartMsgLbl->setText(kEmptyCart);
-        return;
-    }
-    m_allPriceLbl->setText(total.text());
-    const Money fee = LSCurrentBuyViewController::feeFor(m_freightDic, total);
-    const Money freeFrom = Money::fromFen(m_freightDic, "freightAmount");
-    // A fee not known (its rule not loaded, or its call failed) is never shown as none.
-    if (!m_freightKnown)
-        m_noFareLbl->setText(Mall_ShopCarLastCell::kFeeUnknown);
-    else if (!fee.isZero())
-        m_noFareLbl->setText(QStringLiteral("满%1元免%2元配送费").arg(freeFrom.yuanText(), fee.yuanText()));
-    else
-        m_noFareLbl->setText(kNoFreight);
+    m_panel->show(total > Money() || hasPieces(), total, m_freight->known(), m_freight->rule());
 }
 
 void ListCartBar::updateShoppingCartNum(qint64 n, bool isRepeatNum) {
@@ -261,37 +115,11 @@ void ListCartBar::updateShoppingCartNum(qint64 n, bool isRepeatNum) {
 // --- loading the cart ---
 
 void ListCartBar::getFreightWithVillageId(const QString& villageId) {
-    const QPointer<ListCartBar> self(this);
-    m_freightAsking = true;
-    MallRequest::send(AppHTTPClient::sharePravo(), QStringLiteral("POST"), kFreightPath,
-                      IdentityFields::mallVillage(MallRequest::text(villageId)),
-                      [self](const QVariant& reply, const FailedRequest& failure) {
-                          if (!self) return;
-                          self->m_freightAsking = false;
-                          if (failure.isFailure()) return;
-                          const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
-                          if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success ||
-                              !MallPageSupport::isMap(data))
-                              return;
-                          self->m_freightDic = data.toMap();
-                          self->m_freightKnown = true;
-                          if (self->m_cartLoaded) self->calculateFreight(self->m_allPrice);
-                      });
+    m_freight->ask(villageId);
 }
 
 void ListCartBar::takeCartList(const QVariantList& cartlist) {
-    m_cartLines.clear();
-    m_unchosen.clear();
-    qint64 count = 0;
-    for (const QVariant& element : cartlist) {
-        const QVariantMap line = element.toMap();
-        // Priced as a checkout charges it: a promotion's line at its activity price.
-        m_cartLines << cartLine(line.value(kProductId), line.value(kQuantity),
-                                Mall_ShopCarViewController::salePrice(line), line.value(kCartId));
-        if (!isChosen(line)) m_unchosen.insert(Values::text(line, kCartId));
-        count = Numbers::saturatedAdd(count, Values::integer(line, kQuantity));
-    }
-    updateShoppingCartNum(count, true);
+    updateShoppingCartNum(m_mirror.take(cartlist), true);
 }
 
 void ListCartBar::getMallShopCarData(std::function<void()> listLoader) {
@@ -348,7 +176,7 @@ void ListCartBar::start(std::function<void()> listLoader) {
 }
 
 void ListCartBar::retry(std::function<void()> listLoader) {
-    if (!m_freightKnown && !m_freightAsking)
+    if (!m_freight->known() && !m_freight->asking())
         getFreightWithVillageId(UserInfoHelper::share()->getSelectVillageId());
     if (!m_cartLoaded && UserDefaults::standardUserDefaults()->boolForKey(UserDefaultsKeys::IsLogin)) {
         getMallShopCarData(std::move(listLoader));
@@ -402,20 +230,7 @@ void ListCartBar::ReflushMallData(const QVariantList& lines) {
                               return;
                           }
                           // No cart from the server: what the page handed back is the best we know.
-                          for (const QVariant& handed : handedBack) {
-                              const QVariantMap line = handed.toMap();
-                              const QString productId = Values::text(line, kProductId);
-                              const QVariantMap kept = cartLine(line.value(kProductId), line.value(kQuantity),
-                                                                Money::fromFen(line, kPrice), line.value(kCartId));
-                              bool replaced = false;
-                              for (QVariant& mirrored : self->m_cartLines) {
-                                  if (Values::text(mirrored.toMap(), kProductId) != productId) continue;
-                                  mirrored = kept;
-                                  replaced = true;
-                                  break;
-                              }
-                              if (!replaced) self->m_cartLines << kept;
-                          }
+                          self->m_mirror.merge(handedBack);
                           self->rebuildRows();
                           if (!failure.isFailure()) ProgressHUD::dismiss(self);
                       });
@@ -424,36 +239,15 @@ void ListCartBar::ReflushMallData(const QVariantList& lines) {
 // --- the rows ---
 
 Money ListCartBar::mirrorTotal() const {
-    Money total;
-    for (const QVariant& line : m_cartLines) {
-        const QVariantMap cart = line.toMap();
-        if (m_unchosen.contains(Values::text(cart, kCartId))) continue;
-        total += Money::fromFen(cart, kPrice) * Values::integer(cart, kQuantity);
-    }
-    return total;
+    return m_mirror.total();
 }
 
 bool ListCartBar::hasPieces() const {
-    for (const QVariant& line : m_cartLines)
-        if (Values::integer(line.toMap(), kQuantity) > 0) return true;
-    return false;
+    return m_mirror.hasPieces();
 }
 
 QVariantMap ListCartBar::enriched(const QVariantMap& product) const {
-    // Every line of the product counts (one per kind); the last one's id is the row's.
-    QVariantMap row = product;
-    qint64 count = 0;
-    QString cartId = QStringLiteral("0");
-    const QString productId = Values::text(product, kProductId);
-    for (const QVariant& line : m_cartLines) {
-        const QVariantMap cart = line.toMap();
-        if (Values::text(cart, kProductId) != productId) continue;
-        count = Numbers::saturatedAdd(count, Values::integer(cart, kQuantity));
-        cartId = Values::text(cart, kCartId);
-    }
-    row.insert(kMallNum, QString::number(count));
-    row.insert(kCartId, cartId);
-    return row;
+    return m_mirror.enriched(product);
 }
 
 void ListCartBar::ShoppingListAndShoppingCartData(const QVariantList& products) {
@@ -525,45 +319,8 @@ void ListCartBar::clickOneSubToCart(QPushButton* button) {
 void ListCartBar::chickOneShopCall(QPushButton* button, bool addShopCallFlag) {
     if (!m_page || m_page->isGoToLoginVC()) return;
     const QVariantMap row = getCellData(button);
-    if (row.isEmpty() || !m_changeGate->begin()) return;
-    const qint64 delta = addShopCallFlag ? 1 : -1;
-    if (Values::integer(row, kMallNum) + delta <= 0) {
-        deleteProduct(row);
-        return;
-    }
-    const QVariantMap fields = IdentityFields::mallUserAndVillageNow(
-        {{kProductId, Values::text(row, kProductId)},
-         {QStringLiteral("productName"), Values::text(row, "productName")},
-         {kQuantity, QString::number(delta)},
-         {QStringLiteral("activitiesId"), Values::text(row, "activitiesId")},
-         {QStringLiteral("specificationsCode"), QString()},
-         {kCartId, QString()}});
-    const QPointer<ListCartBar> self(this);
-    HttpTask* request = LSShoppingCartNetHelper::addProdcutIncrement(
-        fields,
-        [self, row, delta](const QVariant& reply) {
-            if (!self || !self->m_page) return ProgressHUD::dismiss(self); // the page went meanwhile
-            if (!changeAccepted(self->m_page, reply)) return self->changeUnsettled(reply);
-            toastOver(self->m_page, kDone);
-            self->stepDone(row, delta, reply);
-            self->m_changeGate->accepted();
-        },
-        [self](const FailedRequest& failure) {
-            if (!self || !self->m_page) {
-                // The change may have been made: the badge follows the server's count.
-                LSCartCount::resync();
-                return ProgressHUD::dismiss(self); // the page went meanwhile
-            }
-            changeFailed(failure);
-            self->m_changeGate->unsettled();
-        });
-    ProgressHUD::showWaitFor({request});
-}
-
-void ListCartBar::changeUnsettled(const QVariant& reply) {
-    m_changeGate->unsettled(ReplyEnvelope::code(reply) == ReplyEnvelope::LoginTakenOver
-                                ? CartChangeGate::ReadAgain::AtNextChange
-                                : CartChangeGate::ReadAgain::Now);
+    // A removal takes the row's line id, else that of the product's line in the mirror.
+    if (!row.isEmpty()) m_step->step(row, addShopCallFlag ? 1 : -1, m_mirror.lineIdFor(row));
 }
 
 void ListCartBar::rereadCart(const CartChangeGate::Settled& settled) {
@@ -582,38 +339,13 @@ void ListCartBar::rereadCart(const CartChangeGate::Settled& settled) {
                       });
 }
 
-void ListCartBar::stepDone(const QVariantMap& row, qint64 delta, const QVariant& reply) {
-    const QString cartId = namedLineId(
-        reply.toMap().value(ReplyEnvelope::Data).toMap().value(ReplyEnvelope::Result).toMap().value(kCartId));
-    const Money price = unitPrice(row);
+void ListCartBar::stepDone(const QVariantMap& row, qint64 delta, const QString& cartId) {
     const QString productId = Values::text(row, kProductId);
     // The row as it stands now (a reload may have changed it since the tap).
     const qsizetype index = rowOfProduct(productId);
     const qint64 count = Numbers::saturatedAdd(
         Values::integer(index >= 0 ? m_host->cartRows().at(index).toMap() : row, kMallNum), delta);
-    // The line the reply names changes by one; a line it names that the cart did not have is new
-    // (the row's piece at the row's price: a promotion's line is a line of its own); without a
-    // name, the product's first line; else it is new.
-    qsizetype at = -1;
-    bool productHasLine = false;
-    for (qsizetype i = 0; i < m_cartLines.size(); ++i) {
-        const QVariantMap line = m_cartLines.at(i).toMap();
-        if (at < 0 && !cartId.isEmpty() && Values::text(line, kCartId) == cartId) at = i;
-        productHasLine |= Values::text(line, kProductId) == productId;
-    }
-    for (qsizetype i = 0; i < m_cartLines.size() && at < 0 && cartId.isEmpty(); ++i)
-        if (Values::text(m_cartLines.at(i).toMap(), kProductId) == productId) at = i;
-    // A line the cart gave keeps its price (a promotion's is its activity price), and its id when
-    // the reply names none.
-    if (at >= 0) {
-        QVariantMap line = m_cartLines.at(at).toMap();
-        line.insert(kQuantity, Numbers::saturatedAdd(Values::integer(line, kQuantity), delta));
-        if (!cartId.isEmpty()) line.insert(kCartId, cartId);
-        m_cartLines[at] = line;
-    } else {
-        m_cartLines << cartLine(row.value(kProductId), productHasLine ? delta : qMax<qint64>(count, delta),
-                                price, cartId);
-    }
+    m_mirror.stepped(row, delta, count, cartId);
     changeRow(productId, [&](QVariantMap& current) {
         current.insert(kMallNum, QString::number(count));
         if (!cartId.isEmpty()) current.insert(kCartId, cartId);
@@ -623,48 +355,15 @@ void ListCartBar::stepDone(const QVariantMap& row, qint64 delta, const QVariant&
     updateShoppingCartNum(delta, false);
 }
 
-// The removal of the row's line: the row's id, else the id of the product's line in the mirror.
-// With none known the removal would remove nothing: the cart is read again instead.
-void ListCartBar::deleteProduct(const QVariantMap& row) {
-    QString cartId = namedLineId(row.value(kCartId));
-    for (const QVariant& line : std::as_const(m_cartLines))
-        if (cartId.isEmpty() && Values::text(line.toMap(), kProductId) == Values::text(row, kProductId))
-            cartId = namedLineId(line.toMap().value(kCartId));
-    if (cartId.isEmpty()) {
-        m_changeGate->unsettled();
-        m_changeGate->linesKnown(); // the busy indicator while it reads
-        return;
-    }
-    AppHTTPClient* client = AppHTTPClient::sharePravo();
-    const QPointer<ListCartBar> self(this);
-    HttpTask* request =
-        MallRequest::send(client, QStringLiteral("POST"), kDeletePath, QVariantMap{{kCartId, cartId}},
-                          [self, row, cartId](const QVariant& reply, const FailedRequest& failure) {
-                              if (!self || !self->m_page) {
-                                  if (failure.isFailure()) LSCartCount::resync(); // it may have been made
-                                  return ProgressHUD::dismiss(self);              // the page went
-                              }
-                              if (failure.isFailure()) {
-                                  changeFailed(failure);
-                                  return self->m_changeGate->unsettled();
-                              }
-                              if (!changeAccepted(self->m_page, reply)) return self->changeUnsettled(reply);
-                              QVariantList& lines = self->m_cartLines;
-                              for (qsizetype i = 0; i < lines.size(); ++i) {
-                                  if (Values::text(lines.at(i).toMap(), kCartId) != cartId) continue;
-                                  lines.removeAt(i);
-                                  break;
-                              }
-                              self->changeRow(Values::text(row, kProductId), [](QVariantMap& current) {
-                                  current.insert(kMallNum, QStringLiteral("0"));
-                                  current.insert(kCartId, QStringLiteral("0"));
-                              });
-                              self->m_allPrice = self->mirrorTotal();
-                              self->calculateFreight(self->m_allPrice);
-                              updateShoppingCartNum(-1, false);
-                              self->m_changeGate->accepted();
-                          });
-    ProgressHUD::showWaitFor({request});
+void ListCartBar::deleteProduct(const QVariantMap& row, const QString& cartId) {
+    m_mirror.removeLine(cartId);
+    changeRow(Values::text(row, kProductId), [](QVariantMap& current) {
+        current.insert(kMallNum, QStringLiteral("0"));
+        current.insert(kCartId, QStringLiteral("0"));
+    });
+    m_allPrice = mirrorTotal();
+    calculateFreight(m_allPrice);
+    updateShoppingCartNum(-1, false);
 }
 
 // --- the specification sheet ---
@@ -721,23 +420,14 @@ void ListCartBar::getSpecificationData(const QVariantMap& row) {
 void ListCartBar::sheetAdded(const QVariantMap& row, qint64 cartCount, const QVariantMap& result) {
     const qint64 added = Values::integer(result, kMallNum);
     const Money price = Money::fromFen(result, "addCartedProductPrice");
-    const QString cartId = namedLineId(result.value(kCartId));
+    const QString cartId = CartLinesMirror::namedLineId(result.value(kCartId));
     changeRow(Values::text(row, kProductId), [&](QVariantMap& current) {
         current.insert(kMallNum,
                        QString::number(Numbers::saturatedAdd(Values::integer(current, kMallNum), added)));
         if (!cartId.isEmpty()) current.insert(kCartId, cartId);
     });
     // The line of the kind added grows; a kind not yet in the cart gets a line of its own.
-    bool grown = false;
-    for (QVariant& line : m_cartLines) {
-        QVariantMap cart = line.toMap();
-        if (cartId.isEmpty() || Values::text(cart, kCartId) != cartId) continue;
-        cart.insert(kQuantity, Numbers::saturatedAdd(Values::integer(cart, kQuantity), added));
-        line = cart;
-        grown = true;
-        break;
-    }
-    if (!grown) m_cartLines << cartLine(row.value(kProductId), added, price, cartId);
+    m_mirror.added(row.value(kProductId), added, price, cartId);
     m_allPrice = mirrorTotal();
     calculateFreight(m_allPrice);
     updateShoppingCartNum(cartCount, true);

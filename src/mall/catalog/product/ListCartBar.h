@@ -1,8 +1,11 @@
 #pragma once
 
+#include "CartBarPanel.h"
+#include "CartFreightRule.h"
+#include "CartLinesMirror.h"
+#include "CartStepAct.h"
 #include "mall/order/CartChangeGate.h"
 #include "mall/order/LSCartButton.h"
-#include "platform/foundation/Money.h"
 
 #include <QLabel>
 #include <QObject>
@@ -61,8 +64,11 @@ class TableView;
 // and the sheet sells them at the price the server gives them there.
 //
 // The page keeps its rows and its table (Host) and calls the bar's operations from its own ones
-// of the same names. Object names for tests: the bar "bottomView" with "cartBtnOutlet",
-// "allPriceLbl", "noFareLbl", "noCartMsgLbl", "choosedBtnOutlet".
+// of the same names. The bar's parts: the mirror of the cart lines (CartLinesMirror), the fee rule
+// (CartFreightRule), the panel that shows them (CartBarPanel) and the rows' plus and minus on the
+// server (CartStepAct); the bar loads the cart, opens the specification sheet and keeps the rows,
+// the mirror and the panel in step. Object names for tests: the bar "bottomView"
+// with "cartBtnOutlet", "allPriceLbl", "noFareLbl", "noCartMsgLbl", "choosedBtnOutlet".
 class ListCartBar final : public QObject {
     Q_OBJECT
 public:
@@ -91,33 +97,27 @@ public:
         bool rowsShowActivityPrice = false;
     };
 
-    // The bar's layout figures, in points: its height, the done-choosing button's width, the
-    // total's top and the empty-cart text's distance from the bar's bottom.
-    struct Constants {
-        qreal buttonViewHeight = 0;
-        qreal choosedBtnWidth = 0;
-        qreal allPriceTopLocation = 0;
-        qreal noCarMsgLblBottonLocation = 0;
-    };
+    // The bar's layout figures (the panel's).
+    using Constants = CartBarPanel::Constants;
 
     static constexpr int kHeight = 49;
-    static constexpr qreal kChoosedBtnWidth = 100;
-    static constexpr qreal kAllPriceTop = 6;
-    static constexpr qreal kNoCartMsgBottom = 15;
-    static constexpr double kToastSeconds = 0.75;
-    static inline const QString kEmptyCart = QStringLiteral("购物车是空的");
-    static inline const QString kNoFreight = QStringLiteral("免配送费");
-    static inline const QString kDone = QStringLiteral("操作成功");
+    static constexpr qreal kChoosedBtnWidth = CartBarPanel::kChoosedBtnWidth;
+    static constexpr qreal kAllPriceTop = CartBarPanel::kAllPriceTop;
+    static constexpr qreal kNoCartMsgBottom = CartBarPanel::kNoCartMsgBottom;
+    static constexpr double kToastSeconds = CartStepAct::kToastSeconds;
+    static inline const QString kEmptyCart = CartBarPanel::kEmptyCart;
+    static inline const QString kNoFreight = CartBarPanel::kNoFreight;
+    static inline const QString kDone = CartStepAct::kDone;
     static inline const QString kCartPath = QStringLiteral("shoppingCarts");
-    static inline const QString kFreightPath = QStringLiteral("merchant/freight/view");
-    static inline const QString kDeletePath = QStringLiteral("shoppingCart/delShoppingCart");
+    static inline const QString kFreightPath = CartFreightRule::kPath;
+    static inline const QString kDeletePath = CartStepAct::kDeletePath;
 
     ListCartBar(LSBaseViewController* page, Host* host, Rules rules);
 
     // Lays the bar out in `frame` of `parent`, showing the empty cart's icon and no texts. The
     // frame's height is the bar's height (buttonViewHeight).
     void build(QWidget* parent, const QRect& frame);
-    Constants constants() const { return m_constants; }
+    Constants constants() const { return m_panel->constants(); }
     // Multiplies the bar's height, the button's width and the total's top by `factor` and lays
     // the bar out again; its bottom edge stays where it is.
     void scaleConstants(qreal factor);
@@ -167,19 +167,18 @@ public:
     // The done-choosing button: the cart page, whose return reloads the cart.
     void choosedBtnChick();
 
-    QVariantList shopCallProductsMutArr() const { return m_cartLines; }
+    QVariantList shopCallProductsMutArr() const { return m_mirror.lines(); }
     Money allPrice() const { return m_allPrice; }
     void setAllPrice(Money allPrice) { m_allPrice = allPrice; }
-    QVariantMap freightDic() const { return m_freightDic; }
-    QWidget* bottomView() const { return m_bottomView; }
-    LSCartButton* cartBtnOutlet() const { return m_cartBtnOutlet; }
-    QLabel* allPriceLbl() const { return m_allPriceLbl; }
-    QLabel* noFareLbl() const { return m_noFareLbl; }
-    QLabel* noCartMsgLbl() const { return m_noCartMsgLbl; }
-    QPushButton* choosedBtnOutlet() const { return m_choosedBtnOutlet; }
+    QVariantMap freightDic() const { return m_freight->rule(); }
+    QWidget* bottomView() const { return m_panel->bottomView(); }
+    LSCartButton* cartBtnOutlet() const { return m_panel->cartBtnOutlet(); }
+    QLabel* allPriceLbl() const { return m_panel->allPriceLbl(); }
+    QLabel* noFareLbl() const { return m_panel->noFareLbl(); }
+    QLabel* noCartMsgLbl() const { return m_panel->noCartMsgLbl(); }
+    QPushButton* choosedBtnOutlet() const { return m_panel->choosedBtnOutlet(); }
 
 private:
-    void layoutParts();
     // The row under a button now, or an empty map.
     QVariantMap getCellData(QPushButton* button) const;
     // The index of a product's row now, or -1.
@@ -188,11 +187,11 @@ private:
     void changeRow(const QString& productId, const std::function<void(QVariantMap&)>& change);
     void takeCartList(const QVariantList& cartlist);
     void chickOneShopCall(QPushButton* button, bool addShopCallFlag);
-    void stepDone(const QVariantMap& row, qint64 delta, const QVariant& reply);
-    void deleteProduct(const QVariantMap& row);
-    // How a change that was not accepted ends: the cart is read again (after a lost login, at the
-    // next change).
-    void changeUnsettled(const QVariant& reply);
+    // The server took a step of the row (its answer named the line `cartId`, or none): the mirror,
+    // the row, the total and the count follow.
+    void stepDone(const QVariantMap& row, qint64 delta, const QString& cartId);
+    // The server removed the row's line.
+    void deleteProduct(const QVariantMap& row, const QString& cartId);
     // The cart's lines and count again, with the rows and the bar (the cart gate's re-read).
     void rereadCart(const CartChangeGate::Settled& settled);
     void getSpecificationData(const QVariantMap& row);
@@ -203,13 +202,10 @@ private:
     QPointer<LSBaseViewController> m_page;
     Host* m_host;
     Rules m_rules;
-    QVariantList m_cartLines;
-    // The "shoppingCartId"s of the lines the cart gave unchosen.
-    QSet<QString> m_unchosen;
+    CartLinesMirror m_mirror;
     Money m_allPrice;
-    QVariantMap m_freightDic;
-    bool m_freightKnown = false; // the fee rule came (m_freightDic may still be empty: no fee)
-    bool m_freightAsking = false;
+    QPointer<CartFreightRule> m_freight;
+    QPointer<CartBarPanel> m_panel;
     bool m_cartLoaded = false;
     bool m_appeared = false;
     // A cart reload runs, another one waits for it; the lines handed back since the last answer.
@@ -221,12 +217,6 @@ private:
     std::function<void()> m_listLoader;
     // The last specification request: the next one cancels only it.
     QPointer<HttpTask> m_manager;
-    QPointer<CartChangeGate> m_changeGate;
-    Constants m_constants;
-    QPointer<QWidget> m_bottomView;
-    QPointer<LSCartButton> m_cartBtnOutlet;
-    QPointer<QLabel> m_allPriceLbl;
-    QPointer<QLabel> m_noFareLbl;
-    QPointer<QLabel> m_noCartMsgLbl;
-    QPointer<QPushButton> m_choosedBtnOutlet;
+    // The rows' plus and minus, through the page's cart gate.
+    QPointer<CartStepAct> m_step;
 };
