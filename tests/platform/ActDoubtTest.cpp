@@ -67,6 +67,40 @@ private Q_SLOTS:
         QVERIFY(!doubt.inDoubt());
     }
 
+    // A list of the newest first: only records above the newest one there before are new; an older
+    // record that moved up the page (one above it left) is not.
+    void newestFirst_data() {
+        QTest::addColumn<QStringList>("before");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QStringList>("made");
+        QTest::newRow("one new on top") << QStringList{"5", "4"} << QStringList{"9", "5", "4"} << QStringList{"9"};
+        QTest::newRow("an older one moved up")
+            << QStringList{"6", "5", "3"} << QStringList{"9", "5", "2"} << QStringList{"9"};
+        QTest::newRow("every one before gone") << QStringList{"5"} << QStringList{"9", "8"} << QStringList{"9", "8"};
+        QTest::newRow("none new") << QStringList{"5", "4"} << QStringList{"5", "4"} << QStringList{};
+    }
+    void newestFirst() {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, listed);
+        QFETCH(QStringList, made);
+        const auto records = [](const QStringList& ids) {
+            QVariantList list;
+            for (const QString& id : ids)
+                list << record(id, QStringLiteral("漏水"));
+            return list;
+        };
+        ActDoubt doubt(ActDoubt::byFields({QStringLiteral("id")}), ActDoubt::Listing::NewestFirst);
+        doubt.noteBefore(records(before));
+        doubt.sent(texted(QStringLiteral("漏水")));
+        QCOMPARE(doubt.madeSince(records(listed)), records(made));
+        // Without the order, the older one that moved up counts as new.
+        ActDoubt anyOrder;
+        anyOrder.noteBefore(records(before));
+        anyOrder.sent(texted(QStringLiteral("漏水")));
+        QCOMPARE(anyOrder.madeSince(records(listed)).size() > made.size(),
+                 QTest::currentDataTag() == QByteArray("an older one moved up"));
+    }
+
     // A failed read keeps the doubt, as often as it fails; the read that succeeds settles it.
     void aFailedReadKeepsTheDoubt() {
         ActDoubt doubt;

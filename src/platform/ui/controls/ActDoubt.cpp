@@ -2,8 +2,9 @@
 
 #include <utility>
 
-ActDoubt::ActDoubt(Key key)
-    : m_key(std::move(key)) {}
+ActDoubt::ActDoubt(Key key, Listing listing)
+    : m_key(std::move(key))
+    , m_listing(listing) {}
 
 ActDoubt::Key ActDoubt::byFields(const QStringList& fields) {
     return [fields](const QVariantMap& record) {
@@ -45,18 +46,24 @@ void ActDoubt::answered() {
 }
 
 QVariantList ActDoubt::madeSince(const QVariantList& listed) const {
-    // A key listed more times than before: its last copies (the newest stand first) were made
-    // since. Without the records before, every listed one may have been.
+    // The records there before, each key as many times as it was listed: the oldest copies of a
+    // key listed more often now. Without the records before, every listed one may be new.
     QHash<QString, int> left = m_before.value_or(QHash<QString, int>());
+    QList<bool> before(listed.size(), false);
+    qsizetype newestBefore = listed.size();
+    for (qsizetype i = listed.size() - 1; i >= 0; --i) {
+        int& count = left[m_key(listed.at(i).toMap())];
+        if (count <= 0) continue;
+        --count;
+        before[i] = true;
+        newestBefore = i;
+    }
     QVariantList made;
-    for (auto it = listed.crbegin(); it != listed.crend(); ++it) {
-        const QVariantMap record = it->toMap();
-        int& before = left[m_key(record)];
-        if (before > 0) {
-            --before;
-            continue;
-        }
-        if (m_isSent && m_isSent(record)) made.prepend(record);
+    for (qsizetype i = 0; i < listed.size(); ++i) {
+        if (before.at(i)) continue;
+        // Newest first: below the newest record there before, an older one moved up.
+        if (m_listing == Listing::NewestFirst && i > newestBefore) break;
+        if (m_isSent && m_isSent(listed.at(i).toMap())) made << listed.at(i);
     }
     return made;
 }

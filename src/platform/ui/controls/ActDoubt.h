@@ -17,8 +17,10 @@
 // notes the records the act could be confused with (noteBefore(): the records of the list it adds
 // to, or the one record it changes), each known by its key (an id, or the fields that do not change
 // once the record is made). After the act, only a record that matches what was sent and was not
-// there before settles it as done: a key listed more times than before. Each successful read is what
-// the next act is checked against.
+// there before settles it as done: a key listed more times than before; in a list of the newest
+// first, also only one listed above the newest record that was there before (an older record that
+// moved up, as one above it left the list, is not new). Each successful read is what the next act is
+// checked against.
 //
 // The rule knows nothing of the records: the page gives the key and the match, from the fields its
 // server really sends.
@@ -40,8 +42,11 @@ public:
         QVariantMap made; // the record the act made (WentThrough)
     };
 
-    // Records known by `key` (by default their "id").
-    explicit ActDoubt(Key key = byFields({QStringLiteral("id")}));
+    // How the server lists the records.
+    enum class Listing { AnyOrder, NewestFirst };
+
+    // Records known by `key` (by default their "id"), listed as `listing` says.
+    explicit ActDoubt(Key key = byFields({QStringLiteral("id")}), Listing listing = Listing::AnyOrder);
 
     // A key of the given fields' values as text, in their order.
     static Key byFields(const QStringList& fields);
@@ -75,6 +80,7 @@ private:
     QHash<QString, int> counted(const QVariantList& records) const;
 
     Key m_key;
+    Listing m_listing = Listing::AnyOrder;
     Matches m_isSent;
     std::optional<QHash<QString, int>> m_before;
     bool m_inDoubt = false;
