@@ -98,8 +98,11 @@ void PVFeedbackViewController::viewDidLoad() {
     m_gate = new ActGate(
         this, [this](ActGate::Settled settled) { readAgain(std::move(settled)); },
         WebPageSupport::kNetworkTip);
-    // What the list holds before the first send.
-    m_gate->refresh();
+    // What the list holds before the first send (unless one went before the list came).
+    UserAPI::getFeedbackListWithUserId(
+        UserAPI::getUserId(), AccountSupport::quietRead(this, [this](bool read, const QVariantMap& envelope) {
+            if (read && !m_sent) m_doubt.noteBefore(Values::list(envelope, ReplyEnvelope::Result));
+        }));
 }
 
 // A change that adds text is kept only when the text held fewer than 70 characters before it;
@@ -138,6 +141,7 @@ void PVFeedbackViewController::submitAction(QAbstractButton*) {
     // After a send whose outcome is unknown, the tap waits for the feedback read again.
     if (!m_gate->begin()) return;
     m_submitBtn->setEnabled(false);
+    m_sent = true;
     m_doubt.sent([text](const QVariantMap& listed) { return Values::textOrEmpty(listed, "content") == text; });
     ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     const QPointer<PVFeedbackViewController> self(this);

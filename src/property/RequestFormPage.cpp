@@ -44,8 +44,13 @@ void RequestFormPage::viewDidLoad() {
     loadUI();
     // A record is known by the fields the form sends as the list shows them, and its time.
     m_doubt = ActDoubt(ActDoubt::byFields(listedAs().keys() << QStringLiteral("time")));
-    // What the list holds before the first submit.
-    m_gate->refresh();
+    // What the list holds before the first submit (unless one went before the list came).
+    const QPointer<RequestFormPage> self(this);
+    readList([self](const QVariant& reply, const HttpError& error) {
+        if (!self || self->m_submitted || error || ReplyEnvelope::code(reply) != ReplyEnvelope::Success) return;
+        self->m_doubt.noteBefore(
+            Values::list(reply.toMap().value(ReplyEnvelope::Result).toMap(), ReplyEnvelope::Result));
+    });
 }
 
 void RequestFormPage::viewWillAppear(bool animated) {
@@ -149,6 +154,7 @@ void RequestFormPage::submit() {
     // After a submit whose outcome is unknown, the tap waits for the list read again.
     if (!m_gate || !m_gate->begin()) return;
     m_submitBtn->setEnabled(false);
+    m_submitted = true;
     const QVariantMap sent = listedAs();
     m_doubt.sent([sent](const QVariantMap& listed) {
         for (auto it = sent.cbegin(); it != sent.cend(); ++it)

@@ -31,7 +31,8 @@ class ScrollView;
 // and how they go back to their list, is each page's own.
 //
 // The submit is the page's act (ActGate): the busy indicator's 取消 cancels it. The page reads the
-// first page of the list it adds to (readList()) when it loads, and again after each submit: the
+// first page of the list it adds to (readList()) when it loads (a submit need not wait for it),
+// and again after each submit: the
 // records it holds are those a submit is told against (ActDoubt, each record known by the fields
 // of listedAs() and its "time"). When a submit's outcome is unknown (its wait cancelled, its answer
 // lost), it stays so until that list was read: a record as the form sent it (listedAs()) that was
@@ -123,4 +124,5 @@ private:
     QPointer<ActGate> m_gate;
     QString m_doneText;
     ActDoubt m_doubt; // what the list held before the submit, and whether its outcome is unknown
+    bool m_submitted = false;
 };

@@ -428,7 +428,7 @@ private:
 
     // The act reached as a person does and tapped, with the servers slow; 取消 on its busy
     // indicator tells no failure and the page reads again what the act may have changed. With
-    // `readFails`, that read fails (a server drops its answer; the gateway, slow, answers none in
+    // `readFails`, that read fails (a server garbles its answer; the gateway, slow, answers none in
     // time): whether the act went through stays unknown, and the next tap on the control reads
     // again in place of acting.
     static void cancelAct(LaunchedApp* launched, const QString& scene, const Act& act, MessageWatch& watch,
@@ -482,7 +482,7 @@ private:
         // What the tap sent: the act.
         const QStringList acted = sinceTap.sent();
         QVERIFY2(!acted.isEmpty(), qPrintable(QStringLiteral("%1: the act did not go").arg(act.control)));
-        // The read after the cancel fails at once: its answer dropped.
+        // The read after the cancel fails at once: its answer is no HTTP.
         QList<std::pair<SimHttpServer*, QString>> failing;
         const auto noMoreFailing = qScopeGuard([&failing] {
             for (const auto& [server, path] : std::as_const(failing))
@@ -492,7 +492,7 @@ private:
             for (SimHttpServer* server : std::as_const(launched->servers))
                 for (const SimRoute& route : server->routes())
                     if (route.path.endsWith(reread) && route.effect == SimRoute::Effect::Reads) {
-                        server->setAfterHandling(route.path, SimResponse::Mode::Drop, 0, 1);
+                        server->setAfterHandling(route.path, SimResponse::Mode::Garbage, 0, 1);
                         failing.append({server, route.path});
                     }
             QVERIFY2(!failing.isEmpty(), qPrintable(QStringLiteral("no server serves %1").arg(reread)));

@@ -66,7 +66,10 @@ private Q_SLOTS:
         QTRY_COMPARE(list->mData().size(), 2);
         const QString path = QStringLiteral("other/feedback");
         const auto openForm = [this] {
+            const qsizetype listReads = server().requestsTo("feedback/list").size();
             tap(button(stack().window, "addFeedbackBtn"));
+            // It reads the feedback listed before it sends.
+            [&] { QTRY_COMPARE(server().requestsTo("feedback/list").size(), listReads + 1); }();
             auto* form = qobject_cast<PVFeedbackViewController*>(stack().top());
             if (form) form->view()->findChild<QPlainTextEdit*>("mTextView")->setPlainText(kText);
             return form;
@@ -87,7 +90,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!ProgressHUD::isVisible());
         QPushButton* submit = button(form->view(), "submitBtn");
         ActInDoubt::hold(server(), path, acted);
-        if (readFails) server().setAfterHandling(server().fullPath("feedback/list"), SimResponse::Mode::Drop, 0, 1);
+        if (readFails) server().setAfterHandling(server().fullPath("feedback/list"), SimResponse::Mode::Garbage, 0, 1);
         const qsizetype listReads = server().requestsTo("feedback/list").size();
         HudRecorder hud;
         tap(submit);

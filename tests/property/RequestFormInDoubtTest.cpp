@@ -66,12 +66,15 @@ class RequestFormInDoubtTest final : public QObject {
     // The list's add button taps open its form, filled with `text`, once it has read its house
     // and its list.
     RequestFormPage* openForm(const Kind& kind, const QString& text) {
+        const qsizetype listReads = server().requestsTo(kind.listPath).size();
         tap(button(stack().window, kind.repair ? "addRepairBtn" : "addComplaintBtn"));
         auto* form = qobject_cast<RequestFormPage*>(stack().top());
         if (!form) return nullptr;
         bool ready = false;
         [&] {
             QTRY_VERIFY(!form->vInfoDic().isEmpty());
+            // It has read the list it adds to.
+            QTRY_COMPARE(server().requestsTo(kind.listPath).size(), listReads + 1);
             QTRY_VERIFY(!ProgressHUD::isVisible());
             ready = true;
         }();
@@ -116,7 +119,7 @@ private Q_SLOTS:
         QPushButton* submit = button(form->view(), "submitBtn");
         ActInDoubt::hold(server(), kind.path, acted);
         if (readFails)
-            server().setAfterHandling(server().fullPath(kind.listPath), SimResponse::Mode::Drop, 0, 1);
+            server().setAfterHandling(server().fullPath(kind.listPath), SimResponse::Mode::Garbage, 0, 1);
         const qsizetype listReads = server().requestsTo(kind.listPath).size();
         HudRecorder hud;
         tap(submit);

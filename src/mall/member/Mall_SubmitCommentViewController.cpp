@@ -61,8 +61,17 @@ void Mall_SubmitCommentViewController::viewDidLoad() {
     loadUI();
     m_gate = new ActGate(
         this, [this](ActGate::Settled settled) { readOrder(std::move(settled)); }, kNetworkTip);
-    // The order's state before the first comment.
-    m_gate->refresh();
+    // The order's state before the first comment (unless one went before it came).
+    const QPointer<Mall_SubmitCommentViewController> self(this);
+    AppHTTPClient::sharePravo()->postMethod(
+        kOrderPath, QVariantMap{{QStringLiteral("orderId"), orderId()}},
+        [self](const QVariant& reply) {
+            const QVariant order = reply.toMap().value(ReplyEnvelope::Data);
+            if (self && !self->m_commented && ReplyEnvelope::code(reply) == ReplyEnvelope::Success &&
+                order.typeId() == QMetaType::QVariantMap)
+                self->m_doubt.noteBefore({order});
+        },
+        [](const QString&) {}, false);
 }
 
 void Mall_SubmitCommentViewController::viewWillAppear(bool animated) {
@@ -178,6 +187,7 @@ void Mall_SubmitCommentViewController::submitCommentWithOrderId(const QVariant& 
     if (!Foundation::isNil(orderId)) body.insert(QStringLiteral("orderId"), orderId);
     const QPointer<Mall_SubmitCommentViewController> self(this);
     const QPointer<ActGate> gate(m_gate);
+    m_commented = true;
     m_doubt.sent([](const QVariantMap& order) { return Values::integer(order, "status") == kCommentedStatus; });
     HttpTask* request =
         client->POST(kPath, body, [self, gate](const QVariant& reply, const HttpError& error) {

@@ -20,7 +20,8 @@ class QLabel;
 // text, sent once to "ci/order/standard/comment". After an accepted comment the opener's
 // changeResult block gets a copy of the order with "orderStatus" 6 and the page pops itself; a
 // refused or failed comment keeps the stars and the text for another try. The comment is an act
-// (ActGate): the page reads the order ("ci/order/standard/view") when it loads, and again after a
+// (ActGate): the page reads the order ("ci/order/standard/view") when it loads (a comment need not
+// wait for it), and again after a
 // comment refused, or whose answer was lost or wait cancelled, before the next try. A lost or
 // cancelled comment stays in doubt until that read succeeds (ActDoubt): an order the server holds
 // commented ("status" 13) that was not before goes on as after a success, so that a second tap
@@ -95,6 +96,7 @@ private:
     QPointer<ActGate> m_gate;
     // The order's state before the comment, and whether the comment is in doubt.
     ActDoubt m_doubt{ActDoubt::byFields({QStringLiteral("status")})};
+    bool m_commented = false; // a comment went
     // How a comment whose outcome is unknown ended, until the re-read tells whether it was taken.
     enum class Lost { No, Failed, Cancelled };
     Lost m_commentLost = Lost::No;

@@ -5,7 +5,6 @@
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/views/Image.h"
-#include "platform/ui/controls/ActGate.h"
 #include "sim/mall/DemoMallOrders.h"
 #include "sim/mall/DemoMallServer.h"
 #include "sim/mall/MallApiServerSim.h"
@@ -57,9 +56,6 @@ class ServiceCommentTest final : public QObject {
         if (result) page->setChangeResult(std::move(result));
         m_stack->push(page);
         page->view();
-        // The page reads the order before a comment may go.
-        ActGate* gate = ActGate::of(page);
-        if (!gate || !QTest::qWaitFor([gate] { return gate->isOpen(); })) return nullptr;
         return page;
     }
 
@@ -226,8 +222,11 @@ private Q_SLOTS:
                  [&](const QVariantMap&) { ++calls; });
         QVERIFY(page);
         const QPointer<Mall_SubmitCommentViewController> watched(page);
-        const qsizetype reads = mall.requestsTo(orderPath).size();
-        if (readFails) mall.setAfterHandling(mall.fullPath(orderPath), SimResponse::Mode::Drop, 0, 1);
+        // It reads the order before it comments.
+        QTRY_COMPARE(mall.requestsTo(orderPath).size(), 1);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        const qsizetype reads = 1;
+        if (readFails) mall.setAfterHandling(mall.fullPath(orderPath), SimResponse::Mode::Garbage, 0, 1);
         HudRecorder hud;
         tap(page->footerView()->submitBtn());
         QTRY_COMPARE(mall.requestsTo(path).size(), 1);
