@@ -6,6 +6,7 @@
 #include "platform/foundation/Timer.h"
 #include "platform/ui/views/Image.h"
 #include "sim/mall/DemoMallOrders.h"
+#include "sim/Sandbox.h"
 #include "sim/mall/DemoMallServer.h"
 #include "sim/mall/MallApiServerSim.h"
 #include "support/RoleSimFixture.h"
@@ -205,9 +206,14 @@ private Q_SLOTS:
         QFETCH(bool, cancelled);
         QFETCH(bool, taken);
         QFETCH(bool, readFails);
+        // demo logged in on the sandbox, whose mall holds demo's orders.
         m_mall.reset();
-        RoleSimFixture<DemoMallServer> demo(EndpointTable::Server::MallApi, nullptr);
-        DemoMallServer& mall = demo.server();
+        Sandbox sandbox;
+        QVERIFY(sandbox.start());
+        QString error;
+        QVERIFY2(sandbox.seedLoggedInUser(QStringLiteral("demo"), QStringLiteral("123456"), &error),
+                 qPrintable(error));
+        DemoMallServer& mall = *static_cast<DemoMallServer*>(sandbox.server(EndpointTable::Server::MallApi));
         const QString path = Mall_SubmitCommentViewController::kPath;
         const QString orderPath = Mall_SubmitCommentViewController::kOrderPath;
         if (taken)
