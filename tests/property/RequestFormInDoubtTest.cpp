@@ -119,7 +119,8 @@ private Q_SLOTS:
         QPushButton* submit = button(form->view(), "submitBtn");
         ActInDoubt::hold(server(), kind.path, acted);
         if (readFails)
-            server().setAfterHandling(server().fullPath(kind.listPath), SimResponse::Mode::Garbage, 0, 1);
+            // (The client asks a garbled read once more: both fail.)
+            server().setAfterHandling(server().fullPath(kind.listPath), SimResponse::Mode::Garbage, 0, 2);
         const qsizetype listReads = server().requestsTo(kind.listPath).size();
         HudRecorder hud;
         tap(submit);
@@ -127,17 +128,17 @@ private Q_SLOTS:
         if (readFails) {
             // The read after the cancel fails: whether it was filed stays unknown, and the next
             // 提交 reads the list again in place of sending.
-            QTRY_COMPARE(server().requestsTo(kind.listPath).size(), listReads + 1);
+            QTRY_COMPARE(server().requestsTo(kind.listPath).size(), listReads + 2);
             QTRY_VERIFY(!ProgressHUD::isVisible());
             QCOMPARE(stack().top(), static_cast<ViewController*>(form));
             QVERIFY(!hud.statuses.contains(kind.done));
             tap(submit);
-            QTRY_COMPARE(server().requestsTo(kind.listPath).size(), listReads + 2);
+            QTRY_COMPARE(server().requestsTo(kind.listPath).size(), listReads + 3);
             QCOMPARE(server().requestsTo(kind.path).size(), 1);
         }
         if (!acted) {
             // The form reads the list again, and stays.
-            QTRY_COMPARE(server().requestsTo(kind.listPath).size(), listReads + (readFails ? 2 : 1));
+            QTRY_COMPARE(server().requestsTo(kind.listPath).size(), listReads + (readFails ? 3 : 1));
             QTRY_VERIFY(!ProgressHUD::isVisible());
             QCOMPARE(stack().top(), static_cast<ViewController*>(form));
             QVERIFY(submit->isEnabled());

@@ -219,8 +219,6 @@ private Q_SLOTS:
         if (taken)
             mall.setAfterHandling(mall.fullPath(path), cancelled ? SimResponse::Mode::Held : SimResponse::Mode::Drop,
                                   0, 1);
-        else
-            mall.setReply(path, cancelled ? SimResponse::silent() : SimResponse::drop());
         int calls = 0;
         // The demo's service order 6014, done and waiting for its comment.
         Mall_SubmitCommentViewController* page =
@@ -232,22 +230,24 @@ private Q_SLOTS:
         QTRY_COMPARE(mall.requestsTo(orderPath).size(), 1);
         QTRY_VERIFY(!ProgressHUD::isVisible());
         const qsizetype reads = 1;
-        if (readFails) mall.setAfterHandling(mall.fullPath(orderPath), SimResponse::Mode::Garbage, 0, 1);
+        if (readFails) mall.setAfterHandling(mall.fullPath(orderPath), SimResponse::Mode::Garbage, 0, 2);
         HudRecorder hud;
+        // Not taken: the server handles nothing until the comment came (and never answers it).
+        if (!taken) mall.setSilent(true);
         tap(page->footerView()->submitBtn());
         QTRY_COMPARE(mall.requestsTo(path).size(), 1);
+        mall.setSilent(false);
         if (cancelled) {
             QTRY_VERIFY(ProgressHUD::hasCancel());
             QVERIFY(ProgressHUD::pressCancel());
         }
-        QTRY_COMPARE(mall.requestsTo(orderPath).size(), reads + 1);
-        mall.clearScript(path);
+        QTRY_COMPARE(mall.requestsTo(orderPath).size(), reads + (readFails ? 2 : 1));
         if (readFails) {
             QTRY_VERIFY(!ProgressHUD::isVisible());
             QCOMPARE(calls, 0);
             QCOMPARE(m_stack->top(), static_cast<ViewController*>(page));
             tap(page->footerView()->submitBtn());
-            QTRY_COMPARE(mall.requestsTo(orderPath).size(), reads + 2);
+            QTRY_COMPARE(mall.requestsTo(orderPath).size(), reads + 3);
             QCOMPARE(mall.requestsTo(path).size(), 1);
         }
         if (taken) {
