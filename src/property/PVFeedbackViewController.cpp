@@ -143,7 +143,6 @@ void PVFeedbackViewController::submitAction(QAbstractButton*) {
     m_submitBtn->setEnabled(false);
     m_sent = true;
     m_doubt.sent([text](const QVariantMap& listed) { return Values::textOrEmpty(listed, "content") == text; });
-    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     const QPointer<PVFeedbackViewController> self(this);
     RequestIndicator::show(UserAPI::feedbackWithUserId(
         UserInfoHelper::share()->getUserId(), text, phone,
