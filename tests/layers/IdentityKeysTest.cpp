@@ -39,9 +39,6 @@ const std::pair<const char*, const char*> kAllowed[] = {
     {"account/PVUnbindVillageVC.cpp", R"(fieldOf(m_unBindInfo.value(QStringLiteral("hid"))))"},
     {"account/PVUnbindVillageVC.cpp", R"(record.value(QStringLiteral("vid")))"},
     {"account/PVBindingVertify.cpp", R"(fieldOf(m_houseDic.value(QStringLiteral("hid"))))"},
-    // The members of a listed complaint and of a listed repair that a new one is looked for by.
-    {"property/PVAddCompaintViewController.cpp", R"({QStringLiteral("vid"), House::fromServer(m_vInfoDic))"},
-    {"property/PVAddRepairVC.cpp", R"({QStringLiteral("hid"), House::fromServer(m_vInfoDic))"},
 };
 
 bool allowed(const QString& found) {

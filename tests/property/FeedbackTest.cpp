@@ -311,9 +311,11 @@ private Q_SLOTS:
         auto* form = qobject_cast<PVFeedbackViewController*>(m_stack->top());
         QVERIFY(form);
         type(form, QStringLiteral("一二三四五六七"), QStringLiteral("13800000001"));
+        // (The form reads the list once, for what it holds before the send.)
+        QTRY_COMPARE(server().requestsTo(kFeedbackListPath).size(), 2);
         tap(button(form->view(), "submitBtn"));
         QTRY_COMPARE(m_stack->top(), list);
-        QTRY_COMPARE(server().requestsTo(kFeedbackListPath).size(), 2);
+        QTRY_COMPARE(server().requestsTo(kFeedbackListPath).size(), 3);
     }
 
     // The detail shows the reply, or a note that none came; status 2 counts as answered.

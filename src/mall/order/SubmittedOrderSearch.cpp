@@ -4,7 +4,6 @@
 #include "net/AppHTTPClient.h"
 #include "net/IdentityFields.h"
 #include "net/ReplyEnvelope.h"
-#include "platform/foundation/Values.h"
 #include "platform/ui/controls/ProgressHUD.h"
 
 #include <utility>
@@ -27,21 +26,14 @@ std::optional<QVariantList> SubmittedOrderSearch::ordersIn(const QVariant& reply
     return result.toList();
 }
 
-QStringList SubmittedOrderSearch::idsOf(const QVariantList& orders) {
-    QStringList ids;
-    for (const QVariant& order : orders)
-        ids << Values::textOrEmpty(order.toMap(), "id");
-    return ids;
-}
-
 QVariantList SubmittedOrderSearch::madeSince(const QVariantList& listed, const QStringList& seen) {
-    QVariantList made;
-    for (const QVariant& order : listed) {
-        // The newest order seen before: it and every order below it were there already.
-        if (seen.contains(Values::textOrEmpty(order.toMap(), "id"))) break;
-        made << order;
-    }
-    return made;
+    ActDoubt doubt(ActDoubt::byFields({QStringLiteral("id")}), ActDoubt::Listing::NewestFirst);
+    QVariantList seenOrders;
+    for (const QString& id : seen)
+        seenOrders << QVariantMap{{QStringLiteral("id"), id}};
+    doubt.noteBefore(seenOrders);
+    doubt.sent([](const QVariantMap&) { return true; });
+    return doubt.madeSince(listed);
 }
 
 HttpTask* SubmittedOrderSearch::read(const QObject* page, Listed listed) {
@@ -62,50 +54,42 @@ HttpTask* SubmittedOrderSearch::read(const QObject* page, Listed listed) {
 
 HttpTask* SubmittedOrderSearch::readSeen(const QObject* page, Read done) {
     return read(page, [this, done](const std::optional<QVariantList>& orders) {
-        if (orders) m_seen = idsOf(*orders);
+        if (orders) m_doubt.noteBefore(*orders);
         done(orders.has_value());
     });
 }
 
 HttpTask* SubmittedOrderSearch::findMade(const QObject* page, Matches matches, Found found) {
     return read(page, [this, matches, found](const std::optional<QVariantList>& orders) {
-        if (!orders) {
-            found(false, {});
-            return;
-        }
-        const QVariantList made = madeSince(*orders, m_seen.value_or(QStringList()));
-        m_seen = idsOf(*orders);
-        for (const QVariant& order : made)
-            if (matches && matches(order.toMap())) {
-                found(true, order.toMap());
-                return;
-            }
-        found(true, {});
+        // In doubt until the orders are read: a failed read keeps it.
+        m_doubt.sent(matches);
+        m_doubt.unknown();
+        const ActDoubt::Settled settled = m_doubt.settle(orders);
+        found(orders.has_value(), settled.made);
     });
 }
 
 void SubmittedOrderSearch::inDoubt(Matches isSent, const QString& lostText) {
-    m_isSent = std::move(isSent);
+    m_doubt.sent(std::move(isSent));
+    m_doubt.unknown();
     m_lostText = lostText;
 }
 
 void SubmittedOrderSearch::reread(const QObject* page, ActGate::Settled settled,
                                   std::function<void(const QVariantMap&)> made) {
     const QString lostText = std::exchange(m_lostText, QString());
-    HttpTask* request =
-        findMade(page, m_isSent, [this, settled, made, lostText](bool read, const QVariantMap& order) {
-            if (!read) {
-                // Whether the order was made stays unknown: the next tap reads again.
-                settled(false);
-                if (!lostText.isEmpty()) ProgressHUD::showError(MallPageSupport::kNetworkError);
-                return;
-            }
-            m_isSent = {};
-            settled(true);
-            if (!order.isEmpty())
-                made(order);
-            else if (!lostText.isEmpty())
-                ProgressHUD::showError(lostText); // no order was made
-        });
+    HttpTask* request = read(page, [this, settled, made, lostText](const std::optional<QVariantList>& orders) {
+        // While the orders are not read, whether the order was made stays unknown: the next tap
+        // reads again.
+        const ActDoubt::Settled doubt = m_doubt.settle(orders);
+        settled(orders.has_value());
+        if (!orders) {
+            if (!lostText.isEmpty()) ProgressHUD::showError(MallPageSupport::kNetworkError);
+        } else if (doubt.verdict == ActDoubt::Verdict::WentThrough) {
+            made(doubt.made);
+        } else if (!lostText.isEmpty()) {
+            ProgressHUD::showError(lostText); // no order was made
+        }
+    });
     if (!lostText.isEmpty()) ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
 }

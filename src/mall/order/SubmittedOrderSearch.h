@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/controls/ActDoubt.h"
 #include "platform/ui/controls/ActGate.h"
 
 #include <QPointer>
@@ -14,11 +15,11 @@ class HttpTask;
 
 // How a checkout tells whether a submission whose outcome it cannot know (its answer lost, its
 // wait cancelled) made an order, when nothing in the order as sent names it: from what the server
-// holds, never by a guess. The checkout reads the first page of the resident's orders of its kind
-// (newest first) once before its first submission (readSeen()); after a submission in doubt it
-// reads that page again (findMade()): an order listed above every order seen before, and that
-// matches what was sent, is the one the submission made. Each read again is what the next
-// submission is checked against.
+// holds, never by a guess (ActDoubt). The checkout reads the first page of the resident's orders
+// of its kind (newest first) once before its first submission (readSeen()); after a submission in
+// doubt it reads that page again (findMade()): an order listed above every order seen before, and
+// that matches what was sent, is the one the submission made. A read that failed keeps the
+// submission in doubt. Each read again is what the next submission is checked against.
 //
 // The submission is the page's act: the page's gate (ActGate) reads again with reread(). A lost
 // answer's wait goes on while the orders are read, and its failure is told only once they show no
@@ -36,7 +37,7 @@ public:
     SubmittedOrderSearch(QString path, QVariantMap filter);
 
     // Whether the orders before the first submission were read.
-    bool knowsSeen() const { return m_seen.has_value(); }
+    bool knowsSeen() const { return m_doubt.knowsBefore(); }
     // Reads the orders listed now as those seen before the submission; `done` is not called once
     // `page` has gone. Returns the request, for the page's wait.
     HttpTask* readSeen(const QObject* page, Read done);
@@ -63,11 +64,10 @@ public:
 private:
     using Listed = std::function<void(const std::optional<QVariantList>& orders)>;
     HttpTask* read(const QObject* page, Listed listed);
-    static QStringList idsOf(const QVariantList& orders);
 
     QString m_path;
     QVariantMap m_filter;
-    std::optional<QStringList> m_seen;
-    Matches m_isSent;
+    // The orders seen before the submission, and whether it is in doubt.
+    ActDoubt m_doubt{ActDoubt::byFields({QStringLiteral("id")}), ActDoubt::Listing::NewestFirst};
     QString m_lostText;
 };

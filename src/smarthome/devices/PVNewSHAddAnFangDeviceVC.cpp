@@ -540,7 +540,9 @@ void PVNewSHAddAnFangDeviceVC::addBtnListern(QPushButton* sender) {
     }
     m_pendingDevice = device;
     m_saving = true;
-    m_unanswered = Unanswered::No;
+    m_unanswered.sent([this] {
+        return SmartHomeForm::storedAsSaved(kSecurityRoom, m_pendingDevice, m_deviceMsg) != nullptr;
+    });
     const QPointer<PVNewSHAddAnFangDeviceVC> self(this);
     PVSHCommonMSg::showCommandWait([self] {
         if (self) self->saveUnanswered(true);
@@ -592,7 +594,7 @@ void PVNewSHAddAnFangDeviceVC::goOn(bool added) {
 void PVNewSHAddAnFangDeviceVC::saveUnanswered(bool cancelled) {
     if (!m_saving) return;
     m_saving = false;
-    m_unanswered = cancelled ? Unanswered::Cancelled : Unanswered::TimedOut;
+    m_unanswered.ended(cancelled ? GatewayAct::Outcome::Cancelled : GatewayAct::Outcome::TimedOut);
     m_gate->unsettled();
 }
 
@@ -600,15 +602,17 @@ void PVNewSHAddAnFangDeviceVC::readSensors(std::function<void(bool)> settled) {
     const QPointer<PVNewSHAddAnFangDeviceVC> self(this);
     GatewayStateRead::roomDevices(this, kSecurityRoom, [self, settled = std::move(settled)](bool read) {
         settled(read);
-        if (!self || std::exchange(self->m_unanswered, Unanswered::No) == Unanswered::No || !read) return;
-        const PVSHDevice::Ptr sensor =
-            SmartHomeForm::storedAsSaved(kSecurityRoom, self->m_pendingDevice, self->m_deviceMsg);
-        if (!sensor) return;
-        // The unanswered save went through: the gateway's sensor is the person's.
-        ProgressHUD::dismiss(self);
-        const bool added = !self->m_deviceMsg;
-        self->m_deviceMsg = sensor;
-        self->goOn(added);
+        if (!self) return;
+        self->m_unanswered.settle(
+            self, read,
+            [&self] {
+                // The unanswered save went through: the gateway's sensor is the person's.
+                const bool added = !self->m_deviceMsg;
+                self->m_deviceMsg =
+                    SmartHomeForm::storedAsSaved(kSecurityRoom, self->m_pendingDevice, self->m_deviceMsg);
+                self->goOn(added);
+            },
+            [] {}); // (a sensor's save that timed out tells nothing more)
     });
 }
 

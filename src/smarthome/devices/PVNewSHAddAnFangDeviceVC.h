@@ -10,6 +10,7 @@
 #include "platform/ui/lists/CollectionViewDataSource.h"
 #include "platform/ui/lists/CollectionViewDelegateFlowLayout.h"
 #include "platform/ui/lists/ScrollView.h"
+#include "smarthome/pages/UnansweredSave.h"
 #include "shell/PVBaseViewController.h"
 
 #include <QLabel>
@@ -156,9 +157,8 @@ private:
 
     QPointer<ActGate> m_gate;
     // The save whose answer is awaited, and how the last one ended when its answer did not come.
-    enum class Unanswered { No, Cancelled, TimedOut };
     bool m_saving = false;
-    Unanswered m_unanswered = Unanswered::No;
+    UnansweredSave m_unanswered;
     quint64 m_saveWait = 0;
 
     PVSHDevice::Ptr m_deviceMsg;

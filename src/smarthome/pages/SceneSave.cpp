@@ -27,9 +27,8 @@ void SceneSave::save() {
 
 void SceneSave::send() {
     const PVSHScene::Ptr scene = m_model->prepareSave();
-    m_heldBefore = heldAsSent();
     m_saving = true;
-    m_unanswered.sent();
+    m_unanswered.sent([this] { return heldAsSent(); });
     m_model->send(scene);
 }
 
@@ -50,9 +49,7 @@ void SceneSave::readScenes(std::function<void(bool)> settled) {
     GatewayStateRead::scenes(m_page, [self, settled = std::move(settled)](bool read) {
         settled(read);
         if (!self || !self->m_page) return;
-        self->m_unanswered.settle(
-            self->m_page, read, [&self] { return !self->m_heldBefore && self->heldAsSent(); },
-            [&self] { self->took(); });
+        self->m_unanswered.settle(self->m_page, read, [&self] { self->took(); });
     });
 }
 

@@ -54,7 +54,5 @@ private:
     bool m_saving = false;
     // How the latest save ended without an answer, for the re-read that follows it.
     UnansweredSave m_unanswered;
-    // The gateway held the latest save's scene as sent already before the save went.
-    bool m_heldBefore = false;
     bool m_saved = false;
 };

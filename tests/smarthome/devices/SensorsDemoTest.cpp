@@ -94,19 +94,31 @@ private Q_SLOTS:
     // The gateway adds the sensor but its answer does not reach the editor (its wait cancelled, or
     // no answer in time): the editor reads the security room again, finds the sensor under the name
     // sent and goes on to pairing with the gateway's id, as a success would; a second 保存 tapped
-    // at once adds nothing and is told no "设备名称已存在".
+    // at once adds nothing and is told no "设备名称已存在". When that first read gets no answer,
+    // the save stays in doubt: the next 保存 reads again and goes on to pairing, adding nothing.
     void unansweredAddGoesOnToPairing_data() {
         QTest::addColumn<bool>("cancelled");
-        QTest::newRow("its wait cancelled") << true;
-        QTest::newRow("no answer in time") << false;
+        QTest::addColumn<bool>("readFails");
+        QTest::newRow("its wait cancelled") << true << false;
+        QTest::newRow("no answer in time") << false << false;
+        QTest::newRow("its wait cancelled, its read unanswered") << true << true;
+        QTest::newRow("no answer in time, its read unanswered") << false << true;
     }
     void unansweredAddGoesOnToPairing() {
         QFETCH(bool, cancelled);
-        f->gateway.script().setResponder([this, cancelled](const QVariantMap& command) {
+        QFETCH(bool, readFails);
+        int readsAfterAdd = -1; // the security room read since the ADD went; -1: none went yet
+        f->gateway.script().setResponder([this, cancelled, readFails, &readsAfterAdd](const QVariantMap& command) {
             std::optional<GatewayAnswer> answer = f->houses->answer(command);
+            const QString type = command.value("MT").toString();
             // Done, and answered later than the wait lasts, or never.
-            if (answer && command.value("MT") == QLatin1String("ADD"))
+            if (answer && type == QLatin1String("ADD")) {
+                readsAfterAdd = 0;
                 return std::optional(cancelled ? answer->late(60) : GatewayAnswer::silent());
+            }
+            // The first read of the room after it gets no answer.
+            if (type == QLatin1String("LCD") && readsAfterAdd >= 0 && readsAfterAdd++ == 0 && readFails)
+                return std::optional(GatewayAnswer::silent());
             return answer;
         });
         auto* list = new PVNewAnFangDeviceListVC;
@@ -120,6 +132,12 @@ private Q_SLOTS:
         editor->addBtnOutlet()->click();
         QTRY_VERIFY(!f->houses->state(f->houseKey, QStringLiteral("45")).isEmpty());
         if (cancelled) QVERIFY(ProgressHUD::pressCancel());
+        if (readFails) {
+            // The read went unanswered: the editor stays, the sensor unknown to it.
+            QTRY_COMPARE(readsAfterAdd, 1);
+            QTRY_VERIFY(!ProgressHUD::isVisible());
+            QCOMPARE(f->nav->topViewController(), static_cast<ViewController*>(editor));
+        }
         editor->addBtnOutlet()->click();
         PVNewSensorSetCodeVC* pairing = nullptr;
         QTRY_VERIFY((pairing = qobject_cast<PVNewSensorSetCodeVC*>(f->nav->topViewController())));
