@@ -253,11 +253,6 @@ void LSCurrentBuyViewController::reloadCouponsAfterSubmission(const QVariant& re
         });
 }
 
-void LSCurrentBuyViewController::rereadAfterSubmission(ActGate::Settled settled) {
-    if (m_isFromShopCar) LSCartCount::resync();
-    reloadCouponsAfterSubmission(QVariant(), std::move(settled));
-}
-
 HttpTask* LSCurrentBuyViewController::askCoupons(std::function<void(const QVariant& reply)> answered,
                                                  std::function<void()> failed) {
     m_couponRunning = true;

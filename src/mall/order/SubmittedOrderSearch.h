@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class AppHTTPClient;
 class HttpTask;
 
 // How a checkout tells whether a submission whose outcome it cannot know (its answer lost, its
@@ -32,8 +33,13 @@ public:
     using Found = std::function<void(bool read, const QVariantMap& made)>;
 
     // The resident's orders at `path` on the mall API server's form client: "userId", "pageNo" 1,
-    // "pageSize" 10 and `filter` (the list of a kind's orders in progress, where a new one stands).
+    // "pageSize" 10 and `filter` (the list of a kind's orders in progress, where a new one stands),
+    // each order known by its "id".
     SubmittedOrderSearch(QString path, QVariantMap filter);
+    // The resident's product orders in progress of the selected village, as the order list asks
+    // them ("productOrders" on the JSON client: "buyerUserId", "villageId", "isHistory" "false",
+    // "start" 0, "count" 10), each order known by its "orderId".
+    static SubmittedOrderSearch productOrders();
 
     // Whether the orders before the first submission were read.
     bool knowsSeen() const { return m_seen.has_value(); }
@@ -59,14 +65,29 @@ public:
     // The orders of a list reply ({"code" 200, "data": {"result": [...]}}), or none when the reply
     // is no such list.
     static std::optional<QVariantList> ordersIn(const QVariant& reply);
+    // The orders of a product order list reply ({"code" 200, "data": [...]}), or none when the
+    // reply is no such list.
+    static std::optional<QVariantList> productOrdersIn(const QVariant& reply);
 
 private:
+    // How the list is asked and read: the client, the path, the fields of its first page (built at
+    // each read, for the account and village of the moment), its orders in a reply, and the key
+    // of an order's id.
+    struct Listing {
+        AppHTTPClient* (*client)() = nullptr;
+        QString path;
+        std::function<QVariantMap()> fields;
+        std::optional<QVariantList> (*ordersIn)(const QVariant& reply) = nullptr;
+        QString idKey;
+    };
+    explicit SubmittedOrderSearch(Listing listing);
+
     using Listed = std::function<void(const std::optional<QVariantList>& orders)>;
     HttpTask* read(const QObject* page, Listed listed);
-    static QStringList idsOf(const QVariantList& orders);
+    QStringList idsOf(const QVariantList& orders) const;
+    static QVariantList madeSince(const QVariantList& listed, const QStringList& seen, const QString& idKey);
 
-    QString m_path;
-    QVariantMap m_filter;
+    Listing m_listing;
     std::optional<QStringList> m_seen;
     Matches m_isSent;
     QString m_lostText;
