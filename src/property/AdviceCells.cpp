@@ -72,6 +72,7 @@ VoteCell::VoteCell(QWidget* parent)
     : TableViewCell(Style::Default, kVoteCell, parent) {
     setSelectionStyle(SelectionStyle::None);
     auto* check = new QPushButton(contentView());
+    check->setObjectName(QStringLiteral("checkBtn"));
     Tag::set(check, kCheckTag);
     check->setCheckable(true);
     check->setFlat(true);
@@ -156,6 +157,7 @@ SubmitCell::SubmitCell(QWidget* parent)
     : TableViewCell(Style::Default, kSubmitCell, parent) {
     setSelectionStyle(SelectionStyle::None);
     auto* vote = new QPushButton(QStringLiteral("我要投票"), contentView());
+    vote->setObjectName(QStringLiteral("voteBtn"));
     Tag::set(vote, kVoteButtonTag);
     vote->setFocusPolicy(Qt::NoFocus);
     vote->setFont(Font::systemFontOfSize(15));

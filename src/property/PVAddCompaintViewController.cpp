@@ -164,7 +164,8 @@ QPointer<RequestManager> PVAddCompaintViewController::readList(UserAPI::Block bl
 }
 
 QVariantMap PVAddCompaintViewController::listedAs() const {
-    return {{QStringLiteral("vid"), House::fromServer(m_vInfoDic).villageId()},
+    // A complaint record names its village by its name.
+    return {{QStringLiteral("des"), Values::textOrEmpty(m_vInfoDic, "des")},
             {QStringLiteral("type"), chosenType()},
             {QStringLiteral("message"), m_textView->toPlainText()}};
 }

@@ -210,11 +210,11 @@ QPointer<RequestManager> PVAddRepairVC::readList(UserAPI::Block block) {
 }
 
 QVariantMap PVAddRepairVC::listedAs() const {
-    return {{QStringLiteral("hid"), House::fromServer(m_vInfoDic).houseId()},
+    // A repair record names its house by the village's and the house's own names.
+    return {{QStringLiteral("des"), Values::textOrEmpty(m_vInfoDic, "des")},
+            {QStringLiteral("det"), Values::textOrEmpty(m_vInfoDic, "det")},
             {QStringLiteral("cnt"), m_textView->toPlainText()},
-            {QStringLiteral("type"), m_repairType},
-            {QStringLiteral("call"), m_callTextField->text()},
-            {QStringLiteral("mobile"), m_mobileTextField->text()}};
+            {QStringLiteral("type"), m_repairType}};
 }
 
 void PVAddRepairVC::popView() {

@@ -28,7 +28,7 @@
 
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -98,6 +98,8 @@ void PVFeedbackViewController::viewDidLoad() {
     m_gate = new ActGate(
         this, [this](ActGate::Settled settled) { readAgain(std::move(settled)); },
         WebPageSupport::kNetworkTip);
+    // What the list holds before the first send.
+    m_gate->refresh();
 }
 
 // A change that adds text is kept only when the text held fewer than 70 characters before it;
@@ -136,14 +138,18 @@ void PVFeedbackViewController::submitAction(QAbstractButton*) {
     // After a send whose outcome is unknown, the tap waits for the feedback read again.
     if (!m_gate->begin()) return;
     m_submitBtn->setEnabled(false);
+    m_doubt.sent([text](const QVariantMap& listed) { return Values::textOrEmpty(listed, "content") == text; });
     ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     const QPointer<PVFeedbackViewController> self(this);
     RequestIndicator::show(UserAPI::feedbackWithUserId(
         UserInfoHelper::share()->getUserId(), text, phone,
-        AccountReply::endingAct(m_gate, [self, text](const QVariant& reply, const HttpError& error) {
+        AccountReply::endingAct(m_gate, [self](const QVariant& reply, const HttpError& error) {
             if (self) {
                 // Whether the feedback was filed is not known: the list read again tells.
-                self->m_unknownText = RequestOutcome::unknown(error) ? text : QString();
+                if (RequestOutcome::unknown(error))
+                    self->m_doubt.unknown();
+                else
+                    self->m_doubt.answered();
                 self->handleReply(reply, error);
             } else if (error) {
                 ProgressHUD::showError(UserAPI::processErrorMessage(error));
@@ -182,19 +188,12 @@ void PVFeedbackViewController::readAgain(ActGate::Settled settled) {
     UserAPI::getFeedbackListWithUserId(
         UserAPI::getUserId(),
         AccountSupport::quietRead(this, [this, settled](bool read, const QVariantMap& envelope) {
-            if (!read) {
-                settled(false);
-                return;
-            }
-            const QString sent = std::exchange(m_unknownText, QString());
-            const QVariantList records = Values::list(envelope, ReplyEnvelope::Result);
-            const bool held = !sent.isNull() &&
-                              std::any_of(records.cbegin(), records.cend(), [&sent](const QVariant& record) {
-                                  return Values::textOrEmpty(record.toMap(), "content") == sent;
-                              });
-            settled(true);
-            // The server holds the text: it was filed, and is not sent twice.
-            if (held) filed();
+            // A failed read keeps a send in doubt: the next tap reads again.
+            const ActDoubt::Settled doubt =
+                m_doubt.settle(read ? std::optional(Values::list(envelope, ReplyEnvelope::Result)) : std::nullopt);
+            settled(read);
+            // The server holds feedback the send made: it was filed, and is not sent twice.
+            if (doubt.verdict == ActDoubt::Verdict::WentThrough) filed();
         }));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/controls/ActDoubt.h"
 #include "platform/ui/controls/ActGate.h"
 #include "shell/PVBaseViewController.h"
 
@@ -18,10 +19,12 @@ class QPushButton;
 // one shows its status message. The submit button stays disabled from a send until a failure
 // (also the re-login of code 400, so that the resident can send after logging in again).
 //
-// The send is the page's act (ActGate). When its outcome is unknown (the wait cancelled, the
-// answer lost), the page reads the resident's feedback ("feedback/list"): holding the text sent,
-// the feedback was filed and the page ends as after a send; otherwise the form can be sent again.
-// No second send goes until that read has ended.
+// The send is the page's act (ActGate). The page reads the resident's feedback ("feedback/list")
+// when it loads and after each send: the records it holds are those a send is told against
+// (ActDoubt, by "id"). When a send's outcome is unknown (the wait cancelled, the answer lost), it
+// stays so until that list was read: feedback of the text sent that was not there before means it
+// was filed, and the page ends as after a send; otherwise the form can be sent again. A read that
+// failed keeps it unknown, and the next 提交 reads again in place of sending.
 //
 // Object names for tests: "mTextView", "holderLabel", "phoneTextField", "submitBtn".
 class PVFeedbackViewController final : public PVBaseViewController {
@@ -47,7 +50,7 @@ private:
     void handleReply(const QVariant& reply, const HttpError& error);
     // "提交成功，感谢你的反馈", then popView().
     void filed();
-    // The gate's read: the feedback list; holding the text of a send of unknown outcome, filed().
+    // The gate's read: the feedback list; holding feedback made by a send in doubt, filed().
     void readAgain(ActGate::Settled settled);
 
     QPointer<QPlainTextEdit> m_mTextView;
@@ -56,5 +59,5 @@ private:
     QPointer<QPushButton> m_submitBtn;
     QString m_lastText; // the text box's text before the change being looked at
     QPointer<ActGate> m_gate;
-    QString m_unknownText; // the text of a send whose outcome is not known; null while none
+    ActDoubt m_doubt; // the feedback listed before the send, and whether its outcome is unknown
 };

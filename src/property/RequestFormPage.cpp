@@ -6,7 +6,6 @@
 #include "account/AccountSupport.h"
 #include "net/ReplyEnvelope.h"
 #include "net/RequestOutcome.h"
-#include "platform/foundation/Foundation.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/controls/KeyboardManager.h"
@@ -22,7 +21,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <algorithm>
+#include <optional>
 #include <utility>
 
 RequestFormPage::RequestFormPage(Parts parts, QObject* parent)
@@ -43,6 +42,10 @@ void RequestFormPage::viewDidLoad() {
     PVBaseViewController::viewDidLoad();
     m_gate = new ActGate(this, [this](ActGate::Settled settled) { readAgain(std::move(settled)); });
     loadUI();
+    // A record is known by the fields the form sends as the list shows them, and its time.
+    m_doubt = ActDoubt(ActDoubt::byFields(listedAs().keys() << QStringLiteral("time")));
+    // What the list holds before the first submit.
+    m_gate->refresh();
 }
 
 void RequestFormPage::viewWillAppear(bool animated) {
@@ -146,19 +149,26 @@ void RequestFormPage::submit() {
     // After a submit whose outcome is unknown, the tap waits for the list read again.
     if (!m_gate || !m_gate->begin()) return;
     m_submitBtn->setEnabled(false);
-    m_inDoubt.clear();
+    const QVariantMap sent = listedAs();
+    m_doubt.sent([sent](const QVariantMap& listed) {
+        for (auto it = sent.cbegin(); it != sent.cend(); ++it)
+            if (listed.value(it.key()).toString() != it.value().toString()) return false;
+        return true;
+    });
     RequestIndicator::show(send());
 }
 
 UserAPI::Block RequestFormPage::sendCompletion(const AccountReply::Rules& rules, const QString& doneText) {
     m_doneText = doneText;
-    const QVariantMap sent = listedAs();
     const QPointer<RequestFormPage> self(this);
     const UserAPI::Block tell =
         PropertyListPage::sendCompletion(this, m_submitBtn, rules, doneText, [this] { popView(); });
-    return AccountReply::endingAct(m_gate, [self, sent, tell](const QVariant& reply, const HttpError& error) {
+    return AccountReply::endingAct(m_gate, [self, tell](const QVariant& reply, const HttpError& error) {
         // Whether the record was filed is not known: the list read again tells.
-        if (self && RequestOutcome::unknown(error)) self->m_inDoubt = sent;
+        if (self && RequestOutcome::unknown(error))
+            self->m_doubt.unknown();
+        else if (self)
+            self->m_doubt.answered();
         tell(reply, error);
     });
 }
@@ -168,25 +178,15 @@ void RequestFormPage::readAgain(ActGate::Settled settled) {
     readList([self, settled](const QVariant& reply, const HttpError& error) {
         if (!self) return;
         const int code = error ? -1 : ReplyEnvelope::code(reply);
-        const QVariantMap sent = std::exchange(self->m_inDoubt, {});
         if (code == ReplyEnvelope::LoginTakenOver) UIAlertTool::showLoginOutAlertView(self, {}, {}, true);
-        if (code != ReplyEnvelope::Success) {
-            settled(false);
-            return;
-        }
-        const QVariantList records =
-            Values::list(reply.toMap().value(ReplyEnvelope::Result).toMap(), ReplyEnvelope::Result);
-        const bool held =
-            !sent.isEmpty() && std::any_of(records.cbegin(), records.cend(), [&sent](const QVariant& record) {
-                const QVariantMap listed = record.toMap();
-                for (auto it = sent.cbegin(); it != sent.cend(); ++it)
-                    if (Foundation::describe(listed.value(it.key())) != Foundation::describe(it.value()))
-                        return false;
-                return true;
-            });
-        settled(true);
-        // The server holds the record: it was filed, and is not sent twice.
-        if (held) self->filed();
+        std::optional<QVariantList> records;
+        if (code == ReplyEnvelope::Success)
+            records = Values::list(reply.toMap().value(ReplyEnvelope::Result).toMap(), ReplyEnvelope::Result);
+        // A failed read keeps a submit in doubt: the next tap reads again.
+        const ActDoubt::Settled doubt = self->m_doubt.settle(records);
+        settled(records.has_value());
+        // The server holds a record the submit made: it was filed, and is not sent twice.
+        if (doubt.verdict == ActDoubt::Verdict::WentThrough) self->filed();
     });
 }
 

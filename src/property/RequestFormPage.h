@@ -3,6 +3,7 @@
 #include "PhotoSlots.h"
 #include "account/AccountReply.h"
 #include "net/UserAPI.h"
+#include "platform/ui/controls/ActDoubt.h"
 #include "platform/ui/controls/ActGate.h"
 #include "shell/PVBaseViewController.h"
 
@@ -29,11 +30,13 @@ class ScrollView;
 // answer but a success; after a success back to the list). What the two forms ask, check and send,
 // and how they go back to their list, is each page's own.
 //
-// The submit is the page's act (ActGate): the busy indicator's 取消 cancels it. When its outcome is
-// unknown (its wait cancelled, its answer lost, refused), the page reads the first page of the list
-// it adds to again (readList()); when that list holds the record as the form sent it (listedAs()),
-// it was filed, and the page goes back to the list as after a success. No second submit goes until
-// that read has ended.
+// The submit is the page's act (ActGate): the busy indicator's 取消 cancels it. The page reads the
+// first page of the list it adds to (readList()) when it loads, and again after each submit: the
+// records it holds are those a submit is told against (ActDoubt, each record known by the fields
+// of listedAs() and its "time"). When a submit's outcome is unknown (its wait cancelled, its answer
+// lost), it stays so until that list was read: a record as the form sent it (listedAs()) that was
+// not there before means it was filed, and the page goes back to the list as after a success. A
+// read that failed keeps it unknown, and the next 提交 reads again in place of sending.
 class RequestFormPage : public PVBaseViewController {
     Q_OBJECT
 public:
@@ -98,7 +101,8 @@ protected:
     UserAPI::Block sendCompletion(const AccountReply::Rules& rules, const QString& doneText);
     // Reads the first page of the list the form adds to, newest first.
     virtual QPointer<RequestManager> readList(UserAPI::Block block) = 0;
-    // The fields of the record being sent as that list shows them.
+    // The fields of the record being sent as that list shows them (only fields the list's records
+    // carry).
     virtual QVariantMap listedAs() const = 0;
 
     QVariantMap m_vInfoDic;
@@ -111,12 +115,12 @@ protected:
     QPointer<PhotoSlots> m_photos;
 
 private:
-    // The gate's read: the list again; a record in doubt that it holds was filed.
+    // The gate's read: the list again; a record made by a submit in doubt means it was filed.
     void readAgain(ActGate::Settled settled);
     void filed();
 
     Parts m_parts;
     QPointer<ActGate> m_gate;
     QString m_doneText;
-    QVariantMap m_inDoubt; // the record of a submit whose outcome is unknown, until the read ends
+    ActDoubt m_doubt; // what the list held before the submit, and whether its outcome is unknown
 };

@@ -42,45 +42,80 @@ private Q_SLOTS:
     void cleanup() { m_world.reset(); }
 
     // 意见反馈: filed by the server, the form shows it sent and returns to 意见列表, which lists
-    // the text once; not handled, the form stays filled and a second 提交 files it, once.
+    // the text once; not handled, the form stays filled and a second 提交 files it, once. A read
+    // after the cancel that fails leaves it unknown: the next 提交 reads again, sending nothing.
+    // Feedback of the same text sent before and listed already is not taken for the one sent.
     void feedback_data() {
         QTest::addColumn<bool>("acted");
-        QTest::newRow("filed by the server") << true;
-        QTest::newRow("not handled") << false;
+        QTest::addColumn<bool>("readFails");
+        QTest::addColumn<bool>("sentBefore");
+        QTest::newRow("filed by the server") << true << false << false;
+        QTest::newRow("not handled") << false << false << false;
+        QTest::newRow("filed, its read failing") << true << true << false;
+        QTest::newRow("not handled, its read failing") << false << true << false;
+        QTest::newRow("not handled, the same text listed") << false << false << true;
     }
     void feedback() {
         QFETCH(bool, acted);
+        QFETCH(bool, readFails);
+        QFETCH(bool, sentBefore);
         auto* list = qobject_cast<PVFeedbackListViewController*>(
             Storyboard::instantiate("MainStoryboard", "PVFeedbackListViewController"));
         QVERIFY(list);
         stack().push(list);
         QTRY_COMPARE(list->mData().size(), 2);
-        tap(button(stack().window, "addFeedbackBtn"));
-        auto* form = qobject_cast<PVFeedbackViewController*>(stack().top());
-        QVERIFY(form);
-        form->view()->findChild<QPlainTextEdit*>("mTextView")->setPlainText(kText);
-        QPushButton* submit = button(form->view(), "submitBtn");
         const QString path = QStringLiteral("other/feedback");
+        const auto openForm = [this] {
+            tap(button(stack().window, "addFeedbackBtn"));
+            auto* form = qobject_cast<PVFeedbackViewController*>(stack().top());
+            if (form) form->view()->findChild<QPlainTextEdit*>("mTextView")->setPlainText(kText);
+            return form;
+        };
+        if (sentBefore) {
+            PVFeedbackViewController* first = openForm();
+            QVERIFY(first);
+            QTRY_VERIFY(!ProgressHUD::isVisible());
+            tap(button(first->view(), "submitBtn"));
+            QTRY_COMPARE(stack().top(), static_cast<ViewController*>(list));
+            QTRY_COMPARE(list->mData().size(), 3);
+            QTRY_VERIFY(!ProgressHUD::isVisible());
+        }
+        const int before = sentBefore ? 1 : 0;
+        PVFeedbackViewController* form = openForm();
+        QVERIFY(form);
+        // The form has read what the list holds before its send.
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QPushButton* submit = button(form->view(), "submitBtn");
         ActInDoubt::hold(server(), path, acted);
+        if (readFails) server().setAfterHandling(server().fullPath("feedback/list"), SimResponse::Mode::Drop, 0, 1);
         const qsizetype listReads = server().requestsTo("feedback/list").size();
         HudRecorder hud;
         tap(submit);
-        ActInDoubt::cancel(server(), path, 1);
-        if (!acted) {
-            // The form reads the messages again.
+        ActInDoubt::cancel(server(), path, before + 1);
+        if (readFails) {
             QTRY_COMPARE(server().requestsTo("feedback/list").size(), listReads + 1);
             QTRY_VERIFY(!ProgressHUD::isVisible());
             QCOMPARE(stack().top(), static_cast<ViewController*>(form));
+            tap(submit);
+            QTRY_COMPARE(server().requestsTo("feedback/list").size(), listReads + 2);
+            QCOMPARE(server().requestsTo(path).size(), before + 1);
+        }
+        if (!acted) {
+            // The form reads the messages again.
+            QTRY_COMPARE(server().requestsTo("feedback/list").size(), listReads + (readFails ? 2 : 1));
+            QTRY_VERIFY(!ProgressHUD::isVisible());
+            QCOMPARE(stack().top(), static_cast<ViewController*>(form));
+            QVERIFY(!hud.statuses.contains(QStringLiteral("提交成功，感谢你的反馈")));
             QVERIFY(submit->isEnabled());
             tap(submit);
-            QTRY_COMPARE(server().requestsTo(path).size(), 2);
+            QTRY_COMPARE(server().requestsTo(path).size(), before + 2);
         }
         QTRY_COMPARE(stack().top(), static_cast<ViewController*>(list));
         QVERIFY(hud.statuses.contains(QStringLiteral("提交成功，感谢你的反馈")));
-        QTRY_COMPARE(list->mData().size(), 3);
-        QCOMPARE(withContent(list->mData(), kText), 1);
+        QTRY_COMPARE(list->mData().size(), 3 + before);
+        QCOMPARE(withContent(list->mData(), kText), 1 + before);
         QVERIFY(!ActInDoubt::toldFailure(hud));
-        QCOMPARE(server().requestsTo(path).size(), acted ? 1 : 2);
+        QCOMPARE(server().requestsTo(path).size(), before + (acted ? 1 : 2));
     }
 
     // 意见列表's 删除 of its first message, cancelled while the server deletes it: the list is read

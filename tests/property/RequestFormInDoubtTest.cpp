@@ -31,6 +31,59 @@ class RequestFormInDoubtTest final : public QObject {
     DemoEstateServer& server() { return m_world->server(); }
     Stack& stack() { return m_world->stack(); }
 
+    // One form's world: its list's page, its paths and texts.
+    struct Kind {
+        ViewController* list = nullptr;
+        QString path;     // the submit's
+        QString listPath; // the list's
+        QString field;    // the record's text
+        QString done;     // told after a success
+        bool repair = true;
+        QVariantList rows() const {
+            return repair ? qobject_cast<PVRepairVC*>(list)->arryData()
+                          : qobject_cast<PVComplaintViewController*>(list)->mData();
+        }
+    };
+
+    // The list of repair requests or of complaints, open and loaded.
+    Kind openList(bool repair) {
+        Kind kind;
+        kind.repair = repair;
+        kind.path = repair ? QStringLiteral("user/ser/sub") : QStringLiteral("advice/add");
+        kind.listPath = repair ? kRepairListPath : kAdviceListPath;
+        kind.field = repair ? QStringLiteral("cnt") : QStringLiteral("message");
+        kind.done = repair ? PVAddRepairVC::kSubmitted : PVAddCompaintViewController::kSubmitted;
+        kind.list = Storyboard::instantiate("MainStoryboard", repair ? "RepairVC" : "PVComplaintViewController");
+        if (!kind.list) return kind;
+        stack().push(kind.list);
+        [&] {
+            QTRY_VERIFY(!server().requestsTo(kind.listPath).isEmpty());
+            QTRY_VERIFY(!ProgressHUD::isVisible());
+        }();
+        return kind;
+    }
+
+    // The list's add button taps open its form, filled with `text`, once it has read its house
+    // and its list.
+    RequestFormPage* openForm(const Kind& kind, const QString& text) {
+        tap(button(stack().window, kind.repair ? "addRepairBtn" : "addComplaintBtn"));
+        auto* form = qobject_cast<RequestFormPage*>(stack().top());
+        if (!form) return nullptr;
+        bool ready = false;
+        [&] {
+            QTRY_VERIFY(!form->vInfoDic().isEmpty());
+            QTRY_VERIFY(!ProgressHUD::isVisible());
+            ready = true;
+        }();
+        if (!ready) return nullptr;
+        form->view()->findChild<QPlainTextEdit*>(kind.repair ? "contentTextView" : "mTextView")->setPlainText(text);
+        if (kind.repair) {
+            form->view()->findChild<QLineEdit*>("callTextField")->setText(QStringLiteral("王先生"));
+            form->view()->findChild<QLineEdit*>("mobileTextField")->setText(DemoEstateClient::kDemoPhone);
+        }
+        return form;
+    }
+
 private Q_SLOTS:
     void init() {
         m_world = std::make_unique<ActInDoubt::World>(20);
@@ -41,62 +94,99 @@ private Q_SLOTS:
     void cancelledSubmit_data() {
         QTest::addColumn<bool>("repair");
         QTest::addColumn<bool>("acted");
-        QTest::newRow("repair filed by the server") << true << true;
-        QTest::newRow("repair not handled") << true << false;
-        QTest::newRow("complaint filed by the server") << false << true;
-        QTest::newRow("complaint not handled") << false << false;
+        QTest::addColumn<bool>("readFails"); // the first read after the cancel fails
+        QTest::newRow("repair filed by the server") << true << true << false;
+        QTest::newRow("repair not handled") << true << false << false;
+        QTest::newRow("complaint filed by the server") << false << true << false;
+        QTest::newRow("complaint not handled") << false << false << false;
+        QTest::newRow("repair filed, its read failing") << true << true << true;
+        QTest::newRow("repair not handled, its read failing") << true << false << true;
+        QTest::newRow("complaint filed, its read failing") << false << true << true;
+        QTest::newRow("complaint not handled, its read failing") << false << false << true;
     }
     void cancelledSubmit() {
         QFETCH(bool, repair);
         QFETCH(bool, acted);
+        QFETCH(bool, readFails);
         const QString text = QStringLiteral("楼道的灯不亮了，请尽快来修理一下");
-        const QString path = repair ? QStringLiteral("user/ser/sub") : QStringLiteral("advice/add");
-        const QString listPath = repair ? kRepairListPath : kAdviceListPath;
-        const QString field = repair ? QStringLiteral("cnt") : QStringLiteral("message");
-        const QString done = repair ? PVAddRepairVC::kSubmitted : PVAddCompaintViewController::kSubmitted;
-
-        ViewController* list =
-            Storyboard::instantiate("MainStoryboard", repair ? "RepairVC" : "PVComplaintViewController");
-        QVERIFY(list);
-        stack().push(list);
-        QTRY_VERIFY(!server().requestsTo(listPath).isEmpty());
-        QTRY_VERIFY(!ProgressHUD::isVisible());
-        const auto rows = [list, repair] {
-            return repair ? qobject_cast<PVRepairVC*>(list)->arryData()
-                          : qobject_cast<PVComplaintViewController*>(list)->mData();
-        };
-        tap(button(stack().window, repair ? "addRepairBtn" : "addComplaintBtn"));
-        auto* form = qobject_cast<RequestFormPage*>(stack().top());
+        const Kind kind = openList(repair);
+        QVERIFY(kind.list);
+        RequestFormPage* form = openForm(kind, text);
         QVERIFY(form);
-        QTRY_VERIFY(!form->vInfoDic().isEmpty());
-        QTRY_VERIFY(!ProgressHUD::isVisible());
-        form->view()
-            ->findChild<QPlainTextEdit*>(repair ? "contentTextView" : "mTextView")
-            ->setPlainText(text);
-        if (repair) {
-            form->view()->findChild<QLineEdit*>("callTextField")->setText(QStringLiteral("王先生"));
-            form->view()->findChild<QLineEdit*>("mobileTextField")->setText(DemoEstateClient::kDemoPhone);
-        }
         QPushButton* submit = button(form->view(), "submitBtn");
-        ActInDoubt::hold(server(), path, acted);
-        const qsizetype listReads = server().requestsTo(listPath).size();
+        ActInDoubt::hold(server(), kind.path, acted);
+        if (readFails)
+            server().setAfterHandling(server().fullPath(kind.listPath), SimResponse::Mode::Drop, 0, 1);
+        const qsizetype listReads = server().requestsTo(kind.listPath).size();
         HudRecorder hud;
         tap(submit);
-        ActInDoubt::cancel(server(), path, 1);
+        ActInDoubt::cancel(server(), kind.path, 1);
+        if (readFails) {
+            // The read after the cancel fails: whether it was filed stays unknown, and the next
+            // 提交 reads the list again in place of sending.
+            QTRY_COMPARE(server().requestsTo(kind.listPath).size(), listReads + 1);
+            QTRY_VERIFY(!ProgressHUD::isVisible());
+            QCOMPARE(stack().top(), static_cast<ViewController*>(form));
+            QVERIFY(!hud.statuses.contains(kind.done));
+            tap(submit);
+            QTRY_COMPARE(server().requestsTo(kind.listPath).size(), listReads + 2);
+            QCOMPARE(server().requestsTo(kind.path).size(), 1);
+        }
         if (!acted) {
             // The form reads the list again, and stays.
-            QTRY_COMPARE(server().requestsTo(listPath).size(), listReads + 1);
+            QTRY_COMPARE(server().requestsTo(kind.listPath).size(), listReads + (readFails ? 2 : 1));
             QTRY_VERIFY(!ProgressHUD::isVisible());
             QCOMPARE(stack().top(), static_cast<ViewController*>(form));
             QVERIFY(submit->isEnabled());
             tap(submit);
-            QTRY_COMPARE(server().requestsTo(path).size(), 2);
+            QTRY_COMPARE(server().requestsTo(kind.path).size(), 2);
         }
-        QTRY_COMPARE(stack().top(), list);
-        QVERIFY(hud.statuses.contains(done));
-        QTRY_COMPARE(withText(rows(), field, text), 1);
+        QTRY_COMPARE(stack().top(), kind.list);
+        QVERIFY(hud.statuses.contains(kind.done));
+        QTRY_COMPARE(withText(kind.rows(), kind.field, text), 1);
         QVERIFY(!ActInDoubt::toldFailure(hud));
-        QCOMPARE(server().requestsTo(path).size(), acted ? 1 : 2);
+        QCOMPARE(server().requestsTo(kind.path).size(), acted ? 1 : 2);
+    }
+
+    // A request like one filed before, never handled by the server, its wait cancelled: the list
+    // holds the earlier one only, so nothing was filed: no "提交成功", the form stays, and 提交 files
+    // it, once.
+    void cancelledLikeAnEarlierOne_data() {
+        QTest::addColumn<bool>("repair");
+        QTest::newRow("repair") << true;
+        QTest::newRow("complaint") << false;
+    }
+    void cancelledLikeAnEarlierOne() {
+        QFETCH(bool, repair);
+        const QString text = QStringLiteral("门口的路灯又坏了，请派人看看");
+        const Kind kind = openList(repair);
+        QVERIFY(kind.list);
+        RequestFormPage* first = openForm(kind, text);
+        QVERIFY(first);
+        tap(button(first->view(), "submitBtn"));
+        QTRY_COMPARE(stack().top(), kind.list);
+        QTRY_COMPARE(withText(kind.rows(), kind.field, text), 1);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+
+        RequestFormPage* form = openForm(kind, text);
+        QVERIFY(form);
+        QPushButton* submit = button(form->view(), "submitBtn");
+        ActInDoubt::hold(server(), kind.path, false);
+        const qsizetype listReads = server().requestsTo(kind.listPath).size();
+        HudRecorder hud;
+        tap(submit);
+        ActInDoubt::cancel(server(), kind.path, 2);
+        QTRY_COMPARE(server().requestsTo(kind.listPath).size(), listReads + 1);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QCOMPARE(stack().top(), static_cast<ViewController*>(form));
+        QVERIFY(!hud.statuses.contains(kind.done));
+        QVERIFY(submit->isEnabled());
+        tap(submit);
+        QTRY_COMPARE(stack().top(), kind.list);
+        QVERIFY(hud.statuses.contains(kind.done));
+        QTRY_COMPARE(withText(kind.rows(), kind.field, text), 2);
+        QCOMPARE(server().requestsTo(kind.path).size(), 3);
+        QVERIFY(!ActInDoubt::toldFailure(hud));
     }
 };
 

@@ -22,14 +22,15 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <optional>
 #include <utility>
 
 namespace {
 const QColor kHeaderBackground = QColor::fromRgbF(0.973f, 0.973f, 0.973f);
 const QColor kHeaderLine = QColor::fromRgbF(0.925f, 0.925f, 0.925f);
 const QColor kHeaderText = QColor::fromRgbF(0.204f, 0.204f, 0.204f);
-// An order's "orderStatus" once it has its comment.
-constexpr int kCommentedStatus = 6;
+// The order's "status" as the server holds it once it has its comment.
+constexpr int kCommentedStatus = 13;
 // How long a refusal's text shows before the order is read again.
 constexpr double kCommentRefusalSeconds = 1.0;
 
@@ -60,6 +61,8 @@ void Mall_SubmitCommentViewController::viewDidLoad() {
     loadUI();
     m_gate = new ActGate(
         this, [this](ActGate::Settled settled) { readOrder(std::move(settled)); }, kNetworkTip);
+    // The order's state before the first comment.
+    m_gate->refresh();
 }
 
 void Mall_SubmitCommentViewController::viewWillAppear(bool animated) {
@@ -175,6 +178,7 @@ void Mall_SubmitCommentViewController::submitCommentWithOrderId(const QVariant& 
     if (!Foundation::isNil(orderId)) body.insert(QStringLiteral("orderId"), orderId);
     const QPointer<Mall_SubmitCommentViewController> self(this);
     const QPointer<ActGate> gate(m_gate);
+    m_doubt.sent([](const QVariantMap& order) { return Values::integer(order, "status") == kCommentedStatus; });
     HttpTask* request =
         client->POST(kPath, body, [self, gate](const QVariant& reply, const HttpError& error) {
             if (!self) {
@@ -185,9 +189,11 @@ void Mall_SubmitCommentViewController::submitCommentWithOrderId(const QVariant& 
                 // The comment may have been taken all the same: the order is read again, and its
                 // state tells whether it was (a cancel by the resident shows no failure text).
                 self->m_commentLost = error.isCancelled() ? Lost::Cancelled : Lost::Failed;
+                self->m_doubt.unknown();
                 if (gate) gate->unsettled();
                 return;
             }
+            self->m_doubt.answered();
             if (ReplyEnvelope::code(reply) == ReplyEnvelope::Success) {
                 if (gate) gate->accepted();
             } else if (gate) {
@@ -218,31 +224,37 @@ void Mall_SubmitCommentViewController::commented() {
 
 void Mall_SubmitCommentViewController::readOrder(ActGate::Settled settled) {
     const QPointer<Mall_SubmitCommentViewController> self(this);
-    const auto ended = [self, settled](bool read, bool done) {
-        settled(read);
-        if (!self) return;
-        const Lost lost = std::exchange(self->m_commentLost, Lost::No);
-        if (lost == Lost::No) return;
-        if (read && done) {
+    const auto ended = [self, settled](const std::optional<QVariantList>& order) {
+        if (!self) {
+            settled(order.has_value());
+            return;
+        }
+        // A failed read keeps a comment in doubt: the next tap reads again.
+        const ActDoubt::Settled doubt = self->m_doubt.settle(order);
+        settled(order.has_value());
+        const Lost lost = self->m_doubt.inDoubt() ? self->m_commentLost : std::exchange(self->m_commentLost, Lost::No);
+        if (doubt.verdict == ActDoubt::Verdict::WentThrough) {
             // The comment went through: the page goes on as after a success.
             self->commented();
             return;
         }
-        if (lost == Lost::Failed) ProgressHUD::showError(kNetworkTip);
+        if (lost == Lost::Failed && doubt.verdict != ActDoubt::Verdict::None) ProgressHUD::showError(kNetworkTip);
     };
+    // A lost comment's wait goes on while the order is read; the other reads are quiet.
+    const bool waiting = m_doubt.inDoubt() && m_commentLost == Lost::Failed;
     HttpTask* request = AppHTTPClient::sharePravo()->postMethod(
         kOrderPath, QVariantMap{{QStringLiteral("orderId"), orderId()}},
-        [self, ended](const QVariant& reply) {
-            ProgressHUD::dismiss(self);
+        [self, ended, waiting](const QVariant& reply) {
+            if (waiting) ProgressHUD::dismiss(self);
             const QVariant order = reply.toMap().value(ReplyEnvelope::Data);
             const bool read = ReplyEnvelope::code(reply) == ReplyEnvelope::Success &&
                               order.typeId() == QMetaType::QVariantMap;
-            ended(read, read && Values::integer(order.toMap(), "orderStatus") == kCommentedStatus);
+            ended(read ? std::optional(QVariantList{order}) : std::nullopt);
         },
-        [self, ended](const QString&) {
-            ProgressHUD::dismiss(self);
-            ended(false, false);
+        [self, ended, waiting](const QString&) {
+            if (waiting) ProgressHUD::dismiss(self);
+            ended(std::nullopt);
         },
         false);
-    ProgressHUD::showWaitFor({request}, kBusy);
+    if (waiting) ProgressHUD::showWaitFor({request}, kBusy);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Mall_SubmitCommentFooterView.h"
+#include "platform/ui/controls/ActDoubt.h"
 #include "platform/ui/controls/ActGate.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDataSource.h"
@@ -19,10 +20,11 @@ class QLabel;
 // text, sent once to "ci/order/standard/comment". After an accepted comment the opener's
 // changeResult block gets a copy of the order with "orderStatus" 6 and the page pops itself; a
 // refused or failed comment keeps the stars and the text for another try. The comment is an act
-// (ActGate): one refused, or whose answer was lost or wait cancelled, has the page read the order
-// again ("ci/order/standard/view") before the next try; an order the server holds commented
-// ("orderStatus" 6) after a lost or cancelled comment goes on as after a success, so that a
-// second tap comments nothing twice.
+// (ActGate): the page reads the order ("ci/order/standard/view") when it loads, and again after a
+// comment refused, or whose answer was lost or wait cancelled, before the next try. A lost or
+// cancelled comment stays in doubt until that read succeeds (ActDoubt): an order the server holds
+// commented ("status" 13) that was not before goes on as after a success, so that a second tap
+// comments nothing twice; a failed read keeps the doubt, and the next tap reads again.
 //
 // Object names for tests: "mTableView", "dingDanContentLabel" and the footer's names.
 class Mall_SubmitCommentViewController final : public PVBaseViewController,
@@ -91,7 +93,9 @@ private:
     QPointer<QLabel> m_dingDanContentLabel;
     QPointer<Mall_SubmitCommentFooterView> m_footerView;
     QPointer<ActGate> m_gate;
-    // A comment whose outcome is unknown, until the re-read tells whether it was taken.
+    // The order's state before the comment, and whether the comment is in doubt.
+    ActDoubt m_doubt{ActDoubt::byFields({QStringLiteral("status")})};
+    // How a comment whose outcome is unknown ended, until the re-read tells whether it was taken.
     enum class Lost { No, Failed, Cancelled };
     Lost m_commentLost = Lost::No;
 };

@@ -222,9 +222,8 @@ void PVNewAddSceneVC::addSceneBtnListern(QPushButton* sender) {
 
 void PVNewAddSceneVC::sendSave() {
     const PVSHScene::Ptr scene = m_model.prepareSave();
-    m_heldBefore = heldAsSent();
     m_saving = true;
-    m_unanswered.sent();
+    m_unanswered.sent([this] { return heldAsSent(); });
     m_model.send(scene);
 }
 
@@ -247,9 +246,7 @@ void PVNewAddSceneVC::readScenes(std::function<void(bool)> settled) {
     GatewayStateRead::scenes(this, [self, settled = std::move(settled)](bool read) {
         settled(read);
         if (!self) return;
-        self->m_unanswered.settle(
-            self, read, [&self] { return !self->m_heldBefore && self->heldAsSent(); },
-            [&self] { self->saved(); });
+        self->m_unanswered.settle(self, read, [&self] { self->saved(); });
     });
 }
 

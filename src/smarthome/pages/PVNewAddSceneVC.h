@@ -239,8 +239,6 @@ private:
     bool m_saving = false;
     // How the latest save ended without an answer, for the re-read that follows it.
     UnansweredSave m_unanswered;
-    // The gateway held the latest save's scene as sent already before the save went.
-    bool m_heldBefore = false;
     // The gateway took the scene: the page is on its way back and saves nothing more (a second
     // command would take over the codec's one wait from the page it goes back to).
     bool m_saved = false;

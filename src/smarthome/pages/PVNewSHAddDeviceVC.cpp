@@ -537,7 +537,9 @@ void PVNewSHAddDeviceVC::sendSave() {
         device->setClass_id(Foundation::textOf(m_selectRoomMsg.value(QStringLiteral("class_id"))));
     m_sendingDevice = device;
     m_saving = true;
-    m_unanswered.sent();
+    m_unanswered.sent([this] {
+        return SmartHomeForm::storedAsSaved(savedRoom(), m_sendingDevice, m_deviceMsg) != nullptr;
+    });
     PVSHCommonMSg* codec = PVSHCommonMSg::share();
     if (m_deviceMsg)
         codec->modigyDevice(device);
@@ -583,20 +585,13 @@ void PVNewSHAddDeviceVC::readDevices(std::function<void(bool)> settled) {
     GatewayStateRead::roomDevices(this, savedRoom(), [self, settled = std::move(settled)](bool read) {
         settled(read);
         if (!self) return;
-        PVSHDevice::Ptr saved;
-        self->m_unanswered.settle(
-            self, read,
-            [&] {
-                saved =
-                    SmartHomeForm::storedAsSaved(self->savedRoom(), self->m_sendingDevice, self->m_deviceMsg);
-                return saved != nullptr;
-            },
-            [&] {
-                // The gateway's device is the person's.
-                const bool added = !self->m_deviceMsg;
-                self->m_deviceMsg = saved;
-                self->goOn(added);
-            });
+        self->m_unanswered.settle(self, read, [&self] {
+            // The gateway's device is the person's.
+            const bool added = !self->m_deviceMsg;
+            self->m_deviceMsg =
+                SmartHomeForm::storedAsSaved(self->savedRoom(), self->m_sendingDevice, self->m_deviceMsg);
+            self->goOn(added);
+        });
     });
 }
 

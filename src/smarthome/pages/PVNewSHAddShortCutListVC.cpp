@@ -143,7 +143,7 @@ void PVNewSHAddShortCutListVC::saveDevice() {
         [this, items, text = GatewayCommand::array(entries)] {
             m_saving = true;
             m_sent = items;
-            m_unanswered.sent();
+            m_unanswered.sent([this] { return heldAsSent(); });
             PVSHCommonMSg::share()->saveShortCut(text);
         },
         [self](GatewayAct::Outcome outcome, const QVariantMap&) {
@@ -191,8 +191,7 @@ void PVNewSHAddShortCutListVC::shortcutsRead(bool read) {
     }
     const bool inDoubt = m_unanswered.inDoubt();
     if (m_unanswered.settle(
-            this, read, [this] { return heldAsSent(); }, [this] { goBack(); },
-            [] { ProgressHUD::showError(kNoAnswerText, 1.0); }))
+            this, read, [this] { goBack(); }, [] { ProgressHUD::showError(kNoAnswerText, 1.0); }))
         return;
     // Not saved: the grid shows what the gateway holds.
     if (inDoubt && read) markShortcuts();

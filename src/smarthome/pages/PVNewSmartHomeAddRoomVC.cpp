@@ -129,8 +129,8 @@ void PVNewSmartHomeAddRoomVC::addRoomBtnListen(QPushButton* sender) {
     }
     if (!m_gate || !m_gate->begin()) return;
     m_saving = true;
-    m_unanswered.sent();
     m_sentName = name;
+    m_unanswered.sent([this] { return roomSaved(); });
     const QPointer<PVNewSmartHomeAddRoomVC> self(this);
     PVSHCommonMSg::showCommandWait([self] {
         if (self) self->saveUnanswered(GatewayAct::Outcome::Cancelled);
@@ -176,8 +176,7 @@ void PVNewSmartHomeAddRoomVC::readRooms(std::function<void(bool)> settled) {
     GatewayStateRead::rooms(this, [self, settled = std::move(settled)](bool read) {
         settled(read);
         if (!self) return;
-        self->m_unanswered.settle(
-            self, read, [&self] { return self->roomSaved(); }, [&self] { self->goBack(); });
+        self->m_unanswered.settle(self, read, [&self] { self->goBack(); });
     });
 }
 

@@ -5,6 +5,9 @@
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
 #include "platform/ui/views/Image.h"
+#include "platform/ui/controls/ActGate.h"
+#include "sim/mall/DemoMallOrders.h"
+#include "sim/mall/DemoMallServer.h"
 #include "sim/mall/MallApiServerSim.h"
 #include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
@@ -54,6 +57,9 @@ class ServiceCommentTest final : public QObject {
         if (result) page->setChangeResult(std::move(result));
         m_stack->push(page);
         page->view();
+        // The page reads the order before a comment may go.
+        ActGate* gate = ActGate::of(page);
+        if (!gate || !QTest::qWaitFor([gate] { return gate->isOpen(); })) return nullptr;
         return page;
     }
 
@@ -65,6 +71,7 @@ private Q_SLOTS:
         m_stack = std::make_unique<Stack>();
         logInAs("10001");
         server().setPayload(Mall_SubmitCommentViewController::kPath, QVariant());
+        server().setPayload(Mall_SubmitCommentViewController::kOrderPath, QVariantMap{{"id", 42}, {"status", 12}});
     }
     void cleanup() {
         m_stack.reset();
@@ -180,65 +187,84 @@ private Q_SLOTS:
         QCOMPARE(page->footerView()->contentTextView()->toPlainText(), QStringLiteral("一般"));
     }
 
-    // A comment whose answer is lost or whose wait the resident cancels: the page reads the order
-    // again. The server took the comment ("orderStatus" 6): the page goes on as after a success,
-    // with no failure text, and nothing is commented twice. It did not: a lost answer says so, a
-    // cancel says nothing, and the page stays for the next tap, which comments.
+    // A comment whose answer is lost or whose wait the resident cancels, on the demo mall's order
+    // waiting for its comment: the page reads the order again. The server took the comment (the
+    // order's "status" 13): the page goes on as after a success, with no failure text, and nothing
+    // is commented twice. It did not: a lost answer says so, a cancel says nothing, and the page
+    // stays for the next tap, which comments. A read after it that fails leaves it unknown: the
+    // next tap reads again and comments nothing.
     void commentInDoubt_data() {
         QTest::addColumn<bool>("cancelled");
         QTest::addColumn<bool>("taken");
-        QTest::newRow("lost, taken") << false << true;
-        QTest::newRow("lost, not taken") << false << false;
-        QTest::newRow("cancelled, taken") << true << true;
-        QTest::newRow("cancelled, not taken") << true << false;
+        QTest::addColumn<bool>("readFails");
+        for (const bool readFails : {false, true}) {
+            const char* read = readFails ? ", its read failing" : "";
+            QTest::addRow("lost, taken%s", read) << false << true << readFails;
+            QTest::addRow("lost, not taken%s", read) << false << false << readFails;
+            QTest::addRow("cancelled, taken%s", read) << true << true << readFails;
+            QTest::addRow("cancelled, not taken%s", read) << true << false << readFails;
+        }
     }
     void commentInDoubt() {
         QFETCH(bool, cancelled);
         QFETCH(bool, taken);
-        const QString path = server().fullPath(Mall_SubmitCommentViewController::kPath);
-        int status = 5;
-        server().route("POST", path, [&, taken](const SimRequest&) {
-            if (taken) status = 6;
-            return SimResponse::json(server().successEnvelope(QVariant()));
-        });
-        server().route("POST", server().fullPath(Mall_SubmitCommentViewController::kOrderPath),
-                       [&](const SimRequest&) {
-                           QVariantMap order = commentOrder(twoItems());
-                           order.insert("orderStatus", status);
-                           return SimResponse::json(server().successEnvelope(order));
-                       });
-        server().setAfterHandling(path, cancelled ? SimResponse::Mode::Held : SimResponse::Mode::Drop, 0, 1);
+        QFETCH(bool, readFails);
+        m_mall.reset();
+        RoleSimFixture<DemoMallServer> demo(EndpointTable::Server::MallApi, nullptr);
+        DemoMallServer& mall = demo.server();
+        const QString path = Mall_SubmitCommentViewController::kPath;
+        const QString orderPath = Mall_SubmitCommentViewController::kOrderPath;
+        if (taken)
+            mall.setAfterHandling(mall.fullPath(path), cancelled ? SimResponse::Mode::Held : SimResponse::Mode::Drop,
+                                  0, 1);
+        else
+            mall.setReply(path, cancelled ? SimResponse::silent() : SimResponse::drop());
         int calls = 0;
+        // The demo's service order 6014, done and waiting for its comment.
         Mall_SubmitCommentViewController* page =
-            open(commentOrder(twoItems()), false, [&](const QVariantMap&) { ++calls; });
+            open({{"id", 6014}, {"orderCode", "FW202611213113"}, {"merchantName", "安心家政"}}, false,
+                 [&](const QVariantMap&) { ++calls; });
+        QVERIFY(page);
         const QPointer<Mall_SubmitCommentViewController> watched(page);
+        const qsizetype reads = mall.requestsTo(orderPath).size();
+        if (readFails) mall.setAfterHandling(mall.fullPath(orderPath), SimResponse::Mode::Drop, 0, 1);
         HudRecorder hud;
         tap(page->footerView()->submitBtn());
-        QTRY_COMPARE(requests().size(), 1);
+        QTRY_COMPARE(mall.requestsTo(path).size(), 1);
         if (cancelled) {
-            QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Busy);
+            QTRY_VERIFY(ProgressHUD::hasCancel());
             QVERIFY(ProgressHUD::pressCancel());
         }
-        QTRY_VERIFY(!server().requestsTo(Mall_SubmitCommentViewController::kOrderPath).isEmpty());
+        QTRY_COMPARE(mall.requestsTo(orderPath).size(), reads + 1);
+        mall.clearScript(path);
+        if (readFails) {
+            QTRY_VERIFY(!ProgressHUD::isVisible());
+            QCOMPARE(calls, 0);
+            QCOMPARE(m_stack->top(), static_cast<ViewController*>(page));
+            tap(page->footerView()->submitBtn());
+            QTRY_COMPARE(mall.requestsTo(orderPath).size(), reads + 2);
+            QCOMPARE(mall.requestsTo(path).size(), 1);
+        }
         if (taken) {
             QTRY_COMPARE(calls, 1);
             QTRY_VERIFY(m_stack->top() != watched.data());
-            QVERIFY(!hud.statuses.contains(Mall_SubmitCommentViewController::kNetworkTip));
-            QCOMPARE(requests().size(), 1);
+            if (!readFails) QVERIFY(!hud.statuses.contains(Mall_SubmitCommentViewController::kNetworkTip));
+            QVERIFY(!hud.statuses.contains(DemoMallOrders::kNotNow));
+            QCOMPARE(mall.requestsTo(path).size(), 1);
             return;
         }
-        if (cancelled)
+        if (cancelled && !readFails)
             QTRY_VERIFY(!ProgressHUD::isVisible());
-        else
-            QTRY_COMPARE(hud.find(Mall_SubmitCommentViewController::kNetworkTip).kind,
-                         ProgressHUD::Kind::Error);
-        QCOMPARE(hud.statuses.contains(Mall_SubmitCommentViewController::kNetworkTip), !cancelled);
+        else if (!cancelled)
+            QTRY_COMPARE(hud.find(Mall_SubmitCommentViewController::kNetworkTip).kind, ProgressHUD::Kind::Error);
+        if (!readFails) QCOMPARE(hud.statuses.contains(Mall_SubmitCommentViewController::kNetworkTip), !cancelled);
         QCOMPARE(calls, 0);
         QCOMPARE(m_stack->top(), static_cast<ViewController*>(page));
         QTRY_VERIFY(!ProgressHUD::isVisible());
         tap(page->footerView()->submitBtn());
-        QTRY_COMPARE(requests().size(), 2);
+        QTRY_COMPARE(mall.requestsTo(path).size(), 2);
         QTRY_COMPARE(calls, 1);
+        QVERIFY(!hud.statuses.contains(DemoMallOrders::kNotNow));
     }
 
     // An order without items: the header and the footer only.

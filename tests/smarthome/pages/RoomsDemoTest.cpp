@@ -111,19 +111,32 @@ private Q_SLOTS:
     // The gateway adds the room but its answer does not reach the page (its wait cancelled, or no
     // answer in time): the page reads the rooms again, finds the room under the name sent and goes
     // back as a success would; a second 保存 tapped at once adds nothing and is told no
-    // "房间名称已存在"; the list shows the room once.
+    // "房间名称已存在"; the list shows the room once. When that first read gets no answer, the save
+    // stays in doubt: the next 保存 reads the rooms again, finds the room and goes back, adding
+    // nothing.
     void unansweredAddGoesBackAsSaved_data() {
         QTest::addColumn<bool>("cancelled");
-        QTest::newRow("its wait cancelled") << true;
-        QTest::newRow("no answer in time") << false;
+        QTest::addColumn<bool>("readFails");
+        QTest::newRow("its wait cancelled") << true << false;
+        QTest::newRow("no answer in time") << false << false;
+        QTest::newRow("its wait cancelled, its read unanswered") << true << true;
+        QTest::newRow("no answer in time, its read unanswered") << false << true;
     }
     void unansweredAddGoesBackAsSaved() {
         QFETCH(bool, cancelled);
-        f->gateway.script().setResponder([this, cancelled](const QVariantMap& command) {
+        QFETCH(bool, readFails);
+        int readsAfterAdd = -1; // the rooms read since the ADC went; -1: none went yet
+        f->gateway.script().setResponder([this, cancelled, readFails, &readsAfterAdd](const QVariantMap& command) {
             std::optional<GatewayAnswer> answer = f->houses->answer(command);
+            const QString type = command.value("MT").toString();
             // Done, and answered later than the wait lasts, or never.
-            if (answer && command.value("MT") == QLatin1String("ADC"))
+            if (answer && type == QLatin1String("ADC")) {
+                readsAfterAdd = 0;
                 return std::optional(cancelled ? answer->late(60) : GatewayAnswer::silent());
+            }
+            // The first read of the rooms after it gets no answer.
+            if (type == QLatin1String("CNT") && readsAfterAdd >= 0 && readsAfterAdd++ == 0 && readFails)
+                return std::optional(GatewayAnswer::silent());
             return answer;
         });
         PVSmartHomeRoomListVC* list = nullptr;
@@ -136,6 +149,12 @@ private Q_SLOTS:
         editor->addRoomBtnOutlet()->click();
         QTRY_COMPARE(f->commands().size(), before + 1);
         if (cancelled) QVERIFY(ProgressHUD::pressCancel());
+        if (readFails) {
+            // The read went unanswered: the editor stays, the room unknown to it.
+            QTRY_COMPARE(readsAfterAdd, 1);
+            QTRY_VERIFY(!ProgressHUD::isVisible());
+            QCOMPARE(f->nav->topViewController(), static_cast<ViewController*>(editor));
+        }
         editor->addRoomBtnOutlet()->click();
         QTRY_COMPARE(f->nav->topViewController(), static_cast<ViewController*>(list));
         QTRY_COMPARE(listedRoomNames(list).count(QStringLiteral("书房2")), 1);
@@ -144,7 +163,8 @@ private Q_SLOTS:
             adds += command.value("MT") == QLatin1String("ADC") ? 1 : 0;
         QCOMPARE(adds, 1);
         QVERIFY(!f->hud.statuses.contains(QStringLiteral("房间名称已存在")));
-        QVERIFY(!f->hud.statuses.contains(PVNewAPSetHomePageVC::kCheckNetwork));
+        // (No answer in time to the save and to the read is told so.)
+        if (!readFails) QVERIFY(!f->hud.statuses.contains(PVNewAPSetHomePageVC::kCheckNetwork));
     }
 
     void addRenameDeleteThenSwitchALamp() {
