@@ -101,6 +101,8 @@ void LSCurrentBuyViewController::viewDidLoad() {
             m_couponBeforeReload.reset();
             m_refusedCoupon = QVariant();
             m_addressRunning = m_freightRunning = m_couponRunning = false;
+            // The orders seen were the old village's: the next submission reads the new one's.
+            m_orders.forget();
             m_tableView->reloadData();
         },
         [this] {

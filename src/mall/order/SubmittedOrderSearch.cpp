@@ -17,7 +17,8 @@ constexpr int kPageSize = 10;
 } // namespace
 
 SubmittedOrderSearch::SubmittedOrderSearch(Listing listing)
-    : m_listing(std::move(listing)) {}
+    : m_listing(std::move(listing))
+    , m_doubt(ActDoubt::byFields({m_listing.idKey})) {}
 
 SubmittedOrderSearch::SubmittedOrderSearch(QString path, QVariantMap filter)
     : SubmittedOrderSearch(Listing{&AppHTTPClient::sharePravo, std::move(path),
@@ -58,26 +59,13 @@ std::optional<QVariantList> SubmittedOrderSearch::productOrdersIn(const QVariant
     return data.toList();
 }
 
-QStringList SubmittedOrderSearch::idsOf(const QVariantList& orders) const {
-    QStringList ids;
-    for (const QVariant& order : orders)
-        ids << Values::textOrEmpty(order.toMap(), m_listing.idKey);
-    return ids;
-}
-
-QVariantList SubmittedOrderSearch::madeSince(const QVariantList& listed, const QStringList& seen) {
-    return madeSince(listed, seen, QStringLiteral("id"));
-}
-
-QVariantList SubmittedOrderSearch::madeSince(const QVariantList& listed, const QStringList& seen,
-                                             const QString& idKey) {
-    QVariantList made;
-    for (const QVariant& order : listed) {
-        // The newest order seen before: it and every order below it were there already.
-        if (seen.contains(Values::textOrEmpty(order.toMap(), idKey))) break;
-        made << order;
-    }
-    return made;
+QVariantMap SubmittedOrderSearch::orderMade(const QVariantList& listed, const QVariantList& seen,
+                                            const QString& idKey, const Matches& isSent) {
+    ActDoubt doubt(ActDoubt::byFields({idKey}));
+    doubt.noteBefore(seen);
+    doubt.sent(isSent);
+    doubt.unknown();
+    return doubt.settle(listed).made;
 }
 
 HttpTask* SubmittedOrderSearch::read(const QObject* page, Listed listed) {
@@ -96,52 +84,35 @@ HttpTask* SubmittedOrderSearch::read(const QObject* page, Listed listed) {
 
 HttpTask* SubmittedOrderSearch::readSeen(const QObject* page, Read done) {
     return read(page, [this, done](const std::optional<QVariantList>& orders) {
-        if (orders) m_seen = idsOf(*orders);
+        m_doubt.settle(orders);
         done(orders.has_value());
     });
 }
 
-HttpTask* SubmittedOrderSearch::findMade(const QObject* page, Matches matches, Found found) {
-    return read(page, [this, matches, found](const std::optional<QVariantList>& orders) {
-        if (!orders) {
-            found(false, {});
-            return;
-        }
-        const QVariantList made = madeSince(*orders, m_seen.value_or(QStringList()), m_listing.idKey);
-        m_seen = idsOf(*orders);
-        for (const QVariant& order : made)
-            if (matches && matches(order.toMap())) {
-                found(true, order.toMap());
-                return;
-            }
-        found(true, {});
-    });
-}
-
 void SubmittedOrderSearch::inDoubt(Matches isSent, const QString& lostText) {
-    m_isSent = std::move(isSent);
+    m_doubt.sent(std::move(isSent));
+    m_doubt.unknown();
     m_lostText = lostText;
 }
 
 void SubmittedOrderSearch::reread(const QObject* page, ActGate::Settled settled,
                                   std::function<void(const QVariantMap&)> made, std::function<void()> none) {
     const QString lostText = std::exchange(m_lostText, QString());
-    HttpTask* request =
-        findMade(page, m_isSent, [this, settled, made, none, lostText](bool read, const QVariantMap& order) {
-            if (!read) {
-                // Whether the order was made stays unknown: the next tap reads again.
-                settled(false);
-                if (!lostText.isEmpty()) ProgressHUD::showError(MallPageSupport::kNetworkError);
-                return;
-            }
-            m_isSent = {};
-            settled(true);
-            if (!order.isEmpty()) {
-                made(order);
-                return;
-            }
-            if (!lostText.isEmpty()) ProgressHUD::showError(lostText); // no order was made
-            if (none) none();
-        });
+    HttpTask* request = read(page, [this, settled, made, none, lostText](const std::optional<QVariantList>& orders) {
+        const ActDoubt::Settled verdict = m_doubt.settle(orders);
+        if (verdict.verdict == ActDoubt::Verdict::Unknown || !orders) {
+            // Whether the order was made stays unknown: the next tap reads again.
+            settled(false);
+            if (!lostText.isEmpty()) ProgressHUD::showError(MallPageSupport::kNetworkError);
+            return;
+        }
+        settled(true);
+        if (verdict.verdict == ActDoubt::Verdict::WentThrough) {
+            made(verdict.made);
+            return;
+        }
+        if (!lostText.isEmpty()) ProgressHUD::showError(lostText); // no order was made
+        if (none) none();
+    });
     if (!lostText.isEmpty()) ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
 }
