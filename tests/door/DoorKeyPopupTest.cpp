@@ -188,7 +188,8 @@ private Q_SLOTS:
                                                          [&](const Notification&) { ++packets; });
         show();
         QVERIFY(key(1) && key(2));
-        TestSupport::doubleTap(key(2));
+        QTest::mouseClick(key(2), Qt::LeftButton);
+        QTest::mouseClick(key(2), Qt::LeftButton); // a double tap opens once
         QVERIFY(server.waitForRequests(1));
         QTRY_VERIFY(ProgressHUD::hasCancel());
         HudRecorder hud;
@@ -203,14 +204,12 @@ private Q_SLOTS:
             m_popup->dismiss();
             QTRY_VERIFY(!m_popup->presentingViewController());
         }
-        if (answer == QLatin1String("lost")) {
-            // The request gives up after its time-out (15 s, at the test's timer rate).
-            QTRY_VERIFY_WITH_TIMEOUT(m_popup->isClickOpenDoor(), 10000);
-        } else {
-            QCOMPARE(server.releaseHeld(), 1);
-            QTRY_VERIFY(m_popup->isClickOpenDoor());
-        }
         QCOMPARE(doorsAsked(), QStringList{"9002"});
+        if (answer == QLatin1String("lost"))
+            m_base.reset(); // the server goes: its connection closes unanswered
+        else
+            QCOMPARE(server.releaseHeld(), 1);
+        QTRY_VERIFY(m_popup->isClickOpenDoor());
         const bool opened = answer == QLatin1String("nothing won") || answer == QLatin1String("cash won");
         QCOMPARE(openTimeOf("9002").isEmpty(), !opened);
         QCOMPARE(defaults()->stringForKey(UserDefaultsKeys::LocalDoorMsg),

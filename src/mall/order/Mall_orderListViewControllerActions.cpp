@@ -145,9 +145,9 @@ void Mall_orderListViewController::mallOrderChangeResultDic(const QVariantMap& r
         const QPointer<Mall_orderListViewController> self(this);
         // Each item the server holds reviewed is marked in the list's order at once, so that the
         // next writer opened from the row offers only the items still to review.
-        const QString orderId = Values::textOrEmpty(order, OrderFields::kOrderId);
-        review->setItemReviewed([self, orderId](const QString& itemId) {
-            if (self) self->itemReviewed(orderId, itemId);
+        const QString reviewed = Values::textOrEmpty(order, OrderFields::kOrderId);
+        review->setItemReviewed([self, reviewed](const QString& itemId) {
+            if (self) self->itemReviewed(reviewed, itemId);
         });
         review->setEvaluteALL([self](const QString& orderId) {
             if (self) self->commitSuccessWithOrderId(orderId);

@@ -173,8 +173,8 @@ private Q_SLOTS:
                 return nullptr;
             if (cell->productBtn()->text().trimmed() != QStringLiteral("评价")) return nullptr;
             TestSupport::doubleTap(cell->productBtn());
-            QTest::qWaitFor([&] { return qobject_cast<LSEvaluateDetailControllor*>(demo.stack->top()); });
-            return qobject_cast<LSEvaluateDetailControllor*>(demo.stack->top());
+            const auto writer = [&] { return qobject_cast<LSEvaluateDetailControllor*>(demo.stack->top()); };
+            return QTest::qWaitFor([&] { return writer() != nullptr; }) ? writer() : nullptr;
         };
         LSShoppingOrderController* detail = nullptr;
         LSEvaluateDetailControllor* writer = nullptr;
@@ -183,7 +183,7 @@ private Q_SLOTS:
             if (!detail) return;
             QTRY_VERIFY(!ProgressHUD::isVisible());
             QVERIFY(detail->commentView()->isVisibleTo(detail->view()));
-            TestSupport::doubleTap(detail->commentBtn());
+            tap(detail->commentBtn());
             QTRY_VERIFY((writer = qobject_cast<LSEvaluateDetailControllor*>(demo.stack->top())));
         } else {
             writer = openWriterFromRow();

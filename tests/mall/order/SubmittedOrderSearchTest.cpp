@@ -45,11 +45,11 @@ private Q_SLOTS:
         QFETCH(QStringList, seen);
         QFETCH(QStringList, matching);
         QFETCH(QString, made);
-        const QVariantMap order = SubmittedOrderSearch::orderMade(
+        const QVariantMap found = SubmittedOrderSearch::orderMade(
             orders(listed), orders(seen), QStringLiteral("id"), [matching](const QVariantMap& order) {
                 return matching.isEmpty() || matching.contains(order.value("id").toString());
             });
-        QCOMPARE(order.value("id").toString(), made);
+        QCOMPARE(found.value("id").toString(), made);
     }
 
     // The product order list answers its orders as "data" itself.
