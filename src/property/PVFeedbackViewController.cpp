@@ -139,7 +139,6 @@ void PVFeedbackViewController::submitAction(QAbstractButton*) {
     if (!m_gate->begin()) return;
     m_submitBtn->setEnabled(false);
     m_doubt.sent([text](const QVariantMap& listed) { return Values::textOrEmpty(listed, "content") == text; });
-    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     const QPointer<PVFeedbackViewController> self(this);
     RequestIndicator::show(UserAPI::feedbackWithUserId(
         UserInfoHelper::share()->getUserId(), text, phone,
