@@ -405,7 +405,11 @@ void DoorListViewController::didSelectedDoorWith(QWidget* control) {
         return;
     }
     m_choosedPageNumber = Tag::of(control);
-    if (!m_isClickOpenDoor) return;
+    if (!m_isClickOpenDoor) {
+        // An opening whose wait the resident ended is still on its way: its wait shows again.
+        if (m_openingWaitEnded) showOpeningWait();
+        return;
+    }
     const int index = m_choosedPageNumber - 1;
     if (index < 0 || index >= m_doorListArr.size()) return;
     m_isClickOpenDoor = false;
@@ -432,6 +436,11 @@ void DoorListViewController::openFirstPageDoor(const QString& doorId) {
     openOverNetwork(doorId);
 }
 
+void DoorListViewController::showOpeningWait() {
+    m_openingWaitEnded = false;
+    ProgressHUD::show(QString(), kBusyText, openingWaitEnder());
+}
+
 void DoorListViewController::wifiOpeningCancelled() {
     if (m_wifiOpenDoorTimer) m_wifiOpenDoorTimer->stop();
     m_wifiOpenDoorId.clear();
@@ -439,46 +448,65 @@ void DoorListViewController::wifiOpeningCancelled() {
 
 void DoorListViewController::openOverNetwork(const QString& doorId) {
     const QPointer<DoorListViewController> self(this);
+    const int keyNumber = m_choosedPageNumber;
+    m_openingWaitEnded = false;
     OpenDoorAPI::share()->openDoorWithUserId(
         UserInfoHelper::share()->getUserId(), UserInfoHelper::share()->getSelectVillageId(), doorId,
-        [self, doorId](const QVariant& reply, const HttpError& error) {
-            if (!self) return;
-            self->m_isClickOpenDoor = true;
-            if (error) {
-                ProgressHUD::showError(QStringLiteral("亲，网络不好哦！"), 1.0);
-                return;
-            }
-            const QVariant result = reply.toMap().value(ReplyEnvelope::Result);
-            self->m_resultDic = result.toMap();
-            switch (ReplyEnvelope::code(reply)) {
-            case ReplyEnvelope::LoginTakenOver:
-                ProgressHUD::dismiss(self);
-                UIAlertTool::showLoginOutAlertView(self, {}, {}, false);
-                break;
-            case ReplyEnvelope::Success:
-                defaults()->setObject(QString::number(self->m_choosedPageNumber),
-                                      UserDefaultsKeys::LocalDoorMsg);
-                defaults()->synchronize();
-                defaults()->setObject(QStringLiteral("-1"), UserDefaultsKeys::DoorID);
-                PVDoorShortKeyAPI::share()->modifyOpenTime(doorId);
-                if (self->m_templateA)
-                    self->m_templateA->reloadDooreScrollViewWithDoor(self->m_choosedPageNumber);
-                if (!OpenDoorAPI::hasRedPacket(result)) {
-                    ProgressHUD::showSuccess(QStringLiteral("开锁信息已发送！"));
-                } else {
-                    ProgressHUD::dismiss(self);
-                    self->m_redBaoNotif = true;
-                    self->dismiss();
-                }
-                break;
-            case ReplyEnvelope::Message:
-                ProgressHUD::showError(ReplyEnvelope::message(reply), 1.0);
-                break;
-            default:
-                ProgressHUD::showError(QStringLiteral("开锁信息发送失败！"), 1.0);
-                break;
-            }
-        });
+        [self, doorId, keyNumber](const QVariant& reply, const HttpError& error) {
+            if (self) self->openingAnswered(doorId, keyNumber, reply, error);
+        },
+        openingWaitEnder());
+}
+
+std::function<void()> DoorListViewController::openingWaitEnder() {
+    // 取消 ends the wait, not the opening: its answer is still shown when it comes.
+    const QPointer<DoorListViewController> self(this);
+    return [self] {
+        if (self) self->m_openingWaitEnded = true;
+    };
+}
+
+void DoorListViewController::openingAnswered(const QString& doorId, int keyNumber, const QVariant& reply,
+                                             const HttpError& error) {
+    m_isClickOpenDoor = true;
+    // After the resident's 取消 only what the door did is told: a failure says nothing more.
+    const bool waited = !std::exchange(m_openingWaitEnded, false);
+    if (error) {
+        if (waited) ProgressHUD::showError(QStringLiteral("亲，网络不好哦！"), 1.0);
+        return;
+    }
+    const QVariant result = reply.toMap().value(ReplyEnvelope::Result);
+    m_resultDic = result.toMap();
+    switch (ReplyEnvelope::code(reply)) {
+    case ReplyEnvelope::LoginTakenOver:
+        ProgressHUD::dismiss(this);
+        UIAlertTool::showLoginOutAlertView(this, {}, {}, false);
+        break;
+    case ReplyEnvelope::Success:
+        defaults()->setObject(QString::number(keyNumber), UserDefaultsKeys::LocalDoorMsg);
+        defaults()->synchronize();
+        defaults()->setObject(QStringLiteral("-1"), UserDefaultsKeys::DoorID);
+        PVDoorShortKeyAPI::share()->modifyOpenTime(doorId);
+        if (m_templateA) m_templateA->reloadDooreScrollViewWithDoor(keyNumber);
+        if (!OpenDoorAPI::hasRedPacket(result)) {
+            ProgressHUD::showSuccess(QStringLiteral("开锁信息已发送！"));
+        } else if (presentingViewController()) {
+            ProgressHUD::dismiss(this);
+            m_redBaoNotif = true;
+            dismiss();
+        } else {
+            // The panel was closed while the answer was on its way: the red packet comes all the
+            // same, the prize being the resident's.
+            NotificationCenter::defaultCenter()->post(NotificationNames::OpenOpenDoorRed, {}, m_resultDic);
+        }
+        break;
+    case ReplyEnvelope::Message:
+        if (waited) ProgressHUD::showError(ReplyEnvelope::message(reply), 1.0);
+        break;
+    default:
+        if (waited) ProgressHUD::showError(QStringLiteral("开锁信息发送失败！"), 1.0);
+        break;
+    }
 }
 
 void DoorListViewController::wifiOpneDoorSendTime() {

@@ -9,8 +9,10 @@
 #include <QPointer>
 #include <QRect>
 #include <QVariantMap>
+#include <functional>
 
 class DoorView;
+class HttpError;
 class PVAppDelegate;
 class PVFirstPageHelper;
 class QLabel;
@@ -29,7 +31,10 @@ struct Notification;
 //   "开锁信息发送失败！" or "亲，网络不好哦！"; a won red packet closes the pop-up and goes to the app
 //   delegate as "OpenOpenDoorRed"), or, while the phone is on a door module's Wi-Fi (the app
 //   delegate's doorData), over the module through the pop-up's own door Wi-Fi client ("开锁成功！", or
-//   "WiFi开门超时!" after 6 s). A network opening takes no further key taps until its reply.
+//   "WiFi开门超时!" after 6 s). A network opening takes no further key taps until its reply. Its
+//   wait's 取消 ends the wait, not the opening: the answer, when it comes, still shows what the
+//   door did ("开锁信息已发送！", or the red packet, which comes even when the pop-up was closed
+//   meanwhile), and a failure after it says nothing; a key tapped meanwhile shows the wait again.
 // - The door list stays fresh: each show fetches it when the last fetch ("didGetDeviceMess") was
 //   for another village or is a day old; pulling the panel down and the empty state's "重新加载"
 //   fetch it at once. The empty state's "请绑定小区" opens the bind page "BindingHouseVC" on the
@@ -129,6 +134,12 @@ private:
     void buildLayout();
     void fetchSelectedVillage();
     void openOverNetwork(const QString& doorId);
+    // The answer to the opening of `doorId` started by the key numbered `keyNumber`.
+    void openingAnswered(const QString& doorId, int keyNumber, const QVariant& reply, const HttpError& error);
+    // The cancel of an opening's wait: the wait ends, the opening goes on.
+    std::function<void()> openingWaitEnder();
+    // A network opening's wait, shown again for a tap while it runs after its wait was ended.
+    void showOpeningWait();
     void slideInEnded();
     void setReturnEnabled(bool enabled);
 
@@ -142,6 +153,8 @@ private:
     int m_choosedPageNumber = 0;
     bool m_isClickOpenDoor = true;
     bool m_redBaoNotif = false;
+    // The resident ended the running network opening's wait (取消).
+    bool m_openingWaitEnded = false;
     // The list was refused for a login taken over: the next show after a login reads it again.
     bool m_readAfterLogin = false;
     QVariantMap m_resultDic;

@@ -2,6 +2,7 @@
 
 #include "net/IdentityFields.h"
 #include "platform/foundation/Singleton.h"
+#include "platform/ui/controls/ProgressHUD.h"
 #include "ui/RequestIndicator.h"
 
 namespace {
@@ -17,15 +18,20 @@ OpenDoorAPI* OpenDoorAPI::share() {
 }
 
 void OpenDoorAPI::openDoorWithUserId(const QVariant& userId, const QVariant& villageId,
-                                     const QVariant& deviceId, UserAPI::Block block) {
+                                     const QVariant& deviceId, UserAPI::Block block,
+                                     std::function<void()> waitEnded) {
     QVariantMap fields;
     // A missing value leaves its field out, as every base-server operation does.
     for (const auto& [key, value] :
          {std::pair{IdentityFields::kBaseUser, userId}, std::pair{IdentityFields::kBaseVillage, villageId},
           std::pair{QStringLiteral("did"), deviceId}})
         if (value.isValid()) fields.insert(key, value);
-    RequestIndicator::show(
-        UserAPI::getOrPost(kPost, QStringLiteral("user/opendoor/sub"), fields, std::move(block)));
+    const QPointer<RequestManager> request =
+        UserAPI::getOrPost(kPost, QStringLiteral("user/opendoor/sub"), fields, std::move(block));
+    if (waitEnded)
+        ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, std::move(waitEnded));
+    else
+        RequestIndicator::show(request);
 }
 
 bool OpenDoorAPI::hasRedPacket(const QVariant& result) {

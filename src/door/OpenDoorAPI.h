@@ -3,6 +3,7 @@
 #include "net/UserAPI.h"
 
 #include <QVariant>
+#include <functional>
 
 // Opening a door over the network: the base server's "user/opendoor/sub" (a multipart POST with
 // "uid", "vid" and "did"; the base-server request adds the device id "imei", shows the busy
@@ -12,8 +13,12 @@ class OpenDoorAPI final {
 public:
     static OpenDoorAPI* share();
 
+    // Without `waitEnded`, the busy indicator's cancel cancels the request. With it, the cancel
+    // ends only the resident's wait (`waitEnded` hears it): the request runs on to its answer,
+    // which `block` still gets, since a door the server has opened stays open and what it granted
+    // stays granted.
     void openDoorWithUserId(const QVariant& userId, const QVariant& villageId, const QVariant& deviceId,
-                            UserAPI::Block block);
+                            UserAPI::Block block, std::function<void()> waitEnded = {});
 
     // Whether an open reply's "result" holds a red packet: "card" or "cash" is a dictionary with
     // something in it. A missing or null part, or a "result" that is no dictionary, wins nothing

@@ -132,7 +132,7 @@ QList<Row> makeRows() {
         {R::MallApi, {}, "orders/cancel", K::Act, A::Account},
         {R::MallApi, {}, "orders/confirm", K::Act, A::Account},
         {R::MallApi, {}, "orders/id", K::Act, A::Account},
-        {R::MallApi, {}, "productOrders", K::Read, A::Account},
+        {R::MallApi, {}, "productOrders", K::Read, A::Village},
         {R::MallApi, {}, "productOrders/id", K::Read, A::Account},
         {R::MallApi, {}, "ci/order/standard/add", K::Act, A::Village},
         {R::MallApi, {}, "ci/order/standard/app/list", K::Read, A::Account},

@@ -154,6 +154,81 @@ private Q_SLOTS:
         NotificationCenter::defaultCenter()->removeObserver(this);
     }
 
+    // 取消 on a network opening's wait while the server opens the door: the wait ends, and the
+    // answer, once it comes, still shows what the door did (the red packet even when the pop-up
+    // was closed meanwhile); a key tapped meanwhile shows the wait again and sends nothing; a
+    // refusal or a lost answer after the cancel tells nothing.
+    void cancelledOpeningShowsItsResult_data() {
+        QTest::addColumn<QString>("answer"); // "nothing won", "cash won", "refused", "lost"
+        QTest::addColumn<bool>("closedMeanwhile");
+        QTest::newRow("nothing won") << "nothing won" << false;
+        QTest::newRow("cash won") << "cash won" << false;
+        QTest::newRow("cash won, pop-up closed meanwhile") << "cash won" << true;
+        QTest::newRow("refused") << "refused" << false;
+        QTest::newRow("answer lost") << "lost" << false;
+    }
+    void cancelledOpeningShowsItsResult() {
+        QFETCH(QString, answer);
+        QFETCH(bool, closedMeanwhile);
+        const QVariant null = Foundation::null();
+        const QVariantMap cash{{"card", null}, {"cash", QVariantMap{{"price", 1.88}}}};
+        BaseServerSim& server = m_base->server();
+        if (answer == QLatin1String("refused"))
+            server.setMessage(kOpenPath, 300, QStringLiteral("门禁离线"));
+        else
+            server.setPayload(kOpenPath, answer == QLatin1String("cash won")
+                                             ? QVariant(cash)
+                                             : QVariant(QVariantMap{{"card", null}, {"cash", null}}));
+        server.setAfterHandling(server.fullPath(kOpenPath),
+                                answer == QLatin1String("lost") ? SimResponse::Mode::Silent
+                                                                : SimResponse::Mode::Held,
+                                0, 1);
+        int packets = 0;
+        NotificationCenter::defaultCenter()->addObserver(this, "OpenOpenDoorRed",
+                                                         [&](const Notification&) { ++packets; });
+        show();
+        QVERIFY(key(1) && key(2));
+        QTest::mouseClick(key(2), Qt::LeftButton);
+        QTest::mouseClick(key(2), Qt::LeftButton); // a double tap opens once
+        QVERIFY(server.waitForRequests(1));
+        QTRY_VERIFY(ProgressHUD::hasCancel());
+        HudRecorder hud;
+        QVERIFY(ProgressHUD::pressCancel());
+        QVERIFY(!ProgressHUD::isVisible());
+
+        // A key meanwhile: the opening's wait again, nothing sent.
+        QTest::mouseClick(key(1), Qt::LeftButton);
+        QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Busy);
+        QVERIFY(ProgressHUD::pressCancel());
+        if (closedMeanwhile) {
+            m_popup->dismiss();
+            QTRY_VERIFY(!m_popup->presentingViewController());
+        }
+        QCOMPARE(doorsAsked(), QStringList{"9002"});
+        if (answer == QLatin1String("lost"))
+            m_base.reset(); // the server goes: its connection closes unanswered
+        else
+            QCOMPARE(server.releaseHeld(), 1);
+        QTRY_VERIFY(m_popup->isClickOpenDoor());
+        const bool opened = answer == QLatin1String("nothing won") || answer == QLatin1String("cash won");
+        QCOMPARE(openTimeOf("9002").isEmpty(), !opened);
+        QCOMPARE(defaults()->stringForKey(UserDefaultsKeys::LocalDoorMsg),
+                 opened ? QStringLiteral("2") : QString()); // the key that opened it
+        if (answer == QLatin1String("nothing won"))
+            QTRY_COMPARE(hud.find(QStringLiteral("开锁信息已发送！")).kind, ProgressHUD::Kind::Success);
+        if (answer == QLatin1String("cash won")) {
+            QTRY_COMPARE(packets, 1);
+            QVERIFY(!m_popup->presentingViewController());
+        } else {
+            QCOMPARE(packets, 0);
+        }
+        if (!opened)
+            QVERIFY(std::none_of(hud.shown.cbegin(), hud.shown.cend(), [](const HudRecorder::Shown& shown) {
+                return shown.kind == ProgressHUD::Kind::Error;
+            }));
+        NotificationCenter::defaultCenter()->removeObserver(this);
+    }
+
     // A second tap while the first opening waits for its reply sends nothing.
     void twoQuickTapsSendOneRequest() {
         m_base->server().setReply(

@@ -101,6 +101,8 @@ void LSCurrentBuyViewController::viewDidLoad() {
             m_couponBeforeReload.reset();
             m_refusedCoupon = QVariant();
             m_addressRunning = m_freightRunning = m_couponRunning = false;
+            // The orders seen were the old village's: the next submission reads the new one's.
+            m_orders.forget();
             m_tableView->reloadData();
         },
         [this] {
@@ -251,11 +253,6 @@ void LSCurrentBuyViewController::reloadCouponsAfterSubmission(const QVariant& re
             m_couponBeforeReload.reset();
             if (settled) settled(false);
         });
-}
-
-void LSCurrentBuyViewController::rereadAfterSubmission(ActGate::Settled settled) {
-    if (m_isFromShopCar) LSCartCount::resync();
-    reloadCouponsAfterSubmission(QVariant(), std::move(settled));
 }
 
 HttpTask* LSCurrentBuyViewController::askCoupons(std::function<void(const QVariant& reply)> answered,

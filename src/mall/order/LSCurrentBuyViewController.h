@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SingleSubmission.h"
+#include "SubmittedOrderSearch.h"
 #include "mall/member/CheckoutCoupon.h"
 #include "net/VillageReads.h"
 #include "platform/foundation/Money.h"
@@ -28,9 +29,13 @@
 // Its data come in steps: the addresses and the delivery fee rule at once, the usable coupons (and
 // the wallet record) after a good fee reply; the first coupon is applied until the resident
 // chooses another. The busy indicator of these loads closes once none of them runs. Submitting
-// runs once from the tap to the final reply, and after an accepted order sends nothing more; after
-// a submission whose outcome is unknown, the next goes only once the page has read again what an
-// order would have changed.
+// runs once from the tap to the final reply, and after an accepted order sends nothing more. A
+// submission whose outcome is unknown (its wait cancelled, its answer lost) is settled by the
+// resident's product orders in progress, read before the first submission and again after it: an
+// order listed that was not there before, of the lines sent, is the one it made, and the page goes
+// on to it as after its answer (the pay sheet or the order list); with none, the coupons and the
+// cart's count are read again and the next submission may go. No submission goes before that read
+// succeeded.
 //
 // A fee that is not known (its rule not loaded yet, or its call failed) is never shown as none:
 // the fee, the totals and the payable amount say "未知", the coupons (whose offer depends on the
@@ -141,6 +146,10 @@ public:
     // The units of goods lines ("productQuantity"), held at qint64's limits: what an order made from
     // the cart takes out of it.
     static qint64 orderedUnits(const QVariantList& lines);
+    // Whether a product order record of the list ("productOrders") is one of these goods lines:
+    // its "sumNumber" is their units and its items ("arrAPPProductOrderItem") name their products
+    // ("productId"), no more and no fewer.
+    static bool isOrderOf(const QVariantMap& order, const QVariantList& lines);
 
     // The amounts: the delivery fee for a subtotal, the applied coupon's amount and the payable
     // amount (which is also written into the bottom bar).
@@ -204,14 +213,17 @@ private:
     void serviceTime();
     void handleHours(const QVariant& reply);
     void submitOrder();
+    // Sends the order (the orders in progress before it are known).
+    void sendOrder();
     // A submission that ended with a known outcome (nothing sent, refused, or no order made):
     // `error` (if any) is told, and the next may go.
     void endSubmission(const QString& error = QString());
     QVariantMap submitBody() const;
     void handleSubmit(const QVariant& reply);
-    // A submission whose outcome is unknown (its wait cancelled, its answer lost): what an order
-    // would have changed is read again (the cart's count, the coupons); the act gate holds the
-    // next submission until the coupons are read.
+    // A submission whose outcome is unknown (its wait cancelled, its answer lost): the orders in
+    // progress are read again; the order it made is gone on to, else what an order would have
+    // changed is read again (the cart's count, the coupons). The act gate holds the next
+    // submission until the orders are read.
     void rereadAfterSubmission(ActGate::Settled settled);
     // The applied coupon, when there is one.
     std::optional<CheckoutCoupon> appliedCoupon() const;
@@ -241,6 +253,7 @@ private:
     // and the ticket their replies count under.
     VillageReads m_reads;
     SingleSubmission m_submission;
+    SubmittedOrderSearch m_orders = SubmittedOrderSearch::productOrders();
     QPointer<ActGate> m_gate;
     QPointer<TableView> m_tableView;
     QPointer<QLabel> m_shiFuLable;

@@ -11,7 +11,9 @@
 #include "net/AppHTTPClient.h"
 #include "net/IdentityFields.h"
 #include "payOrderViewController.h"
+#include "net/ReplyEnvelope.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/NavigationController.h"
 #include "ui/StatusMessage.h"
@@ -133,6 +135,23 @@ QVariantMap LSCurrentBuyViewController::submitBody() const {
 }
 
 void LSCurrentBuyViewController::submitOrder() {
+    if (m_orders.knowsSeen()) {
+        sendOrder();
+        return;
+    }
+    // The orders there are before the first submission, so that one made by it can be told.
+    const QPointer<LSCurrentBuyViewController> self(this);
+    HttpTask* request = m_orders.readSeen(this, [self](bool read) {
+        if (!self) return;
+        if (read)
+            self->sendOrder();
+        else
+            self->endSubmission(kNetworkError);
+    });
+    ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
+}
+
+void LSCurrentBuyViewController::sendOrder() {
     AppHTTPClient* client = AppHTTPClient::sharePravoCookie();
     const QPointer<LSCurrentBuyViewController> self(this);
     HttpTask* request = client->postMethod(
@@ -143,14 +162,46 @@ void LSCurrentBuyViewController::submitOrder() {
         [self](const QString& failure) {
             if (!self) return;
             // The order may have been made although its wait was cancelled or its answer lost: the
-            // page says the submission failed (a cancel says nothing) and re-reads what an order
-            // would have changed (the coupons, the cart's count) instead of guessing; the next
-            // submission waits for that read.
-            self->m_submission.end(kNetworkError);
-            if (self->m_gate) self->m_gate->unsettled(ActGate::ReadAgain::Now, failure.isNull() ? 0 : 1.0);
+            // orders read again tell, and no failure is told before they have (a cancel tells
+            // none).
+            const QVariantList lines = self->m_products;
+            self->m_orders.inDoubt([lines](const QVariantMap& order) { return isOrderOf(order, lines); },
+                                   failure.isNull() ? QString() : kNetworkError);
+            self->m_submission.stop();
+            if (self->m_gate) self->m_gate->unsettled();
         },
         false);
     ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
+}
+
+bool LSCurrentBuyViewController::isOrderOf(const QVariantMap& order, const QVariantList& lines) {
+    if (Values::integer(order, "sumNumber") != orderedUnits(lines)) return false;
+    QStringList ordered;
+    for (const QVariant& item : Values::list(order, OrderFields::kProductItems))
+        ordered << Values::textOrEmpty(item.toMap(), "productId");
+    QStringList chosen;
+    for (const QVariant& line : lines)
+        chosen << Values::textOrEmpty(line.toMap(), "productId");
+    ordered.sort();
+    chosen.sort();
+    return !chosen.isEmpty() && ordered == chosen;
+}
+
+void LSCurrentBuyViewController::rereadAfterSubmission(ActGate::Settled settled) {
+    const QPointer<LSCurrentBuyViewController> self(this);
+    m_orders.reread(
+        this, std::move(settled),
+        [self](const QVariantMap& made) {
+            if (self)
+                self->handleSubmit(
+                    QVariantMap{{ReplyEnvelope::Code, ReplyEnvelope::Success}, {ReplyEnvelope::Data, made}});
+        },
+        [self] {
+            // No order was made: the cart and the coupons as the server holds them.
+            if (!self) return;
+            if (self->m_isFromShopCar) LSCartCount::resync();
+            self->reloadCouponsAfterSubmission();
+        });
 }
 
 void LSCurrentBuyViewController::handleSubmit(const QVariant& reply) {

@@ -592,9 +592,12 @@ void LSShoppingOrderController::comment() {
     review->setEvaluteALL([self](const QString& orderId) {
         if (self) self->commitSuccessWithOrderId(orderId);
     });
-    // Each item the server holds reviewed: a second 评价 starts from it.
+    // Each item the server holds reviewed: a second 评价 starts from it, here and on the list's
+    // row.
     review->setItemReviewed([self](const QString& itemId) {
-        if (self) self->m_infoDic = LSEvaluateDetailControllor::withItemReviewed(self->m_infoDic, itemId);
+        if (!self) return;
+        self->m_infoDic = LSEvaluateDetailControllor::withItemReviewed(self->m_infoDic, itemId);
+        if (self->m_mallVC) self->m_mallVC->itemReviewed(self->m_orderId, itemId);
     });
     pushPage(review);
 }

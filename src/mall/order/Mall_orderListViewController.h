@@ -120,6 +120,9 @@ public:
     void getChangeResultDic(const QVariantMap& result);
     // Every item of the product order was reviewed: its row shows it, without loading again.
     void commitSuccessWithOrderId(const QString& orderId);
+    // The review writer opened from a product row reports an item the server holds reviewed: the
+    // list's order of that id marks it so.
+    void itemReviewed(const QString& orderId, const QString& itemId);
     // The standard service order of the section is confirmed as done ("ci/order/standard/confirm").
     void sureServerEnd(int section);
     // The refund request page for the standard service order of the section.

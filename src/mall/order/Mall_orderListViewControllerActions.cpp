@@ -143,6 +143,12 @@ void Mall_orderListViewController::mallOrderChangeResultDic(const QVariantMap& r
             Values::list(order, OrderFields::kProductItems),
             Values::textOrEmpty(order, OrderFields::kOrderId), titleOfKind(Product));
         const QPointer<Mall_orderListViewController> self(this);
+        // Each item the server holds reviewed is marked in the list's order at once, so that the
+        // next writer opened from the row offers only the items still to review.
+        const QString reviewed = Values::textOrEmpty(order, OrderFields::kOrderId);
+        review->setItemReviewed([self, reviewed](const QString& itemId) {
+            if (self) self->itemReviewed(reviewed, itemId);
+        });
         review->setEvaluteALL([self](const QString& orderId) {
             if (self) self->commitSuccessWithOrderId(orderId);
         });
@@ -178,6 +184,13 @@ void Mall_orderListViewController::commitSuccessWithOrderId(const QString& order
     m_orderList[place] = order;
     if (m_typeOrder == Product)
         m_tableView->reloadRowsAtIndexPaths({IndexPath{0, place}}, TableView::RowAnimation::None);
+}
+
+void Mall_orderListViewController::itemReviewed(const QString& orderId, const QString& itemId) {
+    if (m_typeOrder != Product) return;
+    const int place = placeOf(-1, OrderFields::kOrderId, orderId);
+    if (place < 0) return;
+    m_orderList[place] = LSEvaluateDetailControllor::withItemReviewed(m_orderList.at(place).toMap(), itemId);
 }
 
 // --- standard service footers ---

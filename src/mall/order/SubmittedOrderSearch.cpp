@@ -1,10 +1,13 @@
 #include "SubmittedOrderSearch.h"
 
+#include "OrderFields.h"
 #include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
 #include "net/IdentityFields.h"
 #include "net/ReplyEnvelope.h"
+#include "platform/foundation/Values.h"
 #include "platform/ui/controls/ProgressHUD.h"
+#include "store/UserInfoHelper.h"
 
 #include <utility>
 
@@ -13,9 +16,32 @@ namespace {
 constexpr int kPageSize = 10;
 } // namespace
 
+SubmittedOrderSearch::SubmittedOrderSearch(Listing listing)
+    : m_listing(std::move(listing))
+    , m_doubt(ActDoubt::byFields({m_listing.idKey})) {}
+
 SubmittedOrderSearch::SubmittedOrderSearch(QString path, QVariantMap filter)
-    : m_path(std::move(path))
-    , m_filter(std::move(filter)) {}
+    : SubmittedOrderSearch(Listing{&AppHTTPClient::sharePravo, std::move(path),
+                                   [filter = std::move(filter)] {
+                                       QVariantMap fields = IdentityFields::mallUserNow(filter);
+                                       fields.insert(QStringLiteral("pageNo"), 1);
+                                       fields.insert(QStringLiteral("pageSize"), kPageSize);
+                                       return fields;
+                                   },
+                                   &SubmittedOrderSearch::ordersIn, QStringLiteral("id")}) {}
+
+SubmittedOrderSearch SubmittedOrderSearch::productOrders() {
+    return SubmittedOrderSearch(Listing{
+        &AppHTTPClient::sharePravoCookie, QStringLiteral("productOrders"),
+        [] {
+            return IdentityFields::productOrdersBuyer(
+                UserInfoHelper::share()->getUserId(),
+                IdentityFields::mallVillageNow({{QStringLiteral("isHistory"), QStringLiteral("false")},
+                                                {QStringLiteral("start"), 0},
+                                                {QStringLiteral("count"), kPageSize}}));
+        },
+        &SubmittedOrderSearch::productOrdersIn, OrderFields::kOrderId});
+}
 
 std::optional<QVariantList> SubmittedOrderSearch::ordersIn(const QVariant& reply) {
     if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) return std::nullopt;
@@ -26,25 +52,29 @@ std::optional<QVariantList> SubmittedOrderSearch::ordersIn(const QVariant& reply
     return result.toList();
 }
 
-QVariantList SubmittedOrderSearch::madeSince(const QVariantList& listed, const QStringList& seen) {
-    ActDoubt doubt(ActDoubt::byFields({QStringLiteral("id")}), ActDoubt::Listing::NewestFirst);
-    QVariantList seenOrders;
-    for (const QString& id : seen)
-        seenOrders << QVariantMap{{QStringLiteral("id"), id}};
-    doubt.noteBefore(seenOrders);
-    doubt.sent([](const QVariantMap&) { return true; });
-    return doubt.madeSince(listed);
+std::optional<QVariantList> SubmittedOrderSearch::productOrdersIn(const QVariant& reply) {
+    if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) return std::nullopt;
+    const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
+    if (data.typeId() != QMetaType::QVariantList) return std::nullopt;
+    return data.toList();
+}
+
+QVariantMap SubmittedOrderSearch::orderMade(const QVariantList& listed, const QVariantList& seen,
+                                            const QString& idKey, const Matches& isSent) {
+    ActDoubt doubt(ActDoubt::byFields({idKey}));
+    doubt.noteBefore(seen);
+    doubt.sent(isSent);
+    doubt.unknown();
+    return doubt.settle(listed).made;
 }
 
 HttpTask* SubmittedOrderSearch::read(const QObject* page, Listed listed) {
-    QVariantMap fields = IdentityFields::mallUserNow(m_filter);
-    fields.insert(QStringLiteral("pageNo"), 1);
-    fields.insert(QStringLiteral("pageSize"), kPageSize);
     const QPointer<const QObject> alive(page);
-    return AppHTTPClient::sharePravo()->postMethod(
-        m_path, fields,
-        [alive, listed](const QVariant& reply) {
-            if (alive) listed(ordersIn(reply));
+    const auto ordersOf = m_listing.ordersIn;
+    return m_listing.client()->postMethod(
+        m_listing.path, m_listing.fields(),
+        [alive, listed, ordersOf](const QVariant& reply) {
+            if (alive) listed(ordersOf(reply));
         },
         [alive, listed](const QString&) {
             if (alive) listed(std::nullopt);
@@ -54,18 +84,8 @@ HttpTask* SubmittedOrderSearch::read(const QObject* page, Listed listed) {
 
 HttpTask* SubmittedOrderSearch::readSeen(const QObject* page, Read done) {
     return read(page, [this, done](const std::optional<QVariantList>& orders) {
-        if (orders) m_doubt.noteBefore(*orders);
+        m_doubt.settle(orders);
         done(orders.has_value());
-    });
-}
-
-HttpTask* SubmittedOrderSearch::findMade(const QObject* page, Matches matches, Found found) {
-    return read(page, [this, matches, found](const std::optional<QVariantList>& orders) {
-        // In doubt until the orders are read: a failed read keeps it.
-        m_doubt.sent(matches);
-        m_doubt.unknown();
-        const ActDoubt::Settled settled = m_doubt.settle(orders);
-        found(orders.has_value(), settled.made);
     });
 }
 
@@ -76,20 +96,23 @@ void SubmittedOrderSearch::inDoubt(Matches isSent, const QString& lostText) {
 }
 
 void SubmittedOrderSearch::reread(const QObject* page, ActGate::Settled settled,
-                                  std::function<void(const QVariantMap&)> made) {
+                                  std::function<void(const QVariantMap&)> made, std::function<void()> none) {
     const QString lostText = std::exchange(m_lostText, QString());
-    HttpTask* request = read(page, [this, settled, made, lostText](const std::optional<QVariantList>& orders) {
-        // While the orders are not read, whether the order was made stays unknown: the next tap
-        // reads again.
-        const ActDoubt::Settled doubt = m_doubt.settle(orders);
-        settled(orders.has_value());
-        if (!orders) {
+    HttpTask* request = read(page, [this, settled, made, none, lostText](const std::optional<QVariantList>& orders) {
+        const ActDoubt::Settled verdict = m_doubt.settle(orders);
+        if (verdict.verdict == ActDoubt::Verdict::Unknown || !orders) {
+            // Whether the order was made stays unknown: the next tap reads again.
+            settled(false);
             if (!lostText.isEmpty()) ProgressHUD::showError(MallPageSupport::kNetworkError);
-        } else if (doubt.verdict == ActDoubt::Verdict::WentThrough) {
-            made(doubt.made);
-        } else if (!lostText.isEmpty()) {
-            ProgressHUD::showError(lostText); // no order was made
+            return;
         }
+        settled(true);
+        if (verdict.verdict == ActDoubt::Verdict::WentThrough) {
+            made(verdict.made);
+            return;
+        }
+        if (!lostText.isEmpty()) ProgressHUD::showError(lostText); // no order was made
+        if (none) none();
     });
     if (!lostText.isEmpty()) ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
 }

@@ -1,7 +1,9 @@
 #include "CheckoutFixture.h"
 #include "DemoDrawer.h"
 #include "ShopCarFixture.h"
+#include "account/ActInDoubt.h"
 #include "account/HudRecorder.h"
+#include "mall/order/LSCartCount.h"
 #include "mall/member/O2O_addressListViewController.h"
 #include "mall/order/LSCartButton.h"
 #include "mall/order/Mall_orderListViewController.h"
@@ -90,18 +92,16 @@ private Q_SLOTS:
         QCOMPARE(badge.badgeValue(), QStringLiteral("1"));
     }
 
-    // The second try after a submission that made no order or whose answer was lost: the page
-    // re-reads the server instead of guessing. "lost": the order was made (its lines left the cart
-    // and its coupon was used) but the answer dropped; "stock": the tissues sold out meanwhile
-    // ("checkMsg", no order); "coupon": the applied coupon was used by another order meanwhile.
+    // The second try after a submission that made no order: the page re-reads the server instead
+    // of guessing. "stock": the tissues sold out meanwhile ("checkMsg", no order); "coupon": the
+    // applied coupon was used by another order meanwhile. (An order made while its answer was lost
+    // is productCheckoutInDoubt's.)
     void secondTriesAfterSubmitting_data() {
         QTest::addColumn<QString>("meanwhile");
         QTest::addColumn<QString>("badge");
         QTest::addColumn<int>("couponsAfter");
         QTest::addColumn<QString>("toPay");
         QTest::addColumn<int>("orders");
-        QTest::newRow("answer lost") << "lost"
-                                     << "1" << 2 << "60.60元" << 1;
         QTest::newRow("stock short") << "stock"
                                      << "5" << 3 << "51.51元" << 0;
         QTest::newRow("coupon used meanwhile") << "coupon"
@@ -124,8 +124,6 @@ private Q_SLOTS:
         if (!page) return;
         QCOMPARE(page->shiFuLable()->text(), QStringLiteral("51.51元"));
 
-        if (meanwhile == QLatin1String("lost"))
-            mall->setAfterHandling(submitPath, SimResponse::Mode::Drop, 0, 1);
         if (meanwhile == QLatin1String("stock")) mall->mall().changeStock("p1005", "p1005-1", -200);
         if (meanwhile == QLatin1String("coupon")) {
             // Another order (from another device) uses the 8.5折 coupon first.
@@ -143,8 +141,6 @@ private Q_SLOTS:
         HudRecorder hud;
         tap(page->normalPayBtn());
 
-        if (meanwhile == QLatin1String("lost"))
-            QTRY_COMPARE(hud.find(LSCurrentBuyViewController::kNetworkError).kind, ProgressHUD::Kind::Error);
         if (meanwhile == QLatin1String("stock")) {
             QTRY_VERIFY(OrderTest::alert());
             QVERIFY(AccountTest::alertMessage().startsWith(QStringLiteral("抽纸库存不足")));
@@ -173,53 +169,105 @@ private Q_SLOTS:
         QCOMPARE(made, orders);
     }
 
-    // A submission whose outcome is unknown (its wait cancelled, or its answer lost, after the
-    // server made the order): the page reads the coupons again, and a tap meanwhile (a double tap
-    // too) waits for that read and sends nothing; once it is read, the next tap submits.
-    void nextSubmissionWaitsForTheReread_data() {
-        QTest::addColumn<bool>("cancelled");
-        QTest::newRow("wait cancelled") << true;
-        QTest::newRow("answer lost") << false;
+    // 确认订单 of 社区超市's chosen cart lines, or of one 黄冠梨 bought at once (立即购买), with the
+    // first coupon applied, whose 提交订单 the server makes while its answer is lost, or whose wait
+    // the resident cancels once the order is made or before the server has it. The page reads demo's
+    // product orders in progress again and goes on to the one made (its pay sheet, at the amount the
+    // coupon left), told no failure; a second 提交订单 meanwhile waits for that read and sends
+    // nothing. With none made the page stays, and the next 提交订单 orders once.
+    void productCheckoutInDoubt_data() {
+        QTest::addColumn<bool>("fromCart");
+        QTest::addColumn<QString>("how"); // "lost", "cancelled after", "cancelled before"
+        for (const bool fromCart : {true, false}) {
+            const char* road = fromCart ? "from the cart" : "立即购买";
+            QTest::addRow("%s: answer lost", road) << fromCart << "lost";
+            QTest::addRow("%s: cancelled once made", road) << fromCart << "cancelled after";
+            QTest::addRow("%s: cancelled before the server had it", road) << fromCart << "cancelled before";
+        }
     }
-    void nextSubmissionWaitsForTheReread() {
-        QFETCH(bool, cancelled);
+    void productCheckoutInDoubt() {
+        QFETCH(bool, fromCart);
+        QFETCH(QString, how);
         DemoDrawer demo;
         demo.start();
         if (QTest::currentTestFailed()) return;
-        auto* mall = static_cast<DemoMallServer*>(demo.sandbox.server(EndpointTable::Server::MallApi));
-        const QString submitPath = mall->fullPath(LSCurrentBuyViewController::kSubmitPath);
-        const QString couponPath = mall->fullPath(LSCurrentBuyViewController::kCouponPath);
-        LSCurrentBuyViewController* page = demo.checkOutSupermarket();
-        if (!page) return;
-        const qsizetype submits = mall->requests(submitPath).size();
-        const qsizetype couponReads = mall->requests(couponPath).size();
-        mall->setAfterHandling(submitPath, cancelled ? SimResponse::Mode::Silent : SimResponse::Mode::Drop, 0,
-                               1);
-        mall->setAfterHandling(couponPath, SimResponse::Mode::Held, 0, 1); // the read again, kept back
-        HudRecorder hud;
-        tap(page->normalPayBtn());
-        QTRY_COMPARE(mall->requests(submitPath).size(), submits + 1);
-        if (cancelled) {
-            QTRY_VERIFY(ProgressHUD::hasCancel());
-            QVERIFY(ProgressHUD::pressCancel());
+        LSCurrentBuyViewController* page = nullptr;
+        if (fromCart) {
+            page = demo.checkOutSupermarket();
+        } else {
+            page = new LSCurrentBuyViewController;
+            page->setProducts({QVariantMap{{"productId", "p1006"},
+                                           {"productName", "黄冠梨"},
+                                           {"mobileUrl", ""},
+                                           {"productPrice", 890},
+                                           {"productQuantity", 1},
+                                           {"activitiesId", ""},
+                                           {"productSpecificationsCode", "p1006-1"},
+                                           {"productSpecificationsGroupName", ""}}});
+            page->setOrderPrice(Money::fen(890));
+            page->setIsZxLimit(true);
+            demo.stack->push(page);
+            QTRY_VERIFY(!page->stampsList().isEmpty() && !page->addressMessDic().isEmpty());
+            QTRY_VERIFY(!ProgressHUD::isVisible());
         }
-        QTRY_COMPARE(mall->requests(couponPath).size(), couponReads + 1);
-
-        tap(page->normalPayBtn());
-        tap(page->normalPayBtn());
+        if (!page) QFAIL("the order confirmation did not open");
+        // What the order comes to with the coupon: ￥51.51 of ￥60.60, ￥11.82 of ￥13.90.
+        const QString toPay = fromCart ? QStringLiteral("51.51元") : QStringLiteral("11.82元");
+        QCOMPARE(page->shiFuLable()->text(), toPay);
+        auto* mallApi = static_cast<DemoMallServer*>(demo.sandbox.server(EndpointTable::Server::MallApi));
+        const QString submitPath = LSCurrentBuyViewController::kSubmitPath;
+        const QString ordersPath = QStringLiteral("productOrders");
+        const auto sent = [&](const QString& path) { return mallApi->requestsTo(path).size(); };
+        const qsizetype ordersBefore = sent(ordersPath);
+        const bool made = how != QLatin1String("cancelled before");
+        if (how == QLatin1String("lost"))
+            mallApi->setAfterHandling(mallApi->fullPath(submitPath), SimResponse::Mode::Drop, 0, 1);
+        else
+            ActInDoubt::hold(*mallApi, submitPath, made);
+        // The orders before the submission go through; the read after it is kept back.
+        mallApi->setAfterHandling(mallApi->fullPath(ordersPath), SimResponse::Mode::Held, 0, 2);
+        HudRecorder hud;
+        TestSupport::doubleTap(page->normalPayBtn());
+        QTRY_COMPARE(sent(ordersPath), ordersBefore + 1);
+        QCOMPARE(mallApi->releaseHeld(), 1);
+        if (how != QLatin1String("lost")) ActInDoubt::cancel(*mallApi, submitPath, 1);
+        QTRY_COMPARE(sent(ordersPath), ordersBefore + 2);
+        // A tap while the orders are read again waits for them.
+        TestSupport::doubleTap(page->normalPayBtn());
         QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Busy);
-        QCOMPARE(mall->releaseHeld(), 1);
-        QTRY_VERIFY(!ProgressHUD::isVisible());
-        QCOMPARE(page->stampsList().size(), 2); // the order used its coupon
-        QCOMPARE(mall->requests(submitPath).size(), submits + 1);
-        QCOMPARE(mall->requests(couponPath).size(), couponReads + 1);
-        if (cancelled)
-            QVERIFY(std::none_of(hud.shown.cbegin(), hud.shown.cend(), [](const HudRecorder::Shown& shown) {
-                return shown.kind == ProgressHUD::Kind::Error;
-            }));
-
-        tap(page->normalPayBtn());
-        QTRY_COMPARE(mall->requests(submitPath).size(), submits + 2);
+        QCOMPARE(mallApi->releaseHeld(), 1);
+        QCOMPARE(sent(submitPath), 1);
+        if (!made) {
+            QTRY_VERIFY(!ProgressHUD::isVisible());
+            QVERIFY(!page->presentedViewController());
+            QCOMPARE(demo.stack->top(), static_cast<ViewController*>(page));
+            QCOMPARE(page->shiFuLable()->text(), toPay);
+            TestSupport::doubleTap(page->normalPayBtn());
+            QTRY_COMPARE(sent(submitPath), 2);
+        }
+        QTRY_VERIFY(qobject_cast<payOrderViewController*>(page->presentedViewController()));
+        auto* sheet = qobject_cast<payOrderViewController*>(page->presentedViewController());
+        QCOMPARE(sheet->moneyLable()->text(), QStringLiteral("￥") + toPay.chopped(1));
+        QVERIFY(!sheet->orderMessDic().value("orderId").toString().isEmpty());
+        QVERIFY(!ActInDoubt::toldFailure(hud));
+        if (fromCart) QTRY_COMPARE(LSCartCount::stored(), 1); // the chosen lines left the cart once
+        const QString orderId = sheet->orderMessDic().value("orderId").toString();
+        // One order: nothing more goes out, however the page is tapped.
+        page->payAction();
+        QTRY_VERIFY(!ProgressHUD::isVisible() || ProgressHUD::kind() != ProgressHUD::Kind::Busy);
+        QCOMPARE(sent(submitPath), made ? 1 : 2);
+        // demo's orders in progress hold it once, the coupon taken off its amount.
+        auto* list = new Mall_orderListViewController;
+        list->setType_order(0);
+        demo.stack->nav->pushViewController(list, false);
+        QTRY_VERIFY(!list->orderList().isEmpty());
+        int listed = 0;
+        for (const QVariant& order : list->orderList()) {
+            if (order.toMap().value("orderId").toString() != orderId) continue;
+            ++listed;
+            QCOMPARE(Money::fromFen(order.toMap().value("payAmount")).yuanText() + QStringLiteral("元"), toPay);
+        }
+        QCOMPARE(listed, 1);
     }
 
     // The chosen address edited or deleted elsewhere while the address list is open: back on the

@@ -1,5 +1,8 @@
 #include "DemoDrawer.h"
+#include "mall/member/LSEvaluateDetailCell.h"
+#include "mall/member/LSEvaluateDetailControllor.h"
 #include "mall/order/LSCartCount.h"
+#include "mall/order/LSProductOrderCell.h"
 #include "mall/order/LSCurrentBuyViewController.h"
 #include "mall/order/LSOrderNetHelper.h"
 #include "mall/order/LSShoppingOrderController.h"
@@ -132,6 +135,79 @@ private Q_SLOTS:
         QCOMPARE(checkout->orderPrice(), Money::fen(4990));
         QTRY_VERIFY(!checkout->addressMessDic().isEmpty());
         QTRY_VERIFY(!ProgressHUD::isVisible());
+    }
+
+    // demo reviews the first of the two items of a received order (交易成功 not yet: 待评价) in the
+    // writer that the list's row opens, or that the order's detail opens, and goes back to the
+    // list: the row's 评价 then offers that item as reviewed and the other to review.
+    void aReviewedItemIsNotOfferedAgain_data() {
+        QTest::addColumn<bool>("fromDetail");
+        QTest::newRow("the row's 评价") << false;
+        QTest::newRow("the detail's 评价") << true;
+    }
+    void aReviewedItemIsNotOfferedAgain() {
+        QFETCH(bool, fromDetail);
+        Timer::setRate(50);
+        DemoDrawer demo;
+        demo.start();
+        if (QTest::currentTestFailed()) return;
+        Mall_orderListViewController* list = demo.openOrders();
+        if (!list) return;
+        tap(list->hisTypeBtn());
+        const QString orderId = QStringLiteral("2026112131013"); // received (S), two items
+        const auto row = [&]() -> int {
+            for (int i = 0; i < list->orderList().size(); ++i)
+                if (list->orderList().at(i).toMap().value("orderId").toString() == orderId) return i;
+            return -1;
+        };
+        QTRY_VERIFY(row() >= 0);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        // The row's 评价: the writer of the order's items.
+        const auto openWriterFromRow = [&]() -> LSEvaluateDetailControllor* {
+            list->mTableView()->scrollToRowAtIndexPath({0, row()}, TableView::ScrollPosition::Top, false);
+            LSProductOrderCell* cell = nullptr;
+            if (!QTest::qWaitFor([&] {
+                    return (cell = qobject_cast<LSProductOrderCell*>(
+                                list->mTableView()->cellForRowAtIndexPath({0, row()}))) != nullptr;
+                }))
+                return nullptr;
+            if (cell->productBtn()->text().trimmed() != QStringLiteral("评价")) return nullptr;
+            TestSupport::doubleTap(cell->productBtn());
+            const auto writer = [&] { return qobject_cast<LSEvaluateDetailControllor*>(demo.stack->top()); };
+            return QTest::qWaitFor([&] { return writer() != nullptr; }) ? writer() : nullptr;
+        };
+        LSShoppingOrderController* detail = nullptr;
+        LSEvaluateDetailControllor* writer = nullptr;
+        if (fromDetail) {
+            detail = demo.openOrder(list, orderId);
+            if (!detail) return;
+            QTRY_VERIFY(!ProgressHUD::isVisible());
+            QVERIFY(detail->commentView()->isVisibleTo(detail->view()));
+            tap(detail->commentBtn());
+            QTRY_VERIFY((writer = qobject_cast<LSEvaluateDetailControllor*>(demo.stack->top())));
+        } else {
+            writer = openWriterFromRow();
+        }
+        QVERIFY(writer);
+        QCOMPARE(writer->dataArr().size(), 2);
+        QTRY_VERIFY(writer->tableView()->cellForRowAtIndexPath({0, 0}));
+        auto* item = static_cast<LSEvaluateDetailCell*>(writer->tableView()->cellForRowAtIndexPath({0, 0}));
+        tap(item->evaluateBtn()); // 发表评论: the row opens
+        QTRY_VERIFY(item->textfeild()->isVisible());
+        item->textfeild()->setFocus();
+        item->textfeild()->insertPlainText(QStringLiteral("很好"));
+        tap(item->evaluateBtn()); // 确定发布
+        QTRY_COMPARE(writer->dataArr().at(0).toMap().value("productAppraisalStatus").toString(),
+                     QStringLiteral("Y"));
+        QTRY_VERIFY(!ProgressHUD::isVisible() || ProgressHUD::kind() != ProgressHUD::Kind::Busy);
+
+        demo.stack->nav->popToViewController(list, false);
+        QTRY_COMPARE(demo.stack->top(), static_cast<ViewController*>(list));
+        LSEvaluateDetailControllor* again = openWriterFromRow();
+        QVERIFY(again);
+        QCOMPARE(again->dataArr().size(), 2);
+        QCOMPARE(again->dataArr().at(0).toMap().value("productAppraisalStatus").toString(), QStringLiteral("Y"));
+        QCOMPARE(again->dataArr().at(1).toMap().value("productAppraisalStatus").toString(), QStringLiteral("N"));
     }
 };
 

@@ -9,42 +9,62 @@ QVariantList orders(const QStringList& ids) {
     return listed;
 }
 
-QStringList idsOf(const QVariantList& listed) {
-    QStringList ids;
-    for (const QVariant& order : listed)
-        ids << order.toMap().value("id").toString();
-    return ids;
-}
 } // namespace
 
-// Which of a list's orders (newest first) a checkout takes as made since it read the list before
-// its submission, and what it reads from a list reply.
+// Which of a list's orders (newest first) a checkout takes as made by its submission in doubt,
+// against the list it read before, and what it reads from a list reply.
 class SubmittedOrderSearchTest final : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init() { TestSupport::freshState(); }
 
-    void madeSince_data() {
+    // `matching`: the listed orders that match what was sent (empty: every one).
+    void orderMade_data() {
         QTest::addColumn<QStringList>("listed");
         QTest::addColumn<QStringList>("seen");
-        QTest::addColumn<QStringList>("made");
+        QTest::addColumn<QStringList>("matching");
+        QTest::addColumn<QString>("made");
         QTest::newRow("one new on top")
-            << QStringList{"9", "5", "4"} << QStringList{"5", "4"} << QStringList{"9"};
-        QTest::newRow("none new") << QStringList{"5", "4"} << QStringList{"5", "4"} << QStringList{};
-        QTest::newRow("none before") << QStringList{"9"} << QStringList{} << QStringList{"9"};
+            << QStringList{"9", "5", "4"} << QStringList{"5", "4"} << QStringList{} << "9";
+        QTest::newRow("none new") << QStringList{"5", "4"} << QStringList{"5", "4"} << QStringList{} << "";
+        QTest::newRow("none before") << QStringList{"9"} << QStringList{} << QStringList{} << "9";
         QTest::newRow("the newest seen gone meanwhile")
-            << QStringList{"9", "4", "3"} << QStringList{"5", "4"} << QStringList{"9"};
-        // An older order that moved up the page (one above it finished) is not new.
+            << QStringList{"9", "4", "3"} << QStringList{"5", "4"} << QStringList{} << "9";
         QTest::newRow("an older one moved up")
-            << QStringList{"9", "5", "2"} << QStringList{"6", "5", "3"} << QStringList{"9"};
+            << QStringList{"9", "5", "2"} << QStringList{"6", "5", "3"} << QStringList{} << "9";
         QTest::newRow("every seen one gone")
-            << QStringList{"9", "8"} << QStringList{"5"} << QStringList{"9", "8"};
+            << QStringList{"9", "8"} << QStringList{"5"} << QStringList{} << "9";
+        // Made meanwhile elsewhere: the newest new order is not what was sent.
+        QTest::newRow("the newest new one is another")
+            << QStringList{"9", "8", "5"} << QStringList{"5"} << QStringList{"8"} << "8";
+        QTest::newRow("a new one, not what was sent")
+            << QStringList{"9", "5"} << QStringList{"5"} << QStringList{"5"} << "";
     }
-    void madeSince() {
+    void orderMade() {
         QFETCH(QStringList, listed);
         QFETCH(QStringList, seen);
-        QFETCH(QStringList, made);
-        QCOMPARE(idsOf(SubmittedOrderSearch::madeSince(orders(listed), seen)), made);
+        QFETCH(QStringList, matching);
+        QFETCH(QString, made);
+        const QVariantMap found = SubmittedOrderSearch::orderMade(
+            orders(listed), orders(seen), QStringLiteral("id"), [matching](const QVariantMap& order) {
+                return matching.isEmpty() || matching.contains(order.value("id").toString());
+            });
+        QCOMPARE(found.value("id").toString(), made);
+    }
+
+    // The product order list answers its orders as "data" itself.
+    void productOrdersIn_data() {
+        QTest::addColumn<QVariant>("reply");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("a page") << QVariant(QVariantMap{{"code", 200}, {"data", orders({"9"})}}) << true;
+        QTest::newRow("an empty page") << QVariant(QVariantMap{{"code", 200}, {"data", QVariantList()}}) << true;
+        QTest::newRow("refused") << QVariant(QVariantMap{{"code", 300}, {"data", orders({"9"})}}) << false;
+        QTest::newRow("no list") << QVariant(QVariantMap{{"code", 200}, {"data", QVariantMap()}}) << false;
+    }
+    void productOrdersIn() {
+        QFETCH(QVariant, reply);
+        QFETCH(bool, read);
+        QCOMPARE(SubmittedOrderSearch::productOrdersIn(reply).has_value(), read);
     }
 
     void ordersIn_data() {
