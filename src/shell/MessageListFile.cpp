@@ -18,8 +18,8 @@ MessageListFile::Stamp MessageListFile::stampOf(const QString& path) {
     return {path, true, info.size(), info.lastModified()};
 }
 
-QVariantList MessageListFile::asStored(const QByteArray& xml) {
-    return Values::list(PropertyList::fromXml(xml));
+QVariant MessageListFile::asStored(const QByteArray& lines) {
+    return Values::list(PropertyList::fromXml(PropertyList::arrayXml({lines}))).value(0);
 }
 
 std::optional<QVariantList> MessageListFile::read() {
@@ -28,28 +28,53 @@ std::optional<QVariantList> MessageListFile::read() {
 }
 
 bool MessageListFile::write(const QVariantList& messages) {
-    bool ok = false;
-    QByteArray xml = PropertyList::toXml(messages, &ok);
-    if (!ok) {
-        Log::write(QStringLiteral("message list: the entries cannot be written; the previous file stays"));
-        return false;
+    QVariantList entries;
+    QList<QByteArray> lines;
+    for (const QVariant& message : messages) {
+        bool ok = false;
+        QByteArray entryLines = PropertyList::arrayItemXml(message, &ok);
+        if (!ok) {
+            Log::write(QStringLiteral("message list: the entries cannot be written; the previous file stays"));
+            return false;
+        }
+        entries.append(asStored(entryLines));
+        lines.append(std::move(entryLines));
     }
-    m_list = asStored(xml);
-    m_xml = std::move(xml);
+    keep(std::move(entries), std::move(lines));
     return save(path());
 }
 
 bool MessageListFile::append(const QVariantMap& entry) {
     refresh();
-    if (!m_list) m_xml = PropertyList::toXml(QVariantList());
-    if (!PropertyList::appendToArrayXml(m_xml, entry)) {
+    bool ok = false;
+    QByteArray entryLines = PropertyList::arrayItemXml(entry, &ok);
+    if (!ok) {
         Log::write(QStringLiteral("message list: the entry cannot be written; the previous file stays"));
-        m_known = false;
         return false;
     }
-    if (!m_list) m_list.emplace();
-    m_list->append(asStored(PropertyList::toXml(QVariantList{entry})).value(0));
+    QVariantList entries = m_list.value_or(QVariantList());
+    QList<QByteArray> lines = m_lines;
+    entries.append(asStored(entryLines));
+    lines.append(std::move(entryLines));
+    keep(std::move(entries), std::move(lines));
     return save(m_stamp.path);
+}
+
+void MessageListFile::keep(std::optional<QVariantList> entries, QList<QByteArray> lines) {
+    m_list = std::move(entries);
+    m_lines = std::move(lines);
+    m_linesBytes = 0;
+    for (const QByteArray& entryLines : std::as_const(m_lines))
+        m_linesBytes += entryLines.size();
+    if (!m_list) return;
+    const qsizetype frameBytes = PropertyList::arrayXml({QByteArray()}).size();
+    qsizetype dropped = 0;
+    while (m_lines.size() - dropped > 1 &&
+           (m_lines.size() - dropped > kMaxEntries || frameBytes + m_linesBytes > kMaxFileBytes))
+        m_linesBytes -= m_lines.at(dropped++).size();
+    if (dropped == 0) return;
+    m_lines.remove(0, dropped);
+    m_list->remove(0, dropped);
 }
 
 void MessageListFile::refresh() {
@@ -59,17 +84,19 @@ void MessageListFile::refresh() {
     const QVariant stored = PropertyList::readFile(now.path);
     m_known = true;
     m_stamp = now;
-    if (stored.typeId() == QMetaType::QVariantList) {
-        m_list = stored.toList();
-        m_xml = PropertyList::toXml(*m_list);
-    } else {
-        m_list.reset();
-        m_xml.clear();
+    if (stored.typeId() != QMetaType::QVariantList) {
+        keep(std::nullopt, {});
+        return;
     }
+    QVariantList entries = stored.toList();
+    QList<QByteArray> lines;
+    for (const QVariant& entry : std::as_const(entries))
+        lines.append(PropertyList::arrayItemXml(entry));
+    keep(std::move(entries), std::move(lines));
 }
 
 bool MessageListFile::save(const QString& path) {
-    if (PropertyList::writeXmlFile(path, m_xml)) {
+    if (PropertyList::writeXmlFile(path, PropertyList::arrayXml(m_lines))) {
         m_known = true;
         m_stamp = stampOf(path);
         return true;
