@@ -27,7 +27,6 @@
 
 namespace {
 const QString kCell = QStringLiteral("contentCell");
-const QString kUploadUserMsg = QStringLiteral("MSD");
 
 TableViewCell* makeCell() {
     auto* cell = new TableViewCell(TableViewCell::Style::Default, kCell);
@@ -228,7 +227,7 @@ PVNewAPSetHomePageVC::Reaction PVNewAPSetHomePageVC::reactionTo(const QVariantMa
     using Kind = Reaction::Kind;
     const QString type = Foundation::textOf(message.value(QStringLiteral("MT")));
     if (type == QLatin1String("NoAPReply")) return {Kind::CheckNetwork, kCheckNetwork};
-    static const QStringList kAnswered{kUploadUserMsg, PVAPSetHelper::kFactoryReset, PVAPSetHelper::kReboot,
+    static const QStringList kAnswered{kUploadUserData, PVAPSetHelper::kFactoryReset, PVAPSetHelper::kReboot,
                                        PVAPSetHelper::kUnbind};
     if (!kAnswered.contains(type)) return {};
     const QString text = Foundation::textOf(message.value(QStringLiteral("TT")));
@@ -236,7 +235,7 @@ PVNewAPSetHomePageVC::Reaction PVNewAPSetHomePageVC::reactionTo(const QVariantMa
     if (text.isEmpty())
         return {Kind::Dismiss, {}, result == QLatin1String("200") || result == QLatin1String("201")};
     if (result == QLatin1String("300")) return {Kind::Error, text};
-    return {Kind::Success, text, type != kUploadUserMsg};
+    return {Kind::Success, text, type != kUploadUserData};
 }
 
 void PVNewAPSetHomePageVC::mqttAndLocal(const QVariantMap& message) {

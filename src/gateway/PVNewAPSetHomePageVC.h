@@ -41,6 +41,8 @@ public:
     static constexpr int kTextTag = 1001;
     static constexpr int kLineTag = 1002;
     static inline const QString kCheckNetwork = QStringLiteral("请检查网络连接");
+    // The message that uploads the user data.
+    static inline const QString kUploadUserData = QStringLiteral("MSD");
 
     explicit PVNewAPSetHomePageVC(QObject* parent = nullptr);
     ~PVNewAPSetHomePageVC() override;
