@@ -5,6 +5,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Timer.h"
 #include "platform/services/PushClient.h"
+#include "shell/MessageListFile.h"
 #include "support/TestSupport.h"
 #include "ui/CycleNotificationView.h"
 
@@ -156,7 +157,7 @@ private Q_SLOTS:
 
     // A flood of messages in front, over a long list stored by an earlier run, with the home tab's
     // notice line on screen: no message reads the list file again, and the file ends up holding
-    // every listed message, in order, exactly as the whole list is written.
+    // the latest listed messages the list keeps, in order, exactly as the whole list is written.
     void floodOfMessagesNeverReadsTheFileAgain() {
         QVariantList expected;
         for (int i = 0; i < 1000; ++i)
@@ -177,6 +178,7 @@ private Q_SLOTS:
             if (kind != QLatin1String("7")) expected << entry(alert, kind);
         }
         QVERIFY(deliverInFront(flood));
+        expected = expected.mid(expected.size() - MessageListFile::kMaxEntries);
 
         QCOMPARE(opens.count(), 0);
         QFile file(AppDelegate::messageListFilePath());
@@ -185,6 +187,47 @@ private Q_SLOTS:
         QCOMPARE(AppDelegate::shared()->getFirstPsgeNotificationMsg().value_or(QVariantList()), expected);
         // The notice line holds the list as it is now.
         QCOMPARE(home->nitifiCenterView()->textArry(), expected);
+    }
+
+    // The list keeps the latest entries within its bounds, the oldest going first: no more than
+    // kMaxEntries, in a file of no more than kMaxFileBytes; an entry too long for the file alone
+    // is kept alone.
+    void keepsTheLatestEntriesWithinItsBounds_data() {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("textLength");
+        QTest::addColumn<int>("arriving");
+        QTest::addColumn<int>("kept");
+        const int entries = int(MessageListFile::kMaxEntries);
+        QTest::newRow("by count, onto a full list") << entries << 10 << 5 << entries;
+        QTest::newRow("within both") << 10 << 10 << 5 << 15;
+        // Texts of 100,000 characters, each some 300 kB of XML: three fit in the file.
+        QTest::newRow("by bytes") << 0 << 100000 << 6 << 3;
+        QTest::newRow("one too long for the file") << 2 << 400000 << 1 << 1;
+    }
+    void keepsTheLatestEntriesWithinItsBounds() {
+        QFETCH(int, stored);
+        QFETCH(int, textLength);
+        QFETCH(int, arriving);
+        QFETCH(int, kept);
+        const auto text = [textLength](int number) {
+            return QStringLiteral("%1 ").arg(number) + QString(textLength, QChar(u'烟'));
+        };
+        QVariantList all;
+        for (int i = 0; i < stored; ++i)
+            all << entry(text(i), QStringLiteral("0"));
+        QVERIFY(PropertyList::writeFile(AppDelegate::messageListFilePath(), all));
+        AppDelegate* delegate = AppDelegate::shared();
+        for (int i = stored; i < stored + arriving; ++i) {
+            delegate->pushRouter()->networkDidReceiveMessageSelf(
+                {{"aps", QVariantMap{{"alert", text(i)}}}, {"type", "9"}});
+            all << entry(text(i), QStringLiteral("9"));
+        }
+        const QVariantList expected = all.mid(all.size() - kept);
+        QCOMPARE(listInTheFile().size(), kept);
+        QCOMPARE(listInTheFile(), expected);
+        QCOMPARE(delegate->getFirstPsgeNotificationMsg().value_or(QVariantList()), expected);
+        QVERIFY(QFileInfo(AppDelegate::messageListFilePath()).size() <= MessageListFile::kMaxFileBytes ||
+                kept == 1);
     }
 
     // A list file put in place from outside the app is the list the next message joins.
