@@ -3,10 +3,25 @@
 #include "platform/foundation/DataRoot.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/Timer.h"
 #include "platform/foundation/Values.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+
+MessageListFile::MessageListFile() {
+    m_saveTimer.setSingleShot(true);
+    m_saveTimer.callOnTimeout([this] { flush(); });
+    // The app's end writes what is still to go (the timer is the connection's context: it goes
+    // with the list).
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QObject::connect(app, &QCoreApplication::aboutToQuit, &m_saveTimer, [this] { flush(); });
+}
+
+MessageListFile::~MessageListFile() {
+    flush();
+}
 
 QString MessageListFile::path() {
     return QDir(DataRoot::documents()).filePath(QStringLiteral("firstPageNotificationMsg.plist"));
@@ -57,7 +72,15 @@ bool MessageListFile::append(const QVariantMap& entry) {
     entries.append(asStored(entryLines));
     lines.append(std::move(entryLines));
     keep(std::move(entries), std::move(lines));
-    return save(m_stamp.path);
+    const int interval = Timer::milliseconds(kSaveInterval);
+    if (!m_sinceSave.isValid() || m_sinceSave.elapsed() >= interval) return save(m_stamp.path);
+    m_pending = true;
+    if (!m_saveTimer.isActive()) m_saveTimer.start(int(interval - m_sinceSave.elapsed()));
+    return true;
+}
+
+bool MessageListFile::flush() {
+    return !m_pending || save(m_stamp.path);
 }
 
 void MessageListFile::keep(std::optional<QVariantList> entries, QList<QByteArray> lines) {
@@ -78,6 +101,7 @@ void MessageListFile::keep(std::optional<QVariantList> entries, QList<QByteArray
 }
 
 void MessageListFile::refresh() {
+    if (m_pending) return; // the list is newer than the file, which it is about to replace
     const Stamp now = stampOf(path());
     if (m_known && now == m_stamp) return;
     // Stamped before it is read: a file that changes meanwhile is read again next time.
@@ -96,6 +120,9 @@ void MessageListFile::refresh() {
 }
 
 bool MessageListFile::save(const QString& path) {
+    m_pending = false;
+    m_saveTimer.stop();
+    m_sinceSave.start();
     if (PropertyList::writeXmlFile(path, PropertyList::arrayXml(m_lines))) {
         m_known = true;
         m_stamp = stampOf(path);

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QTimer>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -15,14 +17,25 @@
 //
 // The file is read once and then kept as it is written, so that a new entry costs no reading of
 // the entries already known, and no writing of them as XML again: each entry's lines of the file
-// are kept too, and an appended entry is written as XML alone. The file is still written whole
-// and atomically on every change. It is read again only when it is no longer the file last read or written
+// are kept too, and an appended entry is written as XML alone. The file is always written whole
+// and atomically (and each write waits for the disk). A write goes out at once, and so does an
+// appended entry unless the file was written less than kSaveInterval seconds before: then the
+// entries that arrive meanwhile go out together at the interval's end, in one write (a flood of
+// messages costs a few writes a second, not one each). flush() writes them at once; the app does
+// at its end, and so does the list going away. It is read again only when it is no longer the file last read or written
 // (another data root, or a file put in its place from outside the app), as its path, size and
 // time of change tell.
 class MessageListFile final {
 public:
     static constexpr qsizetype kMaxEntries = 1000;
     static constexpr qsizetype kMaxFileBytes = 1024 * 1024;
+
+    static constexpr double kSaveInterval = 0.25;
+
+    MessageListFile();
+    ~MessageListFile();
+    MessageListFile(const MessageListFile&) = delete;
+    MessageListFile& operator=(const MessageListFile&) = delete;
 
     static QString path();
 
@@ -33,6 +46,8 @@ public:
     bool write(const QVariantList& messages);
     // Adds one entry at the end of the stored list (a new list when there is none).
     bool append(const QVariantMap& entry);
+    // Writes the entries appended since the last write, if any.
+    bool flush();
 
 private:
     // What tells one version of the file from another.
@@ -56,6 +71,11 @@ private:
     // Writes the kept list; the stamp follows a write that succeeded, and the next read goes back
     // to the file after one that failed.
     bool save(const QString& path);
+
+    // The file was last written less than kSaveInterval before: the list goes out at its end.
+    bool m_pending = false;
+    QElapsedTimer m_sinceSave;
+    QTimer m_saveTimer;
 
     bool m_known = false;
     Stamp m_stamp;
