@@ -73,14 +73,19 @@ bool MessageListFile::append(const QVariantMap& entry) {
     lines.append(std::move(entryLines));
     keep(std::move(entries), std::move(lines));
     const int interval = Timer::milliseconds(kSaveInterval);
-    if (!m_sinceSave.isValid() || m_sinceSave.elapsed() >= interval) return save(m_stamp.path);
-    m_pending = true;
-    if (!m_saveTimer.isActive()) m_saveTimer.start(int(interval - m_sinceSave.elapsed()));
-    return true;
+    if (m_sinceSave.isValid() && m_sinceSave.elapsed() < interval) {
+        m_pending = true;
+        if (!m_saveTimer.isActive()) m_saveTimer.start(int(interval - m_sinceSave.elapsed()));
+        return true;
+    }
+    m_sinceSave.start();
+    return save(m_stamp.path);
 }
 
 bool MessageListFile::flush() {
-    return !m_pending || save(m_stamp.path);
+    if (!m_pending) return true;
+    m_sinceSave.start();
+    return save(m_stamp.path);
 }
 
 void MessageListFile::keep(std::optional<QVariantList> entries, QList<QByteArray> lines) {
@@ -122,7 +127,6 @@ void MessageListFile::refresh() {
 bool MessageListFile::save(const QString& path) {
     m_pending = false;
     m_saveTimer.stop();
-    m_sinceSave.start();
     if (PropertyList::writeXmlFile(path, PropertyList::arrayXml(m_lines))) {
         m_known = true;
         m_stamp = stampOf(path);

@@ -19,7 +19,7 @@
 // the entries already known, and no writing of them as XML again: each entry's lines of the file
 // are kept too, and an appended entry is written as XML alone. The file is always written whole
 // and atomically (and each write waits for the disk). A write goes out at once, and so does an
-// appended entry unless the file was written less than kSaveInterval seconds before: then the
+// appended entry unless an entry was written less than kSaveInterval seconds before: then the
 // entries that arrive meanwhile go out together at the interval's end, in one write (a flood of
 // messages costs a few writes a second, not one each). flush() writes them at once; the app does
 // at its end, and so does the list going away. It is read again only when it is no longer the file last read or written
@@ -72,9 +72,9 @@ private:
     // to the file after one that failed.
     bool save(const QString& path);
 
-    // The file was last written less than kSaveInterval before: the list goes out at its end.
+    // An entry was written less than kSaveInterval before: the list goes out at its end.
     bool m_pending = false;
-    QElapsedTimer m_sinceSave;
+    QElapsedTimer m_sinceSave; // since the last write of appended entries
     QTimer m_saveTimer;
 
     bool m_known = false;

@@ -33,6 +33,11 @@ QVariantMap entry(const QString& text, const QString& kind) {
     return {{"msg", text}, {"type", kind}};
 }
 
+QByteArray readAllOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QVariantList listInTheFile() {
     return PropertyList::readFile(AppDelegate::messageListFilePath()).toList();
 }
@@ -126,7 +131,7 @@ class MessageListFileTest : public QObject {
 private Q_SLOTS:
     void init() { TestSupport::freshState(); }
 
-    // Whenever the process dies, the file holds a whole list: the entries of the writes that
+    // Whenever the process dies, the file holds a whole list: the latest entries of a write that
     // finished, in order, each complete.
     void survivesAKillInTheMiddleOfAWrite() {
         const TestSupport::ChildResult child =
@@ -141,17 +146,19 @@ private Q_SLOTS:
         QVERIFY(ok);
         const QVariantList list = stored.toList();
         QVERIFY2(list.size() > kKeptEntries, qPrintable(QString::number(list.size())));
+        const int first = list.first().toMap().value("msg").toString().section(QLatin1Char(' '), 1, 1).toInt();
         for (int i = 0; i < list.size(); ++i) {
             const QVariantMap entry = list.at(i).toMap();
             QCOMPARE(entry.value("type").toString(), QStringLiteral("9"));
-            QCOMPARE(entry.value("msg").toString(), alarm(i).value("aps").toMap().value("alert").toString());
+            QCOMPARE(entry.value("msg").toString(),
+                     alarm(first + i).value("aps").toMap().value("alert").toString());
         }
-        // The app reads it as it is and goes on appending.
+        // The app reads it as it is and goes on appending (the oldest going when the list is full).
         AppDelegate::shared()->pushRouter()->networkDidReceiveMessageSelf(
             {{"type", "0"}, {"aps", QVariantMap{{"alert", "停水通知"}}}});
         const QVariantList after =
             AppDelegate::shared()->getFirstPsgeNotificationMsg().value_or(QVariantList());
-        QCOMPARE(after.size(), list.size() + 1);
+        QCOMPARE(after.mid(0, after.size() - 1), list.mid(list.size() - (after.size() - 1)));
         QCOMPARE(after.last().toMap().value("msg").toString(), QStringLiteral("停水通知"));
     }
 
@@ -181,9 +188,8 @@ private Q_SLOTS:
         expected = expected.mid(expected.size() - MessageListFile::kMaxEntries);
 
         QCOMPARE(opens.count(), 0);
-        QFile file(AppDelegate::messageListFilePath());
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), PropertyList::toXml(expected));
+        // The last of them reach the file within the list's save interval.
+        QTRY_COMPARE(readAllOf(AppDelegate::messageListFilePath()), PropertyList::toXml(expected));
         QCOMPARE(AppDelegate::shared()->getFirstPsgeNotificationMsg().value_or(QVariantList()), expected);
         // The notice line holds the list as it is now.
         QCOMPARE(home->nitifiCenterView()->textArry(), expected);
