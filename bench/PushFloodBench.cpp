@@ -32,6 +32,7 @@
 #include "store/UserInfoHelper.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -136,6 +137,15 @@ int main(int argc, char** argv) {
             delegate->pushRouter()->pushCancle(pushPayload(QStringLiteral("9"), number++));
             QCoreApplication::processEvents();
         }
+        // Done when the file holds the last of them (written at the end of the list's save interval).
+        const QString last = alarmText(number - 1);
+        const auto lastStored = [&] {
+            const QVariantList stored = PropertyList::readFile(PVAppDelegate::messageListFilePath()).toList();
+            return !stored.isEmpty() && stored.last().toMap().value(QStringLiteral("msg")) == last;
+        };
+        QDeadlineTimer deadline(10000);
+        while (!lastStored() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         const double wall = clock.nsecsElapsed() / 1e9;
         const double cpu = (threadCpuNs() - cpuBefore) / 1e9;
         const QVariantList kept = delegate->getFirstPsgeNotificationMsg().value_or(QVariantList());

@@ -196,25 +196,23 @@ private Q_SLOTS:
     }
 
     // The list keeps the latest entries within its bounds, the oldest going first: no more than
-    // kMaxEntries, in a file of no more than kMaxFileBytes; an entry too long for the file alone
-    // is kept alone.
+    // kMaxEntries, in a file of no more than kMaxFileBytes (one entry more would not fit); an
+    // entry too long for the file alone is kept alone.
     void keepsTheLatestEntriesWithinItsBounds_data() {
         QTest::addColumn<int>("stored");
         QTest::addColumn<int>("textLength");
         QTest::addColumn<int>("arriving");
-        QTest::addColumn<int>("kept");
         const int entries = int(MessageListFile::kMaxEntries);
-        QTest::newRow("by count, onto a full list") << entries << 10 << 5 << entries;
-        QTest::newRow("within both") << 10 << 10 << 5 << 15;
-        // Texts of 100,000 characters, each some 300 kB of XML: three fit in the file.
-        QTest::newRow("by bytes") << 0 << 100000 << 6 << 3;
-        QTest::newRow("one too long for the file") << 2 << 400000 << 1 << 1;
+        QTest::newRow("by count, onto a full list") << entries << 10 << 5;
+        QTest::newRow("within both") << 10 << 10 << 5;
+        // Texts of 20,000 characters, each some 60 kB of XML: about 17 fit in the file.
+        QTest::newRow("by bytes") << 10 << 20000 << 15;
+        QTest::newRow("one too long for the file") << 2 << 400000 << 1;
     }
     void keepsTheLatestEntriesWithinItsBounds() {
         QFETCH(int, stored);
         QFETCH(int, textLength);
         QFETCH(int, arriving);
-        QFETCH(int, kept);
         const auto text = [textLength](int number) {
             return QStringLiteral("%1 ").arg(number) + QString(textLength, QChar(u'烟'));
         };
@@ -224,16 +222,19 @@ private Q_SLOTS:
         QVERIFY(PropertyList::writeFile(AppDelegate::messageListFilePath(), all));
         AppDelegate* delegate = AppDelegate::shared();
         for (int i = stored; i < stored + arriving; ++i) {
-            delegate->pushRouter()->networkDidReceiveMessageSelf(
-                {{"aps", QVariantMap{{"alert", text(i)}}}, {"type", "9"}});
-            all << entry(text(i), QStringLiteral("9"));
+            delegate->pushRouter()->networkDidReceiveMessageSelf(messagePayload(QStringLiteral("8"), text(i)));
+            all << entry(text(i), QStringLiteral("8"));
         }
+        // The latest that fit, and not one more.
+        qsizetype kept = std::min<qsizetype>(all.size(), MessageListFile::kMaxEntries);
+        while (kept > 1 && PropertyList::toXml(all.mid(all.size() - kept)).size() > MessageListFile::kMaxFileBytes)
+            --kept;
         const QVariantList expected = all.mid(all.size() - kept);
-        QCOMPARE(listInTheFile().size(), kept);
-        QCOMPARE(listInTheFile(), expected);
         QCOMPARE(delegate->getFirstPsgeNotificationMsg().value_or(QVariantList()), expected);
-        QVERIFY(QFileInfo(AppDelegate::messageListFilePath()).size() <= MessageListFile::kMaxFileBytes ||
-                kept == 1);
+        QTRY_COMPARE(listInTheFile(), expected);
+        if (textLength == 10) QCOMPARE(kept, std::min<qsizetype>(all.size(), MessageListFile::kMaxEntries));
+        if (textLength == 20000) QVERIFY(kept > 1 && kept < stored + arriving);
+        if (textLength > 100000) QCOMPARE(kept, 1);
     }
 
     // A list file put in place from outside the app is the list the next message joins.

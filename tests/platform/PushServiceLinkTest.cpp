@@ -121,7 +121,8 @@ private Q_SLOTS:
         QVERIFY(link.open());
         QTRY_VERIFY(m_service.hasPendingConnections());
         QTcpSocket* app = m_service.nextPendingConnection();
-        QTRY_COMPARE(app->readAll(), QByteArray("listen\n"));
+        QByteArray said;
+        QTRY_VERIFY2((said += app->readAll()) == "listen\n", said.constData());
 
         // A message three times the piece the link reads at a time (and within the longest line
         // taken), whose line can grow no larger than two pieces; then a small one.
@@ -136,7 +137,7 @@ private Q_SLOTS:
 
         LogCapture log("nestwick.push");
         {
-            FailingAllocations noMemory(std::size_t(failFrom));
+            const FailingAllocations noMemory{std::size_t(failFrom)};
             QTRY_COMPARE(payloads.size(), 1);
         }
         QCOMPARE(payloads.at(0).at(0).toMap(), (QVariantMap{{"type", "0"}}));
