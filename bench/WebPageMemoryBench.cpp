@@ -115,13 +115,18 @@ int main(int argc, char** argv) {
         print(qPrintable(QStringLiteral("page %1 shows").arg(i)), memoryNow());
         QPointer<PVWebViewVC> shown(page);
         navigation->popViewControllerAnimated(false);
-        QTest::qWaitFor([&] { return shown.isNull(); }, 10000);
+        if (!QTest::qWaitFor([&] { return shown.isNull(); }, 10000)) {
+            std::fprintf(stderr, "the page was not deleted\n");
+            return 4;
+        }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         print(qPrintable(QStringLiteral("page %1 closed").arg(i)), memoryNow());
         // The engine ends its page's processes on its own time; up to 5 s are given for that.
         const int processes = memoryNow().engineProcesses;
-        QTest::qWaitFor([&] { return memoryNow().engineProcesses < processes; }, 5000);
-        print(qPrintable(QStringLiteral("page %1 closed, engine settled").arg(i)), memoryNow());
+        const bool ended = QTest::qWaitFor([&] { return memoryNow().engineProcesses < processes; }, 5000);
+        print(qPrintable(QString::fromLatin1(ended ? "page %1 closed, a process ended" : "page %1 closed, 5 s on")
+                             .arg(i)),
+              memoryNow());
     }
     delete window;
     return 0;

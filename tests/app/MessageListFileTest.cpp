@@ -213,7 +213,7 @@ private Q_SLOTS:
         QFETCH(int, stored);
         QFETCH(int, textLength);
         QFETCH(int, arriving);
-        const auto text = [textLength](int number) {
+        const auto text = [textLength](int number) -> QString {
             return QStringLiteral("%1 ").arg(number) + QString(textLength, QChar(u'烟'));
         };
         QVariantList all;
@@ -249,7 +249,8 @@ private Q_SLOTS:
         QVERIFY(deliverInFront({messagePayload("8", QStringLiteral("系统升级"))}));
         const QVariantList expected = QVariantList(outside)
                                       << entry(QStringLiteral("系统升级"), QStringLiteral("8"));
-        QCOMPARE(listInTheFile(), expected);
+        // Within the save interval of the first message, it reaches the file at the interval's end.
+        QTRY_COMPARE(listInTheFile(), expected);
         QCOMPARE(AppDelegate::shared()->getFirstPsgeNotificationMsg().value_or(QVariantList()), expected);
     }
 };
