@@ -326,7 +326,6 @@ void BindFormPage::keyboardHide() {
 // --- the SMS code ---
 
 void BindFormPage::requestCode(const QString& phone, const AccountReply::Rules& rules) {
-    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     RequestIndicator::show(UserAPI::getVerifyCodeWithUserId(
         UserAPI::getUserId(), roomId(), phone, QStringLiteral("0"),
         AccountReply::completion(this, rules, [this](const QVariantMap& envelope) {

@@ -156,7 +156,6 @@ void ChangePhoneNumberVC::sendMsgCode(QAbstractButton*) {
         StatusMessage::show(QStringLiteral("请输入正确的新手机号码"));
         return;
     }
-    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     // Every answer is a status message in the busy indicator's place.
     using Tell = AccountReply::Tell;
     static const AccountReply::Rules rules{.failure = Tell::StatusMessage,
@@ -194,7 +193,6 @@ void ChangePhoneNumberVC::changePhoneNum(QAbstractButton*) {
     }
     // After a change whose outcome is unknown, the tap waits for the profile read again.
     if (!m_gate->begin()) return;
-    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     static const AccountReply::Rules rules{.loginTakenOver = true,
                                            .refusalText = AccountSupport::kTryLaterError};
     const UserAPI::Block told = AccountReply::completion(this, rules, [this, newPhone](const QVariantMap&) {

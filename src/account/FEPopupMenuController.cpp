@@ -312,7 +312,7 @@ void FEPopupMenuController::getWallet() {
                 return;
             }
             self->m_templateA->updateJinEWithString(
-                Money::fromYuan(map.value(QStringLiteral("result"))).yuanText());
+                Money::fromYuan(map, "result").yuanText());
         });
 }
 

@@ -156,7 +156,6 @@ void PVAccountManageTVC::showLoadFailure(int status, const QString& tips) {
 
 void PVAccountManageTVC::loadData() {
     m_userId = UserInfoHelper::share()->getUserId();
-    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     AccountReply::Steps steps;
     steps.done = [this](const QVariantMap& envelope) {
         ProgressHUD::dismiss(this);

@@ -136,7 +136,6 @@ void PVBindHouseChooseViewController::loadData() {
 
 void PVBindHouseChooseViewController::getbuildingListWithVillageId(const QString& parentId,
                                                                    const QString& type) {
-    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     // Every answer but a success is the error indicator, code 400 too.
     static const AccountReply::Rules rules;
     RequestIndicator::show(UserAPI::getPlotMessageWithId(

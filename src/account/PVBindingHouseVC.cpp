@@ -81,7 +81,6 @@ void PVBindingHouseVC::binding(QAbstractButton*) {
     if (!m_gate->begin()) return;
     bindBtn()->setEnabled(false);
     m_userId = UserAPI::getUserId();
-    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     const QVariant session = sessionId().isNull() ? QVariant() : QVariant(sessionId());
     const QPointer<PVBindingHouseVC> self(this);
     const QString userId = m_userId;

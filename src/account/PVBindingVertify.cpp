@@ -133,7 +133,6 @@ void PVBindingVertify::verifyCodeAction(QAbstractButton*) {
         StatusMessage::show(QStringLiteral("请输入正确的手机号码！"));
         return;
     }
-    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     // A refusal with a message is an alert; a failure and one without are the error indicator.
     using Tell = AccountReply::Tell;
     static const AccountReply::Rules rules{.failure = Tell::ErrorIndicator,

@@ -144,7 +144,6 @@ void PVChooseVillageViewController::showList(const QVariantList& records) {
 }
 
 void PVChooseVillageViewController::getUserBindInfoWithUserId(const QString& userId) {
-    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     AccountReply::Steps steps;
     steps.done = [this](const QVariantMap& envelope) {
         ProgressHUD::dismiss(this);
@@ -164,7 +163,6 @@ void PVChooseVillageViewController::getUserBindInfoWithUserId(const QString& use
 void PVChooseVillageViewController::getUser() {
     m_userId = UserInfoHelper::share()->getUserId();
     m_mData.clear();
-    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     AccountReply::Steps steps;
     steps.done = [this](const QVariantMap& envelope) {
         ProgressHUD::dismiss(this);

@@ -126,7 +126,6 @@ void PVForgetPassWd::nextBtnListern(QAbstractButton*) {
     }
 
     m_nextBtn->setEnabled(false);
-    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     static const AccountReply::Rules rules;
     const UserAPI::Block answer = AccountReply::completion(this, rules, [this, phone](const QVariantMap&) {
         ProgressHUD::showSuccess(QStringLiteral("密码修改成功!"), 1.0);

@@ -106,7 +106,6 @@ void PVInviteBindVC::submitBind(QAbstractButton*) {
     const QString userId = helper->getUserId();
     const QString password = Values::textOrEmpty(helper->getUserInfoAndBindInfo(), "pwd");
     const QStringList boundBefore = AccountSupport::houseIdsOf(helper->getBindInfo());
-    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     // A refusal with a message is an alert; one without is the error indicator.
     using Tell = AccountReply::Tell;
     static const AccountReply::Rules rules{.failure = Tell::ErrorIndicator,

@@ -220,7 +220,6 @@ void PVInviteVC::creatInviteCode(QAbstractButton*) {
                                    QStringLiteral("暂无房间信息"), QString());
         return;
     }
-    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     // Failures and refusals leave the button ready for another try; 400 leaves the page.
     static const AccountReply::Rules rules{.loginTakenOver = true, .reLoginBack = true};
     AccountReply::Steps steps;

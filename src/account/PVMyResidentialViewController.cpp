@@ -180,7 +180,6 @@ void PVMyResidentialViewController::reloadData(QAbstractButton*) {
 }
 
 void PVMyResidentialViewController::getUserBindInfoWithUserId(const QString& userId) {
-    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     AccountReply::Steps steps;
     steps.stored = [](const QVariantMap& envelope) {
         UserInfoHelper::share()->changeUserInfoOrBindInfoWith(envelope.value(ReplyEnvelope::Result),

@@ -93,7 +93,6 @@ void PVNickNameChangVC::changNickNameMsg(const QString& text) {
     }
     // After a change whose outcome is unknown, the tap waits for the profile read again.
     if (!m_gate->begin()) return;
-    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     m_submitBtn->setEnabled(false);
     static const AccountReply::Rules rules{.loginTakenOver = true,
                                            .refusalText = AccountSupport::kTryLaterError};

@@ -284,7 +284,6 @@ void PVRegPhoneVC::regFinal(QAbstractButton*) {
 
 void PVRegPhoneVC::registerAccount() {
     m_regisAndLogBtn->setEnabled(false);
-    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     const QString phone = m_phoneTfd->text();
     QString refusal;
     if (!PVValidatieTool::isPhone(phone))

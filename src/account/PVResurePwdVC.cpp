@@ -83,7 +83,6 @@ void PVResurePwdVC::done(QAbstractButton*) {
     }
     // After a change that did not end in a success, the tap waits for the password read again.
     if (!m_gate->stateKnown()) return;
-    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     // Every refusal but 400 means the password did not match.
     static const QString kWrongPassword = QStringLiteral("当前密码错误");
     static const AccountReply::Rules rules{.loginTakenOver = true,

@@ -106,7 +106,6 @@ void PVSendBindingHouseVC::binding(QAbstractButton*) {
     if (!m_gate->begin()) return;
     bindBtn()->setEnabled(false);
     m_userId = UserAPI::getUserId();
-    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     const QVariantMap phase = chosenEntry(PVBindHouseChooseViewController::kPhaseTag);
     const QVariantMap fields = IdentityFields::ownerApplication(
         m_userId, villageId(), roomId(),

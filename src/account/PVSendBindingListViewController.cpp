@@ -130,7 +130,6 @@ void PVSendBindingListViewController::showLoadFailure(int status, const QString&
 }
 
 void PVSendBindingListViewController::loadData() {
-    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     // Every answer ends the busy indicator; the login taken over brings the re-login alert, which
     // keeps the page; of the other refusals only code 300 shows the load-failure view.
     using Tell = AccountReply::Tell;

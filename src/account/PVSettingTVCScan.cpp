@@ -59,7 +59,7 @@ void PVSettingTVC::scanForGateway() {
         StatusMessage::show(kNoGateway);
         return;
     }
-    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
+    ProgressHUD::showClosable(RequestIndicator::kBusyStatus);
     m_scanShowing = ProgressHUD::showing();
     stopWifiTimer();
     m_wifiTimer = Timer::answerTimer(kScanSeconds, false, this, [this] { wifiTime(); });

@@ -38,7 +38,6 @@ void PVTestViewController::viewDidLoad() {
 }
 
 void PVTestViewController::searchAction(QAbstractButton*) {
-    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     // A refusal is told too, so that the busy indicator never stays.
     static const AccountReply::Rules rules;
     RequestIndicator::show(UserAPI::subAccountBindingGetCodeWithId(

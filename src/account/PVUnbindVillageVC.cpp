@@ -129,7 +129,6 @@ void PVUnbindVillageVC::viewDidLoad() {
 // --- the SMS code, to the account's own phone ---
 
 void PVUnbindVillageVC::getVerifyAction(QAbstractButton*) {
-    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     RequestIndicator::show(UserAPI::getVerifyCodeWithUserId(
         UserAPI::getUserId(), fieldOf(m_unBindInfo.value(QStringLiteral("hid"))),
         UserInfoHelper::share()->getPhoneNum(), QStringLiteral("1"),
@@ -154,7 +153,6 @@ void PVUnbindVillageVC::unbindAtion(QAbstractButton*) {
     if (!m_gate->begin()) return;
     const QString userId = UserInfoHelper::share()->getUserId();
     const QVariant bindId = fieldOf(m_unBindInfo.value(QStringLiteral("bid")));
-    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
 
     AccountReply::Steps steps;
     // The binding has ended: the local data follow it even when the page has gone.

@@ -87,7 +87,7 @@ void PVUserInfoTVC::sendChangeHeadHttp(const QImage& image) {
     if (image.isNull()) return;
     // After an act whose outcome is unknown, the upload waits for the profile read again.
     if (!m_gate->begin()) return;
-    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
+    ProgressHUD::showClosable(RequestIndicator::kBusyStatus);
     // A refusal without a text "msg" only ends the busy indicator.
     static const AccountReply::Rules rules{.refusalWithoutMsg = AccountReply::Tell::Nothing,
                                            .loginTakenOver = true};

@@ -119,7 +119,6 @@ void PVVillageManagerVC::loadData() {
         }) > 0)
         m_villageTableView->reloadData();
     m_readWhileAway = !PageInFront::shows(this);
-    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     AccountReply::Steps steps;
     steps.done = [this](const QVariantMap& envelope) {
         ProgressHUD::dismiss(this);

@@ -237,15 +237,16 @@ void PVchangeResidentialViewController::didUpdateUserLocation(const Location& lo
 void PVchangeResidentialViewController::requestNearby(const QString& wait) {
     if (!m_position) return;
     // The request itself is quiet; the wait that the position began stays until its villages come.
-    ProgressHUD::show(QString(), wait, [] {});
+    ProgressHUD::showClosable(wait);
     m_nearbyShowing = ProgressHUD::showing();
     m_nearbyRunning = true;
     m_lastLoad = Load::Nearby;
     const QPointer<PVchangeResidentialViewController> self(this);
+    const LatestRequest::Ticket ticket = m_villageList.next();
     UserAPI::getVillageInformationWithLongitude(
         QString::asprintf("%f", m_position->longitude()), QString::asprintf("%f", m_position->latitude()),
-        QStringLiteral("3"), [self](const QVariant& reply, const HttpError& error) {
-            if (self) self->nearbyAnswered(reply, error);
+        QStringLiteral("3"), [self, ticket](const QVariant& reply, const HttpError& error) {
+            if (self && self->m_villageList.isNewest(ticket)) self->nearbyAnswered(reply, error);
         });
 }
 
@@ -283,11 +284,11 @@ void PVchangeResidentialViewController::searchAction(QAbstractButton*) {
 
 void PVchangeResidentialViewController::searchActionWithName(const QString& name) {
     m_lastLoad = Load::Search;
-    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     const QPointer<PVchangeResidentialViewController> self(this);
+    const LatestRequest::Ticket ticket = m_villageList.next();
     RequestIndicator::show(
-        UserAPI::searchPlotWithName(name, [self](const QVariant& reply, const HttpError& error) {
-            if (!self) return;
+        UserAPI::searchPlotWithName(name, [self, ticket](const QVariant& reply, const HttpError& error) {
+            if (!self || !self->m_villageList.isNewest(ticket)) return;
             ProgressHUD::dismiss(self);
             if (error.isError()) {
                 self->showLoadFailure(1, kNoNetwork);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/LatestRequest.h"
 #include "platform/services/Geocoder.h"
 #include "platform/services/LocationManager.h"
 #include "platform/services/LocationManagerDelegate.h"
@@ -124,6 +125,8 @@ private:
     // The list's last load, which the load-failure view's button asks again.
     enum class Load { Nearby, Search };
     Load m_lastLoad = Load::Nearby;
+    // The nearby list and a search fill one list: only the newest one's answer shows.
+    LatestRequest m_villageList;
     std::optional<Location> m_position; // the position of this appearance
     bool m_nearbyRunning = false;
     quint64 m_nearbyShowing = 0; // the wait the position put up, taken down by the nearby answer only

@@ -344,7 +344,7 @@ void PVNewOpenDoorRedView::applyKind(const QString& type, const QVariantMap& car
 
 void PVNewOpenDoorRedView::fillCash(const QVariantMap& cash) {
     const QString amount =
-        Money::fromYuan(cash.value(QStringLiteral("price"))).yuanText() + QStringLiteral("元");
+        Money::fromYuan(cash, "price").yuanText() + QStringLiteral("元");
     m_redMoneyLblOutlet->setText(run(amount.chopped(1), Font::systemFontOfSize(35), kCashColour) +
                                  run(amount.right(1), boldFace(13), kYuanColour));
     m_tavimoBlessLblOutlet->setText(Foundation::textOf(cash.value(QStringLiteral("wel"))));

@@ -211,7 +211,7 @@ void PVMainAddAPVC::searchAp(QPushButton* sender) {
     }
     // Cancelling ends the wait; a probe under way goes on. The cloud query shows its own wait, whose
     // cancel stops it.
-    ProgressHUD::show({}, SmartHomeNames::kWaitStatus, [] {});
+    ProgressHUD::showClosable(SmartHomeNames::kWaitStatus);
     PVAppDelegate* app = PVAppDelegate::shared();
     app->setServerOrWifi(PVAppDelegate::kLinkServer);
     const QString net = codec->GetCurrntNet();

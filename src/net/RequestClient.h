@@ -5,8 +5,8 @@
 // The HTTP client of the request layer, which every client of a server role is (AppHTTPClient,
 // RequestManager, MallRequest's managers): an HttpClient whose requests call their completions back
 // as RequestOutcome says, a cancelled one inside a ResidentCancel::Delivery, and whose every
-// request keeps the request layer's rule (RequestRule: whom its answer is for, superseding, acts
-// through their page's gate). Its request methods take the place of HttpClient's, so that no page's
+// request keeps the request layer's rule (RequestRule: whom its answer is for, acts through their
+// page's gate). Its request methods take the place of HttpClient's, so that no page's
 // request can leave that out.
 class RequestClient : public HttpClient {
     Q_OBJECT

@@ -21,12 +21,6 @@ namespace {
 using RequestTable::Kind;
 using RequestTable::Row;
 
-// The newest request of each page's superseding groups, by page and group.
-QHash<QPair<const QObject*, QString>, quint64>& newestOfGroup() {
-    static QHash<QPair<const QObject*, QString>, quint64> tickets;
-    return tickets;
-}
-
 // The newest request of each path from each page (a page reloading for a new choice asks again;
 // another page asking the same path leaves this page's request its own).
 QHash<QPair<const QObject*, QString>, quint64>& newestOfPath() {
@@ -85,19 +79,9 @@ Completion outgoing(const QString& method, const QUrl& url, Completion completio
     const QPair<const QObject*, QString> path{
         ReplyAsker::now(), row ? RequestTable::roleName(row->role) + u' ' + row->path : url.path()};
     const quint64 pathTicket = ++newestOfPath()[path];
-    // The superseding group's ticket of this request, for the page it is asked from.
-    QPair<const QObject*, QString> group;
-    quint64 groupTicket = 0;
-    if (row && !row->group.isEmpty()) {
-        if (const QObject* page = ReplyAsker::now()) {
-            group = {page, row->group};
-            groupTicket = ++newestOfGroup()[group];
-        }
-    }
-    return [asked, act, path, pathTicket, group, groupTicket,
+    return [asked, act, path, pathTicket,
             completion = std::move(completion)](const QVariant& reply, const HttpError& error) {
         if (!completion) return;
-        if (groupTicket && newestOfGroup().value(group) != groupTicket) return; // superseded
         if (asked.current()) {
             completion(reply, error);
             return;

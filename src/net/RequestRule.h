@@ -15,9 +15,6 @@
 //   unsettled, and its page reads again), unless it is a read of a path asked again since (a page
 //   reloading for the new choice): then nothing runs for it, and the newer one's answer ends
 //   the wait (a cancel would end the newer wait too, or empty what the newer answer shows);
-// - a newer request of its superseding group asked from the same page (ReplyAsker::now()) makes
-//   an older one's late answer void: it is dropped, and nothing runs for it (the newer request's
-//   completion tells the page what it waits for);
 // - an act (Kind::Act) asked from a page goes out only once the page has begun it at its gate
 //   (ActGate): otherwise ActRule's warning is logged, which fails a running test.
 namespace RequestRule {

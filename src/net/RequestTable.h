@@ -10,17 +10,15 @@
 // - whose answer it is: for no choice of the resident's (a village list, a product), for the
 //   account, for the account's selected village, for its current house, or for the selected
 //   village alone, whoever asks (AnswerFor): the fields a request sends say which (the request
-//   layer checks every request it sends against its row, RequestRule);
-// - its group of superseding requests: a newer request of the group asked from the same page
-//   makes the older one's late answer void (the village picker's nearby list and its search fill
-//   one list); a path with no group may have several requests in flight from one page (several
-//   tabs' lists, pictures, paging).
+//   layer checks every request it sends against its row, RequestRule).
+// A page may have several requests of one path in flight (several tabs' lists, pictures, paging);
+// where a newer request voids an older one's answer, the page says so with a LatestRequest.
 //
 // The request layer reads it for every request (RequestRule, src/net): it records the account, the
 // selected village and the current house as the request goes out, drops an answer whose choice has
 // changed since (its wait ends as a resident's cancel ends one: no failure text; an act so ended
-// is unsettled and its page reads again), drops the superseded ones', and checks that an act goes
-// out through its page's gate (ActGate).
+// is unsettled and its page reads again), and checks that an act goes out through its page's gate
+// (ActGate).
 //
 // The acts that need no gate (UngatedAct) are those whose outcome the page itself reads from their
 // answer and a person may simply ask again, with nothing the page shows from the server in doubt:
@@ -69,7 +67,6 @@ struct Row {
     QString path;   // relative to the role's address; "{}" stands for one path segment (an id)
     Kind kind;
     AnswerFor answerFor;
-    QString group; // superseding group; empty: none
 };
 
 const QList<Row>& rows();

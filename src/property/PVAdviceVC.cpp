@@ -108,7 +108,6 @@ void PVAdviceVC::loadData() {
         endRead(false);
         return;
     }
-    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     const QPointer<PVAdviceVC> self(this);
     const int page = m_pageNum;
     const LatestRequest::Ticket ticket = m_listRequest.next();

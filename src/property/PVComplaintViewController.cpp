@@ -45,7 +45,6 @@ void PVComplaintViewController::requestMore() {
 void PVComplaintViewController::loadData() {
     if (!checkBoundHouse()) return;
     m_pageNum = 1;
-    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     request();
 }
 

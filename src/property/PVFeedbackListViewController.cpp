@@ -80,7 +80,6 @@ void PVFeedbackListViewController::viewDidLoad() {
 }
 
 void PVFeedbackListViewController::loadData() {
-    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     const QPointer<PVFeedbackListViewController> self(this);
     RequestIndicator::show(UserAPI::getFeedbackListWithUserId(
         UserAPI::getUserId(), [self](const QVariant& reply, const HttpError& error) {
@@ -157,7 +156,6 @@ void PVFeedbackListViewController::deleteFeedbackWithId(const QVariant& feedback
                                                         const IndexPath& indexPath) {
     // After a deletion whose outcome is unknown, the tap waits for the list read again.
     if (!m_gate->begin()) return;
-    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     const QPointer<PVFeedbackListViewController> self(this);
     // The record, not its row number, says what leaves the list: a reload may come between.
     const QVariant record = m_mData.value(indexPath.row);

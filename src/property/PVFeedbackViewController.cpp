@@ -136,7 +136,6 @@ void PVFeedbackViewController::submitAction(QAbstractButton*) {
     // After a send whose outcome is unknown, the tap waits for the feedback read again.
     if (!m_gate->begin()) return;
     m_submitBtn->setEnabled(false);
-    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     const QPointer<PVFeedbackViewController> self(this);
     RequestIndicator::show(UserAPI::feedbackWithUserId(
         UserInfoHelper::share()->getUserId(), text, phone,

@@ -154,7 +154,6 @@ void PVGongGaoViewController::loadData() {
 }
 
 void PVGongGaoViewController::loadMessageData() {
-    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     const QPointer<PVGongGaoViewController> self(this);
     const PVUnreadService::Kind* unread = kindOf(m_type) ? kindOf(m_type)->unread : nullptr;
     const int page = m_pageNum;

@@ -40,7 +40,6 @@ void PVRepairVC::requestMore() {
 
 void PVRepairVC::loadData() {
     if (!checkBoundHouse()) return;
-    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
     const int page = m_pageNum;
     RequestIndicator::show(UserAPI::getRepairListWithUserId(UserAPI::getUserId(), QVariant(), QVariant(),
                                                             QVariant(), QVariant(), QString::number(page),

@@ -6,11 +6,13 @@
 class RequestManager;
 
 // The busy indicator of a base-server request the resident waits for (a UserAPI operation's
-// manager): the platform's wait for that request (ProgressHUD::showWaitFor), "请稍后..." without a
-// title, whose cancel button cancels that request alone (its callback then gets the cancellation
-// error), in place of whatever the indicator showed. It stays until the page that started the
-// request takes it down. Requests that run in the background (the door list, the unread counts,
-// the nearby villages) show none.
+// manager), in one call with the request: the platform's wait for that request
+// (ProgressHUD::showWaitFor), "请稍后..." without a title, whose cancel button cancels that request
+// alone (its callback then gets the cancellation error), in place of whatever the indicator
+// showed. It stays until the page that started the request takes it down. A page shows no wait of
+// its own before it: the request goes out in the same statement. Requests that run in the
+// background (the door list, the unread counts) show none; a wait whose 取消 only closes it is
+// ProgressHUD::showClosable().
 class RequestIndicator final {
 public:
     // The indicator's status text, also where a page waits for something else than a request.

@@ -10,6 +10,12 @@ namespace {
 // cancels exactly the requests it waits for (ProgressHUD::showWaitFor).
 const QRegularExpression kCancelEveryRequest(QStringLiteral(R"(\bcancelAll\s*\(\s*\))"));
 
+// A wait shown with a 取消 that does nothing but close it, not by its named call: either the wait
+// of a request (shown by the one call that ties its 取消 to that request, RequestIndicator::show or
+// ProgressHUD::showWaitFor) or one whose 取消 only closes it (ProgressHUD::showClosable).
+const QRegularExpression kWaitClosedByAnEmptyCancel(
+    QStringLiteral(R"(ProgressHUD::show\s*\(.*\[\s*\]\s*(\(\s*\))?\s*(mutable\s*)?\{\s*\})"));
+
 // The client that offers it, which the check leaves out.
 const QStringList kHttpClientFolder{QStringLiteral("platform/net/")};
 } // namespace
@@ -23,6 +29,29 @@ private Q_SLOTS:
         const QStringList found =
             sourceLinesMatching(QStringLiteral(NESTWICK_SOURCE_DIR), kCancelEveryRequest, kHttpClientFolder);
         QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+
+    // A wait whose 取消 only closes the indicator says so by its call; a request's wait is one call.
+    void aWaitThatOnlyClosesSaysSo() {
+        const QStringList found = sourceLinesMatching(QStringLiteral(NESTWICK_SOURCE_DIR), kWaitClosedByAnEmptyCancel);
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QLatin1Char('\n'))));
+    }
+    void theWaitCheckFindsEachForm_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("an empty cancel") << "ProgressHUD::show(QString(), kBusy, [] {});" << true;
+        QTest::newRow("braced") << "ProgressHUD::show({}, SmartHomeNames::kWaitStatus, [] {});" << true;
+        QTest::newRow("with parameters") << "ProgressHUD::show(QString(), wait, []() { }, this);" << true;
+        QTest::newRow("the named call") << "ProgressHUD::showClosable(RequestIndicator::kBusyStatus);" << false;
+        QTest::newRow("a cancel that acts")
+            << "ProgressHUD::show({}, kWait, [] { PVSHCommonMSg::share()->setRequestTimeOut(true); });" << false;
+        QTest::newRow("no cancel") << "ProgressHUD::show(QString(), RequestIndicator::kBusyStatus);" << false;
+        QTest::newRow("a request's wait") << "RequestIndicator::show(UserAPI::feedbackWithUserId(uid, text));" << false;
+    }
+    void theWaitCheckFindsEachForm() {
+        QFETCH(QString, line);
+        QFETCH(bool, found);
+        QCOMPARE(kWaitClosedByAnEmptyCancel.match(line).hasMatch(), found);
     }
 
     void theCheckFindsEachForm_data() {

@@ -11,6 +11,13 @@ constexpr qint64 kMin = std::numeric_limits<qint64>::min();
 Money sent(const QVariant& value, bool inYuan) {
     return inYuan ? Money::fromYuan(value) : Money::fromFen(value);
 }
+
+// The same value as the member of a reply's record.
+Money sentInRecord(const QVariant& value, bool inYuan) {
+    QVariantMap record{{QStringLiteral("other"), 7}};
+    if (value.isValid()) record.insert(QStringLiteral("amount"), value);
+    return inYuan ? Money::fromYuan(record, "amount") : Money::fromFen(record, QStringLiteral("amount"));
+}
 } // namespace
 
 // Amounts in whole fen: read from the servers' two forms (fen as integers, yuan as decimals),
@@ -34,6 +41,19 @@ private Q_SLOTS:
         // 19.9 is no integer: a fen field reads it toward zero, as the pages always have.
         QTest::newRow("19.9 text in a fen field") << QVariant("19.9") << false << qint64(19) << "￥0.19";
         QTest::newRow("19.9 in a fen field") << QVariant(19.9) << false << qint64(19) << "￥0.19";
+        // A fen field never rounds: a decimal text and a decimal number both go toward zero.
+        QTest::newRow("1990.5 text in a fen field") << QVariant("1990.5") << false << qint64(1990) << "￥19.90";
+        QTest::newRow("1990.6 in a fen field") << QVariant(1990.6) << false << qint64(1990) << "￥19.90";
+        QTest::newRow("1990.6 text in a fen field") << QVariant("1990.6") << false << qint64(1990) << "￥19.90";
+        QTest::newRow("-1990.6 in a fen field") << QVariant(-1990.6) << false << qint64(-1990) << "￥-19.90";
+        QTest::newRow("no number in fen") << QVariant("abc") << false << qint64(0) << "￥0.00";
+        QTest::newRow("a boolean in fen") << QVariant(true) << false << qint64(1) << "￥0.01";
+        QTest::newRow("digits past the limit in fen")
+            << QVariant("99999999999999999999") << false << kMax << "￥92233720368547758.07";
+        QTest::newRow("1990.5 yuan as text") << QVariant("1990.5") << true << qint64(199050) << "￥1990.50";
+        QTest::newRow("1990.6 yuan") << QVariant(1990.6) << true << qint64(199060) << "￥1990.60";
+        QTest::newRow("digits past the limit in yuan")
+            << QVariant("99999999999999999999") << true << kMax << "￥92233720368547758.07";
         QTest::newRow("19.9 yuan") << QVariant(19.9) << true << qint64(1990) << "￥19.90";
         QTest::newRow("19.9 yuan as text") << QVariant("19.9") << true << qint64(1990) << "￥19.90";
         QTest::newRow("99999.99 yuan") << QVariant(99999.99) << true << qint64(9999999) << "￥99999.99";
@@ -67,6 +87,7 @@ private Q_SLOTS:
         QCOMPARE(money.text(), text);
         QCOMPARE(QStringLiteral("￥") + money.yuanText(), text);
         QCOMPARE(Money::fen(fen), money);
+        QCOMPARE(sentInRecord(value, inYuan), money);
     }
 
     // A request field in yuan carries the amount as a plain number, with no zeros after it.

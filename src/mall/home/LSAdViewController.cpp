@@ -258,7 +258,7 @@ void LSAdViewController::openOrder(const QVariantMap& fields) {
     if (!navigation || !line) return;
     auto* page = new LSCurrentBuyViewController;
     page->setProducts({*line});
-    page->setOrderPrice(Money::fromFen(fields.value(QStringLiteral("activitiesProductPrice"))));
+    page->setOrderPrice(Money::fromFen(fields, "activitiesProductPrice"));
     page->setIsZxLimit(true);
     navigation->pushViewController(page, true);
 }

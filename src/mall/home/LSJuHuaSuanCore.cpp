@@ -634,7 +634,7 @@ void LSJuHuaSuanCore::pushOrderLine(const QVariantMap& product, const QVariant& 
     ViewController* host = hostPage();
     if (!host || !host->navigationController()) return;
     auto* order = new LSCurrentBuyViewController;
-    order->setOrderPrice(Money::fromFen(product.value(QStringLiteral("activitiesProductPrice"))));
+    order->setOrderPrice(Money::fromFen(product, "activitiesProductPrice"));
     order->setIsZxLimit(true);
     order->setProducts({PromotionProductLine::orderLine(product, activitiesId)});
     PagePush::onStackOf(host, order);

@@ -165,7 +165,7 @@ void PromotionListPage::ShoppingListAndShoppingCartData(const QVariantList& prod
     m_cartBar->ShoppingListAndShoppingCartData(products);
 }
 
-void PromotionListPage::calculateFreight(qint64 total) {
+void PromotionListPage::calculateFreight(Money total) {
     m_cartBar->calculateFreight(total);
 }
 

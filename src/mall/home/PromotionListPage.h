@@ -45,7 +45,7 @@ public:
     QPoint cartBadgeOffset(QPoint) const override { return {16, -1}; }
     void updateShoppingCartNum(qint64 n, bool isRepeatNum);
     void ShoppingListAndShoppingCartData(const QVariantList& products);
-    void calculateFreight(qint64 total);
+    void calculateFreight(Money total);
     void loginOk();
     // The product page for a row record (shop type 0, its product, activity and SKU; its picture
     // as the mall state's shop address), pushed; its return reloads the cart. The index is not used.

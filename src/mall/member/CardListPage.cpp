@@ -137,8 +137,7 @@ void CardListPage::loadMore() {
 
 void CardListPage::getBusinessCardListMsg(const QString& business, const QString& pageNo) {
     UserInfoHelper::share()->getUserInfoAndBindInfo();
-    // Cancelling only closes the indicator: the reply is still handled.
-    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
+    ProgressHUD::showClosable(RequestIndicator::kBusyStatus);
     const QVariantMap fields =
         IdentityFields::baseUserNow({{QStringLiteral("pageNo"), pageNo},
                                      {QStringLiteral("pageSize"), QStringLiteral("10")},

@@ -46,10 +46,6 @@ LSEvaluateForProductCell::LSEvaluateForProductCell(QWidget* parent)
     m_priceLabel->setGeometry(width - 100, 104, 90, 20);
 }
 
-QString LSEvaluateForProductCell::priceText(const QVariant& amount) {
-    return Money::fromFen(amount).text();
-}
-
 void LSEvaluateForProductCell::setcontentDic(const QVariantMap& item, const QString& type,
                                              const QString& time) {
     m_timeLabel->setText(time);
@@ -63,5 +59,5 @@ void LSEvaluateForProductCell::setcontentDic(const QVariantMap& item, const QStr
     RemoteImageLoader::shared()->setImageWithURL(
         m_productImageView, QUrl(ServerAddress::imageServer() + Values::text(item, "productImg")),
         Image::named(QStringLiteral("moren_list80W80H")), {}, RemoteImageLoader::RetryFailed);
-    m_priceLabel->setText(priceText(item.value(QStringLiteral("amount"))));
+    m_priceLabel->setText(Money::fromFen(item, "amount").text());
 }

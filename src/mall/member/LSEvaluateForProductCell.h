@@ -21,9 +21,6 @@ public:
 
     explicit LSEvaluateForProductCell(QWidget* parent = nullptr);
 
-    // "￥%0.2f" of an amount in fen.
-    static QString priceText(const QVariant& amount);
-
     void setcontentDic(const QVariantMap& item, const QString& type, const QString& time);
 
 private:

@@ -1,7 +1,6 @@
 #include "MallPageSupport.h"
 
 #include "platform/foundation/Foundation.h"
-#include "platform/foundation/Money.h"
 #include "platform/ui/views/Font.h"
 #include "platform/ui/views/Image.h"
 
@@ -18,10 +17,6 @@ QString refusalText(const QVariantMap& envelope) {
         if (!text.isEmpty()) return text;
     }
     return kDataError;
-}
-
-QString money(qint64 fen) {
-    return Money::fen(fen).text();
 }
 
 QLabel* label(QWidget* parent, const char* name, qreal size, const QColor& colour) {

@@ -47,9 +47,6 @@ inline bool isList(const QVariant& value) {
 // The text of a refused reply of the mall's servers: "statusMsg", else "msg", else kDataError.
 QString refusalText(const QVariantMap& envelope);
 
-// An amount in fen as "￥" and yuan with two decimals ("￥%.2f").
-QString money(qint64 fen);
-
 // A child widget of that object name.
 template <class W> W* part(QWidget* parent, const char* name) {
     auto* made = new W(parent);

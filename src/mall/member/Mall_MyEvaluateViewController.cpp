@@ -174,18 +174,18 @@ void Mall_MyEvaluateViewController::requestDataFromNetIfNew(bool fresh) {
     AppHTTPClient* client = AppHTTPClient::sharePravo();
     const QVariantMap fields = IdentityFields::mallUserNow(
         {{QStringLiteral("pageNo"), m_currPage}, {QStringLiteral("pageSize"), kPageSize}});
-    const quint64 generation = ++m_generation;
+    const LatestRequest::Ticket ticket = m_listRequest.next();
     const int page = m_currPage;
     const QPointer<Mall_MyEvaluateViewController> self(this);
     HttpTask* request =
         client->POST(m_isShangPin ? kProductPath : kServicePath, fields,
-                     [self, fresh, page, generation](const QVariant& reply, const HttpError& error) {
+                     [self, fresh, page, ticket](const QVariant& reply, const HttpError& error) {
                          if (!self) {
                              ProgressHUD::dismiss(self);
                              return;
                          }
                          // A reply to a request that a newer one (another tab, a pull) replaced.
-                         if (generation != self->m_generation) return;
+                         if (!self->m_listRequest.isNewest(ticket)) return;
                          if (error.isError())
                              self->handleFailure(fresh);
                          else

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/LatestRequest.h"
 #include "platform/foundation/Pager.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDataSource.h"
@@ -92,7 +93,7 @@ private:
     int m_currPage = 1; // the page asked for last
     Pager m_pager;      // the pages the list shows
     bool m_isShangPin = true;
-    quint64 m_generation = 0; // only the newest request's reply counts
+    LatestRequest m_listRequest; // only the newest request's reply counts
     QPointer<QPushButton> m_shangpinBtn;
     QPointer<QPushButton> m_biaozhunBtn;
     QPointer<QWidget> m_lineLable;

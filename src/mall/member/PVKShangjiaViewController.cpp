@@ -75,8 +75,7 @@ void PVKShangjiaViewController::viewDidLoad() {
 }
 
 void PVKShangjiaViewController::getBusinessListMsg() {
-    // Cancelling only closes the indicator: the reply is still handled.
-    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
+    ProgressHUD::showClosable(RequestIndicator::kBusyStatus);
     const QVariantMap fields = IdentityFields::baseUserNow({{QStringLiteral("status"), m_businessStatus}});
     const QPointer<PVKShangjiaViewController> self(this);
     UserAPI::getOrPostOpenRedAD(1, kPath, fields, [self](const QVariant& reply, const HttpError& error) {

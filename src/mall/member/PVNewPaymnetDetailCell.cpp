@@ -37,18 +37,14 @@ PVNewPaymnetDetailCell::PVNewPaymnetDetailCell(QWidget* parent)
     line->setStyleSheet(QStringLiteral("background: #e5e5e5;"));
 }
 
-QString PVNewPaymnetDetailCell::money(const QVariant& value) {
-    return Money::fromYuan(value).yuanText();
-}
-
 QString PVNewPaymnetDetailCell::amountText(const QVariantMap& record) {
     const bool expense = Foundation::textOf(record.value(QStringLiteral("type"))) == QLatin1String("0");
     return (expense ? QStringLiteral("-") : QStringLiteral("+")) +
-           money(record.value(QStringLiteral("price")));
+           Money::fromYuan(record, "price").yuanText();
 }
 
 QString PVNewPaymnetDetailCell::balanceText(const QVariantMap& record) {
-    return QStringLiteral("余额：%1").arg(money(record.value(QStringLiteral("balance"))));
+    return QStringLiteral("余额：%1").arg(Money::fromYuan(record, "balance").yuanText());
 }
 
 void PVNewPaymnetDetailCell::setRecord(const QVariantMap& record) {

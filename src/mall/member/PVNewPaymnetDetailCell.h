@@ -16,9 +16,7 @@ public:
 
     explicit PVNewPaymnetDetailCell(QWidget* parent = nullptr);
 
-    // The wallet's amounts come in yuan (a number or a numeric text; anything else 0): "%.2f" of
-    // the amount in whole fen (Money::fromYuan), exact at any size.
-    static QString money(const QVariant& value);
+    // The wallet's amounts come in yuan (Money::fromYuan), shown with two decimals.
     // The signed amount of a record: "-" for type "0", "+" for any other.
     static QString amountText(const QVariantMap& record);
     static QString balanceText(const QVariantMap& record);

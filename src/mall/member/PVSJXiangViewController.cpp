@@ -66,8 +66,7 @@ void PVSJXiangViewController::viewDidLoad() {
 }
 
 void PVSJXiangViewController::getUserdCardMsgWith(const QString& aduid) {
-    // Cancelling only closes the indicator: the reply is still handled.
-    ProgressHUD::show(QString(), RequestIndicator::kBusyStatus, [] {});
+    ProgressHUD::showClosable(RequestIndicator::kBusyStatus);
     const QPointer<PVSJXiangViewController> self(this);
     UserAPI::getOrPostOpenRedAD(
         1, kPath, QVariantMap{{QStringLiteral("aduid"), aduid}},

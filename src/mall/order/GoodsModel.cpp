@@ -21,8 +21,8 @@ GoodsModel GoodsModel::fromDictionary(const QVariantMap& dictionary) {
     goods.cartID = Values::text(dictionary, kCartIdKey);
     goods.goodsIcon = Values::text(dictionary, kIconKey);
     goods.goodsName = Values::text(dictionary, kNameKey);
-    goods.goodsOriginalPrice = Money::fromFen(dictionary.value(kOriginalPriceKey));
-    goods.goodsSalePrice = Money::fromFen(dictionary.value(kSalePriceKey));
+    goods.goodsOriginalPrice = Money::fromFen(dictionary, kOriginalPriceKey);
+    goods.goodsSalePrice = Money::fromFen(dictionary, kSalePriceKey);
     goods.goodsStock = Values::intValue(dictionary, kStockKey);
     goods.orderCount = Values::intValue(dictionary, kOrderCountKey);
     goods.goodsDesc = Values::text(dictionary, kDescKey);

@@ -31,20 +31,16 @@ constexpr int kTitleHeight = 44;
 constexpr int kDeductRowHeight = 45;
 constexpr int kSheetMargin = 15;
 
-QString yuan(qint64 fen) {
-    return Money::fen(fen).text();
-}
-
+// The points are a count, worth a fen each.
 struct Amounts {
     qint64 points = 0;
-    qint64 card = 0;
-    qint64 total = 0;
+    Money card;
+    Money total;
 };
 
 Amounts amountsOf(const QVariantMap& dic) {
-    return {Numbers::saturatedInteger(dic.value(QStringLiteral("jiFen"))),
-            Numbers::saturatedInteger(dic.value(QStringLiteral("buyCard"))),
-            Numbers::saturatedInteger(dic.value(QStringLiteral("totalValue")))};
+    return {Numbers::saturatedInteger(dic.value(QStringLiteral("jiFen"))), Money::fromFen(dic, "buyCard"),
+            Money::fromFen(dic, "totalValue")};
 }
 
 QLabel* tagLabel(QWidget* parent, const QRect& frame, int fontSize, int tag = 0) {
@@ -189,15 +185,15 @@ void LSALertViewHelper::reloadData(const QVariantMap& dic) {
     const Amounts amounts = amountsOf(dic);
     if (auto* label = qobject_cast<QLabel*>(Tag::find(content, kPointsTextTag)))
         label->setText(kPointsFormat.arg(amounts.points));
-    const QString pointsAmount = kPointsAmountPrefix + yuan(qMin(amounts.points, amounts.total));
+    const QString pointsAmount = kPointsAmountPrefix + qMin(Money::fen(amounts.points), amounts.total).text();
     setRichText(content, kPointsAmountTag,
                 configWithAttributeStr(pointsAmount, int(kPointsAmountPrefix.size())));
     if (auto* label = qobject_cast<QLabel*>(Tag::find(content, kCardBalanceTag)))
-        label->setText(kBalanceFormat.arg(Money::fen(amounts.card).yuanText()));
-    const QString cardAmount = kCardAmountPrefix + yuan(qMin(amounts.card, amounts.total));
+        label->setText(kBalanceFormat.arg(amounts.card.yuanText()));
+    const QString cardAmount = kCardAmountPrefix + qMin(amounts.card, amounts.total).text();
     setRichText(content, kCardAmountTag, configWithAttributeStr(cardAmount, int(kCardAmountPrefix.size())));
     if (QWidget* row = Tag::find(content, kPointsTag)) row->setEnabled(amounts.points > 0);
-    if (QWidget* row = Tag::find(content, kCardTag)) row->setEnabled(amounts.card > 0);
+    if (QWidget* row = Tag::find(content, kCardTag)) row->setEnabled(amounts.card > Money());
 }
 
 void LSALertViewHelper::selectAction(QAbstractButton* sender) {

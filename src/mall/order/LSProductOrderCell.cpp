@@ -112,7 +112,7 @@ void LSProductOrderCell::showWithDic(const QVariantMap& order) {
     m_createTime->setText(Values::textOrEmpty(order, "rowAddTime"));
     m_productNum->setText(QStringLiteral("共%1件商品")
                               .arg(Numbers::clampToInt(Numbers::saturatedInteger(order.value("sumNumber")))));
-    m_orderValue->setText(Money::fromFen(order.value("payAmount")).text());
+    m_orderValue->setText(Money::fromFen(order, "payAmount").text());
 
     const QVariantList items = Values::list(order, "arrAPPProductOrderItem");
     if (items.size() == 1) {

@@ -37,7 +37,7 @@ void LSShopOrderDetaiCell::showWithDic(const QVariantMap& line) {
     m_productNameLabel->setText(Values::textOrEmpty(line, "productName"));
     m_qualityName->setText(Values::textOrEmpty(line, "skuCodeName"));
     const qint64 quantity = line.value(QStringLiteral("quantity")).toLongLong();
-    const Money amount = Money::fromFen(line.value(QStringLiteral("amount")));
+    const Money amount = Money::fromFen(line, "amount");
     m_countLabel->setText(QStringLiteral("共%1件").arg(quantity));
     m_valueLabel->setText(amount.timesText(quantity));
     loadPicture(m_productImageView, directImageUrl(Values::textOrEmpty(line, "productImg")),

@@ -370,16 +370,14 @@ void LSShoppingOrderController::fillOrder(const QVariantMap& data) {
     labelNamed(QStringLiteral("orderTimeLabel"))->setText(Values::textOrEmpty(data, "rowAddTime"));
     labelNamed(QStringLiteral("payTimeLabel"))->setText(Values::textOrEmpty(data, "payTime"));
     labelNamed(QStringLiteral("receiveTimeLabel"))->setText(Values::textOrEmpty(data, "orderEndTime"));
-    m_payAmount = data.value(QStringLiteral("payAmount")).toLongLong();
-    labelNamed(QStringLiteral("finalAmountLabel"))
-        ->setText(Money::fen(m_payAmount).yuanText() + QStringLiteral("元"));
+    m_payAmount = Money::fromFen(data, "payAmount");
+    labelNamed(QStringLiteral("finalAmountLabel"))->setText(m_payAmount.yuanText() + QStringLiteral("元"));
     labelNamed(QStringLiteral("transportValue"))
-        ->setText(QStringLiteral("+") +
-                  Money::fen(data.value(QStringLiteral("freight")).toLongLong()).text());
+        ->setText(QStringLiteral("+") + Money::fromFen(data, "freight").text());
     const QVariant rebate = data.value(QStringLiteral("orderRebate"));
     if (rebate.typeId() == QMetaType::QVariantMap) {
         // The coupon's amount comes in yuan, unlike the other amounts.
-        const Money cardAmount = Money::fromYuan(rebate.toMap().value(QStringLiteral("cardAmount")));
+        const Money cardAmount = Money::fromYuan(rebate.toMap(), "cardAmount");
         labelNamed(QStringLiteral("kaQuanValueLabel"))->setText(QStringLiteral("-") + cardAmount.text());
     }
     m_productArray = Values::list(data, kLines);
@@ -564,7 +562,7 @@ Money LSShoppingOrderController::linesTotal(const QVariantList& lines) {
     Money total;
     for (const QVariant& value : lines) {
         const QVariantMap line = value.toMap();
-        total += Money::fen(line.value(kAmount).toLongLong()) * line.value(kLineQuantity).toLongLong();
+        total += Money::fromFen(line, kAmount) * Values::integer(line, kLineQuantity);
     }
     return total;
 }
@@ -572,7 +570,7 @@ Money LSShoppingOrderController::linesTotal(const QVariantList& lines) {
 qint64 LSShoppingOrderController::linesCount(const QVariantList& lines) {
     qint64 count = 0;
     for (const QVariant& value : lines)
-        count = Numbers::saturatedAdd(count, value.toMap().value(kLineQuantity).toLongLong());
+        count = Numbers::saturatedAdd(count, Values::integer(value.toMap(), kLineQuantity));
     return count;
 }
 

@@ -82,7 +82,7 @@ public:
 
     QVariantMap dataDic() const { return m_dataDic; }
     QVariantList productArray() const { return m_productArray; }
-    qint64 payAmount() const { return m_payAmount; }
+    Money payAmount() const { return m_payAmount; }
 
     // Shows the status and the buttons of `infoDic` "appStatus".
     void initView();
@@ -162,7 +162,7 @@ private:
     bool m_statusFromServer = false;
     QVariantMap m_dataDic;
     QVariantList m_productArray;
-    qint64 m_payAmount = 0;
+    Money m_payAmount;
     bool m_isOpenAddress = false;
     bool m_pushedIntoModify = false;
     // Kept as the order's address fields; nothing fills them.

@@ -47,7 +47,7 @@ QVariantMap mallGoods(const QVariantMap& line) {
             {GoodsModel::kIconKey, line.value(QStringLiteral("productImg"))},
             {GoodsModel::kNameKey, line.value(QStringLiteral("productName"))},
             {GoodsModel::kOriginalPriceKey, QString()},
-            {GoodsModel::kSalePriceKey, Mall_ShopCarViewController::salePrice(line)},
+            {GoodsModel::kSalePriceKey, Mall_ShopCarViewController::salePrice(line).inFen()},
             {GoodsModel::kStockKey, line.value(QStringLiteral("stock"))},
             {GoodsModel::kDescKey, QString()},
             {GoodsModel::kUnitKey, QString()},
@@ -100,10 +100,10 @@ QVariantMap groupDictionary(const QVariantMap& group) {
 }
 } // namespace
 
-QVariant Mall_ShopCarViewController::salePrice(const QVariantMap& line) {
+Money Mall_ShopCarViewController::salePrice(const QVariantMap& line) {
     const bool activity = line.value(QStringLiteral("isActivities")).toString() == QLatin1String("Y") &&
                           !Foundation::textOf(line.value(QStringLiteral("activitiesId"))).isEmpty();
-    return line.value(activity ? QStringLiteral("activitiesPrice") : QStringLiteral("productPrice"));
+    return Money::fromFen(line, activity ? "activitiesPrice" : "productPrice");
 }
 
 Mall_ShopCarViewController::Mall_ShopCarViewController(QObject* parent)

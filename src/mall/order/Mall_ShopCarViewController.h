@@ -2,6 +2,7 @@
 
 #include "CartChangeGate.h"
 #include "GoodsCategory.h"
+#include "platform/foundation/Money.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDataSource.h"
 #include "platform/ui/lists/TableViewDelegate.h"
@@ -105,7 +106,7 @@ public:
     // The unit price (fen) that a checkout of an e-business line of the cart reply charges:
     // "activitiesPrice" when "isActivities" is "Y" and "activitiesId" is not empty, else
     // "productPrice".
-    static QVariant salePrice(const QVariantMap& line);
+    static Money salePrice(const QVariantMap& line);
     // The reply to "shoppingCarts" as the page shows it (its own request hands it here, after
     // closing the busy indicator it showed): the groups
     // and the stored cart count, the re-login alert for 400, else an empty cart with its failure

@@ -56,7 +56,7 @@ void Mall_orderLastCell::setOrederMessDic(const QVariantMap& order) {
     m_orderGoodsCountLable->setText(QStringLiteral("共%1件商品")
                                         .arg(Numbers::clampToInt(Numbers::saturatedInteger(
                                             order.value(QStringLiteral("productTotal"))))));
-    m_orderAmountLable->setText(Money::fromFen(order.value(QStringLiteral("payAmount"))).text());
+    m_orderAmountLable->setText(Money::fromFen(order, "payAmount").text());
     m_orderStateLable->setText(getOrderStatu(currentStatus()));
     loadBtn(currentStatus());
 }

@@ -50,6 +50,6 @@ void Mall_orderMessGoodsView::loadDataWithGoodsMess(const QVariantMap& goods,
     loadPicture(m_goodsImageView, directImageUrl(Values::textOrEmpty(goods, "productImg")), kListPlaceholder);
     m_goodsNameLable->setText(Values::textOrEmpty(goods, "productName"));
     m_goodsUnitLable->setText(QStringLiteral("单位:") + Values::textOrEmpty(goods, "unit"));
-    m_goodsPriceLable->setText(Money::fromFen(goods.value(QStringLiteral("amount"))).text());
+    m_goodsPriceLable->setText(Money::fromFen(goods, "amount").text());
     m_goodsBuyCountLable->setText(QStringLiteral("x") + Values::textOrEmpty(goods, "buyNumber"));
 }

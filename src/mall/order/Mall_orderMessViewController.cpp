@@ -273,8 +273,8 @@ void Mall_orderMessViewController::loadDataForView(const QVariantMap& record) {
     fromOrderStatus(m_orderStatus);
     m_allBuyCountLable->setText(
         QStringLiteral("共%1件商品").arg(Values::textOrEmpty(record, "productTotal")));
-    m_orderAmountLable->setText(Money::fromFen(record.value(QStringLiteral("rawAmount"))).text());
-    m_realOrderAmountLable->setText(Money::fromFen(record.value(QStringLiteral("payAmount"))).text());
+    m_orderAmountLable->setText(Money::fromFen(record, "rawAmount").text());
+    m_realOrderAmountLable->setText(Money::fromFen(record, "payAmount").text());
     m_orderNumLable->setText(Values::textOrEmpty(record, "orderCode"));
     m_orderStarTimeLable->setText(Values::textOrEmpty(record, "rawTime"));
     loadGoodsViewForm(Values::list(record, "items"));
@@ -451,7 +451,7 @@ void Mall_orderMessViewController::selectedGoods(int index) {
     goods->goodsID = Values::textOrEmpty(item, "productId");
     goods->goodsIcon = Values::textOrEmpty(item, "productImg");
     goods->goodsName = Values::textOrEmpty(item, "productName");
-    goods->goodsSalePrice = Money::fromFen(item.value(QStringLiteral("amount")));
+    goods->goodsSalePrice = Money::fromFen(item, "amount");
     goods->goodsStock = 10000000;
     goods->orderCount = 0;
     goods->goodsUnit = Values::textOrEmpty(item, "unit");

@@ -40,7 +40,7 @@ void goodsCell::show(const QString& picture, const QString& name, const QString&
 void goodsCell::setLine(const QVariantMap& line) {
     show(Values::textOrEmpty(line, "mobileUrl"), Values::textOrEmpty(line, "productName"),
          Values::textOrEmpty(line, "productSpecificationsGroupName"),
-         Money::fromFen(line.value(QStringLiteral("productPrice"))),
+         Money::fromFen(line, "productPrice"),
          Values::intValue(line, "productQuantity"));
 }
 

@@ -336,7 +336,7 @@ bool newSubmitOrderViewController::isOrderOf(const QVariantMap& order, const QVa
     for (const QString& key :
          {QStringLiteral("merchantId"), IdentityFields::kMallVillage, QStringLiteral("extraMsg")})
         if (Values::textOrEmpty(order, key) != Values::textOrEmpty(sent, key)) return false;
-    if (Money::fromFen(order.value(QStringLiteral("payAmount"))) != price) return false;
+    if (Money::fromFen(order, "payAmount") != price) return false;
     QStringList ordered;
     for (const QVariant& item : Values::list(order, "items"))
         ordered << Values::textOrEmpty(item.toMap(), "productId") + u'x' +

@@ -112,7 +112,7 @@ void payOrderViewController::viewDidLoad() {
     caption->setText(QStringLiteral("应付金额"));
     caption->setGeometry(0, 14, w, 22);
     m_moneyLable = label(m_panel, "moneyLable", 24, QColor::fromRgbF(1, 0.541f, 0), Qt::AlignCenter);
-    m_moneyLable->setText(Money::fromFen(m_orderMessDic.value(QStringLiteral("payAmount"))).text());
+    m_moneyLable->setText(Money::fromFen(m_orderMessDic, "payAmount").text());
     m_moneyLable->setGeometry(0, 40, w, 36);
 
     m_aplayBtn = channelButton(m_panel, "aplayBtn", kAlipayTag, QStringLiteral("支付宝支付"),

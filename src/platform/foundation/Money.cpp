@@ -34,6 +34,14 @@ Money Money::fromFen(const QVariant& value) {
     return fen(Numbers::saturatedInteger(value));
 }
 
+Money Money::fromFen(const QVariantMap& record, QAnyStringView key) {
+    return fromFen(record.value(key.toString()));
+}
+
+Money Money::fromYuan(const QVariantMap& record, QAnyStringView key) {
+    return fromYuan(record.value(key.toString()));
+}
+
 Money Money::fromYuan(const QVariant& value) {
     // The shortest decimal text of the number ("19.9", not 19.899999999999998578...), read by its
     // digits: the whole yuan, two digits of fen and the third, which rounds.

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QAnyStringView>
 #include <QString>
 #include <QVariant>
+#include <QVariantMap>
 #include <QtGlobal>
 #include <compare>
 
@@ -21,11 +23,18 @@ public:
     // An amount sent in fen: an integer, or a numeric text read as the readers' lenient integer
     // (Numbers::saturatedInteger: "1990" is 1990 fen, a decimal 19.9 or "19.9" is 19 fen, toward
     // zero). Anything else is 0.
+    // "1990.5" and 1990.6 are both 1990 fen, "abc" is 0, and a number past qint64's limits
+    // ("1e300", 1e300) stops at the limit. This is the one reading of an amount in fen: every
+    // page reads a fen field of a reply through it, never through QVariant's own conversions.
     static Money fromFen(const QVariant& value);
+    // The member `key` of a reply's record, sent in fen (missing or null: 0).
+    static Money fromFen(const QVariantMap& record, QAnyStringView key);
     // An amount sent in yuan: a number or a numeric text ("19.9" and 19.9 are 1990 fen), rounded
     // to the nearest fen by its decimal digits (a half fen away from zero). Anything else, and a
-    // value that is not finite, is 0.
+    // value that is not finite, is 0. The one reading of an amount in yuan.
     static Money fromYuan(const QVariant& value);
+    // The member `key` of a reply's record, sent in yuan (missing or null: 0).
+    static Money fromYuan(const QVariantMap& record, QAnyStringView key);
 
     constexpr qint64 inFen() const { return m_fen; }
     constexpr bool isZero() const { return m_fen == 0; }

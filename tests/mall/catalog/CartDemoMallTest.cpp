@@ -61,7 +61,7 @@ private Q_SLOTS:
         QCOMPARE(count(page, 0), QStringLiteral("3"));
         QCOMPARE(count(page, 1), QStringLiteral("1"));
         QCOMPARE(count(page, 2), QStringLiteral("0"));
-        QCOMPARE(page->allPrice(), 1290 * 2 + 1990 + 990);
+        QCOMPARE(page->allPrice(), Money::fen(1290 * 2 + 1990 + 990));
         QCOMPARE(page->allPriceLbl()->text(), QStringLiteral("￥55.60"));
         QCOMPARE(page->noFareLbl()->text(), QStringLiteral("满60.00元免5.00元配送费"));
         QCOMPARE(UserDefaults::standardUserDefaults()->stringForKey(UserDefaultsKeys::ShoppingCartProductNum),

@@ -181,7 +181,7 @@ private Q_SLOTS:
         large.insert("productPrice", qint64(9'007'199'254'740'993));
         m_cart = {large, productCartLine("p8", 1, 1, "c8")};
         LSSecondViewController* page = openLoaded();
-        QCOMPARE(page->allPrice(), qint64(9'007'199'254'740'994));
+        QCOMPARE(page->allPrice(), Money::fen(qint64(9'007'199'254'740'994)));
         QCOMPARE(page->allPriceLbl()->text(), QStringLiteral("￥90071992547409.94"));
     }
 
@@ -195,7 +195,7 @@ private Q_SLOTS:
         QCOMPARE(row(page, 0).value("shoppingCartId"), QVariant("c2"));
         QCOMPARE(row(page, 1).value("productMallNum"), QVariant("0"));
         QCOMPARE(row(page, 1).value("shoppingCartId"), QVariant("0"));
-        QCOMPARE(page->allPrice(), 3700);
+        QCOMPARE(page->allPrice(), Money::fen(3700));
         QCOMPARE(page->allPriceLbl()->text(), QStringLiteral("￥37.00"));
         QCOMPARE(page->noFareLbl()->text(), QStringLiteral("满60.00元免5.00元配送费"));
         QVERIFY(page->choosedBtnOutlet()->isVisible());
@@ -254,7 +254,7 @@ private Q_SLOTS:
         QTRY_COMPARE(server().requestsTo(kFreightPath).size(), 1);
         QCOMPARE(server().requestsTo(kFreightPath).first().form.value("villageId"), QVariant("101"));
         QTRY_COMPARE(page->freightDic(), rule);
-        page->calculateFreight(total);
+        page->calculateFreight(Money::fen(total));
         if (total > 0) {
             QCOMPARE(page->noFareLbl()->text(), text);
             QVERIFY(page->choosedBtnOutlet()->isVisible());
@@ -316,7 +316,7 @@ private Q_SLOTS:
             QCOMPARE(page->shopCallProductsMutArr().first().toMap().value("productQuantity").toInt(),
                      shows.toInt());
         }
-        QCOMPARE(page->allPrice(), shows.toInt() * 1000);
+        QCOMPARE(page->allPrice(), Money::fen(shows.toInt() * 1000));
         QCOMPARE(storedCount(), shows);
         if (!deletes) QVERIFY(Toast::visibleTexts().contains(QStringLiteral("操作成功")));
     }
@@ -367,7 +367,7 @@ private Q_SLOTS:
         const QString shown = made ? (deleting ? "0" : "2") : "1";
         checkCartReadAgain(server(), loads, !relogin, shown);
         QTRY_COMPARE(row(page, 0).value("productMallNum"), QVariant(shown));
-        QCOMPARE(page->allPrice(), shown.toInt() * 1000);
+        QCOMPARE(page->allPrice(), Money::fen(shown.toInt() * 1000));
         if (!relogin) return;
         // The next tap reads the cart, and changes nothing.
         alert()->dismissViewControllerAnimated(false);
@@ -494,12 +494,12 @@ private Q_SLOTS:
         QCOMPARE(lines.size(), 2);
         QCOMPARE(lines.at(0).toMap().value("productQuantity").toInt(), 2);
         QCOMPARE(lines.at(1).toMap().value("productQuantity").toInt(), 2);
-        QCOMPARE(page->allPrice(), 4000);
+        QCOMPARE(page->allPrice(), Money::fen(4000));
         // Showing the page again keeps the total of the mirror.
         m_stack->push(rootPage(QStringLiteral("别处")));
         m_stack->nav->popViewControllerAnimated(false);
         QTRY_COMPARE(m_stack->top(), page);
-        QCOMPARE(page->allPrice(), 4000);
+        QCOMPARE(page->allPrice(), Money::fen(4000));
     }
 
     // The choose button asks for the product's choices and opens the in-list sheet; the sheet's
@@ -525,7 +525,7 @@ private Q_SLOTS:
         QTRY_COMPARE(row(page, 2).value("productMallNum"), QVariant("2"));
         QCOMPARE(row(page, 2).value("shoppingCartId"), QVariant("c8"));
         QCOMPARE(page->shopCallProductsMutArr().last().toMap(), productCartLine("p2", 2, 3000, "c8"));
-        QCOMPARE(page->allPrice(), 2000 + 500 + 6000);
+        QCOMPARE(page->allPrice(), Money::fen(2000 + 500 + 6000));
         QCOMPARE(storedCount(), QStringLiteral("5"));
     }
 
@@ -549,7 +549,7 @@ private Q_SLOTS:
         checkCartReadAgain(server(), loads, true, QStringLiteral("1"));
         QTRY_COMPARE(row(page, 2).value("productMallNum"), QVariant("1"));
         QCOMPARE(row(page, 2).value("shoppingCartId"), QVariant("c8"));
-        QCOMPARE(page->allPrice(), 3000);
+        QCOMPARE(page->allPrice(), Money::fen(3000));
     }
 
     void chooseRefused_data() {

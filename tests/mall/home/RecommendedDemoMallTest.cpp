@@ -72,7 +72,7 @@ private Q_SLOTS:
             QTRY_COMPARE(count(page, 5), QString::fromLatin1(shows));
             settle();
         }
-        QCOMPARE(page->cartBar()->allPrice(), 5560 + 2 * 890);
+        QCOMPARE(page->cartBar()->allPrice(), Money::fen(5560 + 2 * 890));
         QCOMPARE(storedCount(), QStringLiteral("7"));
         QCOMPARE(serverCount(), 7);
         for (const char* shows : {"1", "0"}) {
@@ -80,7 +80,7 @@ private Q_SLOTS:
             QTRY_COMPARE(count(page, 5), QString::fromLatin1(shows));
             settle();
         }
-        QCOMPARE(page->cartBar()->allPrice(), 5560);
+        QCOMPARE(page->cartBar()->allPrice(), Money::fen(5560));
         QCOMPARE(storedCount(), QStringLiteral("5"));
         QCOMPARE(serverCount(), 5);
 
@@ -106,7 +106,7 @@ private Q_SLOTS:
         QCOMPARE(added.pieces, 2);
         QCOMPARE(added.charge, 7990);
         QTRY_COMPARE(count(page, 3), QStringLiteral("2"));
-        QCOMPARE(page->cartBar()->allPrice(), 5560 + 2 * 7990);
+        QCOMPARE(page->cartBar()->allPrice(), Money::fen(5560 + 2 * 7990));
         QCOMPARE(page->cartBar()->noFareLbl()->text(), QStringLiteral("免配送费"));
         QCOMPARE(storedCount(), QStringLiteral("7"));
         QCOMPARE(serverCount(), 7);
@@ -115,7 +115,7 @@ private Q_SLOTS:
         const qsizetype loads = m_demo->server->requestsTo(QStringLiteral("shoppingCarts")).size();
         page->ReflushMallData({});
         QTRY_COMPARE(m_demo->server->requestsTo(QStringLiteral("shoppingCarts")).size(), loads + 1);
-        QTRY_COMPARE(page->cartBar()->allPrice(), 5560 + 2 * 7990);
+        QTRY_COMPARE(page->cartBar()->allPrice(), Money::fen(5560 + 2 * 7990));
         QCOMPARE(count(page, 3), QStringLiteral("2"));
         QCOMPARE(count(page, 0), QStringLiteral("3"));
     }

@@ -265,7 +265,7 @@ private Q_SLOTS:
         QCOMPARE(row(page, 0).value("productMallNum"), QVariant(p0Count));
         QCOMPARE(row(page, 0).value("shoppingCartId"), QVariant(p0CartId));
         QCOMPARE(row(page, 1).value("productMallNum"), QVariant("0"));
-        QCOMPARE(page->cartBar()->allPrice(), total);
+        QCOMPARE(page->cartBar()->allPrice(), Money::fen(total));
         QCOMPARE(storedCount(), count);
         QVERIFY(!alert());
         for (const QVariant& kept : page->cartBar()->shopCallProductsMutArr())
@@ -395,7 +395,7 @@ private Q_SLOTS:
             QCOMPARE(cell(page, 0)->oneShopCallLbl()->text(), shows);
             QTRY_VERIFY(Toast::visibleTexts().contains(QStringLiteral("操作成功")));
         }
-        QCOMPARE(page->cartBar()->allPrice(), shows.toInt() * 1300 + 500);
+        QCOMPARE(page->cartBar()->allPrice(), Money::fen(shows.toInt() * 1300 + 500));
         QCOMPARE(storedCount(), QString::number(shows.toInt() + 1));
     }
 
@@ -450,7 +450,7 @@ private Q_SLOTS:
         QTRY_COMPARE(row(page, 0).value("productMallNum"), QVariant(made ? "0" : "1"));
         QCOMPARE(page->cartBar()->shopCallProductsMutArr(),
                  made ? QVariantList() : QVariantList{productCartLine("p0", 1, 1300, "c1")});
-        QCOMPARE(page->cartBar()->allPrice(), made ? 0 : 1300);
+        QCOMPARE(page->cartBar()->allPrice(), Money::fen(made ? 0 : 1300));
     }
 
     // A step's reply that arrives after a list reload changes its product's row where it stands
@@ -485,7 +485,7 @@ private Q_SLOTS:
         }
         QCOMPARE(page->cartBar()->shopCallProductsMutArr().first().toMap().value("productQuantity").toInt(),
                  3);
-        QCOMPARE(page->cartBar()->allPrice(), 3 * 1300 + 500);
+        QCOMPARE(page->cartBar()->allPrice(), Money::fen(3 * 1300 + 500));
     }
 
     // The choose button opens the sheet with the row's data; its add grows the line of the kind the
@@ -537,7 +537,7 @@ private Q_SLOTS:
         tap(sheet->findChild<QPushButton*>(QStringLiteral("addCartButton")));
         QTRY_COMPARE(row(page, 2).value("productMallNum"), QVariant("3"));
         QCOMPARE(row(page, 2).value("shoppingCartId"), QVariant(replyId));
-        QCOMPARE(page->cartBar()->allPrice(), total);
+        QCOMPARE(page->cartBar()->allPrice(), Money::fen(total));
         QCOMPARE(storedCount(), QStringLiteral("3"));
         QCOMPARE(page->cartBar()->shopCallProductsMutArr(), lines);
     }
@@ -555,7 +555,7 @@ private Q_SLOTS:
         cart->reflushMallDataBlock()({productCartLine("p0", 2, 1300, "c1")});
         QTRY_COMPARE(row(page, 0).value("productMallNum"), QVariant("0"));
         QVERIFY(page->cartBar()->shopCallProductsMutArr().isEmpty());
-        QCOMPARE(page->cartBar()->allPrice(), 0);
+        QCOMPARE(page->cartBar()->allPrice(), Money::fen(0));
         QCOMPARE(page->cartBar()->noCartMsgLbl()->text(), QStringLiteral("购物车是空的"));
         QCOMPARE(storedCount(), QStringLiteral("0"));
         QCOMPARE(server().requestsTo(kRecommendationPath).size(), 1);
@@ -578,7 +578,7 @@ private Q_SLOTS:
         QCOMPARE(page->cartBar()->shopCallProductsMutArr(),
                  (QVariantList{productCartLine("p0", 4, 1300, "c1"), productCartLine("p9", 1, 500, "c9"),
                                productCartLine("p1", 1, 2000, "c3")}));
-        QCOMPARE(page->cartBar()->allPrice(), 4 * 1300 + 500 + 2000);
+        QCOMPARE(page->cartBar()->allPrice(), Money::fen(4 * 1300 + 500 + 2000));
         QVERIFY(!alert());
     }
 

@@ -470,7 +470,7 @@ private Q_SLOTS:
         QTRY_COMPARE(page->muArray().value(0).toMap().value("productMallNum"), QVariant("2"));
         QCOMPARE(m_mall->server().requestsTo(kCartPath).size(), 1);
         QCOMPARE(storedCount(), QStringLiteral("3"));
-        QCOMPARE(page->cartBar()->allPrice(), 2 * 1000 + 500);
+        QCOMPARE(page->cartBar()->allPrice(), Money::fen(2 * 1000 + 500));
         QCOMPARE(shopCell(page->tableView(), 0)->oneShopCallLbl()->text(), QStringLiteral("2"));
     }
 

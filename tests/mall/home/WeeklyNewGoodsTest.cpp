@@ -71,7 +71,7 @@ private Q_SLOTS:
         QCOMPARE(first->oneShopCallLbl()->text(), QStringLiteral("2"));
         QCOMPARE(row(page, 1).value("productMallNum"), QVariant("0"));
         QVERIFY(!first->topView()->isVisible());
-        QCOMPARE(page->cartBar()->allPrice(), 2 * 1000 + 500);
+        QCOMPARE(page->cartBar()->allPrice(), Money::fen(2 * 1000 + 500));
         QCOMPARE(page->cartBar()->bottomView()->geometry().bottom(), page->view()->height() - 1);
     }
 

@@ -433,10 +433,17 @@ private Q_SLOTS:
         QTest::newRow("text") << QVariant("5") << "￥0.05";
         QTest::newRow("missing") << QVariant() << "￥0.00";
     }
+    // The goods row shows the line's "amount", in fen.
     void priceText() {
         QFETCH(QVariant, amount);
         QFETCH(QString, text);
-        QCOMPARE(LSEvaluateForProductCell::priceText(amount), text);
+        LSEvaluateForProductCell cell;
+        QVariantMap item{{"productName", "苹果"}};
+        if (amount.isValid()) item.insert("amount", amount);
+        cell.setcontentDic(item, LSEvaluateForProductCell::kGoodsType, QStringLiteral("2026-12-01"));
+        auto* price = cell.findChild<QLabel*>(QStringLiteral("priceLabel"));
+        QVERIFY(price);
+        QCOMPARE(price->text(), text);
     }
 };
 

@@ -625,6 +625,33 @@ private Q_SLOTS:
         QCOMPARE(page->presentedViewController(), static_cast<ViewController*>(sheet));
         QVERIFY(!sheet->presentedViewController());
     }
+
+    // The detail and the pay sheet show one order's "payAmount" alike, in whatever form it comes.
+    void payAmountAsThePaySheet_data() {
+        QTest::addColumn<QVariant>("payAmount");
+        QTest::addColumn<QString>("yuan");
+        QTest::newRow("fen") << QVariant(1990) << "19.90";
+        QTest::newRow("fen as text") << QVariant("1990") << "19.90";
+        QTest::newRow("a half fen as text") << QVariant("1990.5") << "19.90";
+        QTest::newRow("a decimal") << QVariant(1990.6) << "19.90";
+        QTest::newRow("no number") << QVariant("abc") << "0.00";
+        QTest::newRow("past the limit") << QVariant("1e300") << "92233720368547758.07";
+    }
+    void payAmountAsThePaySheet() {
+        QFETCH(QVariant, payAmount);
+        QFETCH(QString, yuan);
+        QVariantMap order = loadedOrder();
+        order.insert("payAmount", payAmount);
+        answerOrder(order);
+        QVariantMap listed = listedOrder("W");
+        listed.insert("payAmount", payAmount);
+        LSShoppingOrderController* page = open(listed);
+        QCOMPARE(text(page, "finalAmountLabel"), yuan + QStringLiteral("元"));
+        tap(page->payBtn());
+        QTRY_VERIFY(qobject_cast<payOrderViewController*>(page->presentedViewController()));
+        auto* sheet = qobject_cast<payOrderViewController*>(page->presentedViewController());
+        QCOMPARE(sheet->moneyLable()->text(), QStringLiteral("￥") + yuan);
+    }
 };
 
 NW_TEST(ProductOrderDetailTest)

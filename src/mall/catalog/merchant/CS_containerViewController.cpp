@@ -319,7 +319,7 @@ std::pair<qint64, Money> CS_containerViewController::selectedTotals(const QVaria
         if (Numbers::saturatedInteger(line.value(QStringLiteral("selected"))) != 1) continue;
         const qint64 units = Numbers::saturatedInteger(line.value(QStringLiteral("buyNumber")));
         count = Numbers::saturatedAdd(count, units);
-        total += Money::fromFen(line.value(QStringLiteral("productPrice"))) * units;
+        total += Money::fromFen(line, "productPrice") * units;
     }
     return {count, total};
 }

@@ -38,7 +38,7 @@ void CS_containerViewController::appendSelectedCartLines(const QString& iconKey)
         goods->goodsID = Foundation::textOf(productId);
         goods->goodsIcon = Foundation::textOf(line.value(iconKey));
         goods->goodsName = Foundation::textOf(line.value(QStringLiteral("productName")));
-        goods->goodsSalePrice = Money::fromFen(line.value(QStringLiteral("productPrice")));
+        goods->goodsSalePrice = Money::fromFen(line, "productPrice");
         goods->goodsDesc = Foundation::textOf(line.value(QStringLiteral("description")));
         goods->goodsUnit = Foundation::textOf(line.value(QStringLiteral("productUnit")));
         goods->orderCount =

@@ -58,11 +58,6 @@ constexpr int kFlyingSide = 20;
 QUrl imageAddress(const QString& path) {
     return QUrl(ServerAddress::imageServer() + path);
 }
-
-// An amount in fen as yuan with two decimals.
-QString serviceYuan(const QVariant& fen) {
-    return Money::fromFen(fen).yuanText();
-}
 } // namespace
 
 CS_productDetViewController::CS_productDetViewController(QObject* parent)
@@ -116,9 +111,9 @@ QString CS_productDetViewController::salesText(const QVariantMap& record) {
 
 CS_productDetViewController::PriceTexts CS_productDetViewController::priceTexts(const QVariantMap& record) {
     const QString unit = Foundation::textOf(record.value(QStringLiteral("unit")));
-    return {QStringLiteral("¥") + serviceYuan(record.value(QStringLiteral("price"))),
+    return {QStringLiteral("¥") + Money::fromFen(record, "price").yuanText(),
             QStringLiteral("/") + unit,
-            QStringLiteral("￥") + serviceYuan(record.value(QStringLiteral("marketPrice"))) +
+            QStringLiteral("￥") + Money::fromFen(record, "marketPrice").yuanText() +
                 QStringLiteral("/") + unit};
 }
 
@@ -138,7 +133,7 @@ GoodsModelList CS_productDetViewController::chosenLines(const QVariantList& item
         line->cartID = Foundation::textOf(item.value(QStringLiteral("id")));
         line->goodsIcon = Foundation::textOf(item.value(QStringLiteral("listImg")));
         line->goodsName = Foundation::textOf(item.value(QStringLiteral("productName")));
-        line->goodsSalePrice = Money::fromFen(item.value(QStringLiteral("productPrice")));
+        line->goodsSalePrice = Money::fromFen(item, "productPrice");
         line->goodsDesc = Foundation::textOf(item.value(QStringLiteral("description")));
         line->goodsUnit = Foundation::textOf(item.value(QStringLiteral("productUnit")));
         line->orderCount =

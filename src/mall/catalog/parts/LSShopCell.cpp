@@ -25,10 +25,6 @@ const int kShopPicture = 80;
 const int kShopTextX = 100;
 const int kControlsWidth = 100;
 const int kControlsHeight = 30;
-
-QString shopYuan(qint64 fen) {
-    return Money::fen(fen).yuanText();
-}
 } // namespace
 
 LSShopCell::LSShopCell(QWidget* parent)
@@ -111,12 +107,12 @@ QString LSShopCell::firstPicture(const QString& listImg) {
     return listImg.section(QLatin1Char('|'), 0, 0).section(QLatin1Char(';'), 0, 0);
 }
 
-std::pair<qint64, qint64> LSShopCell::prices(const QVariantMap& record) {
-    qint64 price = Values::integer(record, "productPrice");
-    qint64 market = Values::integer(record, "marketPrice");
+std::pair<Money, Money> LSShopCell::prices(const QVariantMap& record) {
+    Money price = Money::fromFen(record, "productPrice");
+    Money market = Money::fromFen(record, "marketPrice");
     if (Foundation::textOf(record.value(QStringLiteral("isSingle"))) == QLatin1String("Y")) {
-        price = Numbers::saturatedAdd(price, Values::integer(record, "sellingPrice"));
-        market = Numbers::saturatedAdd(market, Values::integer(record, "sellingPrice"));
+        price += Money::fromFen(record, "sellingPrice");
+        market += Money::fromFen(record, "sellingPrice");
     }
     return {price, market};
 }
@@ -145,9 +141,9 @@ void LSShopCell::showMore(const QVariantMap& record, bool isBuyed) {
     const QFont small = Font::systemFontOfSize(9);
     m_labelMonly->setText(QStringLiteral("<span style=\"font-size:%1pt\">￥</span>%2")
                               .arg(small.pointSizeF())
-                              .arg(shopYuan(price)));
+                              .arg(price.yuanText()));
     m_labelShiChangJia->setStrikeThroughEnabled(true);
-    m_labelShiChangJia->setText(QStringLiteral("超市价:￥%1").arg(shopYuan(market)));
+    m_labelShiChangJia->setText(QStringLiteral("超市价:") + market.text());
 }
 
 void LSShopCell::setHighlighted(bool highlighted, bool animated) {

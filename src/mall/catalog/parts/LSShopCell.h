@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/Money.h"
 #include "platform/ui/lists/TableViewCell.h"
 #include "ui/StrikeThroughLabel.h"
 
@@ -39,7 +40,7 @@ public:
     static QString firstPicture(const QString& listImg);
     // The amounts in fen a record shows, price and market price: with one kind ("isSingle"
     // "Y") "sellingPrice" is added to both.
-    static std::pair<qint64, qint64> prices(const QVariantMap& record);
+    static std::pair<Money, Money> prices(const QVariantMap& record);
 
     void showMore(const QVariantMap& record, bool isBuyed);
     QVariantMap cellDic() const { return m_cellDic; }

@@ -52,10 +52,6 @@ LSViewBottomCell* LSViewBottomCell::loadFromNib() {
     return cell;
 }
 
-QString LSViewBottomCell::priceText(const QVariant& productPrice) {
-    return Money::fromFen(productPrice).text();
-}
-
 void LSViewBottomCell::showWithDatas(const QVariantMap& datas) {
     // The first of several pictures, as the product lists cut them. A product without a picture
     // path asks for the bare base address, which fails and leaves the placeholder (a reused cell
@@ -68,7 +64,7 @@ void LSViewBottomCell::showWithDatas(const QVariantMap& datas) {
     layer->setBorderWidth(0.5);
     layer->setBorderColor(QColor(236, 236, 236));
     m_productDesc->setText(Foundation::textOf(datas.value(QStringLiteral("productName"))));
-    m_productValue->setText(priceText(datas.value(QStringLiteral("productPrice"))));
+    m_productValue->setText(Money::fromFen(datas, "productPrice").text());
     m_sellOverImg->setVisible(Numbers::saturatedInteger(datas.value(QStringLiteral("stock"))) <= 0);
 }
 

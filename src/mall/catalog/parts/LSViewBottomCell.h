@@ -25,10 +25,6 @@ public:
     // The nib's cell, its outlets connected (registered as the nib "LSViewBottomCell").
     static LSViewBottomCell* loadFromNib();
 
-    // "￥%.2f" of the integer value of `productPrice` (fen) divided by 100: 1990 -> "￥19.90",
-    // "19.9" -> 19 fen -> "￥0.19", missing -> "￥0.00".
-    static QString priceText(const QVariant& productPrice);
-
     void showWithDatas(const QVariantMap& datas);
 
     QLabel* imgView() const { return m_imgView; }

@@ -32,9 +32,6 @@ qint64 piecesLeft(const QVariantMap& record) {
                                       Values::integer(record, "activitiesBuyNumber"));
 }
 
-QString yuan(const QVariantMap& record, const char* key) {
-    return Money::fen(Values::intValue(record, key)).yuanText();
-}
 
 void setTakesTouches(QWidget* view, bool takes) {
     view->setAttribute(Qt::WA_TransparentForMouseEvents, !takes);

@@ -26,8 +26,6 @@ QString firstHeadImage(const QVariantMap& record);
 void loadPicture(QLabel* view, const QVariantMap& record);
 // "activitiesAllNumber" − "activitiesBuyNumber", each read as a whole number (missing as 0).
 qint64 piecesLeft(const QVariantMap& record);
-// A price in whole fen (32 bits, missing as 0) as yuan with two decimals: 1999 -> "19.99".
-QString yuan(const QVariantMap& record, const char* key);
 
 // Whether a view takes touches (the phone's user interaction flag): one that does not lets them
 // through to the row behind it.

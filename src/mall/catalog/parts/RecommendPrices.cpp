@@ -6,10 +6,6 @@
 #include "platform/foundation/Values.h"
 
 namespace {
-Money amount(const QVariantMap& record, const char* key) {
-    return Money::fromFen(record.value(QLatin1String(key)));
-}
-
 // Whether the prices are shown: "productPrice" given and not 0, or "activitiesProductPrice" given.
 bool pricesShown(const QVariantMap& record) {
     const QVariant productPrice = record.value(QStringLiteral("productPrice"));
@@ -18,13 +14,13 @@ bool pricesShown(const QVariantMap& record) {
 }
 } // namespace
 
-std::optional<qint64> RecommendPrices::activityPrice(const QVariantMap& record) {
+std::optional<Money> RecommendPrices::activityPrice(const QVariantMap& record) {
     if (!pricesShown(record)) return std::nullopt;
     // Only an activity id given as an empty text keeps the selling price; a missing one does not.
     const QVariant activitiesId = record.value(QStringLiteral("activitiesId"));
     const bool noActivity = activitiesId.isValid() && Foundation::describe(activitiesId).isEmpty();
-    const qint64 price = Values::integer(record, "activitiesPrice");
-    if (noActivity || price <= 0) return std::nullopt;
+    const Money price = Money::fromFen(record, "activitiesPrice");
+    if (noActivity || price <= Money()) return std::nullopt;
     return price;
 }
 
@@ -33,17 +29,17 @@ RecommendPrices RecommendPrices::of(const QVariantMap& record, bool addSellingPr
     const QVariant market = record.value(QStringLiteral("marketPrice"));
     if (!shown) {
         if (market.isValid())
-            return {QStringLiteral("--"), QStringLiteral("超市价:") + amount(record, "marketPrice").text(),
+            return {QStringLiteral("--"), QStringLiteral("超市价:") + Money::fromFen(record, "marketPrice").text(),
                     true};
         return {QStringLiteral("--"), QStringLiteral("--"), false};
     }
-    Money price = amount(record, "productPrice");
-    Money marketPrice = amount(record, "marketPrice");
+    Money price = Money::fromFen(record, "productPrice");
+    Money marketPrice = Money::fromFen(record, "marketPrice");
     if (addSellingPrice &&
         Foundation::textOf(record.value(QStringLiteral("isSingle"))) == QLatin1String("Y")) {
-        price += amount(record, "sellingPrice");
-        marketPrice += amount(record, "sellingPrice");
+        price += Money::fromFen(record, "sellingPrice");
+        marketPrice += Money::fromFen(record, "sellingPrice");
     }
-    if (const std::optional<qint64> activity = activityPrice(record)) price = Money::fen(*activity);
+    if (const std::optional<Money> activity = activityPrice(record)) price = *activity;
     return {price.text(), QStringLiteral("超市价:") + marketPrice.text(), true};
 }

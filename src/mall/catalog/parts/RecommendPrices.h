@@ -17,6 +17,6 @@ struct RecommendPrices {
     bool marketStruck = false;
 
     static RecommendPrices of(const QVariantMap& record, bool addSellingPrice);
-    // The activity price (fen) the row shows in place of its own, when it shows one.
-    static std::optional<qint64> activityPrice(const QVariantMap& record);
+    // The activity price the row shows in place of its own, when it shows one.
+    static std::optional<Money> activityPrice(const QVariantMap& record);
 };

@@ -262,13 +262,13 @@ void LSSecondViewController::sendRequest() {
     // Every request is for the village (and the searching account) chosen now.
     m_muDic = IdentityFields::mallVillageNow(m_muDic);
     if (m_isSearchResult) m_muDic = IdentityFields::mallUserNow(m_muDic);
-    const int serial = ++m_requestSerial;
+    const LatestRequest::Ticket ticket = m_listLoad.next();
     const bool category = !m_isSearchResult;
     const QPointer<LSSecondViewController> self(this);
     AppHTTPClient* client = AppHTTPClient::sharePravoCookie();
-    auto done = [self, serial, category](const QVariant& reply, const FailedRequest& failure) {
+    auto done = [self, ticket, category](const QVariant& reply, const FailedRequest& failure) {
         // Only the newest request's answer is shown: an older one may be of another order or page.
-        if (!self || serial != self->m_requestSerial) return;
+        if (!self || !self->m_listLoad.isNewest(ticket)) return;
         if (category)
             self->categoryReply(reply, failure);
         else
@@ -383,7 +383,7 @@ void LSSecondViewController::categoryReply(const QVariant& reply, const FailedRe
             return;
         }
         if (MallPageSupport::isList(content)) {
-            m_cartBar->setAllPrice(0);
+            m_cartBar->setAllPrice(Money());
             reloadTableView({});
         }
         addloadfaildViewWithYPoint(m_barHeight, width, pageHeight - m_barHeight, 0,
@@ -432,7 +432,7 @@ void LSSecondViewController::searchReply(const QVariant& reply, const FailedRequ
 void LSSecondViewController::appendAndShow(const QVariantList& products, qint64 totalElements) {
     if (m_pageIndex == 0) {
         m_mArray.clear();
-        m_cartBar->setAllPrice(0);
+        m_cartBar->setAllPrice(Money());
     }
     QVariantList records;
     for (const QVariant& product : products)

@@ -2,6 +2,7 @@
 
 #include "ListCartBar.h"
 #include "mall/order/CartListPage.h"
+#include "platform/foundation/LatestRequest.h"
 #include "platform/foundation/Pager.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDelegate.h"
@@ -94,7 +95,7 @@ public:
     // Appends the products as rows with their cart fields and recomputes allPrice.
     void ShoppingListAndShoppingCartData(const QVariantList& products);
     // Shows the cart bar for a total in fen.
-    void calculateFreight(qint64 total);
+    void calculateFreight(Money total);
     void getFreightWithVillageId(const QString& villageId);
     // The rows' cart buttons: choose (several kinds), plus and minus (one kind).
     void clickAddToCart(QPushButton* button);
@@ -105,7 +106,7 @@ public:
 
     ListCartBar* cartBar() const { return m_cartBar; }
     QVariantList shopCallProductsMutArr() const { return m_cartBar->shopCallProductsMutArr(); }
-    qint64 allPrice() const { return m_cartBar->allPrice(); }
+    Money allPrice() const { return m_cartBar->allPrice(); }
     QVariantMap freightDic() const { return m_cartBar->freightDic(); }
     QWidget* bottomView() const { return m_cartBar->bottomView(); }
     LSCartButton* cartBtnOutlet() const { return m_cartBar->cartBtnOutlet(); }
@@ -181,7 +182,7 @@ private:
     Pager m_pager{0};    // the pages shown: a load-more asks for the one after the last
     qint64 m_totalElements = 0;
     QString m_url;
-    int m_requestSerial = 0;
+    LatestRequest m_listLoad;
     ListCartBar* m_cartBar;
 
     std::unique_ptr<LSCellsHelper> m_helper;

@@ -17,7 +17,7 @@ void LSSecondViewController::ShoppingListAndShoppingCartData(const QVariantList&
     m_cartBar->ShoppingListAndShoppingCartData(products);
 }
 
-void LSSecondViewController::calculateFreight(qint64 total) {
+void LSSecondViewController::calculateFreight(Money total) {
     m_cartBar->calculateFreight(total);
 }
 

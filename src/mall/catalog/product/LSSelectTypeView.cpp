@@ -382,8 +382,8 @@ void LSSelectTypeView::configViewWithData(const QVariantMap& data) {
                 break;
             }
         m_lastSelectSp = m_selectedSp;
-        const Money selling = Money::fen(Values::integer(m_selectedSp, "sellingPrice"));
-        const Money base = Money::fen(Values::integer(data, "productPrice"));
+        const Money selling = Money::fromFen(m_selectedSp, "sellingPrice");
+        const Money base = Money::fromFen(data, "productPrice");
         m_addCartedProductPrice = Values::text(data, "activitiesId").isEmpty() ? selling + base : base;
         showPrice(m_addCartedProductPrice.text());
         m_stockLabel->setText(QStringLiteral("剩余: ") + Values::text(m_selectedSp, "stock"));
@@ -588,10 +588,9 @@ void LSSelectTypeView::closeSlectView() {
     }
     if (page->saleValue()) page->saleValue()->setText(m_priceLabel->text());
     if (attribute.contains(Choice::kEntries) && page->oldValue()) {
-        const qint64 market = Numbers::saturatedAdd(
-            Values::integer(attribute.value(Choice::kEntries).toMap(), QStringLiteral("sellingPrice")),
-            Values::integer(m_data, "marketPrice"));
-        page->oldValue()->setText(QStringLiteral("超市价:") + Money::fen(market).text());
+        const Money market = Money::fromFen(attribute.value(Choice::kEntries).toMap(), "sellingPrice") +
+                             Money::fromFen(m_data, "marketPrice");
+        page->oldValue()->setText(QStringLiteral("超市价:") + market.text());
     }
 }
 

@@ -111,7 +111,7 @@ void LSShopViewController::viewWillDisappear(bool animated) {
     // Left while the product loads: the load is dropped (the page loads again when it shows) and
     // its busy indicator does not stay over the next page.
     if (m_loading && m_loading->isRunning()) {
-        ++m_loadSerial;
+        m_productLoad.dropAll();
         m_loading->cancel();
         ProgressHUD::dismissShownOver(this);
     }
@@ -154,12 +154,12 @@ void LSShopViewController::getSportsDescription() {
                              {QStringLiteral("activitiesId"), Foundation::textOf(m_activitiesId)},
                              {QStringLiteral("skuCode"), Foundation::textOf(m_skuCode)}};
     // A load still running gives way to this one.
-    const int serial = ++m_loadSerial;
+    const LatestRequest::Ticket ticket = m_productLoad.next();
     if (m_loading) m_loading->cancel();
     const QPointer<LSShopViewController> self(this);
     m_loading = LSClassIfication::getSportsDescription(
-        kProductPath, fields, [self, serial](const QVariant& reply, const FailedRequest& failure) {
-            if (self && serial == self->m_loadSerial) self->productReply(reply, failure);
+        kProductPath, fields, [self, ticket](const QVariant& reply, const FailedRequest& failure) {
+            if (self && self->m_productLoad.isNewest(ticket)) self->productReply(reply, failure);
         });
     ProgressHUD::showWaitFor({m_loading}, MallPageSupport::kBusy);
 }
@@ -237,9 +237,9 @@ void LSShopViewController::reloadViewDatas(const QVariantMap& record) {
     // 10. and 12.
     const QVariantMap chosen = m_attribute.value(MallProductFields::kEntries).toMap();
     const Money chosenExtra =
-        chosen.isEmpty() ? Money() : Money::fen(Values::integer(chosen, "sellingPrice"));
+        chosen.isEmpty() ? Money() : Money::fromFen(chosen, "sellingPrice");
     Money price = SpecificationChoice::basePrice(record) + chosenExtra;
-    if (m_isSingle == QLatin1String("Y")) price += Money::fen(Values::integer(record, "sellingPrice"));
+    if (m_isSingle == QLatin1String("Y")) price += Money::fromFen(record, "sellingPrice");
     m_saleValue->setText(price.text());
     // 11.
     if (m_shopType == kEightPm || m_shopType == kGroupBuy) {
@@ -262,8 +262,7 @@ void LSShopViewController::reloadViewDatas(const QVariantMap& record) {
         m_oldValue->setText(QStringLiteral("--"));
     } else {
         m_oldValue->setStrikeThroughEnabled(true);
-        const Money old = Money::fen(Numbers::saturatedInteger(market)) +
-                          Money::fen(Values::integer(record, "sellingPrice")) + chosenExtra;
+        const Money old = Money::fromFen(market) + Money::fromFen(record, "sellingPrice") + chosenExtra;
         m_oldValue->setText(QStringLiteral("超市价:") + old.text());
     }
     // 13.

@@ -7,6 +7,7 @@
 #include "SelectTypeDetailPage.h"
 #include "mall/order/CartListPage.h"
 #include "mall/order/LSCartButton.h"
+#include "platform/foundation/LatestRequest.h"
 #include "ui/DownSheetDelegate.h"
 #include "ui/Item.h"
 #include "ui/PicAndTextActionSheet.h"
@@ -302,8 +303,8 @@ private:
     QVariantMap m_attribute;
     QVariantList m_selectMutArr;
     QPointer<HttpTask> m_loading;
-    // Counts the loads; a reply of an abandoned load (the page left while it ran) is dropped.
-    int m_loadSerial = 0;
+    // The newest load; a reply of an abandoned load (the page left while it ran) is dropped.
+    LatestRequest m_productLoad;
 
     QPointer<ScrollView> m_scrollView;
     QPointer<QWidget> m_content;

@@ -52,18 +52,14 @@ bool isChosen(const QVariantMap& line) {
            GoodsModel::fromDictionary({{GoodsModel::kSelectedKey, selected}}).isSelected;
 }
 
-// A row's unit price in fen: "productPrice" + "sellingPrice" (a missing key counts 0).
-qint64 unitPrice(const QVariantMap& row) {
-    return Numbers::saturatedAdd(Values::integer(row, kPrice), Values::integer(row, "sellingPrice"));
+// A row's unit price: "productPrice" + "sellingPrice" (a missing key counts 0).
+Money unitPrice(const QVariantMap& row) {
+    return Money::fromFen(row, kPrice) + Money::fromFen(row, "sellingPrice");
 }
 
-QVariantMap cartLine(const QVariant& productId, const QVariant& quantity, const QVariant& price,
-                     const QVariant& cartId) {
-    return {{kProductId, productId}, {kQuantity, quantity}, {kPrice, price}, {kCartId, cartId}};
-}
-
-QString cartYuan(qint64 fen) {
-    return Money::fen(fen).yuanText();
+// A line of the cart's mirror, its price in fen as the cart's lines give it.
+QVariantMap cartLine(const QVariant& productId, const QVariant& quantity, Money price, const QVariant& cartId) {
+    return {{kProductId, productId}, {kQuantity, quantity}, {kPrice, price.inFen()}, {kCartId, cartId}};
 }
 
 // The cart list of a cart reply's data, when it is a list.
@@ -144,7 +140,7 @@ void ListCartBar::leaveChoice() {
     m_cartLines.clear();
     m_unchosen.clear();
     m_handedBack.clear();
-    m_allPrice = 0;
+    m_allPrice = Money();
     m_freightDic.clear();
     m_freightKnown = false;
     m_freightAsking = false;
@@ -231,10 +227,10 @@ void ListCartBar::hideParts() {
         if (part) part->hide();
 }
 
-void ListCartBar::calculateFreight(qint64 total) {
+void ListCartBar::calculateFreight(Money total) {
     if (!m_bottomView) return;
     // A cart of unchosen pieces is not empty: its total is what a checkout takes, nothing.
-    const bool filled = total > 0 || hasPieces();
+    const bool filled = total > Money() || hasPieces();
     const QString image = filled ? kFullImage : kEmptyImage;
     m_cartBtnOutlet->setIcon(QIcon(Image::named(image)));
     m_cartBtnOutlet->setProperty("imageName", image);
@@ -246,14 +242,14 @@ void ListCartBar::calculateFreight(qint64 total) {
         m_noCartMsgLbl->setText(kEmptyCart);
         return;
     }
-    m_allPriceLbl->setText(QStringLiteral("￥") + cartYuan(total));
-    const Money fee = LSCurrentBuyViewController::feeFor(m_freightDic, Money::fen(total));
-    const qint64 freeFrom = Values::integer(m_freightDic, "freightAmount");
+    m_allPriceLbl->setText(total.text());
+    const Money fee = LSCurrentBuyViewController::feeFor(m_freightDic, total);
+    const Money freeFrom = Money::fromFen(m_freightDic, "freightAmount");
     // A fee not known (its rule not loaded, or its call failed) is never shown as none.
     if (!m_freightKnown)
         m_noFareLbl->setText(Mall_ShopCarLastCell::kFeeUnknown);
     else if (!fee.isZero())
-        m_noFareLbl->setText(QStringLiteral("满%1元免%2元配送费").arg(cartYuan(freeFrom), fee.yuanText()));
+        m_noFareLbl->setText(QStringLiteral("满%1元免%2元配送费").arg(freeFrom.yuanText(), fee.yuanText()));
     else
         m_noFareLbl->setText(kNoFreight);
 }
@@ -410,7 +406,7 @@ void ListCartBar::ReflushMallData(const QVariantList& lines) {
                               const QVariantMap line = handed.toMap();
                               const QString productId = Values::text(line, kProductId);
                               const QVariantMap kept = cartLine(line.value(kProductId), line.value(kQuantity),
-                                                                line.value(kPrice), line.value(kCartId));
+                                                                Money::fromFen(line, kPrice), line.value(kCartId));
                               bool replaced = false;
                               for (QVariant& mirrored : self->m_cartLines) {
                                   if (Values::text(mirrored.toMap(), kProductId) != productId) continue;
@@ -427,14 +423,14 @@ void ListCartBar::ReflushMallData(const QVariantList& lines) {
 
 // --- the rows ---
 
-qint64 ListCartBar::mirrorTotal() const {
+Money ListCartBar::mirrorTotal() const {
     Money total;
     for (const QVariant& line : m_cartLines) {
         const QVariantMap cart = line.toMap();
         if (m_unchosen.contains(Values::text(cart, kCartId))) continue;
-        total += Money::fromFen(cart.value(kPrice)) * Values::integer(cart, kQuantity);
+        total += Money::fromFen(cart, kPrice) * Values::integer(cart, kQuantity);
     }
-    return total.inFen();
+    return total;
 }
 
 bool ListCartBar::hasPieces() const {
@@ -469,7 +465,7 @@ void ListCartBar::ShoppingListAndShoppingCartData(const QVariantList& products) 
 
 void ListCartBar::rebuildRows() {
     const QVariantList rows = std::exchange(m_host->cartRows(), {});
-    m_allPrice = 0;
+    m_allPrice = Money();
     ShoppingListAndShoppingCartData(rows);
     calculateFreight(m_allPrice);
     m_host->showCartRows();
@@ -589,7 +585,7 @@ void ListCartBar::rereadCart(const CartChangeGate::Settled& settled) {
 void ListCartBar::stepDone(const QVariantMap& row, qint64 delta, const QVariant& reply) {
     const QString cartId = namedLineId(
         reply.toMap().value(ReplyEnvelope::Data).toMap().value(ReplyEnvelope::Result).toMap().value(kCartId));
-    const qint64 price = unitPrice(row);
+    const Money price = unitPrice(row);
     const QString productId = Values::text(row, kProductId);
     // The row as it stands now (a reload may have changed it since the tap).
     const qsizetype index = rowOfProduct(productId);
@@ -724,7 +720,7 @@ void ListCartBar::getSpecificationData(const QVariantMap& row) {
 
 void ListCartBar::sheetAdded(const QVariantMap& row, qint64 cartCount, const QVariantMap& result) {
     const qint64 added = Values::integer(result, kMallNum);
-    const qint64 price = Values::integer(result, "addCartedProductPrice");
+    const Money price = Money::fromFen(result, "addCartedProductPrice");
     const QString cartId = namedLineId(result.value(kCartId));
     changeRow(Values::text(row, kProductId), [&](QVariantMap& current) {
         current.insert(kMallNum,

@@ -2,6 +2,7 @@
 
 #include "mall/order/CartChangeGate.h"
 #include "mall/order/LSCartButton.h"
+#include "platform/foundation/Money.h"
 
 #include <QLabel>
 #include <QObject>
@@ -123,8 +124,8 @@ public:
     // Hides the total, the fee line, the empty-cart text and the done-choosing button.
     void hideParts();
 
-    // The fee line, the total, the icon and the button for a total in fen.
-    void calculateFreight(qint64 total);
+    // The fee line, the total, the icon and the button for a total.
+    void calculateFreight(Money total);
     // The cart count becomes n (isRepeatNum) or the stored count + n.
     static void updateShoppingCartNum(qint64 n, bool isRepeatNum);
     void getFreightWithVillageId(const QString& villageId);
@@ -154,7 +155,7 @@ public:
     void rebuildRows();
     // A product record with its cart fields from the mirror.
     QVariantMap enriched(const QVariantMap& product) const;
-    qint64 mirrorTotal() const;
+    Money mirrorTotal() const;
     // Whether the mirror holds pieces, chosen or not.
     bool hasPieces() const;
 
@@ -167,8 +168,8 @@ public:
     void choosedBtnChick();
 
     QVariantList shopCallProductsMutArr() const { return m_cartLines; }
-    qint64 allPrice() const { return m_allPrice; }
-    void setAllPrice(qint64 allPrice) { m_allPrice = allPrice; }
+    Money allPrice() const { return m_allPrice; }
+    void setAllPrice(Money allPrice) { m_allPrice = allPrice; }
     QVariantMap freightDic() const { return m_freightDic; }
     QWidget* bottomView() const { return m_bottomView; }
     LSCartButton* cartBtnOutlet() const { return m_cartBtnOutlet; }
@@ -205,7 +206,7 @@ private:
     QVariantList m_cartLines;
     // The "shoppingCartId"s of the lines the cart gave unchosen.
     QSet<QString> m_unchosen;
-    qint64 m_allPrice = 0;
+    Money m_allPrice;
     QVariantMap m_freightDic;
     bool m_freightKnown = false; // the fee rule came (m_freightDic may still be empty: no fee)
     bool m_freightAsking = false;

@@ -374,7 +374,7 @@ void ProductBuyBar::click() {
             return;
         }
         pushCheckout(ShopDetailOrderLines::activityLine(product, record),
-                     Money::fromFen(product.value(QStringLiteral("productPrice"))));
+                     Money::fromFen(product, "productPrice"));
         return;
     }
     if (m_page->isGoToLoginVC()) return;

@@ -29,7 +29,7 @@ Money ShopDetailOrderLines::unitPrice(const QVariantMap& record, const QVariantM
     const QVariantMap entry = choice.value(kEntry).toMap();
     const Money base = SpecificationChoice::basePrice(record);
     if (!entry.isEmpty()) return SpecificationChoice::unitPrice(record, entry);
-    if (isSingle == QLatin1String("Y")) return Money::fen(Values::integer(record, "sellingPrice")) + base;
+    if (isSingle == QLatin1String("Y")) return Money::fromFen(record, "sellingPrice") + base;
     return base;
 }
 

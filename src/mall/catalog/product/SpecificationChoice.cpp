@@ -55,10 +55,10 @@ qint64 SpecificationChoice::stockForCart(const QVariantMap& entry) {
                                                    : Values::integer(entry, MallProductFields::kEntryStock);
 }
 
-std::optional<qint64> SpecificationChoice::activityPrice(const QVariantMap& data) {
+std::optional<Money> SpecificationChoice::activityPrice(const QVariantMap& data) {
     const QVariant price = data.value(QStringLiteral("activitiesProductPrice"));
     if (Values::text(data, kActivitiesId).isEmpty() || Foundation::isNil(price)) return std::nullopt;
-    return Numbers::saturatedInteger(price);
+    return Money::fromFen(price);
 }
 
 QString SpecificationChoice::saleActivity(const QVariantMap& data) {
@@ -66,11 +66,11 @@ QString SpecificationChoice::saleActivity(const QVariantMap& data) {
 }
 
 Money SpecificationChoice::basePrice(const QVariantMap& data) {
-    return Money::fen(activityPrice(data).value_or(Values::integer(data, "productPrice")));
+    return activityPrice(data).value_or(Money::fromFen(data, "productPrice"));
 }
 
 Money SpecificationChoice::unitPrice(const QVariantMap& data, const QVariantMap& entry) {
-    return Money::fen(Values::integer(entry, kSellingPrice)) + basePrice(data);
+    return Money::fromFen(entry, kSellingPrice) + basePrice(data);
 }
 
 bool SpecificationChoice::barShowsActivity(const QVariantMap& data) {

@@ -43,7 +43,7 @@ public:
     // to cart and buy now send: a product sells in its activity ("activitiesId" not "") only
     // where the data gives the activity's price ("activitiesProductPrice"); else at
     // "productPrice", outside the activity, as a missing price is never taken for 0.
-    static std::optional<qint64> activityPrice(const QVariantMap& data);
+    static std::optional<Money> activityPrice(const QVariantMap& data);
     // The activity the product sells in: "activitiesId" with its price, else "".
     static QString saleActivity(const QVariantMap& data);
     // The base price: the activity's, else "productPrice".

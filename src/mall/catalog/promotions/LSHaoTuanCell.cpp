@@ -3,6 +3,7 @@
 #include "mall/catalog/countdown/CountTimerView.h"
 #include "mall/catalog/parts/PromotionRowParts.h"
 #include "mall/member/MallPageSupport.h"
+#include "platform/foundation/Money.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/ui/navigation/Storyboard.h"
@@ -95,9 +96,9 @@ void LSHaoTuanCell::setContentDict(const QVariantMap& record) {
     PromotionRowParts::loadPicture(m_goodImage, record);
     m_goodDescLabel->setText(Foundation::textOf(record.value(QStringLiteral("activitiesProductName"))));
     m_salePrinceLabel->setText(QStringLiteral("￥") +
-                               PromotionRowParts::yuan(record, "activitiesProductPrice"));
+                               Money::fromFen(record, "activitiesProductPrice").yuanText());
     m_superMarketPriceLabel->setText(QStringLiteral("超市价:￥") +
-                                     PromotionRowParts::yuan(record, "activitiesMarketPrice"));
+                                     Money::fromFen(record, "activitiesMarketPrice").yuanText());
     m_superMarketPriceLabel->setStrikeThroughEnabled(true);
 
     const QVariant sales = record.value(QStringLiteral("monthlySales"));

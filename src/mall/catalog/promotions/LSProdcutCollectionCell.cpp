@@ -4,6 +4,7 @@
 #include "mall/catalog/parts/LSViewBottomCell.h"
 #include "mall/member/MallPageSupport.h"
 #include "net/ServerAddress.h"
+#include "platform/foundation/Money.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/Numbers.h"
 #include "platform/services/RemoteImageLoader.h"
@@ -154,7 +155,7 @@ void LSProdcutCollectionCell::showActivity(const QVariantMap& datas) {
     const QString nameKey = plain ? QStringLiteral("productName") : QStringLiteral("activitiesProductName");
     const QString priceKey = plain ? QStringLiteral("productPrice") : QStringLiteral("activitiesPrice");
     m_productDesc->setText(Foundation::textOf(datas.value(nameKey)));
-    const QString price = LSViewBottomCell::priceText(datas.value(priceKey));
+    const QString price = Money::fromFen(datas, priceKey).text();
     const int w = int(std::ceil(QFontMetricsF(m_valueLabel->font()).horizontalAdvance(price)));
     m_valueLabel->setText(price);
     const int x = m_valueLabel->x();
@@ -176,6 +177,6 @@ void LSProdcutCollectionCell::showPlain(const QVariantMap& datas) {
     m_sellOverBgImg->setVisible(Numbers::saturatedInteger(datas.value(QStringLiteral("stock"))) <= 0);
     m_productDownView->setVisible(Foundation::textOf(datas.value(QStringLiteral("productStatus"))) ==
                                   QLatin1String("down"));
-    m_valueLabel->setText(LSViewBottomCell::priceText(datas.value(QStringLiteral("productPrice"))));
+    m_valueLabel->setText(Money::fromFen(datas, "productPrice").text());
     m_productDesc->setText(Foundation::textOf(datas.value(QStringLiteral("productName"))));
 }

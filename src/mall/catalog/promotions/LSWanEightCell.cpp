@@ -2,6 +2,7 @@
 
 #include "mall/catalog/parts/PromotionRowParts.h"
 #include "mall/member/MallPageSupport.h"
+#include "platform/foundation/Money.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/views/AttributedText.h"
@@ -104,9 +105,9 @@ void LSWanEightCell::setContentDict(const QVariantMap& record, int state, bool i
     m_productAmountLabel->setText(
         AttributedText::withColoredRange(leftText, 1, leftText.size() - 2, kSystemRed));
     m_productPriceLabel->setText(QStringLiteral("￥") +
-                                 PromotionRowParts::yuan(record, "activitiesProductPrice"));
+                                 Money::fromFen(record, "activitiesProductPrice").yuanText());
     m_superMarkPriceLabel->setText(QStringLiteral("超市价:￥") +
-                                   PromotionRowParts::yuan(record, "activitiesMarketPrice"));
+                                   Money::fromFen(record, "activitiesMarketPrice").yuanText());
     m_superMarkPriceLabel->setStrikeThroughEnabled(true);
 
     const SaleBadge badge = saleBadge(state);

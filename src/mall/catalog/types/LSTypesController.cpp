@@ -190,25 +190,23 @@ void LSTypesController::getDatasWithTable(TableView* table, QVariantList* intoAr
     if (!intoArray->isEmpty()) intoArray->clear();
     table->reloadData();
     // A reply to an earlier request for this level is dropped when it comes.
-    retire(level);
-    const int serial = m_serials[level];
+    const LatestRequest::Ticket ticket = m_loads[level].next();
     if (!LSRequestObj::defaultHelper()->IsEnableIntent()) {
         LSRequestObj::showAlertViewWith(QString::fromUtf8(LSRequestObj::kNoNetworkText));
         return;
     }
     const QPointer<LSTypesController> self(this);
     LSClassIfication::getAllActivityWithTypeId(
-        orPushToList, [self, level, serial, code = orPushToList,
+        orPushToList, [self, level, ticket, code = orPushToList,
                        parent = WithTypeDic](const QVariant& reply, const FailedRequest& failure) {
-            if (self && serial == self->m_serials[level])
+            if (self && self->m_loads[level].isNewest(ticket))
                 self->applyReply(level, code, parent, reply, failure);
         });
-    // Its "取消" only closes it: the request goes on and its reply is still applied.
-    ProgressHUD::show(QString(), MallPageSupport::kBusy, [] {});
+    ProgressHUD::showClosable(MallPageSupport::kBusy);
 }
 
 void LSTypesController::retire(Level level) {
-    ++m_serials[level];
+    m_loads[level].dropAll();
 }
 
 void LSTypesController::applyReply(Level level, const QString& code,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LSProductCratroyType.h"
+#include "platform/foundation/LatestRequest.h"
 #include "platform/ui/lists/TableView.h"
 #include "shell/LSBaseViewController.h"
 
@@ -102,7 +103,7 @@ private:
     QVariantList m_firstDatas;
     QVariantList m_secDatas;
     QVariantList m_thirdDatas;
-    int m_serials[3] = {0, 0, 0};
+    LatestRequest m_loads[3]; // each level's newest load
     // The second panel's centre while a drag moves it, in fractions of a point.
     qreal m_dragCentreX = 0;
     bool m_dragging = false;

@@ -110,6 +110,10 @@ void ProgressHUD::showWaitFor(const QList<Cancellable*>& requests, const QString
         owner);
 }
 
+void ProgressHUD::showClosable(const QString& status, const QString& title, const QObject* owner) {
+    show(title, status, [] {}, owner);
+}
+
 void ProgressHUD::showSuccess(const QString& status, double seconds) {
     if (ResidentCancel::delivering()) return;
     shared()->present(Kind::Success, {}, status, {}, {}, seconds);

@@ -16,7 +16,10 @@ class ViewController;
 // The busy indicator: a box in the middle of the key window with an optional picture, a title, a
 // status text and, while busy, an optional "取消" button that runs a cancel callback. A wait for
 // requests (showWaitFor) is the one way to show a request's wait: its "取消" cancels exactly the
-// requests it waits for, never another of the same client. There is one;
+// requests it waits for, never another of the same client. A wait whose "取消" only closes the
+// indicator says so by its call (showClosable): what it waits for goes on and its answer is
+// handled as ever; it is for what a page keeps whatever the person does (a list's load whose rows
+// show when they come, a picture's upload, the position, a scan, the gateway's search). There is one;
 // every call replaces what it showed. Success, error, info and picture messages go away by
 // themselves after their time (1 s unless given), counted on the platform's timer rate. While it
 // is up it covers the window and takes its touches.
@@ -59,6 +62,10 @@ public:
     // nothing else; other requests, of the same client too, go on. Otherwise as show().
     static void showWaitFor(const QList<Cancellable*>& requests, const QString& status = {},
                             const QString& title = {}, const QObject* owner = nullptr);
+    // Busy with a "取消" that only closes the indicator: nothing is cancelled, and what it waits
+    // for ends as it would have. Otherwise as show().
+    static void showClosable(const QString& status = {}, const QString& title = {},
+                             const QObject* owner = nullptr);
     static void showSuccess(const QString& status, double seconds = 1.0);
     static void showError(const QString& status, double seconds = 1.0);
     static void showInfo(const QString& status, double seconds = 1.0);
