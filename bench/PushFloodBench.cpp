@@ -1,13 +1,15 @@
 // A flood of push messages arriving while the app is in front, with the home tab's notice line on
 // screen: each message goes through the push router, is counted, joins the message list file, and
 // the notice line follows the list ("SCROLLDISPLAY"); a device alarm also shows the top banner.
-// Prints the time per message (wall and main-thread CPU, medians) with 1,000 and with 6,000
-// messages stored, for device alarms and for notices, and the top banners on the window after the
-// last of them (an alarm shows one; a flood of alarms must not pile them up), then what the message
-// list file alone costs at each size: reading it back, turning the list into XML, and writing it
-// (XML, atomically, synced to disk).
+// Prints first the whole time of a flood (5,000 device alarms onto a list of 1,000, wall and
+// main-thread CPU), then the time per message (wall and main-thread CPU, medians) with 100 and with
+// 1,000 messages stored, for device alarms and for notices, and the top banners on the window after
+// the last of them (an alarm shows one; a flood of alarms must not pile them up), then what the
+// message list file alone costs at each size: reading it back, turning the list into XML, and
+// writing it (XML, atomically, synced to disk).
 //
-//   build/bench/nestwick-bench-push-flood [messages]      (default 200 of each kind at each size)
+//   build/bench/nestwick-bench-push-flood [messages] [flood]
+//   (default 200 of each kind at each size, a flood of 5,000)
 //
 // The data root is a new folder under the system's temporary folder: the figures of the write
 // depend on that file system.
@@ -23,12 +25,14 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/views/Window.h"
 #include "shell/MLNavigationController.h"
+#include "shell/MessageListFile.h"
 #include "sim/LoopbackEndpoints.h"
 #include "store/NotificationNames.h"
 #include "store/UserDefaultsKeys.h"
 #include "store/UserInfoHelper.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -39,7 +43,8 @@
 #include <vector>
 
 namespace {
-constexpr int kStoredSizes[] = {1000, 6000};
+constexpr int kStoredSizes[] = {100, 1000};
+constexpr int kFloodOnto = 1000;
 constexpr int kFileRounds = 20;
 
 // An alarm's text as the gateways send them: some 0.8 MB of list file at 6,000 entries.
@@ -110,6 +115,7 @@ int main(int argc, char** argv) {
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {}); // no log lines
     QApplication app(argc, argv);
     const int messages = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 200;
+    const int flood = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 5000;
 
     QTemporaryDir home;
     DataRoot::setPath(home.path());
@@ -119,13 +125,47 @@ int main(int argc, char** argv) {
     Window* window = showHomePage(delegate);
     UserDefaults::standardUserDefaults()->setObject(QStringLiteral("1"), UserDefaultsKeys::IsPushFromActive);
 
+    int number = 0;
+    {
+        delegate->writeFirstPageMsg(storedAlarms(kFloodOnto));
+        NotificationCenter::defaultCenter()->post(NotificationNames::ScrollDisplay);
+        QCoreApplication::processEvents();
+        QElapsedTimer clock;
+        const qint64 cpuBefore = threadCpuNs();
+        clock.start();
+        for (int i = 0; i < flood; ++i) {
+            delegate->pushRouter()->pushCancle(pushPayload(QStringLiteral("9"), number++));
+            QCoreApplication::processEvents();
+        }
+        // Done when the file holds the last of them (written at the end of the list's save interval).
+        const QString last = alarmText(number - 1);
+        const auto lastStored = [&] {
+            const QVariantList stored = PropertyList::readFile(PVAppDelegate::messageListFilePath()).toList();
+            return !stored.isEmpty() && stored.last().toMap().value(QStringLiteral("msg")) == last;
+        };
+        QDeadlineTimer deadline(10000);
+        while (!lastStored() && !deadline.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        const double wall = clock.nsecsElapsed() / 1e9;
+        const double cpu = (threadCpuNs() - cpuBefore) / 1e9;
+        const QVariantList kept = delegate->getFirstPsgeNotificationMsg().value_or(QVariantList());
+        const QVariantList stored = PropertyList::readFile(PVAppDelegate::messageListFilePath()).toList();
+        if (kept != stored || kept.size() != std::min<qsizetype>(kFloodOnto + flood, MessageListFile::kMaxEntries) ||
+            kept.last().toMap().value(QStringLiteral("msg")) != alarmText(number - 1)) {
+            std::fprintf(stderr, "the list file does not hold the latest messages\n");
+            return 1;
+        }
+        std::printf("a flood of %d device alarms onto %d stored: %.2f s wall, %.2f s main-thread CPU\n", flood,
+                    kFloodOnto, wall, cpu);
+        qDeleteAll(window->findChildren<QWidget*>(QStringLiteral("topBanner")));
+    }
+
     std::printf("push messages in front, home page on screen, %d of each kind at each size\n", messages);
     std::printf("  %-10s %7s %9s %12s %12s %8s\n", "kind", "stored", "file", "wall ms", "CPU ms", "banners");
     const struct {
         const char* name;
         QString kind;
     } kinds[] = {{"alarm", QStringLiteral("9")}, {"notice", QStringLiteral("0")}};
-    int number = 0;
     for (const auto& kind : kinds) {
         for (const int stored : kStoredSizes) {
             delegate->writeFirstPageMsg(storedAlarms(stored));
@@ -137,7 +177,7 @@ int main(int argc, char** argv) {
                 QCoreApplication::processEvents();
             });
             if (delegate->getFirstPsgeNotificationMsg().value_or(QVariantList()).size() !=
-                stored + messages) {
+                std::min<qsizetype>(stored + messages, MessageListFile::kMaxEntries)) {
                 std::fprintf(stderr, "the list file does not hold every message\n");
                 return 1;
             }

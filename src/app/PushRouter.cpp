@@ -206,8 +206,9 @@ bool PushRouter::isCruuentViewController(NavigationController* navigationControl
 void PushRouter::countUnreadMessage() {
     UserDefaults* defaults = UserDefaults::standardUserDefaults();
     const qlonglong unread = defaults->integerForKey(UserDefaultsKeys::UnReadMsgNum);
+    // Stored with the defaults' next write (at most a save interval away), not by a write of its
+    // own: a flood of messages costs a few writes a second, not one each.
     defaults->setObject(QString::number(Numbers::saturatedAdd(unread, 1)), UserDefaultsKeys::UnReadMsgNum);
-    defaults->synchronize();
 }
 
 void PushRouter::networkDidReceiveMessageSelf(const QVariantMap& payload) {

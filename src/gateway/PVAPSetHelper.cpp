@@ -187,24 +187,33 @@ void PVAPSetHelper::socketDidReadData(TcpClient* sock, const QByteArray& data, l
 
 void PVAPSetHelper::answer(const QVariantMap& message) {
     const QString type = Foundation::textOf(message.value(QStringLiteral("MT")));
-    const QString text = Foundation::textOf(message.value(QStringLiteral("TT")));
     const QString result = Foundation::textOf(message.value(QStringLiteral("RS")));
     Log::write(QStringLiteral("gateway settings: answer %1 %2").arg(type, result));
     if (m_quiet) {
         ProgressHUD::dismiss(this);
         return;
     }
-    bool posted = false;
-    if (text.isEmpty()) {
+    const Shown shown = shownFor(message);
+    switch (shown.look) {
+    case Shown::Look::Dismissed:
         ProgressHUD::dismiss(this);
-        posted = result == QLatin1String("200");
-    } else if (result == QLatin1String("201")) {
-        ProgressHUD::showSuccess(text, 1.0);
-        posted = true;
-    } else {
-        ProgressHUD::showError(text, 1.0);
+        break;
+    case Shown::Look::Success:
+        ProgressHUD::showSuccess(shown.text, 1.0);
+        break;
+    case Shown::Look::Error:
+        ProgressHUD::showError(shown.text, 1.0);
+        break;
     }
-    if (posted) NotificationCenter::defaultCenter()->post(PVSHCommonMSg::kLocal, {}, message);
+    if (shown.posted) NotificationCenter::defaultCenter()->post(PVSHCommonMSg::kLocal, {}, message);
+}
+
+PVAPSetHelper::Shown PVAPSetHelper::shownFor(const QVariantMap& answer) {
+    const QString text = Foundation::textOf(answer.value(QStringLiteral("TT")));
+    const QString result = Foundation::textOf(answer.value(QStringLiteral("RS")));
+    if (text.isEmpty()) return {Shown::Look::Dismissed, {}, result == QLatin1String("200")};
+    if (result == QLatin1String("201")) return {Shown::Look::Success, text, true};
+    return {Shown::Look::Error, text, false};
 }
 
 void PVAPSetHelper::socketDidDisconnect(TcpClient*, const TcpError& error) {

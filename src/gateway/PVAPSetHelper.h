@@ -85,6 +85,16 @@ public:
                                const QString& lanSet, const QString& wlanSet, const QString& userNewPassWd,
                                const QString& dateSet);
 
+    // How a decoded answer is shown (see above): the busy indicator dismissed (no text), or the
+    // text in the success or the error look; and whether it is posted as "Local".
+    struct Shown {
+        enum class Look { Dismissed, Success, Error };
+        Look look = Look::Dismissed;
+        QString text;
+        bool posted = false;
+    };
+    static Shown shownFor(const QVariantMap& answer);
+
     // True from a message until its connection ends (answered, cancelled or not).
     bool isWaiting() const;
     // The person gave up waiting for `message`: its connection closes and its time-out stops;

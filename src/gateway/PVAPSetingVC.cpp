@@ -94,8 +94,14 @@ void PVAPSetingVC::saveBtnListern(QAbstractButton*) {
                           PVSHCommonMSg::share()->getSHUserID(), m_serverIP);
 }
 
+std::optional<QVariantMap> PVAPSetingVC::settingsOf(const QVariantMap& message) {
+    if (Foundation::textOf(message.value(QStringLiteral("MT"))) != PVAPSetHelper::kLogin) return {};
+    return message.value(QStringLiteral("DA")).toMap();
+}
+
 void PVAPSetingVC::didSetAPWith(const QVariantMap& message) {
-    if (Foundation::textOf(message.value(QStringLiteral("MT"))) != PVAPSetHelper::kLogin) {
+    const std::optional<QVariantMap> settings = settingsOf(message);
+    if (!settings) {
         ProgressHUD::showError(kLoginFailed, 1.0);
         return;
     }
@@ -105,9 +111,8 @@ void PVAPSetingVC::didSetAPWith(const QVariantMap& message) {
         delete menu;
         return;
     }
-    const QVariantMap settings = message.value(QStringLiteral("DA")).toMap();
-    menu->setDaDic(settings);
-    menu->setNetWorkPasswd(Foundation::textOf(settings.value(QStringLiteral("PW"))));
+    menu->setDaDic(*settings);
+    menu->setNetWorkPasswd(Foundation::textOf(settings->value(QStringLiteral("PW"))));
     menu->setTcpServerIP(m_serverIP);
     navigationController()->pushViewController(menu, true);
 }

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QString>
 #include <QVariantMap>
+#include <optional>
 
 // The gateway's settings login, "家庭网关设置" (scene "PVAPSetingVC" of "NewSmartHomeStoryboard"),
 // opened by the settings table with the address of the gateway that answered its scan
@@ -41,6 +42,9 @@ public:
     // A tap on the page: the password field stops editing.
     void viewTapped();
     void didSetAPWith(const QVariantMap& message);
+    // The gateway's settings ("DA") in its answer to the settings login: nothing when the answer is
+    // not the login's ("MT" other than "GRC"), an empty map when it carries none.
+    static std::optional<QVariantMap> settingsOf(const QVariantMap& message);
 
 protected:
     void loadView() override;

@@ -233,6 +233,10 @@ void PVMainAddAPVC::searchAp(QPushButton* sender) {
     }
 }
 
+bool PVMainAddAPVC::gatewayKnown(const QVariant& reply) {
+    return Foundation::describe(reply.toMap().value(QStringLiteral("ret"))) == QLatin1String("200");
+}
+
 void PVMainAddAPVC::queryCloud(bool onWifi) {
     const QVariantMap body{{QStringLiteral("method"), QStringLiteral("query_ap")},
                            {QStringLiteral("house_id"), PVSHCommonMSg::share()->getSHUserID()}};
@@ -241,8 +245,7 @@ void PVMainAddAPVC::queryCloud(bool onWifi) {
         kCloudQueryPath, body,
         [self, onWifi](const QVariant& reply) {
             if (!self) return;
-            const bool known =
-                Foundation::describe(reply.toMap().value(QStringLiteral("ret"))) == QLatin1String("200");
+            const bool known = gatewayKnown(reply);
             if (known) {
                 PVAppDelegate::shared()->setServerOrWifi(PVAppDelegate::kLinkServer);
                 self->MQTTLoginServer();

@@ -47,6 +47,8 @@ public:
 
     // Registers the title view's nib and the page's two segues (the scene registration calls it).
     static void registerNibAndSegues();
+    // Whether the cloud's answer to the gateway query says the house has a gateway ("ret" 200).
+    static bool gatewayKnown(const QVariant& reply);
 
     void initTitle();
     void changeSHMianTitle();

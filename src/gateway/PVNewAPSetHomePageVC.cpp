@@ -27,7 +27,6 @@
 
 namespace {
 const QString kCell = QStringLiteral("contentCell");
-const QString kUploadUserMsg = QStringLiteral("MSD");
 
 TableViewCell* makeCell() {
     auto* cell = new TableViewCell(TableViewCell::Style::Default, kCell);
@@ -224,27 +223,42 @@ void PVNewAPSetHomePageVC::sendToGateway(const QString& type, const QString& pas
     channel->apsetRestart(type, password, PVSHCommonMSg::share()->getSHUserID(), m_tcpServerIP);
 }
 
-void PVNewAPSetHomePageVC::mqttAndLocal(const QVariantMap& message) {
+PVNewAPSetHomePageVC::Reaction PVNewAPSetHomePageVC::reactionTo(const QVariantMap& message) {
+    using Kind = Reaction::Kind;
     const QString type = Foundation::textOf(message.value(QStringLiteral("MT")));
-    if (type == QLatin1String("NoAPReply")) {
-        StatusMessage::show(kCheckNetwork);
-        return;
-    }
-    static const QStringList kAnswered{kUploadUserMsg, PVAPSetHelper::kFactoryReset, PVAPSetHelper::kReboot,
+    if (type == QLatin1String("NoAPReply")) return {Kind::CheckNetwork, kCheckNetwork};
+    static const QStringList kAnswered{kUploadUserData, PVAPSetHelper::kFactoryReset, PVAPSetHelper::kReboot,
                                        PVAPSetHelper::kUnbind};
-    if (!kAnswered.contains(type)) return;
+    if (!kAnswered.contains(type)) return {};
     const QString text = Foundation::textOf(message.value(QStringLiteral("TT")));
     const QString result = Foundation::textOf(message.value(QStringLiteral("RS")));
-    if (text.isEmpty()) {
+    if (text.isEmpty())
+        return {Kind::Dismiss, {}, result == QLatin1String("200") || result == QLatin1String("201")};
+    if (result == QLatin1String("300")) return {Kind::Error, text};
+    return {Kind::Success, text, type != kUploadUserData};
+}
+
+void PVNewAPSetHomePageVC::mqttAndLocal(const QVariantMap& message) {
+    const Reaction reaction = reactionTo(message);
+    switch (reaction.kind) {
+    case Reaction::Kind::None:
+        return;
+    case Reaction::Kind::CheckNetwork:
+        StatusMessage::show(reaction.text);
+        return;
+    case Reaction::Kind::Dismiss:
         ProgressHUD::dismiss(this);
-        if (result == QLatin1String("200") || result == QLatin1String("201")) back(nullptr);
-    } else if (result == QLatin1String("300")) {
-        ProgressHUD::showError(text, 1.0);
-    } else {
+        if (reaction.back) back(nullptr);
+        return;
+    case Reaction::Kind::Error:
+        ProgressHUD::showError(reaction.text, 1.0);
+        return;
+    case Reaction::Kind::Success:
         // Back first: the leaving page ends the busy indicator, and the text must stay in sight
         // over the settings table.
-        if (type != kUploadUserMsg) back(nullptr);
-        ProgressHUD::showSuccess(text, 1.0);
+        if (reaction.back) back(nullptr);
+        ProgressHUD::showSuccess(reaction.text, 1.0);
+        return;
     }
 }
 

@@ -41,6 +41,8 @@ public:
     static constexpr int kTextTag = 1001;
     static constexpr int kLineTag = 1002;
     static inline const QString kCheckNetwork = QStringLiteral("请检查网络连接");
+    // The message that uploads the user data.
+    static inline const QString kUploadUserData = QStringLiteral("MSD");
 
     explicit PVNewAPSetHomePageVC(QObject* parent = nullptr);
     ~PVNewAPSetHomePageVC() override;
@@ -67,6 +69,18 @@ public:
     void defaultSet();
     void rebootAP();
     void mqttAndLocal(const QVariantMap& message);
+    // What a gateway message does on the page (mqttAndLocal()): a missing answer ("NoAPReply")
+    // asks to check the network; an answer to the page's messages (the user data upload, factory
+    // reset, reboot, unbind) without "TT" closes the busy indicator, and goes back after "RS"
+    // "200" or "201"; with "TT" it shows the text, as an error after "RS" "300", else as a success
+    // and back (not after the upload); any other message does nothing.
+    struct Reaction {
+        enum class Kind { None, CheckNetwork, Dismiss, Error, Success };
+        Kind kind = Kind::None;
+        QString text;
+        bool back = false;
+    };
+    static Reaction reactionTo(const QVariantMap& message);
     void back(QAbstractButton* sender) override;
 
     int numberOfRowsInSection(TableView* tableView, int section) override;

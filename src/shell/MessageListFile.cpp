@@ -3,10 +3,25 @@
 #include "platform/foundation/DataRoot.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/PropertyList.h"
+#include "platform/foundation/Timer.h"
 #include "platform/foundation/Values.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+
+MessageListFile::MessageListFile() {
+    m_saveTimer.setSingleShot(true);
+    m_saveTimer.callOnTimeout([this] { flush(); });
+    // The app's end writes what is still to go (the timer is the connection's context: it goes
+    // with the list).
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QObject::connect(app, &QCoreApplication::aboutToQuit, &m_saveTimer, [this] { flush(); });
+}
+
+MessageListFile::~MessageListFile() {
+    flush();
+}
 
 QString MessageListFile::path() {
     return QDir(DataRoot::documents()).filePath(QStringLiteral("firstPageNotificationMsg.plist"));
@@ -18,8 +33,8 @@ MessageListFile::Stamp MessageListFile::stampOf(const QString& path) {
     return {path, true, info.size(), info.lastModified()};
 }
 
-QVariantList MessageListFile::asStored(const QByteArray& xml) {
-    return Values::list(PropertyList::fromXml(xml));
+QVariant MessageListFile::asStored(const QByteArray& lines) {
+    return Values::list(PropertyList::fromXml(PropertyList::arrayXml({lines}))).value(0);
 }
 
 std::optional<QVariantList> MessageListFile::read() {
@@ -28,48 +43,91 @@ std::optional<QVariantList> MessageListFile::read() {
 }
 
 bool MessageListFile::write(const QVariantList& messages) {
-    bool ok = false;
-    QByteArray xml = PropertyList::toXml(messages, &ok);
-    if (!ok) {
-        Log::write(QStringLiteral("message list: the entries cannot be written; the previous file stays"));
-        return false;
+    QVariantList entries;
+    QList<QByteArray> lines;
+    for (const QVariant& message : messages) {
+        bool ok = false;
+        QByteArray entryLines = PropertyList::arrayItemXml(message, &ok);
+        if (!ok) {
+            Log::write(QStringLiteral("message list: the entries cannot be written; the previous file stays"));
+            return false;
+        }
+        entries.append(asStored(entryLines));
+        lines.append(std::move(entryLines));
     }
-    m_list = asStored(xml);
-    m_xml = std::move(xml);
+    keep(std::move(entries), std::move(lines));
     return save(path());
 }
 
 bool MessageListFile::append(const QVariantMap& entry) {
     refresh();
-    if (!m_list) m_xml = PropertyList::toXml(QVariantList());
-    if (!PropertyList::appendToArrayXml(m_xml, entry)) {
+    bool ok = false;
+    QByteArray entryLines = PropertyList::arrayItemXml(entry, &ok);
+    if (!ok) {
         Log::write(QStringLiteral("message list: the entry cannot be written; the previous file stays"));
-        m_known = false;
         return false;
     }
-    if (!m_list) m_list.emplace();
-    m_list->append(asStored(PropertyList::toXml(QVariantList{entry})).value(0));
+    QVariantList entries = m_list.value_or(QVariantList());
+    QList<QByteArray> lines = m_lines;
+    entries.append(asStored(entryLines));
+    lines.append(std::move(entryLines));
+    keep(std::move(entries), std::move(lines));
+    const int interval = Timer::milliseconds(kSaveInterval);
+    if (m_sinceSave.isValid() && m_sinceSave.elapsed() < interval) {
+        m_pending = true;
+        if (!m_saveTimer.isActive()) m_saveTimer.start(int(interval - m_sinceSave.elapsed()));
+        return true;
+    }
+    m_sinceSave.start();
     return save(m_stamp.path);
 }
 
+bool MessageListFile::flush() {
+    if (!m_pending) return true;
+    m_sinceSave.start();
+    return save(m_stamp.path);
+}
+
+void MessageListFile::keep(std::optional<QVariantList> entries, QList<QByteArray> lines) {
+    m_list = std::move(entries);
+    m_lines = std::move(lines);
+    m_linesBytes = 0;
+    for (const QByteArray& entryLines : std::as_const(m_lines))
+        m_linesBytes += entryLines.size();
+    if (!m_list) return;
+    const qsizetype frameBytes = PropertyList::arrayXml({QByteArray()}).size();
+    qsizetype dropped = 0;
+    while (m_lines.size() - dropped > 1 &&
+           (m_lines.size() - dropped > kMaxEntries || frameBytes + m_linesBytes > kMaxFileBytes))
+        m_linesBytes -= m_lines.at(dropped++).size();
+    if (dropped == 0) return;
+    m_lines.remove(0, dropped);
+    m_list->remove(0, dropped);
+}
+
 void MessageListFile::refresh() {
+    if (m_pending) return; // the list is newer than the file, which it is about to replace
     const Stamp now = stampOf(path());
     if (m_known && now == m_stamp) return;
     // Stamped before it is read: a file that changes meanwhile is read again next time.
     const QVariant stored = PropertyList::readFile(now.path);
     m_known = true;
     m_stamp = now;
-    if (stored.typeId() == QMetaType::QVariantList) {
-        m_list = stored.toList();
-        m_xml = PropertyList::toXml(*m_list);
-    } else {
-        m_list.reset();
-        m_xml.clear();
+    if (stored.typeId() != QMetaType::QVariantList) {
+        keep(std::nullopt, {});
+        return;
     }
+    QVariantList entries = stored.toList();
+    QList<QByteArray> lines;
+    for (const QVariant& entry : std::as_const(entries))
+        lines.append(PropertyList::arrayItemXml(entry));
+    keep(std::move(entries), std::move(lines));
 }
 
 bool MessageListFile::save(const QString& path) {
-    if (PropertyList::writeXmlFile(path, m_xml)) {
+    m_pending = false;
+    m_saveTimer.stop();
+    if (PropertyList::writeXmlFile(path, PropertyList::arrayXml(m_lines))) {
         m_known = true;
         m_stamp = stampOf(path);
         return true;

@@ -5,6 +5,7 @@
 #include "platform/foundation/PropertyList.h"
 #include "platform/foundation/Timer.h"
 #include "platform/services/PushClient.h"
+#include "shell/MessageListFile.h"
 #include "support/TestSupport.h"
 #include "ui/CycleNotificationView.h"
 
@@ -30,6 +31,11 @@ QVariantMap alarm(int number) {
 
 QVariantMap entry(const QString& text, const QString& kind) {
     return {{"msg", text}, {"type", kind}};
+}
+
+QByteArray readAllOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QVariantList listInTheFile() {
@@ -125,7 +131,7 @@ class MessageListFileTest : public QObject {
 private Q_SLOTS:
     void init() { TestSupport::freshState(); }
 
-    // Whenever the process dies, the file holds a whole list: the entries of the writes that
+    // Whenever the process dies, the file holds a whole list: the latest entries of a write that
     // finished, in order, each complete.
     void survivesAKillInTheMiddleOfAWrite() {
         const TestSupport::ChildResult child =
@@ -140,23 +146,25 @@ private Q_SLOTS:
         QVERIFY(ok);
         const QVariantList list = stored.toList();
         QVERIFY2(list.size() > kKeptEntries, qPrintable(QString::number(list.size())));
+        const int first = list.first().toMap().value("msg").toString().section(QLatin1Char(' '), 1, 1).toInt();
         for (int i = 0; i < list.size(); ++i) {
             const QVariantMap entry = list.at(i).toMap();
             QCOMPARE(entry.value("type").toString(), QStringLiteral("9"));
-            QCOMPARE(entry.value("msg").toString(), alarm(i).value("aps").toMap().value("alert").toString());
+            QCOMPARE(entry.value("msg").toString(),
+                     alarm(first + i).value("aps").toMap().value("alert").toString());
         }
-        // The app reads it as it is and goes on appending.
+        // The app reads it as it is and goes on appending (the oldest going when the list is full).
         AppDelegate::shared()->pushRouter()->networkDidReceiveMessageSelf(
             {{"type", "0"}, {"aps", QVariantMap{{"alert", "停水通知"}}}});
         const QVariantList after =
             AppDelegate::shared()->getFirstPsgeNotificationMsg().value_or(QVariantList());
-        QCOMPARE(after.size(), list.size() + 1);
+        QCOMPARE(after.mid(0, after.size() - 1), list.mid(list.size() - (after.size() - 1)));
         QCOMPARE(after.last().toMap().value("msg").toString(), QStringLiteral("停水通知"));
     }
 
     // A flood of messages in front, over a long list stored by an earlier run, with the home tab's
     // notice line on screen: no message reads the list file again, and the file ends up holding
-    // every listed message, in order, exactly as the whole list is written.
+    // the latest listed messages the list keeps, in order, exactly as the whole list is written.
     void floodOfMessagesNeverReadsTheFileAgain() {
         QVariantList expected;
         for (int i = 0; i < 1000; ++i)
@@ -177,14 +185,56 @@ private Q_SLOTS:
             if (kind != QLatin1String("7")) expected << entry(alert, kind);
         }
         QVERIFY(deliverInFront(flood));
+        expected = expected.mid(expected.size() - MessageListFile::kMaxEntries);
 
         QCOMPARE(opens.count(), 0);
-        QFile file(AppDelegate::messageListFilePath());
-        QVERIFY(file.open(QIODevice::ReadOnly));
-        QCOMPARE(file.readAll(), PropertyList::toXml(expected));
+        // The last of them reach the file within the list's save interval.
+        QTRY_COMPARE(readAllOf(AppDelegate::messageListFilePath()), PropertyList::toXml(expected));
         QCOMPARE(AppDelegate::shared()->getFirstPsgeNotificationMsg().value_or(QVariantList()), expected);
         // The notice line holds the list as it is now.
         QCOMPARE(home->nitifiCenterView()->textArry(), expected);
+    }
+
+    // The list keeps the latest entries within its bounds, the oldest going first: no more than
+    // kMaxEntries, in a file of no more than kMaxFileBytes (one entry more would not fit); an
+    // entry too long for the file alone is kept alone.
+    void keepsTheLatestEntriesWithinItsBounds_data() {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("textLength");
+        QTest::addColumn<int>("arriving");
+        const int entries = int(MessageListFile::kMaxEntries);
+        QTest::newRow("by count, onto a full list") << entries << 10 << 5;
+        QTest::newRow("within both") << 10 << 10 << 5;
+        // Texts of 20,000 characters, each some 60 kB of XML: about 17 fit in the file.
+        QTest::newRow("by bytes") << 10 << 20000 << 15;
+        QTest::newRow("one too long for the file") << 2 << 400000 << 1;
+    }
+    void keepsTheLatestEntriesWithinItsBounds() {
+        QFETCH(int, stored);
+        QFETCH(int, textLength);
+        QFETCH(int, arriving);
+        const auto text = [textLength](int number) -> QString {
+            return QStringLiteral("%1 ").arg(number) + QString(textLength, QChar(u'烟'));
+        };
+        QVariantList all;
+        for (int i = 0; i < stored; ++i)
+            all << entry(text(i), QStringLiteral("0"));
+        QVERIFY(PropertyList::writeFile(AppDelegate::messageListFilePath(), all));
+        AppDelegate* delegate = AppDelegate::shared();
+        for (int i = stored; i < stored + arriving; ++i) {
+            delegate->pushRouter()->networkDidReceiveMessageSelf(messagePayload(QStringLiteral("8"), text(i)));
+            all << entry(text(i), QStringLiteral("8"));
+        }
+        // The latest that fit, and not one more.
+        qsizetype kept = std::min<qsizetype>(all.size(), MessageListFile::kMaxEntries);
+        while (kept > 1 && PropertyList::toXml(all.mid(all.size() - kept)).size() > MessageListFile::kMaxFileBytes)
+            --kept;
+        const QVariantList expected = all.mid(all.size() - kept);
+        QCOMPARE(delegate->getFirstPsgeNotificationMsg().value_or(QVariantList()), expected);
+        QTRY_COMPARE(listInTheFile(), expected);
+        if (textLength == 10) QCOMPARE(kept, std::min<qsizetype>(all.size(), MessageListFile::kMaxEntries));
+        if (textLength == 20000) QVERIFY(kept > 1 && kept < stored + arriving);
+        if (textLength > 100000) QCOMPARE(kept, 1);
     }
 
     // A list file put in place from outside the app is the list the next message joins.
@@ -199,7 +249,8 @@ private Q_SLOTS:
         QVERIFY(deliverInFront({messagePayload("8", QStringLiteral("系统升级"))}));
         const QVariantList expected = QVariantList(outside)
                                       << entry(QStringLiteral("系统升级"), QStringLiteral("8"));
-        QCOMPARE(listInTheFile(), expected);
+        // Within the save interval of the first message, it reaches the file at the interval's end.
+        QTRY_COMPARE(listInTheFile(), expected);
         QCOMPARE(AppDelegate::shared()->getFirstPsgeNotificationMsg().value_or(QVariantList()), expected);
     }
 };

@@ -187,7 +187,8 @@ private Q_SLOTS:
         QVERIFY(socket.waitForConnected(5000));
         socket.write(QByteArray("push alarm\n").repeated(kAlarms));
         QTRY_COMPARE_WITH_TIMEOUT(PushClient::shared()->presentationAnswers().size(), kAlarms, 30000);
-        QCOMPARE(PropertyList::readFile(AppDelegate::messageListFilePath()).toList().size(), kAlarms);
+        // The last of them reach the file within the list's save interval.
+        QTRY_COMPARE(PropertyList::readFile(AppDelegate::messageListFilePath()).toList().size(), kAlarms);
         QVERIFY(watched.made >= 1);
         QCOMPARE(watched.mostAtOnce, 1);
         QVERIFY2(

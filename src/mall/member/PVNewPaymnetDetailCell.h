@@ -8,7 +8,7 @@
 
 // A wallet record row ("PVNewPaymnetDetailCell"): what it was for ("event"), the amount in amber
 // ("-%@" for an expense, "type" "0", "+%@" otherwise), the balance after it ("余额：%@") and its
-// time. Amounts are "%.2f" of the value read as a 32-bit float. A tap does nothing.
+// time. Amounts are read in whole fen and shown with two decimals (money()). A tap does nothing.
 class PVNewPaymnetDetailCell final : public TableViewCell {
     Q_OBJECT
 public:

@@ -1,5 +1,8 @@
 #include "ImageData.h"
 
+#include "Log.h"
+#include "OutsideItem.h"
+
 #include <QBuffer>
 #include <QImageReader>
 
@@ -36,10 +39,13 @@ QImage imageWithData(const QByteArray& data, const QSize& bound) {
 }
 
 QImage read(QImageReader& reader, const QSize& bound) {
-    const QSize size = reader.size();
-    if (size.isValid() && (size.width() > bound.width() || size.height() > bound.height()))
-        reader.setScaledSize(size.scaled(bound, Qt::KeepAspectRatio));
-    return reader.read();
+    return OutsideItem::read(Log::areaOf(__FILE__), QStringLiteral("a picture"), [&] {
+               const QSize size = reader.size();
+               if (size.isValid() && (size.width() > bound.width() || size.height() > bound.height()))
+                   reader.setScaledSize(size.scaled(bound, Qt::KeepAspectRatio));
+               return reader.read();
+           })
+        .value_or(QImage());
 }
 
 } // namespace ImageData

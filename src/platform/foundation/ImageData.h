@@ -20,7 +20,8 @@ QImage imageWithData(const QByteArray& data);
 // times the bound costs no more memory than the bound, and is not refused for Qt's allocation
 // limit on pictures decoded whole (a phone's 36-megapixel photo is). Safe on any thread.
 QImage imageWithData(const QByteArray& data, const QSize& bound);
-// What the reader reads, decoded the same way.
+// What the reader reads, decoded the same way. A picture whose decoding finds no memory is a null
+// image (logged).
 QImage read(QImageReader& reader, const QSize& bound);
 
 } // namespace ImageData

@@ -328,26 +328,65 @@ QVariant PropertyList::fromXml(const QByteArray& xml, bool* ok) {
     return good ? result : QVariant();
 }
 
+namespace {
+// What toXml() writes around the items of a list that has some.
+struct ArrayFrame {
+    QByteArray head;
+    QByteArray tail;
+};
+
+const ArrayFrame& arrayFrame() {
+    static const ArrayFrame frame = [] {
+        const QByteArray single = PropertyList::toXml(QVariantList{QString()});
+        const QByteArray start = QByteArrayLiteral("<array>");
+        const qsizetype itemStart = single.indexOf(start) + start.size();
+        const qsizetype itemEnd = single.lastIndexOf('\n', single.lastIndexOf("</array>"));
+        return ArrayFrame{single.first(itemStart), single.sliced(itemEnd)};
+    }();
+    return frame;
+}
+} // namespace
+
+QByteArray PropertyList::arrayItemXml(const QVariant& item, bool* ok) {
+    bool written = false;
+    const QByteArray single = toXml(QVariantList{item}, &written);
+    const ArrayFrame& frame = arrayFrame();
+    written = written && single.startsWith(frame.head) && single.endsWith(frame.tail);
+    if (ok) *ok = written;
+    if (!written) return {};
+    return single.sliced(frame.head.size(), single.size() - frame.head.size() - frame.tail.size());
+}
+
+QByteArray PropertyList::arrayXml(const QList<QByteArray>& items) {
+    if (items.isEmpty()) {
+        static const QByteArray empty = toXml(QVariantList());
+        return empty;
+    }
+    const ArrayFrame& frame = arrayFrame();
+    qsizetype size = frame.head.size() + frame.tail.size();
+    for (const QByteArray& item : items)
+        size += item.size();
+    QByteArray xml;
+    xml.reserve(size);
+    xml += frame.head;
+    for (const QByteArray& item : items)
+        xml += item;
+    xml += frame.tail;
+    return xml;
+}
+
 bool PropertyList::appendToArrayXml(QByteArray& arrayXml, const QVariant& item) {
-    // toXml() writes each item of a list on lines of its own, at the same depth whatever stands
-    // before or after it: the lines of a list of this item alone are those that go at the end.
     static const QByteArray emptyList = toXml(QVariantList());
-    static const QByteArray start = QByteArrayLiteral("<array>");
-    static const QByteArray end = QByteArrayLiteral("</array>");
     bool ok = false;
-    const QByteArray single = toXml(QVariantList{item}, &ok);
+    const QByteArray lines = arrayItemXml(item, &ok);
     if (!ok) return false;
     if (arrayXml == emptyList) {
-        arrayXml = single;
+        arrayXml = PropertyList::arrayXml({lines});
         return true;
     }
-    const qsizetype itemStart = single.indexOf(start) + start.size();
-    const qsizetype itemEnd = single.lastIndexOf('\n', single.lastIndexOf(end));
-    const QByteArrayView tail = QByteArrayView(single).sliced(itemEnd);
-    if (!arrayXml.endsWith(tail) || !arrayXml.startsWith(QByteArrayView(single).first(itemStart)))
-        return false;
-    arrayXml.chop(tail.size());
-    arrayXml.append(QByteArrayView(single).sliced(itemStart));
+    const ArrayFrame& frame = arrayFrame();
+    if (!arrayXml.startsWith(frame.head) || !arrayXml.endsWith(frame.tail)) return false;
+    arrayXml.insert(arrayXml.size() - frame.tail.size(), lines);
     return true;
 }
 

@@ -30,6 +30,11 @@ public:
     // afterwards they equal toXml() of the list with the item at its end. False, with the bytes
     // unchanged, when the item cannot be written or the bytes are not toXml() of a list.
     static bool appendToArrayXml(QByteArray& arrayXml, const QVariant& item);
+    // The lines toXml() writes for `item` as an item of a list, the same wherever it stands in the
+    // list; empty, and *ok false, when the item cannot be written.
+    static QByteArray arrayItemXml(const QVariant& item, bool* ok = nullptr);
+    // toXml() of the list whose items' lines (arrayItemXml()) are `items`, in order.
+    static QByteArray arrayXml(const QList<QByteArray>& items);
 
     // A missing file reads as an invalid QVariant; a malformed one too, with a log line.
     static QVariant readFile(const QString& path);

@@ -5,10 +5,18 @@
 #include "Numbers.h"
 #include "PropertyList.h"
 #include "Singleton.h"
+#include "Timer.h"
 #include "Values.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QTimer>
 #include <cmath>
+
+namespace {
+// The shortest time between two writes of the file for changes (synchronize() writes at once).
+constexpr double kSaveInterval = 0.25;
+} // namespace
 
 UserDefaults::UserDefaults()
     : m_path(DataRoot::filePath(QStringLiteral("Library/Preferences/nestwick.plist"))) {
@@ -166,17 +174,26 @@ void UserDefaults::scheduleSave() {
     m_dirty = true;
     if (m_saveQueued) return;
     m_saveQueued = true;
-    // One write for a burst of changes, at the next turn of the main event loop.
+    // One write for a burst of changes, at the next turn of the main event loop, or at the end of
+    // the save interval when the file was written within it (a flood of changes costs a few
+    // writes a second, each waiting for the disk, not one each).
+    const qint64 interval = Timer::milliseconds(kSaveInterval);
+    const QDateTime written = QFileInfo(m_path).lastModified();
+    const qint64 since = written.isValid() ? written.msecsTo(QDateTime::currentDateTime()) : interval;
+    const int wait = since >= 0 && since < interval ? int(interval - since) : 0;
+    // Queued first: a change may come from another thread, and the timer is the main thread's.
     QMetaObject::invokeMethod(
         this,
-        [this] {
-            bool dirty = false;
-            {
-                QMutexLocker locker(&m_mutex);
-                m_saveQueued = false;
-                dirty = m_dirty;
-            }
-            if (dirty) synchronize();
+        [this, wait] {
+            QTimer::singleShot(wait, this, [this] {
+                bool dirty = false;
+                {
+                    QMutexLocker locker(&m_mutex);
+                    m_saveQueued = false;
+                    dirty = m_dirty;
+                }
+                if (dirty) synchronize();
+            });
         },
         Qt::QueuedConnection);
 }

@@ -13,7 +13,10 @@ class QTcpSocket;
 //
 // The protocol is small: the link connects, writes the line "listen", and then reads one push
 // payload per line, a JSON object in UTF-8. A line that is no JSON object is logged and skipped;
-// so is a line longer than Reader::kMaxLineBytes, which is never held whole.
+// so is a line longer than Reader::kMaxLineBytes, which is never held whole, and a line whose
+// reading or handling finds no memory (a failed allocation costs that message alone). What the
+// link holds of the service's bytes is bounded: the socket's buffer (kSocketBufferBytes), the
+// piece read from it (kReadPieceBytes) and the line under way.
 // The link connects once; when the service is not there or goes away, it logs that and stays
 // closed (the service lives as long as the app's sandbox does).
 class PushServiceLink final : public QObject {
@@ -36,6 +39,10 @@ public:
         QByteArray m_line;
         bool m_skipping = false; // the line under way is too long: its bytes are let go
     };
+
+    // The bytes the socket holds before the link reads them, and the piece read at a time.
+    static constexpr qint64 kSocketBufferBytes = 16 * 1024;
+    static constexpr qint64 kReadPieceBytes = 16 * 1024;
 
     explicit PushServiceLink(QObject* parent = nullptr);
 

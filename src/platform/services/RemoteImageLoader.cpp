@@ -4,6 +4,7 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/ImageData.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/OutsideItem.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/StoredFile.h"
 #include "platform/foundation/Timer.h"
@@ -121,8 +122,11 @@ void RemoteImageLoader::loadImageWithURL(const QUrl& url, QObject* context, Comp
     const QString path = cachePathForKey(key);
     GlobalQueue::async([self, url, path, lowPriority, bound = pictureBound()] {
         QFile file(path);
-        const QImage image =
-            file.open(QIODevice::ReadOnly) ? ImageData::imageWithData(file.readAll(), bound) : QImage();
+        const QImage image = file.open(QIODevice::ReadOnly)
+                                 ? OutsideItem::read(Log::areaOf(__FILE__), QStringLiteral("a cached picture"),
+                                                     [&] { return ImageData::imageWithData(file.readAll(), bound); })
+                                       .value_or(QImage())
+                                 : QImage();
         MainQueue::async([self, url, image, lowPriority] {
             if (!self) return;
             if (image.isNull()) {

@@ -154,9 +154,13 @@ void InfraredPanel::actionSheetClickedButtonAtIndex(AlertController* sheet, int 
                       });
 }
 
+bool InfraredPanel::showsAnswerOf(const QVariantMap& message) {
+    const QString type = Values::text(message, "MT");
+    return type == QLatin1String("HDD") || type == QLatin1String("DIC");
+}
+
 void InfraredPanel::mqttAndLocal(const Notification& notification) {
-    const QString type = Values::text(notification.userInfo, "MT");
-    if (type == QLatin1String("HDD") || type == QLatin1String("DIC"))
+    if (showsAnswerOf(notification.userInfo))
         SmartHomePageSupport::showAnswerText(notification.userInfo);
     else
         ProgressHUD::dismiss(this);

@@ -43,6 +43,9 @@ public:
     // The number of the key last long-pressed, on any panel (0: none since the air conditioner's
     // panel last loaded).
     static int lastLongPressedKey();
+    // Whether the panel shows a gateway message's text (its answer to a key or a clearing: "HDD",
+    // "DIC"); any other message only closes the panel's busy indicator.
+    static bool showsAnswerOf(const QVariantMap& message);
 
     void chickBtnListern(QAbstractButton* sender);
     void btnLong(GestureRecognizer* recognizer);

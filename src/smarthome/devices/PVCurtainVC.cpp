@@ -151,11 +151,15 @@ void PVCurtainVC::mqttAndLocal(const Notification& notification) {
     });
 }
 
+std::optional<float> PVCurtainVC::sliderAfter(const QVariantMap& answer, const QString& sliderValue,
+                                              bool directionUp) {
+    // A button action ("1" to "3"), not the slider's own value.
+    if (!SmartHomePageSupport::isSuccess(Values::text(answer, "RS")) || sliderValue.toInt() > 9) return {};
+    return directionUp ? kMaximum : kMinimum;
+}
+
 void PVCurtainVC::answered(const QVariantMap& message) {
     SmartHomePageSupport::showAnswerText(message);
-    const QString rs = Values::text(message, "RS");
-    const bool accepted = rs == QLatin1String("200") || rs == QLatin1String("201");
-    // A button action ("1" to "3"), not the slider's own value.
-    if (accepted && m_sliderValueStr.toInt() <= 9 && m_slider)
-        m_slider->setValue(m_directionUp ? kMaximum : kMinimum);
+    const std::optional<float> position = sliderAfter(message, m_sliderValueStr, m_directionUp);
+    if (position && m_slider) m_slider->setValue(*position);
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/controls/Slider.h"
 
 #include <QPointer>
+#include <optional>
 #include <QPushButton>
 #include <QString>
 
@@ -28,6 +29,12 @@ public:
     static constexpr float kMaximum = 25;
 
     explicit PVCurtainVC(QObject* parent = nullptr);
+
+    // Where the slider goes on the gateway's answer to an action ("HDD", read by answered()): an
+    // accepted button action ("1" to "3", not a slider value) moves it to an end, kMaximum after
+    // "up", kMinimum otherwise; nothing else moves it.
+    static std::optional<float> sliderAfter(const QVariantMap& answer, const QString& sliderValue,
+                                            bool directionUp);
 
     void setSelectDev(const PVSHDevice::Ptr& device) override { m_selectDev = device; }
     PVSHDevice::Ptr selectDev() const { return m_selectDev; }

@@ -60,12 +60,15 @@ void PVNewSensorSetCodeSecondVC::viewWillDisappear(bool animated) {
 void PVNewSensorSetCodeSecondVC::mqttAndLocal(const Notification& notification) {
     const QVariantMap& message = notification.userInfo;
     if (!Values::text(message, "TT").isEmpty()) SmartHomePageSupport::showAnswerText(message);
-    const QString rs = Values::text(message, "RS");
-    const QString type = Values::text(message, "MT");
-    const bool success = rs == QLatin1String("200") || rs == QLatin1String("201");
-    if (!success || (type != QLatin1String("CRE") && type != QLatin1String("NTC"))) return;
+    if (!pairedBy(message)) return;
     m_isDuimaFlag = QStringLiteral("1");
     Timer::after(kMoveOnDelay, this, [this] { back(nullptr); });
+}
+
+bool PVNewSensorSetCodeSecondVC::pairedBy(const QVariantMap& message) {
+    const QString type = Values::text(message, "MT");
+    return SmartHomePageSupport::isSuccess(Values::text(message, "RS")) &&
+           (type == QLatin1String("CRE") || type == QLatin1String("NTC"));
 }
 
 void PVNewSensorSetCodeSecondVC::timeOverControl() {

@@ -27,6 +27,10 @@ public:
     static constexpr double kPairingWait = 15;
     static constexpr double kMoveOnDelay = 0.5;
 
+    // Whether a gateway message ends the pairing: a device created or announced ("CRE", "NTC")
+    // with "RS" "200" or "201".
+    static bool pairedBy(const QVariantMap& message);
+
     explicit PVNewSensorSetCodeSecondVC(QObject* parent = nullptr);
     ~PVNewSensorSetCodeSecondVC() override;
 

@@ -167,28 +167,26 @@ void PVNewSensorSetCodeVC::helpBtnListern(QAbstractButton* sender) {
 
 void PVNewSensorSetCodeVC::mqttAndLocal(const Notification& notification) {
     const QVariantMap& message = notification.userInfo;
-    const QString type = Values::text(message, "MT");
     if (PVSHCommonMSg::endsWait(notification, m_commandWait)) {
         // The gateway did not answer the page's own command.
         StatusMessage::show(PVNewAPSetHomePageVC::kCheckNetwork);
         return;
     }
-    if (type == QLatin1String("NoAPReply")) {
+    const Answer answer = answerOf(message);
+    if (answer == Answer::NoAnswer) {
         ProgressHUD::dismiss(this);
         return;
     }
-    static const QStringList handled{QStringLiteral("HDD"), QStringLiteral("HDS"), QStringLiteral("SNC"),
-                                     QStringLiteral("CRE")};
-    if (!handled.contains(type)) return;
+    if (answer == Answer::Ignored) return;
     SmartHomePageSupport::showAnswerText(message);
-    if (type == QLatin1String("CRE")) {
+    if (answer == Answer::Created) {
         // The device was created, whatever "RS" says; a panel's second key relies on the second step.
         if (m_isDuimaFlag == kPanelFlag) return;
         m_isDuimaFlag = kPairedFlag;
         Timer::after(kMoveOnDelay, this, [this] { back(nullptr); });
         return;
     }
-    if (!SmartHomePageSupport::isSuccess(Values::text(message, "RS"))) return;
+    if (answer != Answer::Taken) return;
     const QString kindNow = kind();
     if (kindNow == ControlType::Sensor || kindNow == ControlType::CommonScene ||
         kindNow == ControlType::Infrared) {
@@ -196,6 +194,16 @@ void PVNewSensorSetCodeVC::mqttAndLocal(const Notification& notification) {
         return;
     }
     startTimer();
+}
+
+PVNewSensorSetCodeVC::Answer PVNewSensorSetCodeVC::answerOf(const QVariantMap& message) {
+    const QString type = Values::text(message, "MT");
+    if (type == QLatin1String("NoAPReply")) return Answer::NoAnswer;
+    static const QStringList handled{QStringLiteral("HDD"), QStringLiteral("HDS"), QStringLiteral("SNC"),
+                                     QStringLiteral("CRE")};
+    if (!handled.contains(type)) return Answer::Ignored;
+    if (type == QLatin1String("CRE")) return Answer::Created;
+    return SmartHomePageSupport::isSuccess(Values::text(message, "RS")) ? Answer::Taken : Answer::Refused;
 }
 
 void PVNewSensorSetCodeVC::openSecondStep() {

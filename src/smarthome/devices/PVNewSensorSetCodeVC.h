@@ -53,6 +53,14 @@ public:
 
     // A panel opens the page from the storyboard for its device, with the block that sets the
     // panel's flag (`setUp` fills in the rest) and pushes it; nothing without a navigation stack.
+    // What a gateway message means to the page (the wait for its own command aside): a missing
+    // answer ("NoAPReply") closes the busy indicator; an answer to pairing ("HDD", "HDS", "SNC",
+    // "CRE") shows its text and, for "CRE", tells the device was created whatever "RS" says, and
+    // for the others tells the gateway took it ("RS" "200" or "201") or not; any other message is
+    // not heeded.
+    enum class Answer { Ignored, NoAnswer, Refused, Taken, Created };
+    static Answer answerOf(const QVariantMap& message);
+
     static void openFromPanel(ViewController* panel, const PVSHDevice::Ptr& device, Block block,
                               const std::function<void(PVNewSensorSetCodeVC*)>& setUp = {});
 

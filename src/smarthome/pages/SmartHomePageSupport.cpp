@@ -154,16 +154,26 @@ QPushButton* setRightBarButton(ViewController* page, const QString& title, const
     return button;
 }
 
-void showAnswerText(const QVariantMap& message) {
+AnswerText answerTextOf(const QVariantMap& message) {
     const QString text = message.value(QStringLiteral("TT")).toString();
-    if (text.isEmpty()) {
+    if (text.isEmpty()) return {};
+    const bool error = message.value(QStringLiteral("RS")).toString() == QLatin1String("300");
+    return {error ? AnswerText::Look::Error : AnswerText::Look::Success, text};
+}
+
+void showAnswerText(const QVariantMap& message) {
+    const AnswerText shown = answerTextOf(message);
+    switch (shown.look) {
+    case AnswerText::Look::None:
         ProgressHUD::dismiss(nullptr); // the command's wait, whichever page put it up
-        return;
+        break;
+    case AnswerText::Look::Error:
+        ProgressHUD::showError(shown.text, 1.0);
+        break;
+    case AnswerText::Look::Success:
+        ProgressHUD::showSuccess(shown.text, 1.0);
+        break;
     }
-    if (message.value(QStringLiteral("RS")).toString() == QLatin1String("300"))
-        ProgressHUD::showError(text, 1.0);
-    else
-        ProgressHUD::showSuccess(text, 1.0);
 }
 
 bool isSuccess(const QString& rs) {

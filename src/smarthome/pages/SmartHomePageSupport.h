@@ -105,6 +105,12 @@ QPushButton* setRightBarButton(ViewController* page, const QString& title, const
 
 // A gateway answer's text as the pages show it: the busy indicator closes, showing "TT" for 1 s
 // (as an error when "RS" is "300") when the answer carries one.
+struct AnswerText {
+    enum class Look { None, Success, Error };
+    Look look = Look::None; // None: the indicator only closes
+    QString text;
+};
+AnswerText answerTextOf(const QVariantMap& message);
 void showAnswerText(const QVariantMap& message);
 
 } // namespace SmartHomePageSupport
