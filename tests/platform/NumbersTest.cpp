@@ -7,8 +7,8 @@
 #include <limits>
 
 namespace {
-constexpr qint64 kMax = std::numeric_limits<qint64>::max();
-constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+constexpr qint64 kLargest = std::numeric_limits<qint64>::max();
+constexpr qint64 kSmallest = std::numeric_limits<qint64>::min();
 
 // Built with the sanitizers (./test --sanitize), which come together (cmake/Checks.cmake).
 #if defined(__SANITIZE_ADDRESS__)
@@ -44,17 +44,17 @@ private Q_SLOTS:
         QTest::newRow("whole double") << QVariant(200.0) << QVariant(qint64(200)) << qint64(200);
         QTest::newRow("fraction") << QVariant(2.9) << QVariant() << qint64(2);
         QTest::newRow("negative fraction") << QVariant(-2.9) << QVariant() << qint64(-2);
-        QTest::newRow("1e300") << QVariant(1e300) << QVariant() << kMax;
-        QTest::newRow("-1e300") << QVariant(-1e300) << QVariant() << kMin;
-        QTest::newRow("2^63") << QVariant(9223372036854775808.0) << QVariant() << kMax;
-        QTest::newRow("-2^63") << QVariant(-9223372036854775808.0) << QVariant(kMin) << kMin;
+        QTest::newRow("1e300") << QVariant(1e300) << QVariant() << kLargest;
+        QTest::newRow("-1e300") << QVariant(-1e300) << QVariant() << kSmallest;
+        QTest::newRow("2^63") << QVariant(9223372036854775808.0) << QVariant() << kLargest;
+        QTest::newRow("-2^63") << QVariant(-9223372036854775808.0) << QVariant(kSmallest) << kSmallest;
         QTest::newRow("NaN") << QVariant(std::nan("")) << QVariant() << qint64(0);
-        QTest::newRow("infinity") << QVariant(std::numeric_limits<double>::infinity()) << QVariant() << kMax;
+        QTest::newRow("infinity") << QVariant(std::numeric_limits<double>::infinity()) << QVariant() << kLargest;
         QTest::newRow("unsigned beyond")
-            << QVariant(std::numeric_limits<qulonglong>::max()) << QVariant() << kMax;
+            << QVariant(std::numeric_limits<qulonglong>::max()) << QVariant() << kLargest;
         QTest::newRow("text") << QVariant(QStringLiteral(" 42 ")) << QVariant(qint64(42)) << qint64(42);
-        QTest::newRow("text beyond") << QVariant(QStringLiteral("9223372036854775808")) << QVariant() << kMax;
-        QTest::newRow("text 1e300") << QVariant(QStringLiteral("1e300")) << QVariant() << kMax;
+        QTest::newRow("text beyond") << QVariant(QStringLiteral("9223372036854775808")) << QVariant() << kLargest;
+        QTest::newRow("text 1e300") << QVariant(QStringLiteral("1e300")) << QVariant() << kLargest;
         QTest::newRow("text with a NUL")
             << QVariant(QString::fromUtf8("200\0", 4)) << QVariant() << qint64(0);
         QTest::newRow("text with a point") << QVariant(QStringLiteral("200.")) << QVariant() << qint64(200);
@@ -134,11 +134,11 @@ private Q_SLOTS:
     }
 
     void sumsStopAtTheLimits() {
-        QCOMPARE(Numbers::saturatedAdd(kMax, 1), kMax);
-        QCOMPARE(Numbers::saturatedAdd(kMin, -1), kMin);
-        QCOMPARE(Numbers::saturatedAdd(kMax, kMin), qint64(-1));
-        QCOMPARE(Numbers::saturatedSubtract(kMin, 1), kMin);
-        QCOMPARE(Numbers::saturatedSubtract(0, kMin), kMax);
+        QCOMPARE(Numbers::saturatedAdd(kLargest, 1), kLargest);
+        QCOMPARE(Numbers::saturatedAdd(kSmallest, -1), kSmallest);
+        QCOMPARE(Numbers::saturatedAdd(kLargest, kSmallest), qint64(-1));
+        QCOMPARE(Numbers::saturatedSubtract(kSmallest, 1), kSmallest);
+        QCOMPARE(Numbers::saturatedSubtract(0, kSmallest), kLargest);
         QCOMPARE(Numbers::saturatedSubtract(5, 7), qint64(-2));
     }
 };
