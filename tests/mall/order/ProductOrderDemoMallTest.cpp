@@ -13,6 +13,8 @@
 #include "sim/mall/DemoMallServer.h"
 #include "support/TestSupport.h"
 
+#include <QPlainTextEdit>
+
 using namespace OrderTest;
 
 // demo opens a product order from the sandbox's order list: the detail the demo mall gives, the
