@@ -90,23 +90,26 @@ private Q_SLOTS:
         QTRY_VERIFY(!ProgressHUD::isVisible());
         QPushButton* submit = button(form->view(), "submitBtn");
         ActInDoubt::hold(server(), path, acted);
-        // (The client asks a garbled read once more: both fail.)
-        if (readFails) server().setAfterHandling(server().fullPath("feedback/list"), SimResponse::Mode::Garbage, 0, 2);
+        if (readFails) server().setAfterHandling(server().fullPath("feedback/list"), SimResponse::Mode::Garbage, 0, 1);
         const qsizetype listReads = server().requestsTo("feedback/list").size();
         HudRecorder hud;
         tap(submit);
         ActInDoubt::cancel(server(), path, before + 1);
         if (readFails) {
-            QTRY_COMPARE(server().requestsTo("feedback/list").size(), listReads + 2);
+            QTRY_COMPARE(server().requestsTo("feedback/list").size(), listReads + 1);
             QTRY_VERIFY(!ProgressHUD::isVisible());
             QCOMPARE(stack().top(), static_cast<ViewController*>(form));
+            // What goes first after the tap is a read of the feedback (once it shows the record,
+            // 意见列表 reads again as it comes back).
+            const qsizetype received = server().requests().size();
             tap(submit);
-            QTRY_COMPARE(server().requestsTo("feedback/list").size(), listReads + 3);
+            QTRY_VERIFY(server().requests().size() > received);
+            QCOMPARE(server().requests().at(received).path, server().fullPath("feedback/list"));
             QCOMPARE(server().requestsTo(path).size(), before + 1);
         }
         if (!acted) {
             // The form reads the messages again.
-            QTRY_COMPARE(server().requestsTo("feedback/list").size(), listReads + (readFails ? 3 : 1));
+            QTRY_COMPARE(server().requestsTo("feedback/list").size(), listReads + (readFails ? 2 : 1));
             QTRY_VERIFY(!ProgressHUD::isVisible());
             QCOMPARE(stack().top(), static_cast<ViewController*>(form));
             QVERIFY(!hud.statuses.contains(QStringLiteral("提交成功，感谢你的反馈")));

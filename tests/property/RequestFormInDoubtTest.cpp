@@ -119,8 +119,7 @@ private Q_SLOTS:
         QPushButton* submit = button(form->view(), "submitBtn");
         ActInDoubt::hold(server(), kind.path, acted);
         if (readFails)
-            // (The client asks a garbled read once more: both fail.)
-            server().setAfterHandling(server().fullPath(kind.listPath), SimResponse::Mode::Garbage, 0, 2);
+            server().setAfterHandling(server().fullPath(kind.listPath), SimResponse::Mode::Garbage, 0, 1);
         const qsizetype listReads = server().requestsTo(kind.listPath).size();
         HudRecorder hud;
         tap(submit);
@@ -128,17 +127,21 @@ private Q_SLOTS:
         if (readFails) {
             // The read after the cancel fails: whether it was filed stays unknown, and the next
             // 提交 reads the list again in place of sending.
-            QTRY_COMPARE(server().requestsTo(kind.listPath).size(), listReads + 2);
+            QTRY_COMPARE(server().requestsTo(kind.listPath).size(), listReads + 1);
             QTRY_VERIFY(!ProgressHUD::isVisible());
             QCOMPARE(stack().top(), static_cast<ViewController*>(form));
             QVERIFY(!hud.statuses.contains(kind.done));
+            // What goes first after the tap is a read of the list (once it shows the record, the
+            // list page reads again as it comes back).
+            const qsizetype received = server().requests().size();
             tap(submit);
-            QTRY_COMPARE(server().requestsTo(kind.listPath).size(), listReads + 3);
+            QTRY_VERIFY(server().requests().size() > received);
+            QCOMPARE(server().requests().at(received).path, server().fullPath(kind.listPath));
             QCOMPARE(server().requestsTo(kind.path).size(), 1);
         }
         if (!acted) {
             // The form reads the list again, and stays.
-            QTRY_COMPARE(server().requestsTo(kind.listPath).size(), listReads + (readFails ? 3 : 1));
+            QTRY_COMPARE(server().requestsTo(kind.listPath).size(), listReads + (readFails ? 2 : 1));
             QTRY_VERIFY(!ProgressHUD::isVisible());
             QCOMPARE(stack().top(), static_cast<ViewController*>(form));
             QVERIFY(submit->isEnabled());

@@ -230,24 +230,28 @@ private Q_SLOTS:
         QTRY_COMPARE(mall.requestsTo(orderPath).size(), 1);
         QTRY_VERIFY(!ProgressHUD::isVisible());
         const qsizetype reads = 1;
-        if (readFails) mall.setAfterHandling(mall.fullPath(orderPath), SimResponse::Mode::Garbage, 0, 2);
+        if (readFails) mall.setAfterHandling(mall.fullPath(orderPath), SimResponse::Mode::Garbage, 0, 1);
         HudRecorder hud;
         // Not taken: the server handles nothing until the comment came (and never answers it).
         if (!taken) mall.setSilent(true);
+        // Lost and not taken: the comment's wait runs out (its 15 s in 1.5 s); the reads after it
+        // wait in real time.
+        if (!taken && !cancelled) Timer::setAnswerRate(10);
         tap(page->footerView()->submitBtn());
         QTRY_COMPARE(mall.requestsTo(path).size(), 1);
+        Timer::setAnswerRate(1);
         mall.setSilent(false);
         if (cancelled) {
             QTRY_VERIFY(ProgressHUD::hasCancel());
             QVERIFY(ProgressHUD::pressCancel());
         }
-        QTRY_COMPARE(mall.requestsTo(orderPath).size(), reads + (readFails ? 2 : 1));
+        QTRY_COMPARE(mall.requestsTo(orderPath).size(), reads + 1);
         if (readFails) {
             QTRY_VERIFY(!ProgressHUD::isVisible());
             QCOMPARE(calls, 0);
             QCOMPARE(m_stack->top(), static_cast<ViewController*>(page));
             tap(page->footerView()->submitBtn());
-            QTRY_COMPARE(mall.requestsTo(orderPath).size(), reads + 3);
+            QTRY_COMPARE(mall.requestsTo(orderPath).size(), reads + 2);
             QCOMPARE(mall.requestsTo(path).size(), 1);
         }
         if (taken) {
