@@ -56,6 +56,12 @@ const QList<LeftOut> kLeftOut{
     {"Main/PVNewOpenDoorRedVC",
      "the red packet shows at once what the door's answer won; only the merchant's logo loads, quietly, "
      "as pictures do"},
+    {"MainStoryboard/PVFeedbackViewController",
+     "the form is there at once; it reads quietly what the feedback list holds, for telling a send in "
+     "doubt by the record it made"},
+    {"MainStoryboard/Mall_SubmitCommentViewController",
+     "the form is there at once; it reads quietly the order it comments, for telling a comment in doubt "
+     "by the order's status"},
     // Known faults of pages made directly, found when the check first reached them, not mended here.
     {"Main/PVWebViewVC",
      "a web page: what waits is the home tab's door keys under its opener, read as the tap opened it"},

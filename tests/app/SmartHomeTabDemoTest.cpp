@@ -16,6 +16,7 @@
 #include "store/PVDoorShortKeyAPI.h"
 #include "support/TestSupport.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -41,6 +42,14 @@ QStringList texts(CollectionView* grid) {
             list << cell->label()->text();
     return list;
 }
+// The busy indicator or message is gone from the screen, its fade-out included (a tap on a busy
+// box that fades reaches nothing beneath).
+bool hudGone() {
+    for (const QWidget* widget : QApplication::allWidgets())
+        if (widget->objectName() == QLatin1String("ProgressHUDBox") && widget->isVisible()) return false;
+    return true;
+}
+
 QString shortcutState(const PVNewSmartHomeFirstPageVC* page, const QString& id) {
     for (const QVariant& entry : page->shortCutArr())
         if (entry.toMap().value("DI").toString() == id) return entry.toMap().value("DS").toString();
@@ -114,7 +123,7 @@ private Q_SLOTS:
         // covers the window for a while.
         if (atHome)
             QTRY_COMPARE_WITH_TIMEOUT(PVDoorShortKeyAPI::share()->getAllAlarmData(1, 10).size(), 1, 15000);
-        QTRY_VERIFY_WITH_TIMEOUT(!ProgressHUD::isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(hudGone(), 5000);
         PVNewSmartHomeFirstPageVC* page = openHomePage(delegate);
         QVERIFY(page);
         QCOMPARE(page->roomArrMsg().size(), 5);
@@ -125,20 +134,20 @@ private Q_SLOTS:
         const QStringList shortcuts = texts(page->shortCutCollectionViewOutlet());
         for (const char* name : {"吸顶灯", "客厅空调", "客厅窗帘", "回家", "离家", "全关", "添加"})
             QVERIFY2(shortcuts.contains(QString::fromUtf8(name)), name);
-        QTRY_VERIFY_WITH_TIMEOUT(!ProgressHUD::isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(hudGone(), 5000);
 
         // The ceiling lamp is on: a tap switches it off once the gateway says so.
         QCOMPARE(shortcutState(page, "11"), QStringLiteral("2"));
         // The answer's text covers the window for 1 s.
-        QTRY_VERIFY_WITH_TIMEOUT(!ProgressHUD::isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(hudGone(), 5000);
         ShellTest::tapInWindow(tile(page->shortCutCollectionViewOutlet(), QStringLiteral("吸顶灯")));
         QTRY_COMPARE_WITH_TIMEOUT(shortcutState(page, "11"), QStringLiteral("1"), 5000);
         // The answer's text covers the window for 1 s.
-        QTRY_VERIFY_WITH_TIMEOUT(!ProgressHUD::isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(hudGone(), 5000);
         ShellTest::tapInWindow(tile(page->shortCutCollectionViewOutlet(), QStringLiteral("吸顶灯")));
         QTRY_COMPARE_WITH_TIMEOUT(shortcutState(page, "11"), QStringLiteral("2"), 5000);
         // The answer's text covers the window for 1 s.
-        QTRY_VERIFY_WITH_TIMEOUT(!ProgressHUD::isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(hudGone(), 5000);
         ShellTest::tapInWindow(tile(page->shortCutCollectionViewOutlet(), QStringLiteral("全关")));
         QTRY_COMPARE_WITH_TIMEOUT(shortcutState(page, "11"), QStringLiteral("1"), 5000);
         if (!atHome) QVERIFY(!sandbox.mqttBroker()->published().isEmpty());

@@ -275,8 +275,9 @@ private Q_SLOTS:
         tap(list->loadFaildView()->reloadBtn());
         QTRY_VERIFY(qobject_cast<PVAddCompaintViewController*>(m_stack->top()));
         m_stack->nav->popToViewController(list, false);
-        // Shown again, the list loads its first page again.
-        QTRY_COMPARE(server().requestsTo(kAdviceListPath).size(), 2);
+        // The form read the list as it opened (what it holds before a submit); shown again, the list
+        // loads its first page again.
+        QTRY_COMPARE(server().requestsTo(kAdviceListPath).size(), 3);
         QTRY_VERIFY(!ProgressHUD::isVisible());
 
         logInAs(QStringLiteral("10002"), {});
@@ -287,7 +288,7 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<PVBindingHouseVC*>(m_stack->top()));
         QCOMPARE(qobject_cast<PVBindingHouseVC*>(m_stack->top())->villageId(), QStringLiteral("101"));
         QVERIFY(baseMarkerAnswered());
-        QCOMPARE(server().requestsTo(kAdviceListPath).size(), 2);
+        QCOMPARE(server().requestsTo(kAdviceListPath).size(), 3);
     }
 };
 

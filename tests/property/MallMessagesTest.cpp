@@ -320,7 +320,7 @@ private Q_SLOTS:
             QVERIFY2(shown.kind == ProgressHUD::Kind::Busy, qPrintable(shown.status));
 
         // A first load (its two requests: load and appearance), cancelled: the load-failure view
-        // with its reload button, and no message.
+        // with its reload button only (a cancel is no failure: no tip), and no message.
         server().setAfterHandling(server().fullPath(kMessagesPath), SimResponse::Mode::Silent, 0, 2);
         auto* fresh = qobject_cast<LSMyMessageViewController*>(
             Storyboard::instantiate("MainStoryboard", "LSMyMessageViewController"));
@@ -328,8 +328,8 @@ private Q_SLOTS:
         m_stack->push(fresh);
         QTRY_VERIFY(ProgressHUD::hasCancel());
         QVERIFY(ProgressHUD::pressCancel());
-        QTRY_COMPARE(failureTip(fresh), LSMyMessageViewController::kNetworkTip);
-        QVERIFY(fresh->loadFaildView()->reloadBtn()->isVisibleTo(fresh->loadFaildView()));
+        QTRY_VERIFY(fresh->loadFaildView() && fresh->loadFaildView()->reloadBtn()->isVisibleTo(fresh->loadFaildView()));
+        QCOMPARE(failureTip(fresh), QString());
         for (const HudRecorder::Shown& shown : hud.shown)
             QVERIFY2(shown.kind == ProgressHUD::Kind::Busy, qPrintable(shown.status));
     }

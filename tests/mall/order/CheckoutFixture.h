@@ -86,6 +86,9 @@ struct Checkout {
                             QVariantMap{{"result", QVariantMap{{"isBusiness", "ING"}}}});
         server().setPayload(LSCurrentBuyViewController::kSubmitPath,
                             QVariantMap{{"orderId", "2026121390001"}, {"payAmount", 2125}});
+        // The resident's product orders in progress, which the page reads before its first
+        // submission (to tell the order a submission in doubt made): none yet.
+        server().setPayload(QStringLiteral("productOrders"), QVariantList());
         stack = std::make_unique<Stack>();
     }
 

@@ -546,7 +546,8 @@ private Q_SLOTS:
         LSCurrentBuyViewController* page = checkout.open({line("p1", 1, 2000)}, 2000);
         submit(page);
         QTRY_VERIFY(qobject_cast<Mall_orderListViewController*>(checkout.stack->top()));
-        QTRY_COMPARE(checkout.requests(QStringLiteral("productOrders")), 1);
+        // The checkout read the orders in progress before it submitted; the order list reads them.
+        QTRY_COMPARE(checkout.requests(QStringLiteral("productOrders")), 2);
         QTRY_VERIFY(!ProgressHUD::isVisible());
         checkout.stack->nav->popToViewController(page, false);
 

@@ -300,6 +300,7 @@ void ProgressHUD::hide() {
     m_heldShowing = 0;
     m_message = 0;
     const bool wasShown = m_kind != Kind::Hidden;
+    m_fadingBusy = m_kind == Kind::Busy;
     m_kind = Kind::Hidden;
     m_title.clear();
     m_status.clear();
@@ -315,6 +316,7 @@ void ProgressHUD::hide() {
 void ProgressHUD::fadeIn(bool wasShown) {
     if (!m_view) return;
     m_view->clearMask();
+    m_view->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     if (m_style == PresentationStyle::Fade) {
         if (!wasShown) Animation::setAlpha(m_view, 0);
         // Also takes a box that is fading out back to full.
@@ -332,9 +334,13 @@ void ProgressHUD::removeView() {
         m_view->hide();
         return;
     }
-    // The box fades out without holding the window's touches, but a touch on the box itself (its
-    // 取消, as a finger meant it) goes nowhere; something shown meanwhile keeps it.
-    if (m_box) m_view->setMask(m_box->geometry());
+    // The box fades out without holding the window's touches, but a touch on a busy box itself (its
+    // 取消, as a finger meant it) goes nowhere; something shown meanwhile keeps it. A message's box
+    // that fades holds nothing: what it told is read, and the page beneath is the finger's again.
+    if (m_box && m_fadingBusy)
+        m_view->setMask(m_box->geometry());
+    else
+        m_view->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     const quint64 generation = m_generation;
     m_fadeOut = Animation::animate(FadeSeconds, {Animation::alpha(m_view, 0)},
                                    [this, generation] {
@@ -342,6 +348,7 @@ void ProgressHUD::removeView() {
                                        m_view->hide();
                                        Animation::setAlpha(m_view, 1);
                                        m_view->clearMask();
+                                       m_view->setAttribute(Qt::WA_TransparentForMouseEvents, false);
                                    },
                                    {0, QEasingCurve::InOutQuad, this});
 }

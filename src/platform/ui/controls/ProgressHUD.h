@@ -172,6 +172,8 @@ private:
     QPointer<QAbstractAnimation> m_fadeOut; // while the box fades out
     QPointer<QWidget> m_view;
     QPointer<QWidget> m_box;
+    // The box that fades out was a busy indicator's (with its 取消), not a message's.
+    bool m_fadingBusy = false;
     QPointer<QLabel> m_picture;
     QPointer<QLabel> m_titleLabel;
     QPointer<QLabel> m_statusLabel;
