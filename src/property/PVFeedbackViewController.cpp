@@ -98,11 +98,8 @@ void PVFeedbackViewController::viewDidLoad() {
     m_gate = new ActGate(
         this, [this](ActGate::Settled settled) { readAgain(std::move(settled)); },
         WebPageSupport::kNetworkTip);
-    // What the list holds before the first send (unless one went before the list came).
-    UserAPI::getFeedbackListWithUserId(
-        UserAPI::getUserId(), AccountSupport::quietRead(this, [this](bool read, const QVariantMap& envelope) {
-            if (read && !m_sent) m_doubt.noteBefore(Values::list(envelope, ReplyEnvelope::Result));
-        }));
+    // What the list holds before the first send: a tap before this read has ended waits for it.
+    m_gate->refresh();
 }
 
 // A change that adds text is kept only when the text held fewer than 70 characters before it;
@@ -141,8 +138,8 @@ void PVFeedbackViewController::submitAction(QAbstractButton*) {
     // After a send whose outcome is unknown, the tap waits for the feedback read again.
     if (!m_gate->begin()) return;
     m_submitBtn->setEnabled(false);
-    m_sent = true;
-    m_doubt.sent([text](const QVariantMap& listed) { return Values::textOrEmpty(listed, "content") == text; });
+    m_doubt.sent(
+        [text](const QVariantMap& listed) { return Values::textOrEmpty(listed, "content") == text; });
     const QPointer<PVFeedbackViewController> self(this);
     RequestIndicator::show(UserAPI::feedbackWithUserId(
         UserInfoHelper::share()->getUserId(), text, phone,
@@ -191,10 +188,11 @@ void PVFeedbackViewController::readAgain(ActGate::Settled settled) {
     UserAPI::getFeedbackListWithUserId(
         UserAPI::getUserId(),
         AccountSupport::quietRead(this, [this, settled](bool read, const QVariantMap& envelope) {
-            // A failed read keeps a send in doubt: the next tap reads again.
-            const ActDoubt::Settled doubt =
-                m_doubt.settle(read ? std::optional(Values::list(envelope, ReplyEnvelope::Result)) : std::nullopt);
-            settled(read);
+            // A failed read keeps a send in doubt: the next tap reads again. With nothing in doubt (the
+            // read as the form opens) it shuts nothing.
+            const ActDoubt::Settled doubt = m_doubt.settle(
+                read ? std::optional(Values::list(envelope, ReplyEnvelope::Result)) : std::nullopt);
+            settled(doubt.verdict != ActDoubt::Verdict::Unknown);
             // The server holds feedback the send made: it was filed, and is not sent twice.
             if (doubt.verdict == ActDoubt::Verdict::WentThrough) filed();
         }));

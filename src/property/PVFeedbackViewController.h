@@ -20,11 +20,11 @@ class QPushButton;
 // (also the re-login of code 400, so that the resident can send after logging in again).
 //
 // The send is the page's act (ActGate). The page reads the resident's feedback ("feedback/list")
-// when it loads (a send need not wait for it) and after each send: the records it holds are those a send is told against
-// (ActDoubt, by "id"). When a send's outcome is unknown (the wait cancelled, the answer lost), it
-// stays so until that list was read: feedback of the text sent that was not there before means it
-// was filed, and the page ends as after a send; otherwise the form can be sent again. A read that
-// failed keeps it unknown, and the next 提交 reads again in place of sending.
+// when it loads (a send need not wait for it) and after each send: the records it holds are those a send is
+// told against (ActDoubt, by "id"). When a send's outcome is unknown (the wait cancelled, the answer lost),
+// it stays so until that list was read: feedback of the text sent that was not there before means it was
+// filed, and the page ends as after a send; otherwise the form can be sent again. A read that failed keeps it
+// unknown, and the next 提交 reads again in place of sending.
 //
 // Object names for tests: "mTextView", "holderLabel", "phoneTextField", "submitBtn".
 class PVFeedbackViewController final : public PVBaseViewController {
@@ -60,5 +60,4 @@ private:
     QString m_lastText; // the text box's text before the change being looked at
     QPointer<ActGate> m_gate;
     ActDoubt m_doubt; // the feedback listed before the send, and whether its outcome is unknown
-    bool m_sent = false;
 };

@@ -44,13 +44,8 @@ void RequestFormPage::viewDidLoad() {
     loadUI();
     // A record is known by the fields the form sends as the list shows them, and its time.
     m_doubt = ActDoubt(ActDoubt::byFields(listedAs().keys() << QStringLiteral("time")));
-    // What the list holds before the first submit (unless one went before the list came).
-    const QPointer<RequestFormPage> self(this);
-    readList([self](const QVariant& reply, const HttpError& error) {
-        if (!self || self->m_submitted || error || ReplyEnvelope::code(reply) != ReplyEnvelope::Success) return;
-        self->m_doubt.noteBefore(
-            Values::list(reply.toMap().value(ReplyEnvelope::Result).toMap(), ReplyEnvelope::Result));
-    });
+    // What the list holds before the first submit: a tap before this read has ended waits for it.
+    m_gate->refresh();
 }
 
 void RequestFormPage::viewWillAppear(bool animated) {
@@ -154,7 +149,6 @@ void RequestFormPage::submit() {
     // After a submit whose outcome is unknown, the tap waits for the list read again.
     if (!m_gate || !m_gate->begin()) return;
     m_submitBtn->setEnabled(false);
-    m_submitted = true;
     const QVariantMap sent = listedAs();
     m_doubt.sent([sent](const QVariantMap& listed) {
         for (auto it = sent.cbegin(); it != sent.cend(); ++it)
@@ -188,9 +182,10 @@ void RequestFormPage::readAgain(ActGate::Settled settled) {
         std::optional<QVariantList> records;
         if (code == ReplyEnvelope::Success)
             records = Values::list(reply.toMap().value(ReplyEnvelope::Result).toMap(), ReplyEnvelope::Result);
-        // A failed read keeps a submit in doubt: the next tap reads again.
+        // A failed read keeps a submit in doubt: the next tap reads again. With nothing in doubt (the
+        // read as the form opens) it shuts nothing.
         const ActDoubt::Settled doubt = self->m_doubt.settle(records);
-        settled(records.has_value());
+        settled(doubt.verdict != ActDoubt::Verdict::Unknown);
         // The server holds a record the submit made: it was filed, and is not sent twice.
         if (doubt.verdict == ActDoubt::Verdict::WentThrough) self->filed();
     });

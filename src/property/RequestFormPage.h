@@ -124,5 +124,4 @@ private:
     QPointer<ActGate> m_gate;
     QString m_doneText;
     ActDoubt m_doubt; // what the list held before the submit, and whether its outcome is unknown
-    bool m_submitted = false;
 };

@@ -1,6 +1,7 @@
 #include "account/AccountFixture.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
+#include "platform/ui/controls/ActGate.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/views/Tag.h"
@@ -58,7 +59,10 @@ class FeedbackTest final : public QObject {
     PVFeedbackViewController* openForm() {
         auto* form = qobject_cast<PVFeedbackViewController*>(
             Storyboard::instantiate("MainStoryboard", "PVFeedbackViewController"));
-        if (form) m_stack->push(form);
+        if (!form) return form;
+        m_stack->push(form);
+        // The form reads the feedback listed as it opens; a tap waits for that read.
+        [&] { QTRY_VERIFY(ActGate::of(form)->isOpen()); }();
         return form;
     }
 

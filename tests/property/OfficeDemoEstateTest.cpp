@@ -3,6 +3,7 @@
 #include "net/EndpointTable.h"
 #include "platform/app/Dialer.h"
 #include "platform/foundation/Timer.h"
+#include "platform/ui/controls/ActGate.h"
 #include "platform/ui/views/Tag.h"
 #include "property/FeedbackListCell.h"
 #include "property/LA_ContactTubeViewController.h"
@@ -93,6 +94,8 @@ private Q_SLOTS:
         tap(button(m_stack->window, "addFeedbackBtn"));
         auto* form = qobject_cast<PVFeedbackViewController*>(m_stack->top());
         QVERIFY(form);
+        // The form reads the feedback listed as it opens; a tap waits for that read.
+        QTRY_VERIFY(ActGate::of(form)->isOpen());
         form->view()
             ->findChild<QPlainTextEdit*>("mTextView")
             ->setPlainText(QStringLiteral("希望增加快递代收服务"));

@@ -1,10 +1,12 @@
 #include "RepairFixture.h"
 #include "account/ActInDoubt.h"
+#include "platform/ui/controls/ActGate.h"
 #include "property/PVAdviceVC.h"
 #include "property/PVFeedbackListViewController.h"
 #include "property/PVFeedbackViewController.h"
 
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <algorithm>
 
 using namespace RepairTest;
@@ -71,7 +73,10 @@ private Q_SLOTS:
             // It reads the feedback listed before it sends.
             [&] { QTRY_COMPARE(server().requestsTo("feedback/list").size(), listReads + 1); }();
             auto* form = qobject_cast<PVFeedbackViewController*>(stack().top());
-            if (form) form->view()->findChild<QPlainTextEdit*>("mTextView")->setPlainText(kText);
+            if (!form) return form;
+            // That read has ended when the form's gate opens.
+            [&] { QTRY_VERIFY(ActGate::of(form)->isOpen()); }();
+            form->view()->findChild<QPlainTextEdit*>("mTextView")->setPlainText(kText);
             return form;
         };
         if (sentBefore) {
@@ -86,17 +91,20 @@ private Q_SLOTS:
         const int before = sentBefore ? 1 : 0;
         PVFeedbackViewController* form = openForm();
         QVERIFY(form);
-        // The form has read what the list holds before its send.
-        QTRY_VERIFY(!ProgressHUD::isVisible());
         QPushButton* submit = button(form->view(), "submitBtn");
         ActInDoubt::hold(server(), path, acted);
-        if (readFails) server().setAfterHandling(server().fullPath("feedback/list"), SimResponse::Mode::Garbage, 0, 1);
+        if (readFails)
+            server().setAfterHandling(server().fullPath("feedback/list"), SimResponse::Mode::Garbage, 0, 1);
         const qsizetype listReads = server().requestsTo("feedback/list").size();
         HudRecorder hud;
+        // The form's reads of the feedback after the send, each with whether it got the list.
+        QSignalSpy reads(ActGate::of(form), &ActGate::settled);
         tap(submit);
         ActInDoubt::cancel(server(), path, before + 1);
         if (readFails) {
-            QTRY_COMPARE(server().requestsTo("feedback/list").size(), listReads + 1);
+            QTRY_COMPARE(reads.size(), 1);
+            QCOMPARE(reads.first().first().toBool(), false);
+            QCOMPARE(server().requestsTo("feedback/list").size(), listReads + 1);
             QTRY_VERIFY(!ProgressHUD::isVisible());
             QCOMPARE(stack().top(), static_cast<ViewController*>(form));
             // What goes first after the tap is a read of the feedback (once it shows the record,
@@ -109,7 +117,9 @@ private Q_SLOTS:
         }
         if (!acted) {
             // The form reads the messages again.
-            QTRY_COMPARE(server().requestsTo("feedback/list").size(), listReads + (readFails ? 2 : 1));
+            QTRY_COMPARE(reads.size(), readFails ? 2 : 1);
+            QCOMPARE(reads.last().first().toBool(), true);
+            QCOMPARE(server().requestsTo("feedback/list").size(), listReads + (readFails ? 2 : 1));
             QTRY_VERIFY(!ProgressHUD::isVisible());
             QCOMPARE(stack().top(), static_cast<ViewController*>(form));
             QVERIFY(!hud.statuses.contains(QStringLiteral("提交成功，感谢你的反馈")));
@@ -123,6 +133,35 @@ private Q_SLOTS:
         QCOMPARE(withContent(list->mData(), kText), 1 + before);
         QVERIFY(!ActInDoubt::toldFailure(hud));
         QCOMPARE(server().requestsTo(path).size(), before + (acted ? 1 : 2));
+    }
+
+    // 意见反馈 tapped before its read of the feedback listed has ended: the tap waits for that
+    // read (busy) and sends nothing; the next tap sends the feedback, once.
+    void feedbackTappedBeforeTheListCame() {
+        auto* list = qobject_cast<PVFeedbackListViewController*>(
+            Storyboard::instantiate("MainStoryboard", "PVFeedbackListViewController"));
+        QVERIFY(list);
+        stack().push(list);
+        QTRY_COMPARE(list->mData().size(), 2);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        const qsizetype listReads = server().requestsTo("feedback/list").size();
+        server().setAfterHandling(server().fullPath("feedback/list"), SimResponse::Mode::Held, 0, 1);
+        tap(button(stack().window, "addFeedbackBtn"));
+        auto* form = qobject_cast<PVFeedbackViewController*>(stack().top());
+        QVERIFY(form);
+        QTRY_COMPARE(server().requestsTo("feedback/list").size(), listReads + 1);
+        form->view()->findChild<QPlainTextEdit*>("mTextView")->setPlainText(kText);
+        QPushButton* submit = button(form->view(), "submitBtn");
+        tap(submit);
+        QVERIFY(ProgressHUD::isVisible());
+        QCOMPARE(server().releaseHeld(), 1);
+        QTRY_VERIFY(ActGate::of(form)->isOpen());
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QCOMPARE(server().requestsTo("other/feedback").size(), 0);
+        QCOMPARE(stack().top(), static_cast<ViewController*>(form));
+        tap(submit);
+        QTRY_COMPARE(stack().top(), static_cast<ViewController*>(list));
+        QCOMPARE(server().requestsTo("other/feedback").size(), 1);
     }
 
     // 意见列表's 删除 of its first message, cancelled while the server deletes it: the list is read

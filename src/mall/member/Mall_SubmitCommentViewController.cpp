@@ -61,17 +61,8 @@ void Mall_SubmitCommentViewController::viewDidLoad() {
     loadUI();
     m_gate = new ActGate(
         this, [this](ActGate::Settled settled) { readOrder(std::move(settled)); }, kNetworkTip);
-    // The order's state before the first comment (unless one went before it came).
-    const QPointer<Mall_SubmitCommentViewController> self(this);
-    AppHTTPClient::sharePravo()->postMethod(
-        kOrderPath, QVariantMap{{QStringLiteral("orderId"), orderId()}},
-        [self](const QVariant& reply) {
-            const QVariant order = reply.toMap().value(ReplyEnvelope::Data);
-            if (self && !self->m_commented && ReplyEnvelope::code(reply) == ReplyEnvelope::Success &&
-                order.typeId() == QMetaType::QVariantMap)
-                self->m_doubt.noteBefore({order});
-        },
-        [](const QString&) {}, false);
+    // The order's state before the first comment: a tap before this read has ended waits for it.
+    m_gate->refresh();
 }
 
 void Mall_SubmitCommentViewController::viewWillAppear(bool animated) {
@@ -187,8 +178,8 @@ void Mall_SubmitCommentViewController::submitCommentWithOrderId(const QVariant& 
     if (!Foundation::isNil(orderId)) body.insert(QStringLiteral("orderId"), orderId);
     const QPointer<Mall_SubmitCommentViewController> self(this);
     const QPointer<ActGate> gate(m_gate);
-    m_commented = true;
-    m_doubt.sent([](const QVariantMap& order) { return Values::integer(order, "status") == kCommentedStatus; });
+    m_doubt.sent(
+        [](const QVariantMap& order) { return Values::integer(order, "status") == kCommentedStatus; });
     HttpTask* request =
         client->POST(kPath, body, [self, gate](const QVariant& reply, const HttpError& error) {
             if (!self) {
@@ -239,16 +230,19 @@ void Mall_SubmitCommentViewController::readOrder(ActGate::Settled settled) {
             settled(order.has_value());
             return;
         }
-        // A failed read keeps a comment in doubt: the next tap reads again.
+        // A failed read keeps a comment in doubt: the next tap reads again. With nothing in doubt
+        // (the read as the page opens) it shuts nothing.
         const ActDoubt::Settled doubt = self->m_doubt.settle(order);
-        settled(order.has_value());
-        const Lost lost = self->m_doubt.inDoubt() ? self->m_commentLost : std::exchange(self->m_commentLost, Lost::No);
+        settled(doubt.verdict != ActDoubt::Verdict::Unknown);
+        const Lost lost =
+            self->m_doubt.inDoubt() ? self->m_commentLost : std::exchange(self->m_commentLost, Lost::No);
         if (doubt.verdict == ActDoubt::Verdict::WentThrough) {
             // The comment went through: the page goes on as after a success.
             self->commented();
             return;
         }
-        if (lost == Lost::Failed && doubt.verdict != ActDoubt::Verdict::None) ProgressHUD::showError(kNetworkTip);
+        if (lost == Lost::Failed && doubt.verdict != ActDoubt::Verdict::None)
+            ProgressHUD::showError(kNetworkTip);
     };
     // A lost comment's wait goes on while the order is read; the other reads are quiet.
     const bool waiting = m_doubt.inDoubt() && m_commentLost == Lost::Failed;

@@ -96,7 +96,6 @@ private:
     QPointer<ActGate> m_gate;
     // The order's state before the comment, and whether the comment is in doubt.
     ActDoubt m_doubt{ActDoubt::byFields({QStringLiteral("status")})};
-    bool m_commented = false; // a comment went
     // How a comment whose outcome is unknown ended, until the re-read tells whether it was taken.
     enum class Lost { No, Failed, Cancelled };
     Lost m_commentLost = Lost::No;

@@ -8,6 +8,7 @@
 #include "mall/member/Mall_SubmitCommentViewController.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
+#include "platform/ui/controls/ActGate.h"
 #include "platform/ui/lists/RefreshFooter.h"
 #include "platform/ui/lists/RefreshHeader.h"
 #include "platform/ui/views/Screen.h"
@@ -280,6 +281,8 @@ private Q_SLOTS:
         Mall_SubmitCommentViewController* comment = nullptr;
         QTRY_VERIFY((comment = qobject_cast<Mall_SubmitCommentViewController*>(m_stack->top())));
         QVERIFY(comment->isFromEvaluate());
+        // The page reads the order as it opens; a tap waits for that read.
+        QTRY_VERIFY(ActGate::of(comment)->isOpen());
         tap(comment->footerView()->submitBtn());
         QTRY_COMPARE(m_stack->top(), static_cast<ViewController*>(page));
         QCOMPARE(requests(Mall_SubmitCommentViewController::kPath)

@@ -8,6 +8,7 @@
 #include "mall/member/Mall_SubmitCommentViewController.h"
 #include "mall/order/DemoDrawer.h"
 #include "platform/foundation/Timer.h"
+#include "platform/ui/controls/ActGate.h"
 #include "platform/ui/lists/RefreshFooter.h"
 #include "platform/ui/lists/RefreshHeader.h"
 #include "sim/http/EnvelopeServerSim.h"
@@ -157,6 +158,8 @@ private Q_SLOTS:
         tap(stateRow(page, section)->findChild<QPushButton*>("evaluateBtn"));
         Mall_SubmitCommentViewController* comment = nullptr;
         QTRY_VERIFY((comment = qobject_cast<Mall_SubmitCommentViewController*>(stack.top())));
+        // The page reads the order as it opens; a tap waits for that read.
+        QTRY_VERIFY(ActGate::of(comment)->isOpen());
         tap(comment->footerView()->starBtns().at(3));
         comment->footerView()->contentTextView()->insertPlainText(QStringLiteral("准时，干净"));
         tap(comment->footerView()->submitBtn());

@@ -4,9 +4,10 @@
 #include "mall/member/Mall_SubmitCommentViewController.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
+#include "platform/ui/controls/ActGate.h"
 #include "platform/ui/views/Image.h"
-#include "sim/mall/DemoMallOrders.h"
 #include "sim/Sandbox.h"
+#include "sim/mall/DemoMallOrders.h"
 #include "sim/mall/DemoMallServer.h"
 #include "sim/mall/MallApiServerSim.h"
 #include "support/RoleSimFixture.h"
@@ -57,6 +58,8 @@ class ServiceCommentTest final : public QObject {
         if (result) page->setChangeResult(std::move(result));
         m_stack->push(page);
         page->view();
+        // The page reads the order as it opens; a tap waits for that read.
+        [&] { QTRY_VERIFY(ActGate::of(page)->isOpen()); }();
         return page;
     }
 
@@ -68,7 +71,8 @@ private Q_SLOTS:
         m_stack = std::make_unique<Stack>();
         logInAs("10001");
         server().setPayload(Mall_SubmitCommentViewController::kPath, QVariant());
-        server().setPayload(Mall_SubmitCommentViewController::kOrderPath, QVariantMap{{"id", 42}, {"status", 12}});
+        server().setPayload(Mall_SubmitCommentViewController::kOrderPath,
+                            QVariantMap{{"id", 42}, {"status", 12}});
     }
     void cleanup() {
         m_stack.reset();
@@ -217,8 +221,8 @@ private Q_SLOTS:
         const QString path = Mall_SubmitCommentViewController::kPath;
         const QString orderPath = Mall_SubmitCommentViewController::kOrderPath;
         if (taken)
-            mall.setAfterHandling(mall.fullPath(path), cancelled ? SimResponse::Mode::Held : SimResponse::Mode::Drop,
-                                  0, 1);
+            mall.setAfterHandling(mall.fullPath(path),
+                                  cancelled ? SimResponse::Mode::Held : SimResponse::Mode::Drop, 0, 1);
         int calls = 0;
         // The demo's service order 6014, done and waiting for its comment.
         Mall_SubmitCommentViewController* page =
@@ -265,8 +269,10 @@ private Q_SLOTS:
         if (cancelled && !readFails)
             QTRY_VERIFY(!ProgressHUD::isVisible());
         else if (!cancelled)
-            QTRY_COMPARE(hud.find(Mall_SubmitCommentViewController::kNetworkTip).kind, ProgressHUD::Kind::Error);
-        if (!readFails) QCOMPARE(hud.statuses.contains(Mall_SubmitCommentViewController::kNetworkTip), !cancelled);
+            QTRY_COMPARE(hud.find(Mall_SubmitCommentViewController::kNetworkTip).kind,
+                         ProgressHUD::Kind::Error);
+        if (!readFails)
+            QCOMPARE(hud.statuses.contains(Mall_SubmitCommentViewController::kNetworkTip), !cancelled);
         QCOMPARE(calls, 0);
         QCOMPARE(m_stack->top(), static_cast<ViewController*>(page));
         QTRY_VERIFY(!ProgressHUD::isVisible());

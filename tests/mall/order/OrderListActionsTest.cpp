@@ -12,6 +12,7 @@
 #include "mall/order/payOrderViewController.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
+#include "platform/ui/controls/ActGate.h"
 #include "platform/ui/navigation/Storyboard.h"
 #include "sim/mall/MallApiServerSim.h"
 #include "support/RoleSimFixture.h"
@@ -128,6 +129,8 @@ private Q_SLOTS:
             server().route("POST", server().fullPath("ci/order/standard/comment"), [this](const SimRequest&) {
                 return SimResponse::json(server().successEnvelope(QVariant()));
             });
+            // The page reads the order as it opens; a comment waits for that read.
+            QTRY_VERIFY(ActGate::of(comment)->isOpen());
             comment->submitCommentWithOrderId(8, 5, QStringLiteral("很好"), QImage());
             QTRY_COMPARE(list->orderList().at(1).toMap().value("status").toInt(), 13);
         }

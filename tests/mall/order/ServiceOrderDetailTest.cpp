@@ -10,6 +10,7 @@
 #include "mall/order/payOrderViewController.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
+#include "platform/ui/controls/ActGate.h"
 #include "platform/ui/navigation/Storyboard.h"
 #include "platform/ui/views/Image.h"
 #include "sim/mall/MallApiServerSim.h"
@@ -359,6 +360,8 @@ private Q_SLOTS:
             auto* comment = qobject_cast<Mall_SubmitCommentViewController*>(m_stack->top());
             QCOMPARE(comment->orderDic(), page->orderMessDic());
             server().setPayload(Mall_SubmitCommentViewController::kPath, QVariantMap());
+            // The page reads the order as it opens; a comment waits for that read.
+            QTRY_VERIFY(ActGate::of(comment)->isOpen());
             comment->submitCommentWithOrderId(6100, 5, QStringLiteral("很好"), QImage());
         }
         QTRY_COMPARE(page->orderStatus(), qint64(after));
