@@ -1,4 +1,5 @@
 #include "SceneWalk.h"
+#include "platform/ui/controls/ActGate.h"
 #include "platform/ui/controls/AlertController.h"
 #include "sim/broker/MqttBrokerSim.h"
 #include "sim/estate/DemoEstateServer.h"
@@ -61,6 +62,12 @@ const QList<Act> kActs{
      "productOrders"},
     {"MainStoryboard/Mall_orderListViewController", "titleBtn,typeButton1001", "", "btn1", "取消", "", "确认",
      "ci/order/standard/app/list"},
+    // The finished orders of each kind, where 删除 shows.
+    {"MainStoryboard/Mall_orderListViewController", "filterButton7", "", "delBtn", "", "", "确认", "productOrders"},
+    {"MainStoryboard/Mall_orderListViewController", "titleBtn,typeButton1001,filterButton7", "", "deleteOrderBtn",
+     "", "", "删除", "ci/order/standard/app/list"},
+    {"MainStoryboard/Mall_orderListViewController", "titleBtn,typeButton1002,filterButton7", "", "deletedBtn", "",
+     "", "确认", "service/custom/order/app"},
     {"CommunityService/O2O_addressListViewController", "", "", "defaultBtn", "", "baseScrollView", "",
      "delivery/address/load/addresses"},
     {"CommunityService/O2O_addressListViewController", "", "", "deleteBtn", "", "baseScrollView", "",
@@ -73,6 +80,11 @@ const QList<Act> kActs{
      "feedback/list"},
     {"MainStoryboard/PVAddCompaintViewController", "", "mTextView=楼下夜里太吵，已经连续一周了", "submitBtn",
      "", "", "", "advice/load"},
+    {"MainStoryboard/PVAddRepairVC", "",
+     "callTextField=王先生;mobileTextField=13800000001;contentTextView=厨房的水管漏水了", "submitBtn", "", "", "",
+     "user/ser/load"},
+    // An option of the first open poll chosen, then its vote.
+    {"MainStoryboard/AdviceVC", "checkBtn", "", "voteBtn", "我要投票", "", "", "user/votes/load"},
     {"MainStoryboard/InviteBindVC", "", "inviteCodeTfd=8A3K", "bingBtn", "", "", "", "user/req/binds"},
     {"MainStoryboard/PVBindingVertify", "phoneNumTf=13800000001,sendMsgBtn", "vertifyCodeTf={sms}", "bindBtn",
      "", "", "", "user/req/binds", true},
@@ -87,18 +99,8 @@ const QList<Act> kActs{
 };
 // What kActs' typed text writes for the text message code the sandbox sends.
 constexpr char kSmsCode[] = "{sms}";
-// Acts whose page reads nothing again after a cancel yet (no ActGate): their check of the read
-// again is expected to fail until it does (then the mark goes).
-const QStringList kNotGatedYet{};
 // Acts left out of kActs, with the reason:
-// - the mall orders' 删除 (delBtn), the service orders' 删除 (deleteOrderBtn) and the custom
-//   orders' 删除订单 (deletedBtn): a finger scrolling each list (eight drags of half its height)
-//   meets no row of the demo's orders that shows it;
-// - door commands: they change no state the page shows, so there is nothing to read again;
-// - the repair request's 提交 (PVAddRepairVC, typed "callTextField", "mobileTextField",
-//   "contentTextView"; its read again would be "user/ser/load"): the check's tap on its 提交 brings
-//   no busy indicator yet, for a reason still to be found;
-// - the vote (AdviceVC): not walked yet.
+// - door commands: they change no state the page shows, so there is nothing to read again.
 
 // Scenes this check cannot walk, with the reason.
 struct LeftOut {
@@ -407,53 +409,14 @@ private Q_SLOTS:
             }
         }
 
-        // Each acting control, its wait cancelled.
+        // Each acting control, its wait cancelled; then again with the first read after the cancel
+        // failing.
         for (const Act& act : kActs) {
             if (scene != QLatin1String(act.scene)) continue;
-            reset(launched);
-            // As a person gets there: through its opener, with what that gives it (the house to
-            // bind or unbind).
-            launched->setAnswerDelay(0);
-            QVERIFY(launched->openAsReached(scene));
-            QVERIFY2(launched->settle().isEmpty(), "the scene did not load");
-            QVERIFY2(reach(launched, act.reach), act.reach);
-            QVERIFY2(typeInto(launched->window(), typedFor(launched, act.typed)), act.typed);
-            ViewController* acting = pageInFront(launched->window());
-            QAbstractButton* control =
-                acting ? firstVisible(launched->window(), act.control, act.text) : nullptr;
-            QVERIFY2(control && control->isVisible(), act.control);
-            // A person taps once the messages of the way there (a code sent) have gone.
-            QVERIFY2(runUntil([] { return !ProgressHUD::isVisible(); }, kSettleMs),
-                     qPrintable(QStringLiteral("%1: \"%2\" stayed").arg(act.control, ProgressHUD::status())));
-            if (*act.swipe)
-                QVERIFY2(swipeOpen(launched->window(), control, act.swipe),
-                         qPrintable(QStringLiteral("%1: its row did not swipe aside").arg(act.control)));
-            launched->setAnswerDelay(kSlowMs);
-            const QString reread = QString::fromUtf8(act.reread);
-            std::optional<SlowGateway> slowGateway;
-            if (reread.startsWith(QLatin1String("gateway "))) slowGateway.emplace(launched);
-            const SentSince sinceTap(launched);
-            ShellTest::tapInWindow(control);
-            if (*act.confirm) {
-                QVERIFY2(runUntil([] { return !AlertController::visibleAlerts().isEmpty(); }, kSettleMs),
-                         "no alert asked");
-                QVERIFY(AlertController::visibleAlerts().last()->pressButton(QString::fromUtf8(act.confirm)));
+            for (const bool readFails : {false, true}) {
+                cancelAct(launched, scene, act, watch, readFails);
+                if (QTest::currentTestFailed()) return;
             }
-            QVERIFY2(cancellableWait(kIndicatorSeconds),
-                     qPrintable(QStringLiteral("%1: no busy indicator to cancel (it shows \"%2\")")
-                                    .arg(act.control, ProgressHUD::status())));
-            if (act.sentLater)
-                QVERIFY2(runUntil([&sinceTap] { return !sinceTap.sent().isEmpty(); }, kSettleMs),
-                         qPrintable(QStringLiteral("%1: the act did not go").arg(act.control)));
-            const SentSince afterCancel(launched);
-            const QStringList told =
-                cancelWatched(watch, kRereadSeconds, [&] { return afterCancel.has(reread); });
-            QVERIFY2(told.isEmpty(),
-                     qPrintable(QStringLiteral("%1, cancelled, told %2").arg(act.control, listed(told))));
-            if (kNotGatedYet.contains(scene)) QEXPECT_FAIL("", "not gated yet", Continue);
-            QVERIFY2(afterCancel.has(reread),
-                     qPrintable(QStringLiteral("%1, cancelled: the page did not read %2 again (it sent %3)")
-                                    .arg(act.control, reread, listed(afterCancel.sent()))));
         }
     }
 
@@ -462,6 +425,107 @@ private Q_SLOTS:
 private:
     // The servers in time, nothing waiting, back at the home tab.
     static void reset(LaunchedApp* launched) { launched->reset(); }
+
+    // The act reached as a person does and tapped, with the servers slow; 取消 on its busy
+    // indicator tells no failure and the page reads again what the act may have changed. With
+    // `readFails`, that read fails (a server garbles its answer; the gateway, slow, answers none in
+    // time): whether the act went through stays unknown, and the next tap on the control reads
+    // again in place of acting.
+    static void cancelAct(LaunchedApp* launched, const QString& scene, const Act& act, MessageWatch& watch,
+                          bool readFails) {
+        reset(launched);
+        // As a person gets there: through its opener, with what that gives it (the house to
+        // bind or unbind).
+        launched->setAnswerDelay(0);
+        QVERIFY(launched->openAsReached(scene));
+        QVERIFY2(launched->settle().isEmpty(), "the scene did not load");
+        QVERIFY2(reach(launched, act.reach), act.reach);
+        QVERIFY2(typeInto(launched->window(), typedFor(launched, act.typed)), act.typed);
+        ViewController* acting = pageInFront(launched->window());
+        QAbstractButton* control = acting ? firstVisible(launched->window(), act.control, act.text) : nullptr;
+        QVERIFY2(control && control->isVisible(), act.control);
+        // A person taps once the messages of the way there (a code sent) have gone.
+        QVERIFY2(runUntil([] { return !ProgressHUD::isVisible(); }, kSettleMs),
+                 qPrintable(QStringLiteral("%1: \"%2\" stayed").arg(act.control, ProgressHUD::status())));
+        if (*act.swipe)
+            QVERIFY2(swipeOpen(launched->window(), control, act.swipe),
+                     qPrintable(QStringLiteral("%1: its row did not swipe aside").arg(act.control)));
+        launched->setAnswerDelay(kSlowMs);
+        const QString reread = QString::fromUtf8(act.reread);
+        const bool gatewayRead = reread.startsWith(QLatin1String("gateway "));
+        std::optional<SlowGateway> slowGateway;
+        if (gatewayRead) slowGateway.emplace(launched);
+        // A read that ends without the state, on any gate of the page.
+        bool readFailed = false;
+        QObject listening;
+        for (ActGate* gate : acting->findChildren<ActGate*>())
+            QObject::connect(gate, &ActGate::settled, &listening, [&readFailed](bool read) {
+                readFailed = readFailed || !read;
+            });
+        const SentSince sinceTap(launched);
+        const auto tapAct = [&] {
+            ShellTest::tapInWindow(control);
+            if (*act.confirm) {
+                QVERIFY2(runUntil([] { return !AlertController::visibleAlerts().isEmpty(); }, kSettleMs),
+                         "no alert asked");
+                QVERIFY(AlertController::visibleAlerts().last()->pressButton(QString::fromUtf8(act.confirm)));
+            }
+        };
+        tapAct();
+        if (QTest::currentTestFailed()) return;
+        QVERIFY2(cancellableWait(kIndicatorSeconds),
+                 qPrintable(QStringLiteral("%1: no busy indicator to cancel (it shows \"%2\")")
+                                .arg(act.control, ProgressHUD::status())));
+        if (act.sentLater)
+            QVERIFY2(runUntil([&sinceTap] { return !sinceTap.sent().isEmpty(); }, kSettleMs),
+                     qPrintable(QStringLiteral("%1: the act did not go").arg(act.control)));
+        // What the tap sent: the act.
+        const QStringList acted = sinceTap.sent();
+        QVERIFY2(!acted.isEmpty(), qPrintable(QStringLiteral("%1: the act did not go").arg(act.control)));
+        // The read after the cancel fails at once: its answer is no HTTP.
+        QList<std::pair<SimHttpServer*, QString>> failing;
+        const auto noMoreFailing = qScopeGuard([&failing] {
+            for (const auto& [server, path] : std::as_const(failing))
+                server->setAfterHandling(path, SimResponse::Mode::Normal, 0, 0);
+        });
+        if (readFails && !gatewayRead) {
+            for (SimHttpServer* server : std::as_const(launched->servers))
+                for (const SimRoute& route : server->routes())
+                    if (route.path.endsWith(reread) && route.effect == SimRoute::Effect::Reads) {
+                        server->setAfterHandling(route.path, SimResponse::Mode::Garbage, 0, 1);
+                        failing.append({server, route.path});
+                    }
+            QVERIFY2(!failing.isEmpty(), qPrintable(QStringLiteral("no server serves %1").arg(reread)));
+            launched->setAnswerDelay(0);
+        }
+        const SentSince afterCancel(launched);
+        const QStringList told = cancelWatched(watch, kRereadSeconds, [&] { return afterCancel.has(reread); });
+        QVERIFY2(told.isEmpty(), qPrintable(QStringLiteral("%1, cancelled, told %2").arg(act.control, listed(told))));
+        QVERIFY2(afterCancel.has(reread),
+                 qPrintable(QStringLiteral("%1, cancelled: the page did not read %2 again (it sent %3)")
+                                .arg(act.control, reread, listed(afterCancel.sent()))));
+        if (!readFails) return;
+
+        QVERIFY2(runUntil([&readFailed] { return readFailed; }, kSettleMs),
+                 qPrintable(QStringLiteral("%1, cancelled: its read of %2 did not fail").arg(act.control, reread)));
+        launched->setAnswerDelay(kSlowMs);
+        // The next tap, once the page is at rest, reads again and does not act.
+        QVERIFY2(runUntil([] { return !ProgressHUD::isVisible(); }, kSettleMs),
+                 qPrintable(QStringLiteral("%1: \"%2\" stayed").arg(act.control, ProgressHUD::status())));
+        control = firstVisible(launched->window(), act.control, act.text);
+        QVERIFY2(control, qPrintable(QStringLiteral("%1: gone after its read failed").arg(act.control)));
+        const SentSince secondTap(launched);
+        tapAct();
+        if (QTest::currentTestFailed()) return;
+        runUntil([&] { return secondTap.has(reread); }, kSettleMs);
+        QVERIFY2(secondTap.has(reread),
+                 qPrintable(QStringLiteral("%1, its read failed: the next tap did not read %2 again (it sent %3)")
+                                .arg(act.control, reread, listed(secondTap.sent()))));
+        for (const QString& sent : acted)
+            QVERIFY2(!secondTap.sent().contains(sent) || sent.endsWith(reread),
+                     qPrintable(QStringLiteral("%1, its read failed: the next tap acted again (it sent %2)")
+                                    .arg(act.control, listed(secondTap.sent()))));
+    }
 };
 
 // The scenes in three shares.
