@@ -140,8 +140,14 @@ void CardDetailPage::viewDidLoad() {
     m_gate = new ActGate(this, [this](ActGate::Settled settled) {
         readCard([this, settled = std::move(settled)](bool read) {
             settled(read);
-            if (!std::exchange(m_deleteLost, false)) return;
-            if (read && m_gone) {
+            if (!m_deleteLost) return;
+            if (!read) {
+                // Whether the card is gone stays unknown: the next 确定 reads it again first.
+                ProgressHUD::showError(kNetworkError);
+                return;
+            }
+            m_deleteLost = false;
+            if (m_gone) {
                 // The deletion went through: the page leaves as after a success.
                 backPage();
                 return;

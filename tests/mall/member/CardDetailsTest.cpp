@@ -1,4 +1,7 @@
 #include "CardFixture.h"
+#include <QSignalSpy>
+#include "sim/http/EnvelopeServerSim.h"
+#include "platform/ui/controls/ActGate.h"
 #include "account/AccountFixture.h"
 #include "account/HudRecorder.h"
 #include "mall/member/PVKaXiangViewController.h"
@@ -338,6 +341,44 @@ private Q_SLOTS:
         QTRY_COMPARE(m_stack->top(), list);
         QTRY_VERIFY(!list->mData().isEmpty() &&
                     list->mData().first().toMap().value("id").toString() != first);
+        m_stack.reset();
+    }
+
+    // Against the sandbox: a deletion whose answer is lost, and the card's first read after it
+    // fails. Whether the card is gone stays unknown: the page stays, and the next 确定 reads the
+    // card again in place of deleting; the server deleted it, so the page leaves, the deletion
+    // sent once.
+    void lostDeletionWhoseReadFails() {
+        m_stack.reset();
+        m_advert.reset();
+        Sandbox sandbox;
+        PVKatableViewController* list = openDemoCards(sandbox, m_stack);
+        QVERIFY(list);
+        list->buttonClickIndex(0);
+        QTRY_VERIFY(qobject_cast<PVLKSXViewController*>(m_stack->top()));
+        auto* detail = qobject_cast<PVLKSXViewController*>(m_stack->top());
+        QTRY_VERIFY(!detail->resultDic().isEmpty());
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        auto* advert = dynamic_cast<EnvelopeServerSim*>(sandbox.server(EndpointTable::Server::Advert));
+        QVERIFY(advert);
+        const QString deletePath = advert->fullPath(CardDetailPage::kDeletePath);
+        const QString infoPath = advert->fullPath(CardDetailPage::kInfoPath);
+        advert->setAfterHandling(deletePath, SimResponse::Mode::Drop, 0, 1);
+        advert->setAfterHandling(infoPath, SimResponse::Mode::Garbage, 0, 1);
+        QSignalSpy reads(ActGate::of(detail), &ActGate::settled);
+        const qsizetype infoReads = advert->requests(infoPath).size();
+        detail->alertViewClickedButtonAtIndex(1);
+        QTRY_COMPARE(reads.size(), 1);
+        QCOMPARE(reads.first().first().toBool(), false);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QCOMPARE(m_stack->top(), static_cast<ViewController*>(detail));
+
+        detail->alertViewClickedButtonAtIndex(1);
+        QTRY_COMPARE(reads.size(), 2);
+        QCOMPARE(reads.last().first().toBool(), true);
+        QCOMPARE(advert->requests(infoPath).size(), infoReads + 2);
+        QTRY_COMPARE(m_stack->top(), static_cast<ViewController*>(list));
+        QCOMPARE(advert->requests(deletePath).size(), 1);
         m_stack.reset();
     }
 };
