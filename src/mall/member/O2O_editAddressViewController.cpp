@@ -13,6 +13,7 @@
 #include "platform/foundation/Numbers.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/animation/Animation.h"
+#include "platform/ui/controls/ActDoubt.h"
 #include "platform/ui/controls/ActGate.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/NavigationBar.h"
@@ -52,10 +53,21 @@ bool savedAs(const QVariantMap& held, const QVariantMap& sent) {
         if (Foundation::textOf(held.value(key)) != sent.value(key).toString()) return false;
     return true;
 }
+
+// The addresses of the user's list, which the server groups by village.
+QVariantList addressesIn(const QVariantList& groups) {
+    QVariantList addresses;
+    for (const QVariant& group : groups)
+        addresses << group.toMap().value(DeliveryAddress::GroupData).toList();
+    return addresses;
+}
 } // namespace
 
 O2O_editAddressViewController::O2O_editAddressViewController(QObject* parent)
-    : PVBaseViewController(parent) {}
+    : PVBaseViewController(parent)
+    // An address is known by its record as saved: an update makes a key that was not there before.
+    , m_doubt(ActDoubt::byFields({DeliveryAddress::Id, DeliveryAddress::VillageId, DeliveryAddress::HouseNumber,
+                                  DeliveryAddress::Consignee, DeliveryAddress::Phone})) {}
 
 O2O_editAddressViewController::~O2O_editAddressViewController() = default;
 
@@ -140,6 +152,8 @@ void O2O_editAddressViewController::viewDidLoad() {
     m_gate = new ActGate(
         this, [this](ActGate::Settled settled) { readAddresses(std::move(settled)); }, kSaveFailed);
     connect(m_saveButton, &QPushButton::clicked, this, [this] { saveAddressAction(m_saveButton); });
+    // The addresses held before the first save: a tap before this read has ended waits for it.
+    m_gate->refresh();
 }
 
 void O2O_editAddressViewController::prefillFromSelectedVillage() {
@@ -249,6 +263,8 @@ void O2O_editAddressViewController::saveAddressAction(QAbstractButton*) {
     if (!m_gate || !m_gate->begin()) return;
     const QVariantMap fields = collectFields();
     m_saveButton->setEnabled(false);
+    m_sentFields = fields;
+    m_doubt.sent([fields](const QVariantMap& held) { return savedAs(held, fields); });
     const QPointer<O2O_editAddressViewController> self(this);
     const QPointer<ActGate> gate(m_gate);
     HttpTask* request = AppHTTPClient::sharePravoCookie()->postMethod(
@@ -256,6 +272,7 @@ void O2O_editAddressViewController::saveAddressAction(QAbstractButton*) {
         [self, gate, fields](const QVariant& reply) {
             if (self) self->m_saveButton->setEnabled(true);
             const int code = ReplyEnvelope::code(reply);
+            if (self && code != ReplyEnvelope::LoginTakenOver) self->m_doubt.answered();
             if (code == ReplyEnvelope::Success) {
                 if (gate) gate->accepted();
                 ProgressHUD::dismiss(self);
@@ -275,7 +292,7 @@ void O2O_editAddressViewController::saveAddressAction(QAbstractButton*) {
             // The address may have been saved all the same: the addresses are read again, and
             // what the server holds tells whether the save went through (a cancel by the
             // resident, a null failure, shows no failure text).
-            self->m_lostSave = fields;
+            self->m_doubt.unknown();
             self->m_lostSaveCancelled = failure.isNull();
             if (gate) gate->unsettled();
         },
@@ -291,33 +308,28 @@ void O2O_editAddressViewController::saved(const QVariantMap& fields) {
 
 void O2O_editAddressViewController::readAddresses(ActGate::Settled settled) {
     const QPointer<O2O_editAddressViewController> self(this);
-    const auto ended = [self, settled](const QVariantList* addresses) {
-        settled(addresses != nullptr);
-        if (!self) return;
-        const QVariantMap sent = std::exchange(self->m_lostSave, {});
-        if (sent.isEmpty()) return;
-        if (addresses && std::any_of(addresses->cbegin(), addresses->cend(),
-                                     [&](const QVariant& held) { return savedAs(held.toMap(), sent); })) {
-            // The save went through: the page goes on as after a success.
-            self->saved(sent);
-            return;
-        }
-        if (!self->m_lostSaveCancelled) ProgressHUD::showError(kSaveFailed);
+    // A read after a save in doubt shows its wait; the read as the page opens is quiet.
+    const bool inDoubt = m_doubt.inDoubt();
+    const auto ended = [self, settled, inDoubt](const std::optional<QVariantList>& addresses) {
+        if (inDoubt) ProgressHUD::dismiss(self);
+        if (!self) return settled(addresses.has_value());
+        // A failed read keeps a save in doubt: the next tap reads again first. With nothing in
+        // doubt (the read as the page opens) it shuts nothing.
+        const ActDoubt::Settled doubt = self->m_doubt.settle(addresses);
+        settled(doubt.verdict != ActDoubt::Verdict::Unknown);
+        // The server holds the address the save made: the page goes on as after a success.
+        if (doubt.verdict == ActDoubt::Verdict::WentThrough) return self->saved(self->m_sentFields);
+        if (doubt.verdict == ActDoubt::Verdict::DidNot && !self->m_lostSaveCancelled)
+            ProgressHUD::showError(kSaveFailed);
     };
     HttpTask* request = AppHTTPClient::sharePravo()->postMethod(
         O2O_addressListViewController::kAllPath,
         QVariantMap{{DeliveryAddress::UserId, UserInfoHelper::share()->getUserId()}},
-        [self, ended](const QVariant& reply) {
-            ProgressHUD::dismiss(self);
-            const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
-            if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) return ended(nullptr);
-            const QVariantList addresses = data.toList();
-            ended(&addresses);
+        [ended](const QVariant& reply) {
+            if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) return ended(std::nullopt);
+            ended(addressesIn(reply.toMap().value(ReplyEnvelope::Data).toList()));
         },
-        [self, ended](const QString&) {
-            ProgressHUD::dismiss(self);
-            ended(nullptr);
-        },
+        [ended](const QString&) { ended(std::nullopt); },
         false);
-    ProgressHUD::showWaitFor({request}, kBusy);
+    if (inDoubt) ProgressHUD::showWaitFor({request}, kBusy);
 }

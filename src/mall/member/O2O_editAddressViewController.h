@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/controls/ActDoubt.h"
 #include "platform/ui/controls/ActGate.h"
 #include "shell/PVBaseViewController.h"
 
@@ -19,9 +20,11 @@ class QPushButton;
 // client) with the save button disabled until the reply, then pops and hands completeBlock what it
 // sent. A save is an act (ActGate): one whose answer was lost or whose wait was cancelled may have
 // been made all the same, so the page reads the user's addresses again ("delivery/address/load/
-// addresses") and, when the server holds what was sent (the same record updated, or an address
-// with the same four values added), goes on as after a success; otherwise "编辑地址失败" (no text
-// after a cancel), and the next tap saves. A refusal shows its text and reads them again too.
+// addresses") and, when the server holds what was sent and did not hold before the save (the same
+// record updated, or an address with the same four values added), goes on as after a success;
+// otherwise "编辑地址失败" (no text after a cancel), and the next tap saves. A read that fails
+// keeps the save in doubt: the next tap reads again first. A refusal shows its text and reads them
+// again too. The addresses are read as the page opens, to know what was there before the save.
 //
 // Object names: "villageBtn", "houseBtn", "nameBtn", "phoneBtn" (tags 1 to 4), "saveAddressBtn", and the
 // labels by their names ("quYu_Lable", "messAddress_Lable", "nameLable", "phone_Lable",
@@ -104,7 +107,8 @@ private:
     QHash<int, QPointer<QWidget>> m_rows;
     QPointer<QPushButton> m_saveButton;
     QPointer<ActGate> m_gate;
-    // What a save whose outcome is unknown sent, until the re-read tells whether it went through.
-    QVariantMap m_lostSave;
+    // A save whose outcome is unknown, until a read of the addresses tells whether it went through.
+    ActDoubt m_doubt;
+    QVariantMap m_sentFields;
     bool m_lostSaveCancelled = false;
 };

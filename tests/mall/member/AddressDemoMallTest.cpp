@@ -1,4 +1,8 @@
 #include "account/AccountFixture.h"
+#include <QSignalSpy>
+#include "net/EndpointTable.h"
+#include "sim/http/EnvelopeServerSim.h"
+#include "platform/ui/controls/ActGate.h"
 #include "account/HudRecorder.h"
 #include "mall/member/CS_newAddressTreeViewController.h"
 #include "mall/member/O2O_addressListViewController.h"
@@ -134,6 +138,43 @@ private Q_SLOTS:
         QTRY_VERIFY(list->loadFaildView() && list->loadFaildView()->isVisible());
         QCOMPARE(list->loadFaildView()->loadFailTipLabel()->text(), AddressList::kEmptyTip);
         QCOMPARE(list->mTableView()->numberOfSections(), 0);
+    }
+
+    // Against the sandbox: an address edited, its save's answer lost and the addresses' first read
+    // after it failing. Whether it was saved stays unknown: the editor stays, and the next 保存
+    // reads the addresses again in place of saving; the server holds the address as saved (not as
+    // it was before), so the editor goes on as after a success, the save sent once.
+    void lostSaveWhoseReadFails() {
+        Sandbox sandbox;
+        QVERIFY(sandbox.start());
+        QString error;
+        QVERIFY2(sandbox.seedLoggedInUser("demo", "123456", &error), qPrintable(error));
+        Stack stack;
+        AddressList* list = openList(stack);
+        QVERIFY(list);
+        list->didSelectRow({0, 0}, 0);
+        auto* editor = waitFor<O2O_editAddressViewController>(stack);
+        QVERIFY(editor);
+        QTRY_VERIFY(ActGate::of(editor)->isOpen());
+        QVERIFY(fill(stack, editor, 3, "王"));
+        auto* mall = dynamic_cast<EnvelopeServerSim*>(sandbox.server(EndpointTable::Server::MallApi));
+        QVERIFY(mall);
+        const QString savePath = mall->fullPath(O2O_editAddressViewController::kUpdatePath);
+        const QString readPath = mall->fullPath(AddressList::kAllPath);
+        mall->setAfterHandling(savePath, SimResponse::Mode::Drop, 0, 1);
+        mall->setAfterHandling(readPath, SimResponse::Mode::Garbage, 0, 1);
+        QSignalSpy reads(ActGate::of(editor), &ActGate::settled);
+        tap(editor->saveButton());
+        QTRY_COMPARE(reads.size(), 1);
+        QCOMPARE(reads.first().first().toBool(), false);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QCOMPARE(stack.top(), static_cast<ViewController*>(editor));
+
+        tap(editor->saveButton());
+        QTRY_COMPARE(reads.size(), 2);
+        QCOMPARE(reads.last().first().toBool(), true);
+        QTRY_COMPARE(stack.top(), static_cast<ViewController*>(list));
+        QCOMPARE(mall->requests(savePath).size(), 1);
     }
 };
 

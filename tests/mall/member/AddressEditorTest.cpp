@@ -8,6 +8,7 @@
 #include "mall/member/O2O_editAdressTextViewController.h"
 #include "net/EndpointTable.h"
 #include "platform/foundation/Timer.h"
+#include "platform/ui/controls/ActGate.h"
 #include "platform/ui/navigation/BarButtonItem.h"
 #include "platform/ui/navigation/NavigationBar.h"
 #include "platform/ui/navigation/NavigationItem.h"
@@ -65,7 +66,16 @@ class AddressEditorTest final : public QObject {
         editor->setIsFromOrder(fromOrder);
         if (completed)
             editor->setCompleteBlock([completed](const QVariantMap& saved) { *completed << saved; });
-        return m_stack->push(editor);
+        m_stack->push(editor);
+        // The addresses held before a save are read as the editor opens.
+        if (!QTest::qWaitFor([editor] { return ActGate::of(editor)->isOpen() && !ProgressHUD::isVisible(); }))
+            return nullptr;
+        return editor;
+    }
+
+    // The user's addresses as the server lists them, grouped by village.
+    static QVariantList grouped(const QVariantList& addresses) {
+        return {QVariantMap{{"villageName", QStringLiteral("栖木花园")}, {"data", addresses}}};
     }
 
     FieldEditor* openField(int tag, const QString& text, QStringList* returned) {
@@ -83,6 +93,8 @@ private Q_SLOTS:
         m_mall = std::make_unique<RoleSimFixture<MallApiServerSim>>(EndpointTable::Server::MallApi);
         m_stack = std::make_unique<Stack>();
         logInAs(kAddressOwner);
+        server().script("POST", server().fullPath(O2O_addressListViewController::kAllPath),
+                        SimResponse::json(server().successEnvelope(QVariantList())));
     }
     void cleanup() {
         m_stack.reset();
@@ -148,7 +160,9 @@ private Q_SLOTS:
         tap(editor->saveButton());
         QCOMPARE(statusMessage(), message);
         QVERIFY(editor->saveButton()->isEnabled());
-        QVERIFY(server().requests().isEmpty());
+        // Only the addresses read as the editor opened went.
+        QVERIFY(requests(AddressEditor::kAddPath).isEmpty());
+        QCOMPARE(server().requests().size(), requests(O2O_addressListViewController::kAllPath).size());
     }
 
     // A new address is never the default and has no id; two taps on save send once; a failed save
@@ -217,7 +231,7 @@ private Q_SLOTS:
             return SimResponse::json(server().successEnvelope(QVariant()));
         });
         server().route("POST", server().fullPath(O2O_addressListViewController::kAllPath),
-                       [&](const SimRequest&) { return SimResponse::json(server().successEnvelope(held)); });
+                       [&](const SimRequest&) { return SimResponse::json(server().successEnvelope(grouped(held))); });
         server().setAfterHandling(server().fullPath(path), SimResponse::Mode::Drop);
         QVariantMap address = existing();
         if (addNew) {
