@@ -65,6 +65,8 @@ void PVSendBindingHouseVC::viewDidLoad() {
     m_gate = new ActGate(
         this, [this](ActGate::Settled settled) { readAgain(std::move(settled)); },
         AccountSupport::kNoNetwork);
+    // The requests made before the first one sent: a tap before this read has ended waits for it.
+    m_gate->refresh();
 }
 
 // --- the SMS code, to the owner's phone ---
@@ -133,6 +135,7 @@ void PVSendBindingHouseVC::binding(QAbstractButton*) {
         {QStringLiteral("houseName"), nameOf(chosenEntry(PVBindHouseChooseViewController::kRoomTag))},
         {QStringLiteral("ownerName"), ownerName.trimmed()},
         {QStringLiteral("phoneOne"), phone}};
+    m_doubt.sent([listed](const QVariantMap& record) { return isPendingAs(record, listed); });
     const QPointer<PVSendBindingHouseVC> self(this);
     RequestIndicator::show(
         UserAPI::getOrPost(1, QStringLiteral("upload/owner/info"), fields,
@@ -142,8 +145,10 @@ void PVSendBindingHouseVC::binding(QAbstractButton*) {
                                    // Whatever the answer, the form stays filled and takes a new try; whether
                                    // the request was taken when it is not known, the list read again tells.
                                    self->bindBtn()->setEnabled(true);
-                                   self->m_unknownRequest =
-                                       RequestOutcome::unknown(error) ? std::optional(listed) : std::nullopt;
+                                   if (RequestOutcome::unknown(error))
+                                       self->m_doubt.unknown();
+                                   else
+                                       self->m_doubt.answered();
                                }
                                Log::write(QStringLiteral("%1---%2---")
                                               .arg(reply.isValid() ? Log::describe(reply) : QString(),
@@ -161,17 +166,13 @@ void PVSendBindingHouseVC::readAgain(ActGate::Settled settled) {
     UserAPI::getOrPost(
         1, QStringLiteral("owner/audit/info"), IdentityFields::baseUserNow(),
         AccountSupport::quietRead(this, [this, settled](bool read, const QVariantMap& envelope) {
-            if (!read) {
-                settled(false);
-                return;
-            }
-            const std::optional<QVariantMap> sent = std::exchange(m_unknownRequest, std::nullopt);
-            bool taken = false;
-            for (const QVariant& record : Values::list(envelope, ReplyEnvelope::Result))
-                taken = taken || (sent && isPendingAs(record.toMap(), *sent));
-            settled(true);
-            // The request is pending at the office: it was taken, and is not sent twice.
-            if (taken) submitted();
+            // A failed read keeps a request in doubt: the next tap reads again. With nothing in
+            // doubt (the read as the page opens) it shuts nothing.
+            const ActDoubt::Settled doubt = m_doubt.settle(
+                read ? std::optional(Values::list(envelope, ReplyEnvelope::Result)) : std::nullopt);
+            settled(doubt.verdict != ActDoubt::Verdict::Unknown);
+            // A pending request made by this one: it was taken, and is not sent twice.
+            if (doubt.verdict == ActDoubt::Verdict::WentThrough) submitted();
         }));
 }
 

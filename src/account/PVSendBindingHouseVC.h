@@ -1,6 +1,7 @@
 #pragma once
 
 #include "BindFormPage.h"
+#include "platform/ui/controls/ActDoubt.h"
 #include "platform/ui/controls/ActGate.h"
 
 #include <QPointer>
@@ -18,8 +19,10 @@
 //
 // The request is the page's act (ActGate). When its outcome is unknown (the wait cancelled, the
 // answer lost), the page reads the requests made ("owner/audit/info"): holding a pending one for
-// the same room, owner and phone, the request was taken and the page ends as after a success;
-// otherwise the form can be sent again. No second request goes until that read has ended.
+// the same room, owner and phone that was not there before the request (they are read as the page
+// opens), the request was taken and the page ends as after a success; otherwise the form can be
+// sent again. No second request goes until that read has ended; a read that fails keeps the
+// request in doubt, and the next tap reads again first.
 //
 // Object names: those of BindFormPage; "bindBtn" is the submit button.
 class PVSendBindingHouseVC final : public BindFormPage {
@@ -56,7 +59,6 @@ private:
     QString m_titleLable;
     QString m_userId;
     QPointer<ActGate> m_gate;
-    // What a pending request of the one whose outcome is not known shows in the list ("houseName",
-    // "ownerName", ...); none while every request's outcome is known.
-    std::optional<QVariantMap> m_unknownRequest;
+    // A request whose outcome is unknown, settled by the requests made (newest first, by "id").
+    ActDoubt m_doubt{ActDoubt::byFields({QStringLiteral("id")}), ActDoubt::Listing::NewestFirst};
 };

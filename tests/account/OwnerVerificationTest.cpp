@@ -1,4 +1,6 @@
 #include "ActInDoubt.h"
+#include <QSignalSpy>
+#include "platform/ui/controls/ActGate.h"
 #include "BindFixture.h"
 #include "HudRecorder.h"
 #include "account/PVSendBindingHouseVC.h"
@@ -316,7 +318,8 @@ private Q_SLOTS:
         for (auto it = expected.cbegin(); it != expected.cend(); ++it)
             QCOMPARE(sent.form.value(it.key()).toString(), it.value().toString());
 
-        QTRY_COMPARE(base().requestsTo("owner/audit/info").size(), 2);
+        // The list's read, the form's as it opened, and the list's again.
+        QTRY_COMPARE(base().requestsTo("owner/audit/info").size(), 3);
         QTRY_COMPARE(list->tableView()->numberOfRowsInSection(0), 3);
         QCOMPARE(rowLabel(list, 0, BindingList::kStateTag)->text(), QStringLiteral("待审核"));
         QCOMPARE(rowLabel(list, 0, BindingList::kRoomTag)->text(),
@@ -352,8 +355,8 @@ private Q_SLOTS:
         tap(button(page->view(), "bindBtn"));
         ActInDoubt::cancel(base(), path, 1);
         if (!acted) {
-            // The page reads the requests made again.
-            QTRY_COMPARE(base().requestsTo("owner/audit/info").size(), 2);
+            // The page reads the requests made again (after the list's read and its own as it opened).
+            QTRY_COMPARE(base().requestsTo("owner/audit/info").size(), 3);
             QTRY_VERIFY(!ProgressHUD::isVisible());
             QCOMPARE(stack.top(), page);
             QVERIFY(button(page->view(), "bindBtn")->isEnabled());
@@ -398,6 +401,51 @@ private Q_SLOTS:
         QVERIFY(button(page->view(), "bindBtn")->isEnabled());
         QCOMPARE(field(page->view(), "vertifyCodeTf")->text(), QStringLiteral("周明"));
         QCOMPARE(field(page->view(), "houseNumTfd")->text(), QStringLiteral("101室"));
+    }
+
+    // A request for a room, owner and phone that are pending already (sent before from this
+    // form), sent again and never handled, 取消: the requests read again hold none that was not
+    // there before, so the page tells nothing sent and stays.
+    void cancelledRequestLikeAPendingOne() {
+        selectVillage(QStringLiteral("102"), QStringLiteral("竹溪苑"));
+        Stack stack;
+        BindingList* list = openList(stack);
+        const auto fillForm = [&]() -> PVSendBindingHouseVC* {
+            tap(qobject_cast<QPushButton*>(list->navigationItem()->rightBarButtonItem()->customView()));
+            auto* page = qobject_cast<PVSendBindingHouseVC*>(stack.top());
+            if (!page) return nullptr;
+            [&] {
+                QTRY_VERIFY(!page->hasPhaseLevel());
+                QTRY_VERIFY(ActGate::of(page)->isOpen());
+                QTRY_VERIFY(!ProgressHUD::isVisible());
+            }();
+            chooseRoom(page);
+            field(page->view(), "phoneNumTf")->setText(QStringLiteral("13912345678"));
+            field(page->view(), "vertifyCodeTf")->setText(QStringLiteral("周明"));
+            return page;
+        };
+        PVSendBindingHouseVC* first = fillForm();
+        QVERIFY(first);
+        tap(button(first->view(), "bindBtn"));
+        QTRY_COMPARE(stack.top(), list);
+        QTRY_COMPARE(list->tableView()->numberOfRowsInSection(0), 3);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+
+        PVSendBindingHouseVC* page = fillForm();
+        QVERIFY(page);
+        const QString path = QStringLiteral("upload/owner/info");
+        ActInDoubt::hold(base(), path, false);
+        QSignalSpy reads(ActGate::of(page), &ActGate::settled);
+        HudRecorder hud;
+        tap(button(page->view(), "bindBtn"));
+        ActInDoubt::cancel(base(), path, 2);
+        QTRY_COMPARE(reads.size(), 1);
+        QCOMPARE(reads.first().first().toBool(), true);
+        QTRY_VERIFY(!ProgressHUD::isVisible());
+        QCOMPARE(stack.top(), page);
+        QVERIFY(!hud.statuses.contains(QStringLiteral("提交认证申请成功")));
+        QVERIFY(!ActInDoubt::toldFailure(hud));
+        QVERIFY(button(page->view(), "bindBtn")->isEnabled());
     }
 };
 
