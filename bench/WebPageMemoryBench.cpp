@@ -5,8 +5,11 @@
 //   over processes it counts the pages they share several times: the engine's library (some
 //   100 MiB of code, mapped read-only by every engine process and the app) and the pages the
 //   engine's processes share with the zygote they were forked from.
-// - PSS, each shared page divided among the processes that map it: the sum over the processes is
-//   the memory they take together, and what the bench's bounds hold.
+// - PSS, each shared page divided among the processes that map it (also processes outside the
+//   bench: another Qt program lowers it), summed over the processes.
+// - together: the pages of app and engine with each shared page counted once and in full, what
+//   they would take on a machine of their own (each process's private pages, and per mapping
+//   shared by several of them, the most any of them has resident); the bench's bounds hold it.
 // - the app's anonymous memory (heaps, V8, the engine's browser side): what only freeing gives back;
 //   the rest of its RSS is files (code, fonts) the system can drop and read again.
 // Each figure is taken when the moment it names is proven: the load finished, the page deleted,
@@ -37,11 +40,15 @@
 #include <unistd.h>
 
 namespace {
-// The bounds the bench holds (MiB of PSS, app and engine together): while the page shows, and how
-// much more than before the first page stays once it has closed (the engine's library and its
-// browser side in the app, the zygote processes: what Qt WebEngine keeps for the rest of the run).
+// The bounds the bench holds, in MiB: the memory of app and engine together while the page shows; the
+// app's own RSS then (the figure the system monitor shows for the app); how much more than
+// before the first page stays once a page has closed (the engine's library and its browser side in
+// the app, its zygote processes: what Qt WebEngine keeps for the rest of the run); and how much
+// that may grow from the first closing to the last (a page's memory not given back).
 constexpr double kShownBound = 200;
+constexpr double kAppRssBound = 160;
 constexpr double kKeptBound = 120;
+constexpr double kGrowthBound = 10;
 
 // The fields of /proc/PID/smaps_rollup in MiB (all 0 when the process is gone).
 struct Rollup {
@@ -82,11 +89,51 @@ QList<qint64> descendants(qint64 pid) {
     return found;
 }
 
+// The pages of `pids` with those they share counted once (see the head of the file), in MiB. A
+// mapping is known by its address and file: the engine's processes are forked from one zygote and
+// share its pages at the same addresses; libraries are mapped at other addresses by each process
+// and known by file and offset.
+double togetherMiB(const QList<qint64>& pids) {
+    static const QRegularExpression header(QStringLiteral("^([0-9a-f]+)-[0-9a-f]+ \\S+ ([0-9a-f]+) \\S+ (\\d+)\\s*(.*)$"));
+    double privateKiB = 0;
+    QHash<QString, double> sharedKiB; // the most resident shared KiB per mapping
+    for (const qint64 pid : pids) {
+        QFile file(QStringLiteral("/proc/%1/smaps").arg(pid));
+        if (!file.open(QIODevice::ReadOnly)) continue;
+        QString key;
+        double shared = 0;
+        const auto closeMapping = [&] {
+            if (!key.isEmpty()) sharedKiB[key] = std::max(sharedKiB.value(key), shared);
+            shared = 0;
+        };
+        for (const QByteArray& raw : file.readAll().split('\n')) {
+            const QString line = QString::fromUtf8(raw);
+            const QRegularExpressionMatch mapping = header.match(line);
+            if (mapping.hasMatch()) {
+                closeMapping();
+                const bool fromFile = mapping.captured(3) != QLatin1String("0");
+                key = fromFile ? mapping.captured(4) + QLatin1Char('@') + mapping.captured(2)
+                               : mapping.captured(1) + QLatin1Char(' ') + mapping.captured(4);
+                continue;
+            }
+            const QString field = line.section(QLatin1Char(':'), 0, 0);
+            const double kib = line.simplified().section(QLatin1Char(' '), 1, 1).toDouble();
+            if (field == QLatin1String("Private_Clean") || field == QLatin1String("Private_Dirty")) privateKiB += kib;
+            else if (field == QLatin1String("Shared_Clean") || field == QLatin1String("Shared_Dirty")) shared += kib;
+        }
+        closeMapping();
+    }
+    double total = privateKiB;
+    for (const double kib : std::as_const(sharedKiB))
+        total += kib;
+    return total / 1024;
+}
+
 struct Memory {
     Rollup app;
     Rollup engine; // summed over its processes
     int engineProcesses = 0;
-    double pss() const { return app.pss + engine.pss; }
+    double together = 0;
 };
 
 Memory memoryNow() {
@@ -94,6 +141,7 @@ Memory memoryNow() {
     memory.app = rollupOf(getpid());
     const QList<qint64> children = descendants(getpid());
     memory.engineProcesses = int(children.size());
+    memory.together = togetherMiB(QList<qint64>{getpid()} + children);
     for (const qint64 child : children) {
         const Rollup rollup = rollupOf(child);
         memory.engine.rss += rollup.rss;
@@ -104,9 +152,10 @@ Memory memoryNow() {
 }
 
 void print(const QString& moment, const Memory& memory) {
-    std::printf("  %-32s %7.1f %7.1f %7.1f | %7.1f %7.1f %7.1f | %7.1f %5d\n", qPrintable(moment), memory.app.rss,
-                memory.engine.rss, memory.app.rss + memory.engine.rss, memory.app.pss, memory.engine.pss,
-                memory.pss(), memory.app.anonymous, memory.engineProcesses);
+    std::printf("  %-32s %7.1f %7.1f %7.1f | %7.1f %7.1f %7.1f | %8.1f | %7.1f %5d\n", qPrintable(moment),
+                memory.app.rss, memory.engine.rss, memory.app.rss + memory.engine.rss, memory.app.pss,
+                memory.engine.pss, memory.app.pss + memory.engine.pss, memory.together, memory.app.anonymous,
+                memory.engineProcesses);
 }
 
 // The mappings of `pid` that take the most PSS, by file name ("[heap]", "[anon]" for the others).
@@ -176,12 +225,15 @@ int main(int argc, char** argv) {
     QCoreApplication::processEvents();
 
     std::printf("房屋租售's web page, %d openings (MiB)\n", openings);
-    std::printf("  %-32s %7s %7s %7s | %7s %7s %7s | %7s %5s\n", "", "RSS app", "engine", "sum", "PSS app", "engine",
-                "total", "app anon", "procs");
+    std::printf("  %-32s %7s %7s %7s | %7s %7s %7s | %8s | %7s %5s\n", "", "RSS app", "engine", "sum", "PSS app",
+                "engine", "sum", "together", "app anon", "procs");
     const Memory before = memoryNow();
     print(QStringLiteral("before the first page"), before);
     double shownPeak = 0;
+    double appRssPeak = 0;
     double keptPeak = 0;
+    double firstClosed = 0;
+    double growth = 0;
     bool renderersEnded = true;
     for (int i = 1; i <= openings; ++i) {
         auto* page = new PVWebViewVC;
@@ -194,7 +246,8 @@ int main(int argc, char** argv) {
             return 3;
         }
         const Memory shown = memoryNow();
-        shownPeak = std::max(shownPeak, shown.pss());
+        shownPeak = std::max(shownPeak, shown.together);
+        appRssPeak = std::max(appRssPeak, shown.app.rss);
         print(QStringLiteral("page %1 shows").arg(i), shown);
         if (maps && i == 1) printAllMaps();
         QPointer<PVWebViewVC> shownPage(page);
@@ -210,13 +263,19 @@ int main(int argc, char** argv) {
         const bool ended = QTest::qWaitFor([&] { return memoryNow().engineProcesses < processes; }, 5000);
         renderersEnded = renderersEnded && ended;
         const Memory closed = memoryNow();
-        keptPeak = std::max(keptPeak, closed.pss() - before.pss());
+        keptPeak = std::max(keptPeak, closed.together - before.together);
+        if (i == 1) firstClosed = closed.together;
+        growth = std::max(growth, closed.together - firstClosed);
         print(QString::fromLatin1(ended ? "page %1 closed, its process ended" : "page %1 closed, 5 s on").arg(i), closed);
         if (maps && i == 1) printAllMaps();
     }
     delete window;
 
-    std::printf("PSS while a page shows: at most %.1f (bound %.0f); kept after it closed: %.1f (bound %.0f)%s\n",
-                shownPeak, kShownBound, keptPeak, kKeptBound, renderersEnded ? "" : "; a page's process stayed");
-    return shownPeak <= kShownBound && keptPeak <= kKeptBound && renderersEnded ? 0 : 1;
+    std::printf("while a page shows: together %.1f (bound %.0f), the app's RSS %.1f (bound %.0f); after it closed: "
+                "kept %.1f (bound %.0f), grown %.1f (bound %.0f)%s\n",
+                shownPeak, kShownBound, appRssPeak, kAppRssBound, keptPeak, kKeptBound, growth, kGrowthBound,
+                renderersEnded ? "" : "; a page's process stayed");
+    const bool held = shownPeak <= kShownBound && appRssPeak <= kAppRssBound && keptPeak <= kKeptBound &&
+                      growth <= kGrowthBound && renderersEnded;
+    return held ? 0 : 1;
 }
