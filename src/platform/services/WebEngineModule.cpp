@@ -40,9 +40,9 @@ QString moduleFile(const QString& folder) {
     return QDir(folder).filePath(QStringLiteral("lib") + kModuleName + QStringLiteral(".so"));
 }
 
-// The shared context the engine draws with, made when the engine loads rather than at every start: made by
-// Qt::AA_ShareOpenGLContexts when the application starts, it loads the system's GL driver at once
-// (under X without a GPU, Mesa's software renderer: some 60 MB before the first frame). Made before
+// The shared context the engine draws with, made when the engine loads rather than at every start:
+// made by Qt::AA_ShareOpenGLContexts when the application starts, it loads the system's GL driver at
+// once (under X without a GPU, Mesa's software renderer: some 60 MB before the first frame). Made before
 // the engine's library is loaded, which checks for it then; where the window system has no GL
 // (offscreen) it stays invalid and the engine draws without GL, as it would have done.
 QOpenGLContext* s_shareContext = nullptr;
