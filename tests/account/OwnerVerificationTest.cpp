@@ -431,7 +431,7 @@ private Q_SLOTS:
         QTRY_COMPARE(list->tableView()->numberOfRowsInSection(0), 3);
         QTRY_VERIFY(!ProgressHUD::isVisible());
 
-        PVSendBindingHouseVC* page = fillForm();
+        const QPointer<PVSendBindingHouseVC> page = fillForm();
         QVERIFY(page);
         const QString path = QStringLiteral("upload/owner/info");
         ActInDoubt::hold(base(), path, false);
@@ -442,7 +442,7 @@ private Q_SLOTS:
         QTRY_COMPARE(reads.size(), 1);
         QCOMPARE(reads.first().first().toBool(), true);
         QTRY_VERIFY(!ProgressHUD::isVisible());
-        QCOMPARE(stack.top(), page);
+        QVERIFY2(page && stack.top() == page.data(), "the form left as if the request was taken");
         QVERIFY(!hud.statuses.contains(QStringLiteral("提交认证申请成功")));
         QVERIFY(!ActInDoubt::toldFailure(hud));
         QVERIFY(button(page->view(), "bindBtn")->isEnabled());
