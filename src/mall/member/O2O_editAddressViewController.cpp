@@ -3,6 +3,7 @@
 #include "CS_newAddressTreeViewController.h"
 #include "DeliveryAddress.h"
 #include "MallMemberScenes.h"
+#include "MallPageSupport.h"
 #include "O2O_addressListViewController.h"
 #include "O2O_editAdressTextViewController.h"
 #include "account/AccountSupport.h"
@@ -308,10 +309,8 @@ void O2O_editAddressViewController::saved(const QVariantMap& fields) {
 
 void O2O_editAddressViewController::readAddresses(ActGate::Settled settled) {
     const QPointer<O2O_editAddressViewController> self(this);
-    // A read after a save in doubt shows its wait; the read as the page opens is quiet.
-    const bool inDoubt = m_doubt.inDoubt();
-    const auto ended = [self, settled, inDoubt](const std::optional<QVariantList>& addresses) {
-        if (inDoubt) ProgressHUD::dismiss(self);
+    const auto ended = [self, settled](const std::optional<QVariantList>& addresses) {
+        ProgressHUD::dismiss(self);
         if (!self) return settled(addresses.has_value());
         // A failed read keeps a save in doubt: the next tap reads again first. With nothing in
         // doubt (the read as the page opens) it shuts nothing.
@@ -329,7 +328,11 @@ void O2O_editAddressViewController::readAddresses(ActGate::Settled settled) {
             if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) return ended(std::nullopt);
             ended(addressesIn(reply.toMap().value(ReplyEnvelope::Data).toList()));
         },
-        [ended](const QString&) { ended(std::nullopt); },
+        [ended](const QString& failure) {
+            ended(std::nullopt);
+            // A cancel by the resident has no failure text (a null one) and shows nothing.
+            if (!failure.isNull()) ProgressHUD::showError(MallPageSupport::kNetworkError);
+        },
         false);
-    if (inDoubt) ProgressHUD::showWaitFor({request}, kBusy);
+    ProgressHUD::showWaitFor({request}, kBusy);
 }
