@@ -52,16 +52,15 @@ QVariantList CheckoutLines::submitted() const {
     return sent;
 }
 
-void CheckoutLines::refresh(const QVariant& records) {
-    if (records.typeId() != QMetaType::QVariantList) return;
+QList<CheckoutLines::Merge> CheckoutLines::mergesIn(const QVariant& records) {
+    QList<Merge> merges;
+    if (records.typeId() != QMetaType::QVariantList) return merges;
     for (const QVariant& value : records.toList()) {
         const QVariantMap record = value.toMap();
         const QVariantMap activity = record.value(QStringLiteral("activities")).toMap();
-        if (!activity.isEmpty())
-            merge(activity, true);
-        else
-            merge(record, false);
+        merges.append(activity.isEmpty() ? Merge{record, false} : Merge{activity, true});
     }
+    return merges;
 }
 
 void CheckoutLines::merge(const QVariantMap& record, bool activity) {

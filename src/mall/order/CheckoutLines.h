@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
@@ -31,10 +32,16 @@ public:
     // number stays a number; "" for one the line lacks).
     QVariantList submitted() const;
 
-    // Merges product or promotion records into the lines (a record with "activities" merges that
-    // promotion record, any other itself as a product), each into the lines of its "productId" and
-    // "skuCode"; anything but a list changes nothing. A key the record lacks leaves the line's.
-    void refresh(const QVariant& records);
+    // What product or promotion records merge into the lines, in order: a record with
+    // "activities" merges that promotion record, any other itself as a product; anything but a
+    // list merges nothing.
+    struct Merge {
+        QVariantMap record;
+        bool activity = false;
+    };
+    static QList<Merge> mergesIn(const QVariant& records);
+    // Merges a product or promotion record into the lines of its "productId" and "skuCode". A key
+    // the record lacks leaves the line's.
     void merge(const QVariantMap& record, bool activity);
 
 private:

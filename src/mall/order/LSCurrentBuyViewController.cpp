@@ -131,7 +131,8 @@ QString LSCurrentBuyViewController::couponTotalPrice() const {
 }
 
 void LSCurrentBuyViewController::refreshDatas(const QVariant& records) {
-    m_products.refresh(records);
+    for (const CheckoutLines::Merge& merge : CheckoutLines::mergesIn(records))
+        exchangeProductData(merge.record, merge.activity);
 }
 
 void LSCurrentBuyViewController::exchangeProductData(const QVariantMap& record, bool activity) {

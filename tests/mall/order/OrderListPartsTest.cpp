@@ -108,6 +108,8 @@ private Q_SLOTS:
     void filterBar() {
         auto* page = m_stack->push(new ViewController);
         auto* bar = new OrderFilterBar(page->view());
+        // Clear of the navigation bar over the page's top.
+        bar->move(0, 120);
         bar->show();
         QSignalSpy tapped(bar, &OrderFilterBar::tapped);
         int chosen = 0;
