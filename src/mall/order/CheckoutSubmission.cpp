@@ -28,7 +28,6 @@ bool CheckoutSubmission::start() {
     // After a submission whose outcome is unknown, the tap waits for the page's read again.
     if (m_gate && !m_gate->begin()) return false;
     m_submission.start();
-    serviceTime();
     return true;
 }
 

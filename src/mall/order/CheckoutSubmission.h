@@ -49,8 +49,8 @@ public:
     // Whether a tap may submit: none runs and none was accepted.
     bool mayStart() const { return m_submission.mayStart(); }
     bool running() const { return m_submission.running(); }
-    // Submits, beginning with the mall's hours; false (nothing goes) while the page's gate waits
-    // for the orders to be read again.
+    // A submission begins (the mall's hours go next); false (nothing goes) while the page's gate
+    // waits for the orders to be read again.
     bool start();
     // The mall's hours, then the order.
     void serviceTime();

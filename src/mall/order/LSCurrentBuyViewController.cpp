@@ -311,15 +311,11 @@ void LSCurrentBuyViewController::payAction() {
         askFeeAgain();
         return;
     }
-    m_submission->start();
+    if (m_submission->start()) serviceTime();
 }
 
 void LSCurrentBuyViewController::serviceTime() {
     m_submission->serviceTime();
-}
-
-void LSCurrentBuyViewController::submitOrder() {
-    m_submission->submitOrder();
 }
 
 CheckoutSubmission::Order LSCurrentBuyViewController::order() const {

@@ -174,9 +174,8 @@ private:
     void fillSummary(TableViewCell* cell);
     void fillTotals(TableViewCell* cell);
     void remarkEdited(const QString& text);
-    // The mall's hours and the order (the page's act).
+    // The mall's hours, then the order (the page's act goes on to it).
     void serviceTime();
-    void submitOrder();
     // What a submission sends now.
     CheckoutSubmission::Order order() const;
     // The server refused the order: a refused coupon is read again without it.

@@ -13,22 +13,19 @@ class CheckoutReadsTest final : public QObject {
     Q_OBJECT
 
     std::unique_ptr<RoleSimFixture<MallApiServerSim>> m_mall;
+    std::unique_ptr<Stack> m_stack;
 
     MallApiServerSim& server() { return m_mall->server(); }
     int requests(const QString& path) { return int(server().requestsTo(path).size()); }
 
 private Q_SLOTS:
     void init() {
-        TestSupport::freshState();
-        Timer::setRate(20);
-        m_mall = std::make_unique<RoleSimFixture<MallApiServerSim>>(EndpointTable::Server::MallApi);
-        logInAs(QStringLiteral("10001"));
-        selectVillage(QStringLiteral("101"), QStringLiteral("栖木花园"));
+        openMall(m_mall, m_stack);
         server().setPayload(CheckoutReads::kAddressPath, QVariantList{QVariantMap{{"id", 1}}});
         server().setPayload(CheckoutReads::kFreightPath, QVariantMap{{"freight", 500}, {"freightAmount", 3000}});
         server().setPayload(CheckoutReads::kCouponPath, QVariantMap{{"stampsList", QVariantList()}});
     }
-    void cleanup() { m_mall.reset(); }
+    void cleanup() { closeMall(m_mall, m_stack); }
 
     // Each read runs until its answer; a fee read while one runs asks nothing more.
     void running() {

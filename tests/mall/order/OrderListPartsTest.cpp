@@ -37,18 +37,8 @@ class OrderListPartsTest final : public QObject {
     }
 
 private Q_SLOTS:
-    void init() {
-        TestSupport::freshState();
-        Timer::setRate(20);
-        m_mall = std::make_unique<RoleSimFixture<MallApiServerSim>>(EndpointTable::Server::MallApi);
-        m_stack = std::make_unique<Stack>();
-        logInAs(QStringLiteral("10001"));
-        selectVillage(QStringLiteral("101"), QStringLiteral("栖木花园"));
-    }
-    void cleanup() {
-        m_stack.reset();
-        m_mall.reset();
-    }
+    void init() { openMall(m_mall, m_stack); }
+    void cleanup() { closeMall(m_mall, m_stack); }
 
     // An answer to a read that a newer one replaced ends the pull controls and nothing more: the
     // list and the gate follow the newer one.
