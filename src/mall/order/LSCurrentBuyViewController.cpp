@@ -318,6 +318,11 @@ void LSCurrentBuyViewController::serviceTime() {
     m_submission->serviceTime();
 }
 
+void LSCurrentBuyViewController::submitOrder() {
+    // The order alone, past the checks and the hours: still one act through the page's gate.
+    if (m_submission->mayStart() && m_submission->start()) m_submission->submitOrder();
+}
+
 CheckoutSubmission::Order LSCurrentBuyViewController::order() const {
     QVariantMap body = IdentityFields::mallUserAndVillageNow(
         {{QStringLiteral("remark"), m_remark},

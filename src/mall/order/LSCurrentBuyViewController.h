@@ -143,6 +143,9 @@ public:
     void reloadCouponsAfterSubmission(const QVariant& refused = QVariant());
     // "提交订单": the address check, the mall's hours, then the order.
     void payAction();
+    // The order of a submission begun (CheckoutSubmission's act: once the orders in progress
+    // before it are known).
+    void submitOrder();
     // The coupon line of the summary row.
     void chooseCardAction();
 
