@@ -34,7 +34,6 @@
 #include "platform/ui/views/Nib.h"
 #include "platform/ui/views/Screen.h"
 #include "platform/ui/views/Tag.h"
-#include "platform/ui/views/TapView.h"
 #include "shell/LSTabBarViewController.h"
 #include "shell/MLNavigationController.h"
 #include "shell/PVAppDelegate.h"
