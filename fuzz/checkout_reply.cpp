@@ -20,6 +20,8 @@
 #include "MallReplies.h"
 #include "ServerReply.h"
 #include "mall/member/DeliveryAddress.h"
+#include "mall/order/CheckoutAmounts.h"
+#include "mall/order/CheckoutCoupons.h"
 #include "mall/order/CheckoutReplies.h"
 #include "mall/order/LSCurrentBuyViewController.h"
 #include "net/ReplyEnvelope.h"
@@ -77,11 +79,11 @@ const QList<Money> kSubtotals{Money::fen(0),
 
 // Every amount of a subtotal under `rule` with `coupon` applied.
 void checkAmounts(const QVariantMap& rule, Money subtotal, const std::optional<CheckoutCoupon>& coupon) {
-    const Money fee = Checkout::feeFor(rule, subtotal);
+    const Money fee = CheckoutAmounts::feeFor(rule, subtotal);
     FUZZ_CHECK(fee.isZero() || fee == Money::fromFen(rule.value(QStringLiteral("freight"))));
-    const Money off = Checkout::couponAmount(coupon, rule, subtotal);
+    const Money off = CheckoutAmounts::couponAmount(coupon, rule, subtotal);
     FUZZ_CHECK(off >= Money() && off <= subtotal);
-    const Money payable = Checkout::payableFor(rule, subtotal, coupon);
+    const Money payable = CheckoutAmounts::payableFor(rule, subtotal, coupon);
     FUZZ_CHECK(payable >= Money());
     FUZZ_CHECK(payable == std::max(Money(), subtotal + fee - off));
     // (Where the sum stays well inside Money's limits: the subtotals here are below 2^50 fen.)
@@ -126,7 +128,7 @@ void checkFee(const QVariant& reply) {
 
 void checkCoupons(const QVariant& reply) {
     if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success) return;
-    const Checkout::Coupons coupons = Checkout::couponsIn(reply);
+    const CheckoutCoupons::Offer coupons = CheckoutCoupons::offerIn(reply);
     const QVariantMap rule{{QStringLiteral("freight"), 500}, {QStringLiteral("freightAmount"), 3000}};
     // Each coupon on goods below the rule's threshold (the fee charged) and on an odd fen.
     for (const CheckoutCoupon& offered : coupons.stamps)
@@ -138,7 +140,7 @@ void checkCoupons(const QVariant& reply) {
     const QVariant before = coupons.stamps.constFirst().couponId();
     const QVariant refused = coupons.stamps.constLast().couponId();
     QList<CheckoutCoupon> left = coupons.stamps;
-    const int row = Checkout::rowAfterSubmission(&left, before, refused);
+    const int row = CheckoutCoupons::rowAfterSubmission(&left, before, refused);
     FUZZ_CHECK(row == Checkout::kNoCouponRow || (row >= 0 && row < left.size()));
     // (A coupon without an id is never named as refused.)
     if (refused.isValid())

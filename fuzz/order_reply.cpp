@@ -1,4 +1,4 @@
-// The order lists' replies as the order list reads them (Mall_orderListViewController::readOrders):
+// The order lists' replies as the order list reads them (OrderListLoader::readOrders):
 // product orders ("productOrders", a list in "data"), standard and custom service orders
 // ({"result", "totalPage"} in "data"), and every row of the list filled (LSProductOrderCell, the
 // service order's title, goods and last rows, Mall_customizeCell: one of each, made once, as the
@@ -11,6 +11,7 @@
 #include "mall/order/LSProductOrderCell.h"
 #include "mall/order/Mall_customizeCell.h"
 #include "mall/order/Mall_orderGoodsCell.h"
+#include "mall/order/OrderListLoader.h"
 #include "mall/order/Mall_orderLastCell.h"
 #include "mall/order/Mall_orderListViewController.h"
 #include "mall/order/Mall_orderTitleCell.h"
@@ -20,7 +21,7 @@
 
 namespace {
 using Kind = Mall_orderListViewController::Kind;
-using Orders = Mall_orderListViewController::Orders;
+using Orders = OrderListLoader::Orders;
 
 // The rows of the list, as the table reuses them: one of each kind, for the process.
 struct Rows {
@@ -145,7 +146,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::optional<QVariant> reply = Fuzz::decodedReply(all.mid(1));
     if (!reply) return 0;
 
-    const Orders read = Mall_orderListViewController::readOrders(kind, *reply);
+    const Orders read = OrderListLoader::readOrders(kind, *reply);
     rows->show(kind, read.orders);
     rows->clear();
     if (read.outcome != Orders::Outcome::Orders) {

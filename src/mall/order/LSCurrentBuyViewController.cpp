@@ -3,7 +3,6 @@
 #include "CheckoutReplies.h"
 #include "CheckoutRows.h"
 #include "LSCartCount.h"
-#include "OrderRowSupport.h"
 #include "addressCell.h"
 #include "goodsCell.h"
 #include "lastMessCell.h"
@@ -11,39 +10,27 @@
 #include "mall/member/MallPageSupport.h"
 #include "mall/member/Mall_chooseCardViewController.h"
 #include "mall/member/O2O_addressListViewController.h"
-#include "mall/member/O2O_editAddressViewController.h"
-#include "net/AppHTTPClient.h"
 #include "net/IdentityFields.h"
 #include "net/ReplyEnvelope.h"
 #include "net/ShownFor.h"
-#include "net/VillageReads.h"
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/TextUnits.h"
 #include "platform/ui/controls/KeyboardManager.h"
 #include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/navigation/NavigationController.h"
-#include "platform/ui/navigation/Storyboard.h"
-#include "platform/ui/views/Screen.h"
 #include "shopDesCell.h"
 #include "shopDesNoFaPiaoCell.h"
 #include "shopTitleCell.h"
 #include "store/UserInfoHelper.h"
 #include "ui/PopCancel.h"
+#include "ui/StatusMessage.h"
 #include "ui/UIAlertTool.h"
 
-#include <QLabel>
-#include <QLineEdit>
-#include <QPushButton>
 #include <utility>
 
-namespace {
-QVariantMap userAndVillage() {
-    return IdentityFields::mallUserAndVillageNow();
-}
-} // namespace
-
 LSCurrentBuyViewController::LSCurrentBuyViewController(QObject* parent)
-    : LSBaseViewController(parent) {}
+    : LSBaseViewController(parent)
+    , m_reads(new CheckoutReads(this)) {}
 
 LSCurrentBuyViewController::~LSCurrentBuyViewController() {
     if (m_tableView) {
@@ -67,7 +54,7 @@ void LSCurrentBuyViewController::viewDidLoad() {
     m_allDressArr.clear();
     readForVillage();
     setTitle(kTitle);
-    m_selectCardRow = 0;
+    m_coupons.choose(0);
     m_tableView->setTableFooterView(new QWidget);
     m_tableView->setSeparatorStyle(TableView::SeparatorStyle::None);
     m_tableView->registerCellFactory(addressCell::kIdentifier, [] { return new addressCell; });
@@ -75,41 +62,40 @@ void LSCurrentBuyViewController::viewDidLoad() {
     m_tableView->registerCellFactory(shopDesCell::kIdentifier, [] { return new shopDesCell; });
     m_tableView->registerCellFactory(lastMessCell::kIdentifier, [] { return new lastMessCell; });
     m_tableView->registerCellFactory(shopTitleCell::kIdentifier, [] { return new shopTitleCell; });
-    m_tableView->registerCellFactory(shopDesNoFaPiaoCell::kIdentifier,
-                                     [] { return new shopDesNoFaPiaoCell; });
+    m_tableView->registerCellFactory(shopDesNoFaPiaoCell::kIdentifier, [] { return new shopDesNoFaPiaoCell; });
     m_tableView->setDataSource(this);
     m_tableView->setDelegate(this);
     PopCancel::initPopToViewcontroller(this, false);
-    m_gate = new ActGate(
-        this, [this](ActGate::Settled settled) { rereadAfterSubmission(std::move(settled)); }, kNetworkError);
+    m_submission = new CheckoutSubmission(this, [this] { return order(); });
+    connect(m_submission, &CheckoutSubmission::refused, this, &LSCurrentBuyViewController::submissionRefused);
+    connect(m_submission, &CheckoutSubmission::noneMade, this, [this] {
+        // No order was made: the cart and the coupons as the server holds them.
+        if (m_isFromShopCar) LSCartCount::resync();
+        reloadCouponsAfterSubmission();
+    });
     getShiFuPrice();
     // At another village (or account) nothing read for the old one stays (its address, fee and
     // coupons would go out with an order of the new one); the new one's are read.
     new ShownFor(
-        this, ShownFor::Scope::Village,
-        [this] {
-            m_addressMessDic.clear();
-            m_allDressArr.clear();
-            m_freightDic.clear();
-            m_feeKnown = false;
-            m_feeAskedAgain = false;
-            m_stampsList.clear();
-            m_walletDic.clear();
-            // The first of the new village's coupons is applied, unless the resident chose none
-            // (in the chooser, emptied by the change): that choice holds.
-            if (m_selectCardRow != kNoCouponRow) m_selectCardRow = 0;
-            m_couponBeforeReload.reset();
-            m_refusedCoupon = QVariant();
-            m_addressRunning = m_freightRunning = m_couponRunning = false;
-            // The orders seen were the old village's: the next submission reads the new one's.
-            m_orders.forget();
-            m_tableView->reloadData();
-        },
+        this, ShownFor::Scope::Village, [this] { forgetVillage(); },
         [this] {
             readForVillage();
             getShiFuPrice();
             m_tableView->reloadData();
         });
+}
+
+void LSCurrentBuyViewController::forgetVillage() {
+    m_addressMessDic.clear();
+    m_allDressArr.clear();
+    m_freightDic.clear();
+    m_feeKnown = false;
+    m_feeAskedAgain = false;
+    m_coupons.forget();
+    m_reads->forget();
+    // The orders seen were the old village's: the next submission reads the new one's.
+    m_submission->forget();
+    m_tableView->reloadData();
 }
 
 void LSCurrentBuyViewController::viewWillAppear(bool animated) {
@@ -124,40 +110,55 @@ void LSCurrentBuyViewController::viewDidDisappear(bool animated) {
     KeyboardManager::shared()->setEnabled(false);
 }
 
+// --- the amounts and the lines ---
+
+Money LSCurrentBuyViewController::calculateFreight(Money subtotal) const {
+    return CheckoutAmounts::feeFor(m_freightDic, subtotal);
+}
+
+Money LSCurrentBuyViewController::getCardLessPrice() const {
+    return CheckoutAmounts::couponAmount(m_coupons.applied(), m_freightDic, m_orderPrice);
+}
+
+Money LSCurrentBuyViewController::getShiFuPrice() {
+    const Money payable = CheckoutAmounts::payableFor(m_freightDic, m_orderPrice, m_coupons.applied());
+    if (m_shiFuLable) m_shiFuLable->setText(m_feeKnown ? payable.yuanText() + QStringLiteral("元") : kUnknownAmount);
+    return payable;
+}
+
+QString LSCurrentBuyViewController::couponTotalPrice() const {
+    return (m_orderPrice + calculateFreight(m_orderPrice)).yuanNumberText();
+}
+
+void LSCurrentBuyViewController::refreshDatas(const QVariant& records) {
+    for (const CheckoutLines::Merge& merge : CheckoutLines::mergesIn(records))
+        exchangeProductData(merge.record, merge.activity);
+}
+
+void LSCurrentBuyViewController::exchangeProductData(const QVariantMap& record, bool activity) {
+    m_products.merge(record, activity);
+}
+
 // --- loading ---
 
 void LSCurrentBuyViewController::closeLoadIndicatorWhenIdle() {
     // The busy indicator of the loads stays while any of them runs, and no longer: a failed fee
     // call never starts the coupon call whose reply would close it.
-    if (!m_addressRunning && !m_freightRunning && !m_couponRunning && !m_submission.running() &&
-        ProgressHUD::kind() == ProgressHUD::Kind::Busy)
+    if (!m_reads->running() && !m_submission->running() && ProgressHUD::kind() == ProgressHUD::Kind::Busy)
         ProgressHUD::dismiss(this);
 }
 
 void LSCurrentBuyViewController::readForVillage() {
-    m_reads.start();
+    m_reads->begin();
     ProgressHUD::showWaitFor({getAddressList(), getFreightInfo()}, MallPageSupport::kBusy);
 }
 
 HttpTask* LSCurrentBuyViewController::getAddressList() {
-    m_addressRunning = true;
-    const QPointer<LSCurrentBuyViewController> self(this);
-    const VillageReads::Ticket ticket = m_reads.ticket();
-    return AppHTTPClient::sharePravo()->postMethod(
-        kAddressPath, userAndVillage(),
-        [self, ticket](const QVariant& reply) {
-            if (self && self->m_reads.counts(ticket)) self->handleAddresses(reply);
-        },
-        [self, ticket](const QString&) {
-            if (!self || !self->m_reads.counts(ticket)) return;
-            self->m_addressRunning = false;
-            ProgressHUD::showError(kNetworkError);
-        },
-        false);
+    return m_reads->addresses([this](const QVariant& reply) { handleAddresses(reply); },
+                              [] { ProgressHUD::showError(kNetworkError); });
 }
 
 void LSCurrentBuyViewController::handleAddresses(const QVariant& reply) {
-    m_addressRunning = false;
     const CheckoutReplies::Addresses addresses = CheckoutReplies::addressesIn(reply);
     switch (addresses.outcome) {
     case CheckoutReplies::Addresses::Outcome::Listed:
@@ -180,19 +181,7 @@ void LSCurrentBuyViewController::handleAddresses(const QVariant& reply) {
 }
 
 HttpTask* LSCurrentBuyViewController::getFreightInfo() {
-    if (m_freightRunning) return nullptr;
-    m_freightRunning = true;
-    const QPointer<LSCurrentBuyViewController> self(this);
-    const VillageReads::Ticket ticket = m_reads.ticket();
-    return AppHTTPClient::sharePravo()->postMethod(
-        kFreightPath, IdentityFields::mallVillageNow(),
-        [self, ticket](const QVariant& reply) {
-            if (self && self->m_reads.counts(ticket)) self->feeAnswered(reply, false);
-        },
-        [self, ticket](const QString&) {
-            if (self && self->m_reads.counts(ticket)) self->feeAnswered(QVariant(), true);
-        },
-        false);
+    return m_reads->fee([this](const QVariant& reply, bool failed) { feeAnswered(reply, failed); });
 }
 
 void LSCurrentBuyViewController::askFeeAgain() {
@@ -201,7 +190,6 @@ void LSCurrentBuyViewController::askFeeAgain() {
 }
 
 void LSCurrentBuyViewController::feeAnswered(const QVariant& reply, bool failed) {
-    m_freightRunning = false;
     const bool askedAgain = std::exchange(m_feeAskedAgain, false);
     const std::optional<QVariantMap> rule = failed ? std::nullopt : feeRuleIn(reply);
     if (rule) {
@@ -220,83 +208,43 @@ void LSCurrentBuyViewController::feeAnswered(const QVariant& reply, bool failed)
     closeLoadIndicatorWhenIdle();
 }
 
+std::optional<QVariantMap> LSCurrentBuyViewController::feeRuleIn(const QVariant& reply) {
+    const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
+    if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success || data.typeId() != QMetaType::QVariantMap)
+        return std::nullopt;
+    return data.toMap();
+}
+
 void LSCurrentBuyViewController::getStampAndWallet() {
     // The coupons offered depend on the total, fee included.
     if (!m_feeKnown) return;
-    const VillageReads::Ticket ticket = m_reads.ticket();
-    HttpTask* request = askCoupons([this](const QVariant& reply) { handleCoupons(reply); },
-                                   [this, ticket] {
-                                       // A read for the old village ends without a word: the new
-                                       // village's is under way.
-                                       if (m_reads.counts(ticket)) ProgressHUD::showError(kNetworkError);
-                                   });
+    HttpTask* request = m_reads->coupons(
+        couponTotalPrice(), [this](const QVariant& reply) { handleCoupons(reply); },
+        [](bool counts) {
+            // A read for the old village ends without a word: the new village's is under way.
+            if (counts) ProgressHUD::showError(kNetworkError);
+        });
     ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
 }
 
-void LSCurrentBuyViewController::reloadCouponsAfterSubmission(const QVariant& refused,
-                                                              ActGate::Settled settled) {
-    const std::optional<CheckoutCoupon> applied = appliedCoupon();
-    m_couponBeforeReload = applied ? applied->couponId() : QVariant();
-    m_refusedCoupon = refused;
-    askCoupons(
-        [this, settled](const QVariant& reply) {
-            const bool read = ReplyEnvelope::code(reply) == ReplyEnvelope::Success;
-            if (read) {
+void LSCurrentBuyViewController::reloadCouponsAfterSubmission(const QVariant& refused) {
+    m_coupons.afterSubmission(refused);
+    m_reads->coupons(
+        couponTotalPrice(),
+        [this](const QVariant& reply) {
+            if (ReplyEnvelope::code(reply) == ReplyEnvelope::Success)
                 handleCoupons(reply);
-            } else {
-                m_couponRunning = false;
-                m_couponBeforeReload.reset();
-            }
-            if (settled) settled(read);
-        },
-        [this, settled] {
-            m_couponBeforeReload.reset();
-            if (settled) settled(false);
-        });
-}
-
-HttpTask* LSCurrentBuyViewController::askCoupons(std::function<void(const QVariant& reply)> answered,
-                                                 std::function<void()> failed) {
-    m_couponRunning = true;
-    QVariantMap fields = userAndVillage();
-    fields.insert(QStringLiteral("totalPrice"), couponTotalPrice());
-    // The callbacks run only while the page lives. A reply for a village no longer selected is no
-    // answer: the read ends as failed, and the running flag is left to the new village's reads.
-    const QPointer<LSCurrentBuyViewController> self(this);
-    const VillageReads::Ticket ticket = m_reads.ticket();
-    return AppHTTPClient::sharePravo()->postMethod(
-        kCouponPath, fields,
-        [self, ticket, answered, failed](const QVariant& reply) {
-            if (!self) return;
-            if (self->m_reads.counts(ticket))
-                answered(reply);
             else
-                failed();
+                m_coupons.notReadAfterSubmission();
         },
-        [self, ticket, failed](const QString&) {
-            if (!self) return;
-            if (self->m_reads.counts(ticket)) self->m_couponRunning = false;
-            failed();
-        },
-        false);
+        [this](bool) { m_coupons.notReadAfterSubmission(); });
 }
 
 void LSCurrentBuyViewController::handleCoupons(const QVariant& reply) {
-    m_couponRunning = false;
     const int code = ReplyEnvelope::code(reply);
     if (code == ReplyEnvelope::Success) {
-        const bool afterSubmission = m_couponBeforeReload.has_value();
-        if (!afterSubmission) ProgressHUD::dismiss(this);
-        Coupons coupons = couponsIn(reply);
-        if (afterSubmission) {
-            // The coupon applied before stays applied where the server still offers it; a refused
-            // one is gone, and with it the deduction.
-            const QVariant before = *std::exchange(m_couponBeforeReload, std::nullopt);
-            const QVariant refused = std::exchange(m_refusedCoupon, QVariant());
-            m_selectCardRow = rowAfterSubmission(&coupons.stamps, before, refused);
-        }
-        m_stampsList = coupons.stamps;
-        m_walletDic = coupons.wallet;
+        if (!m_coupons.readingAfterSubmission()) ProgressHUD::dismiss(this);
+        m_coupons.take(reply);
         getShiFuPrice();
         m_tableView->reloadData();
     } else if (code == ReplyEnvelope::LoginTakenOver) {
@@ -305,34 +253,6 @@ void LSCurrentBuyViewController::handleCoupons(const QVariant& reply) {
     } else {
         ProgressHUD::showError(ReplyEnvelope::message(reply));
     }
-}
-
-std::optional<QVariantMap> LSCurrentBuyViewController::feeRuleIn(const QVariant& reply) {
-    const QVariant data = reply.toMap().value(ReplyEnvelope::Data);
-    if (ReplyEnvelope::code(reply) != ReplyEnvelope::Success || data.typeId() != QMetaType::QVariantMap)
-        return std::nullopt;
-    return data.toMap();
-}
-
-LSCurrentBuyViewController::Coupons LSCurrentBuyViewController::couponsIn(const QVariant& reply) {
-    const QVariantMap data = reply.toMap().value(ReplyEnvelope::Data).toMap();
-    const QVariant stamps = data.value(QStringLiteral("stampsList"));
-    const QVariant wallet = data.value(QStringLiteral("wallet"));
-    return {stamps.typeId() == QMetaType::QVariantList ? CheckoutCoupon::listFrom(stamps)
-                                                       : QList<CheckoutCoupon>(),
-            wallet.typeId() == QMetaType::QVariantMap ? wallet.toMap() : QVariantMap()};
-}
-
-int LSCurrentBuyViewController::rowAfterSubmission(QList<CheckoutCoupon>* stamps, const QVariant& before,
-                                                   const QVariant& refused) {
-    if (refused.isValid())
-        stamps->removeIf([&refused](const CheckoutCoupon& coupon) {
-            return Foundation::describe(coupon.couponId()) == Foundation::describe(refused);
-        });
-    int row = kNoCouponRow;
-    for (qsizetype i = 0; i < stamps->size() && before.isValid(); ++i)
-        if (Foundation::describe(stamps->at(i).couponId()) == Foundation::describe(before)) row = int(i);
-    return row;
 }
 
 // --- the address row and the coupon button ---
@@ -356,22 +276,69 @@ void LSCurrentBuyViewController::chooseCardAction() {
         askFeeAgain();
         return;
     }
-    if (m_walletDic.isEmpty() && m_stampsList.isEmpty()) {
+    if (m_coupons.unread()) {
         getStampAndWallet();
         return;
     }
-    if (m_stampsList.isEmpty()) return;
+    if (m_coupons.stamps().isEmpty()) return;
     NavigationController* navigation = navigationController();
     if (!navigation) return;
     auto* chooser = new Mall_chooseCardViewController;
-    chooser->setStampsList(m_stampsList);
+    chooser->setStampsList(m_coupons.stamps());
     const QPointer<LSCurrentBuyViewController> self(this);
     chooser->setBackSelectedRow([self](int row) {
         if (!self) return;
-        self->m_selectCardRow = row;
+        self->m_coupons.choose(row);
         self->m_tableView->reloadData();
     });
     navigation->pushViewController(chooser, true);
+}
+
+// --- submitting ---
+
+void LSCurrentBuyViewController::payAction() {
+    // Once an order was accepted nothing more is sent (a way back to this page never orders
+    // twice), and one tap runs to its final reply, across the hours check and its alert.
+    if (!m_submission->mayStart()) return;
+    const QVariant id = m_addressMessDic.value(DeliveryAddress::Id);
+    if (m_addressMessDic.isEmpty() || Foundation::isNull(id) || DeliveryAddress::idOf(m_addressMessDic).isEmpty()) {
+        StatusMessage::show(kFillAddress);
+        return;
+    }
+    // No order for an amount not known: the fee is asked again, and the resident submits once the
+    // amounts show it.
+    if (!m_feeKnown) {
+        askFeeAgain();
+        return;
+    }
+    if (m_submission->start()) serviceTime();
+}
+
+void LSCurrentBuyViewController::serviceTime() {
+    m_submission->serviceTime();
+}
+
+void LSCurrentBuyViewController::submitOrder() {
+    // The order alone, past the checks and the hours: still one act through the page's gate.
+    if (m_submission->mayStart() && m_submission->start()) m_submission->submitOrder();
+}
+
+CheckoutSubmission::Order LSCurrentBuyViewController::order() const {
+    QVariantMap body = IdentityFields::mallUserAndVillageNow(
+        {{QStringLiteral("remark"), m_remark},
+         {QStringLiteral("deliveryAddressId"), DeliveryAddress::idOf(m_addressMessDic)},
+         {QStringLiteral("isWallet"), QStringLiteral("0")}});
+    const std::optional<CheckoutCoupon> coupon = m_coupons.applied();
+    body.insert(QStringLiteral("cardId"), coupon ? coupon->couponId() : QVariant(QString()));
+    if (m_isZxLimit) body.insert(QStringLiteral("products"), m_products.submitted());
+    return {body, m_products.lines(), m_isFromShopCar};
+}
+
+void LSCurrentBuyViewController::submissionRefused(const QString& message) {
+    // A refused coupon: the coupons again, without it.
+    const std::optional<CheckoutCoupon> coupon = m_coupons.applied();
+    if (coupon && (message == kCouponUnusable || message == kCouponConditionMissed))
+        reloadCouponsAfterSubmission(coupon->couponId());
 }
 
 // --- the table ---
@@ -381,26 +348,24 @@ int LSCurrentBuyViewController::numberOfSections(TableView*) {
 }
 
 int LSCurrentBuyViewController::numberOfRowsInSection(TableView*, int section) {
-    return section == 1 ? int(m_products.size()) + 1 : 1;
+    return section == 1 ? m_products.count() + 1 : 1;
 }
 
-TableViewCell* LSCurrentBuyViewController::cellForRowAtIndexPath(TableView* tableView,
-                                                                 const IndexPath& indexPath) {
+TableViewCell* LSCurrentBuyViewController::cellForRowAtIndexPath(TableView* tableView, const IndexPath& indexPath) {
     if (indexPath.section == 0) {
-        auto* cell = static_cast<addressCell*>(
-            tableView->dequeueReusableCellWithIdentifier(addressCell::kIdentifier, indexPath));
+        auto* cell =
+            static_cast<addressCell*>(tableView->dequeueReusableCellWithIdentifier(addressCell::kIdentifier, indexPath));
         cell->setAddressMessDic(m_addressMessDic);
         return cell;
     }
-    if (indexPath.section == 1 && indexPath.row < m_products.size()) {
-        auto* cell = static_cast<goodsCell*>(
-            tableView->dequeueReusableCellWithIdentifier(goodsCell::kIdentifier, indexPath));
-        cell->setLine(m_products.at(indexPath.row).toMap());
+    if (indexPath.section == 1 && indexPath.row < m_products.count()) {
+        auto* cell =
+            static_cast<goodsCell*>(tableView->dequeueReusableCellWithIdentifier(goodsCell::kIdentifier, indexPath));
+        cell->setLine(m_products.lineAt(indexPath.row));
         return cell;
     }
     if (indexPath.section == 1) {
-        TableViewCell* cell =
-            tableView->dequeueReusableCellWithIdentifier(shopDesCell::kIdentifier, indexPath);
+        TableViewCell* cell = tableView->dequeueReusableCellWithIdentifier(shopDesCell::kIdentifier, indexPath);
         fillSummary(cell);
         return cell;
     }
@@ -412,15 +377,14 @@ TableViewCell* LSCurrentBuyViewController::cellForRowAtIndexPath(TableView* tabl
 void LSCurrentBuyViewController::fillSummary(TableViewCell* row) {
     auto* cell = static_cast<shopDesCell*>(row);
     m_beiZhuTextField = cell->markTextFiled();
-    CheckoutRows::bindRemark(cell->markTextFiled(), this, &LSCurrentBuyViewController::remarkEdited,
-                             m_remark);
+    CheckoutRows::bindRemark(cell->markTextFiled(), this, &LSCurrentBuyViewController::remarkEdited, m_remark);
     connect(cell->chooseCardBtn(), &QPushButton::clicked, this, &LSCurrentBuyViewController::chooseCardAction,
             Qt::UniqueConnection);
     if (!m_feeKnown)
         cell->cardNameLable()->setText(kFeeUnknown);
-    else if (m_stampsList.isEmpty())
+    else if (m_coupons.stamps().isEmpty())
         cell->cardNameLable()->setText(kNoCoupons);
-    else if (m_selectCardRow == kNoCouponRow)
+    else if (m_coupons.selectedRow() == kNoCouponRow)
         cell->cardNameLable()->setText(kNotUsingCoupon);
     else
         cell->cardNameLable()->setText(QStringLiteral("优惠券已抵扣%1元").arg(getCardLessPrice().yuanText()));
@@ -449,11 +413,10 @@ void LSCurrentBuyViewController::remarkEdited(const QString& text) {
     m_remark = text;
 }
 
-std::optional<qreal> LSCurrentBuyViewController::heightForRowAtIndexPath(TableView*,
-                                                                         const IndexPath& indexPath) {
+std::optional<qreal> LSCurrentBuyViewController::heightForRowAtIndexPath(TableView*, const IndexPath& indexPath) {
     if (indexPath.section == 0) return kAddressRowHeight;
     if (indexPath.section == 2) return kTotalsRowHeight;
-    return indexPath.row < m_products.size() ? kGoodsRowHeight : kSummaryRowHeight;
+    return indexPath.row < m_products.count() ? kGoodsRowHeight : kSummaryRowHeight;
 }
 
 std::optional<qreal> LSCurrentBuyViewController::heightForHeaderInSection(TableView*, int) {

@@ -1,11 +1,12 @@
 #pragma once
 
-#include "SingleSubmission.h"
-#include "SubmittedOrderSearch.h"
+#include "CheckoutAmounts.h"
+#include "CheckoutCoupons.h"
+#include "CheckoutLines.h"
+#include "CheckoutReads.h"
+#include "CheckoutSubmission.h"
 #include "mall/member/CheckoutCoupon.h"
-#include "net/VillageReads.h"
 #include "platform/foundation/Money.h"
-#include "platform/ui/controls/ActGate.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDataSource.h"
 #include "platform/ui/lists/TableViewDelegate.h"
@@ -17,7 +18,6 @@
 #include <QPushButton>
 #include <QVariantList>
 #include <QVariantMap>
-#include <functional>
 #include <optional>
 
 // "确认订单": turns e-business goods into a product order. The opener hands over the goods lines
@@ -44,6 +44,10 @@
 // Shown again after another village was chosen, it drops what it read for the old one (address,
 // fee, coupons, and replies still due for them) and reads the new village's.
 //
+// Its parts: the goods lines (CheckoutLines), the coupons offered and applied (CheckoutCoupons),
+// the amounts (CheckoutAmounts), its reads (CheckoutReads) and its act, the order
+// (CheckoutSubmission). The page puts them together and shows them.
+//
 // Object names for tests: "tableView", "shiFuLable", "normalPayBtn".
 class HttpTask;
 class LSCurrentBuyViewController final : public LSBaseViewController,
@@ -53,21 +57,14 @@ class LSCurrentBuyViewController final : public LSBaseViewController,
 public:
     static inline const QString kTitle = QStringLiteral("确认订单");
     static inline const QString kSubmitTitle = QStringLiteral("提交订单");
-    static inline const QString kAddressPath =
-        QStringLiteral("delivery/address/delivery/address/village/addresses");
-    static inline const QString kFreightPath = QStringLiteral("merchant/freight/view");
-    static inline const QString kCouponPath = QStringLiteral("common/order/stamp/and/wallet");
-    static inline const QString kHoursPath = QStringLiteral("merchant/agent");
-    static inline const QString kSubmitPath = QStringLiteral("orders/submit");
-    static inline const QString kBusy = QStringLiteral("请稍后...");
+    static inline const QString kAddressPath = CheckoutReads::kAddressPath;
+    static inline const QString kFreightPath = CheckoutReads::kFreightPath;
+    static inline const QString kCouponPath = CheckoutReads::kCouponPath;
+    static inline const QString kHoursPath = CheckoutSubmission::kHoursPath;
+    static inline const QString kSubmitPath = CheckoutSubmission::kSubmitPath;
     static inline const QString kNetworkError = QStringLiteral("网络异常，请稍后再试");
     static inline const QString kNoAddress = QStringLiteral("暂无收货地址");
     static inline const QString kFillAddress = QStringLiteral("请填写收货地址");
-    static inline const QString kTipTitle = QStringLiteral("温馨提示");
-    static inline const QString kCancelTitle = QStringLiteral("取消");
-    static inline const QString kConfirmTitle = QStringLiteral("确认");
-    static inline const QString kClosed = QStringLiteral("商户停业修整中");
-    static inline const QString kDataError = QStringLiteral("数据异常");
     static inline const QString kNoCoupons = QStringLiteral("暂无优惠券");
     static inline const QString kNotUsingCoupon = QStringLiteral("不使用优惠券");
     // An amount that depends on a delivery fee not known; the fee itself, where the coupons and a
@@ -77,20 +74,19 @@ public:
     // The server's refusals of the applied coupon at submission.
     static inline const QString kCouponUnusable = QStringLiteral("优惠券不可用");
     static inline const QString kCouponConditionMissed = QStringLiteral("未达到优惠券使用条件");
-    static constexpr int kNoCouponRow = 999;
+    static constexpr int kNoCouponRow = CheckoutCoupons::kNoCouponRow;
     static constexpr int kRemarkLength = 50;
     static constexpr int kAddressRowHeight = 70;
     static constexpr int kGoodsRowHeight = 100;
     static constexpr int kSummaryRowHeight = 213;
     static constexpr int kTotalsRowHeight = 138;
-    static constexpr int kBottomBarHeight = 49;
 
     explicit LSCurrentBuyViewController(QObject* parent = nullptr);
     ~LSCurrentBuyViewController() override;
 
     // The goods lines (checkout line dictionaries), in order.
-    QVariantList products() const { return m_products; }
-    void setProducts(const QVariantList& products) { m_products = products; }
+    QVariantList products() const { return m_products.lines(); }
+    void setProducts(const QVariantList& products) { m_products.setLines(products); }
     // The goods subtotal, as the opener computed it.
     Money orderPrice() const { return m_orderPrice; }
     void setOrderPrice(Money orderPrice) { m_orderPrice = orderPrice; }
@@ -106,53 +102,24 @@ public:
     QVariantMap freightDic() const { return m_freightDic; }
     // Whether the delivery fee rule was loaded.
     bool feeKnown() const { return m_feeKnown; }
-    QList<CheckoutCoupon> stampsList() const { return m_stampsList; }
+    QList<CheckoutCoupon> stampsList() const { return m_coupons.stamps(); }
     // The coupon reply's "wallet" record (empty when it is none); only read for being empty.
-    QVariantMap walletDic() const { return m_walletDic; }
+    QVariantMap walletDic() const { return m_coupons.wallet(); }
     // The applied coupon's index in stampsList, or kNoCouponRow.
-    int selectCardRow() const { return m_selectCardRow; }
+    int selectCardRow() const { return m_coupons.selectedRow(); }
 
     TableView* tableView() const { return m_tableView; }
     QLabel* shiFuLable() const { return m_shiFuLable; }
     QPushButton* normalPayBtn() const { return m_normalPayBtn; }
     QLineEdit* beiZhuTextField() const { return m_beiZhuTextField; }
 
-    // What the page reads from the fee and coupon replies and the amounts it works out from them,
-    // as functions of the reply or the values alone (the page calls them; so do the tests and the
-    // fuzz target of these replies). The addresses, the hours and the submission's answer are
-    // CheckoutReplies'.
     // The fee rule of a fee reply: code 200 with a dictionary as "data"; none otherwise (the fee
     // stays unknown).
     static std::optional<QVariantMap> feeRuleIn(const QVariant& reply);
-    // The coupons ("stampsList", none unless a list) and the wallet record ("wallet", empty unless a
-    // dictionary) of a coupon reply with code 200.
-    struct Coupons {
-        QList<CheckoutCoupon> stamps;
-        QVariantMap wallet;
-    };
-    static Coupons couponsIn(const QVariant& reply);
-    // The coupons offered again after a submission: `refused` (when valid) taken out of `stamps`,
-    // and the row of `before` (the coupon applied before; invalid for none) in what is left, or
-    // kNoCouponRow when it is no longer offered.
-    static int rowAfterSubmission(QList<CheckoutCoupon>* stamps, const QVariant& before,
-                                  const QVariant& refused);
-    // The amounts under a fee rule (empty: none): the fee for a subtotal, the amount of a coupon
-    // (or none) and the payable amount of a subtotal.
-    static Money feeFor(const QVariantMap& rule, Money subtotal);
-    static Money couponAmount(const std::optional<CheckoutCoupon>& coupon, const QVariantMap& rule,
-                              Money subtotal);
-    static Money payableFor(const QVariantMap& rule, Money subtotal,
-                            const std::optional<CheckoutCoupon>& coupon);
-    // The units of goods lines ("productQuantity"), held at qint64's limits: what an order made from
-    // the cart takes out of it.
-    static qint64 orderedUnits(const QVariantList& lines);
-    // Whether a product order record of the list ("productOrders") is one of these goods lines:
-    // its "sumNumber" is their units and its items ("arrAPPProductOrderItem") name their products
-    // ("productId"), no more and no fewer.
-    static bool isOrderOf(const QVariantMap& order, const QVariantList& lines);
 
-    // The amounts: the delivery fee for a subtotal, the applied coupon's amount and the payable
-    // amount (which is also written into the bottom bar).
+    // The amounts (CheckoutAmounts of the page's fee rule, subtotal and applied coupon): the
+    // delivery fee for a subtotal, the applied coupon's amount and the payable amount (which is
+    // also written into the bottom bar).
     Money calculateFreight(Money subtotal) const;
     Money getCardLessPrice() const;
     Money getShiFuPrice();
@@ -173,10 +140,12 @@ public:
     // The coupons again after a submission that the server refused or whose answer was lost,
     // without the busy indicator (the failure's text stays readable). The applied coupon stays
     // applied while the server still offers it; `refused` (a coupon the server refused) goes.
-    // `settled` (if any) hears whether they were read.
-    void reloadCouponsAfterSubmission(const QVariant& refused = QVariant(), ActGate::Settled settled = {});
+    void reloadCouponsAfterSubmission(const QVariant& refused = QVariant());
     // "提交订单": the address check, the mall's hours, then the order.
     void payAction();
+    // The order of a submission begun (CheckoutSubmission's act: once the orders in progress
+    // before it are known).
+    void submitOrder();
     // The coupon line of the summary row.
     void chooseCardAction();
 
@@ -197,38 +166,25 @@ private:
     // The addresses and the fee rule of the selected village (the coupons follow the fee); the
     // replies of earlier reads no longer count.
     void readForVillage();
+    // What was read for the village shown before goes.
+    void forgetVillage();
     void handleAddresses(const QVariant& reply);
     // The fee call's outcome: a rule (the coupons follow), or none (the fee stays unknown).
     void feeAnswered(const QVariant& reply, bool failed);
     void handleCoupons(const QVariant& reply);
-    // Asks the server's coupons for the order's total: the reply to `answered`, a failed request
-    // (m_couponRunning cleared) to `failed`, and so a reply for a village no longer selected (the
-    // flag left to the new village's reads); neither once the page has gone.
-    HttpTask* askCoupons(std::function<void(const QVariant& reply)> answered, std::function<void()> failed);
     void closeLoadIndicatorWhenIdle();
     void openAddressPage();
     void fillSummary(TableViewCell* cell);
     void fillTotals(TableViewCell* cell);
     void remarkEdited(const QString& text);
+    // The mall's hours, then the order (the page's act goes on to it).
     void serviceTime();
-    void handleHours(const QVariant& reply);
-    void submitOrder();
-    // Sends the order (the orders in progress before it are known).
-    void sendOrder();
-    // A submission that ended with a known outcome (nothing sent, refused, or no order made):
-    // `error` (if any) is told, and the next may go.
-    void endSubmission(const QString& error = QString());
-    QVariantMap submitBody() const;
-    void handleSubmit(const QVariant& reply);
-    // A submission whose outcome is unknown (its wait cancelled, its answer lost): the orders in
-    // progress are read again; the order it made is gone on to, else what an order would have
-    // changed is read again (the cart's count, the coupons). The act gate holds the next
-    // submission until the orders are read.
-    void rereadAfterSubmission(ActGate::Settled settled);
-    // The applied coupon, when there is one.
-    std::optional<CheckoutCoupon> appliedCoupon() const;
+    // What a submission sends now.
+    CheckoutSubmission::Order order() const;
+    // The server refused the order: a refused coupon is read again without it.
+    void submissionRefused(const QString& message);
 
-    QVariantList m_products;
+    CheckoutLines m_products;
     Money m_orderPrice;
     bool m_isFromShopCar = false;
     bool m_isZxLimit = false;
@@ -238,23 +194,10 @@ private:
     bool m_feeKnown = false;
     // The fee is being asked again for the resident: its failure is said.
     bool m_feeAskedAgain = false;
-    QList<CheckoutCoupon> m_stampsList;
-    QVariantMap m_walletDic;
-    int m_selectCardRow = 0;
-    // A reload after a submission: the coupon applied before it (an invalid value: none) and the
-    // one the server refused.
-    std::optional<QVariant> m_couponBeforeReload;
-    QVariant m_refusedCoupon;
+    CheckoutCoupons m_coupons;
     QString m_remark;
-    bool m_addressRunning = false;
-    bool m_freightRunning = false;
-    bool m_couponRunning = false;
-    // The reads of the selected village's address, fee and coupons: the village they were for,
-    // and the ticket their replies count under.
-    VillageReads m_reads;
-    SingleSubmission m_submission;
-    SubmittedOrderSearch m_orders = SubmittedOrderSearch::productOrders();
-    QPointer<ActGate> m_gate;
+    QPointer<CheckoutReads> m_reads;
+    QPointer<CheckoutSubmission> m_submission;
     QPointer<TableView> m_tableView;
     QPointer<QLabel> m_shiFuLable;
     QPointer<QPushButton> m_normalPayBtn;

@@ -123,20 +123,7 @@ void LSGoodsViewController::handleHours(const QVariant& reply) {
 }
 
 void LSGoodsViewController::submit() {
-    if (m_orders.knowsSeen()) {
-        sendRequest();
-        return;
-    }
-    // The orders there are before the first request, so that one made by it can be told.
-    const QPointer<LSGoodsViewController> self(this);
-    HttpTask* request = m_orders.readSeen(this, [self](bool read) {
-        if (!self) return;
-        if (read)
-            self->sendRequest();
-        else
-            self->endSubmission(kNetworkError);
-    });
-    ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
+    m_orders.submitOnceSeen(this, [this] { sendRequest(); }, [this] { endSubmission(kNetworkError); });
 }
 
 void LSGoodsViewController::sendRequest() {

@@ -1,7 +1,7 @@
 #include "Mall_ShopCarLastCell.h"
 
 #include "LSCartCount.h"
-#include "LSCurrentBuyViewController.h"
+#include "CheckoutAmounts.h"
 #include "OrderRowSupport.h"
 #include "mall/member/MallPageSupport.h"
 #include "net/AppHTTPClient.h"
@@ -32,7 +32,7 @@ Mall_ShopCarLastCell::Mall_ShopCarLastCell(QWidget* parent)
 
 QString Mall_ShopCarLastCell::freightText(const std::optional<QVariantMap>& freightDic, Money subtotal) {
     if (!freightDic) return kFeeUnknown;
-    const Money fee = LSCurrentBuyViewController::feeFor(*freightDic, subtotal);
+    const Money fee = CheckoutAmounts::feeFor(*freightDic, subtotal);
     return fee.isZero() ? kNoFreight : QStringLiteral("配送费:") + fee.text();
 }
 

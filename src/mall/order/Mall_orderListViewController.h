@@ -1,19 +1,22 @@
 #pragma once
 
 #include "LSProductOrderCell.h"
+#include "OrderFilterBar.h"
+#include "OrderKindPanel.h"
+#include "OrderListLoader.h"
+#include "OrderListModel.h"
 #include "OrderRereader.h"
 #include "ServiceOrderLinks.h"
 #include "account/VillagePickerReturnPage.h"
-#include "net/VillageReads.h"
 #include "platform/ui/lists/TableView.h"
 #include "platform/ui/lists/TableViewDataSource.h"
 #include "platform/ui/lists/TableViewDelegate.h"
 #include "shell/PVBaseViewController.h"
 
-#include <QList>
 #include <QPointer>
 #include <QVariantList>
 #include <QVariantMap>
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -38,6 +41,10 @@ class QPushButton;
 // refused, its reply lost) has the list read again, page 1 up to the page it had reached; while
 // the page is covered, when it shows again.
 //
+// Its parts: what it shows (OrderListModel), its reads (OrderListLoader), the filter bar
+// (OrderFilterBar) and the title with its kind panel (OrderKindPanel). The page puts them
+// together, fills its rows and opens the pages its rows ask for.
+//
 // Object names for tests: "mTableView", "filterButton5".."filterButton7", "smbleLable",
 // "titleLabel", "titleBtn", "typeView", "typeButton1000".."typeButton1002", "imageViewSeleted".
 class Mall_orderListViewController final : public PVBaseViewController,
@@ -49,45 +56,25 @@ class Mall_orderListViewController final : public PVBaseViewController,
     Q_OBJECT
 public:
     static inline const QString kNoOrders = QStringLiteral("该分类暂无订单");
-    static inline const QString kNoMoreData = QStringLiteral("暂无更多数据");
-    static inline const QString kUpdating = QStringLiteral("业务更新中");
-    static constexpr int kFilterBarHeight = 37;
-    static constexpr int kPageSize = 10;
-    static constexpr int kFirstFilterTag = 5;
-    static constexpr int kFirstKindTag = 1000;
-    static constexpr double kUnderlineDuration = 0.3;
     static constexpr double kPullDownEnd = 1.5;
-    static constexpr int kInProgressFilter = 1;
     static inline const QString kVillageAlertTitle = ServiceOrderLinks::kVillageAlertTitle;
     static inline const QString kOtherVillage = ServiceOrderLinks::kOtherVillage;
     // The kinds of orders (type_order).
-    enum Kind { Product = 0, Standard = 1, Custom = 2 };
+    enum Kind { Product = OrderListModel::Product, Standard = OrderListModel::Standard, Custom = OrderListModel::Custom };
 
     explicit Mall_orderListViewController(QObject* parent = nullptr);
     ~Mall_orderListViewController() override;
 
     // The kind's title: "商品类", "标准服务类", "定制服务类".
-    static QString titleOfKind(int kind);
+    static QString titleOfKind(int kind) { return OrderListModel::titleOfKind(kind); }
 
-    int type_order() const { return m_typeOrder; }
-    void setType_order(int kind) { m_typeOrder = kind; }
-    int currType() const { return m_currType; }
-    int currPage() const { return m_currPage; }
-    int allPage() const { return m_allPage; }
-    QVariantList orderList() const { return m_orderList; }
+    int type_order() const { return m_model.kind(); }
+    void setType_order(int kind) { m_model.setKind(kind); }
+    int currType() const { return m_model.filter(); }
+    int currPage() const { return m_loader->currPage(); }
+    int allPage() const { return m_loader->allPage(); }
+    QVariantList orderList() const { return m_model.orders(); }
 
-    // What a reply to a list request of the kind holds: code 200 gives the orders (product orders
-    // the "data" list; service orders "data"."result" read as a list, a "result" that is no list an
-    // empty page, and "totalPage" when the page has orders), unless "data" is not of the kind's
-    // shape; 400 is the login taken over; any other code is refused, with the server's text.
-    struct Orders {
-        enum class Outcome { Orders, LoginTakenOver, Refused, WrongShape };
-        Outcome outcome = Outcome::Refused;
-        QVariantList orders;
-        std::optional<int> totalPage;
-        QString message;
-    };
-    static Orders readOrders(int kind, const QVariant& reply);
     void reloadData(QAbstractButton* sender) override;
     // Reads again what the list holds (page 1 up to the page it has reached), at once while the
     // page shows, else when it shows again. A re-read that fails keeps the list as it was.
@@ -100,15 +87,15 @@ public:
     void switchType(QPushButton* button);
 
     TableView* mTableView() const { return m_tableView; }
-    QPushButton* filterButton(int index) const { return m_filterButtons.value(index); }
+    QPushButton* filterButton(int index) const { return m_filterBar ? m_filterBar->button(index) : nullptr; }
     QPushButton* ingTypeBtn() const { return filterButton(1); }
     QPushButton* hisTypeBtn() const { return filterButton(2); }
-    QPushButton* lastBtn() const { return m_lastBtn; }
-    QLabel* titleLabel() const { return m_titleLabel; }
-    QPushButton* titleBtn() const { return m_titleBtn; }
-    QWidget* typeView() const { return m_typeView; }
-    QWidget* smbleLable() const { return m_smbleLable; }
-    QWidget* imageViewSeleted() const { return m_imageViewSeleted; }
+    QPushButton* lastBtn() const { return m_filterBar ? m_filterBar->chosen() : nullptr; }
+    QLabel* titleLabel() const { return m_kindPanel ? m_kindPanel->titleLabel() : nullptr; }
+    QPushButton* titleBtn() const { return m_kindPanel ? m_kindPanel->titleBtn() : nullptr; }
+    QWidget* typeView() const { return m_kindPanel ? m_kindPanel->typeView() : nullptr; }
+    QWidget* smbleLable() const { return m_filterBar ? m_filterBar->underline() : nullptr; }
+    QWidget* imageViewSeleted() const { return m_kindPanel ? m_kindPanel->imageViewSeleted() : nullptr; }
 
     // --- what rows and opened pages report ---
     // Removes the order a row or a detail deleted: at "section" (the service detail's key), else
@@ -146,72 +133,33 @@ protected:
     void viewWillDisappear(bool animated) override;
 
 private:
-    // One list request: the kind, the page it asks for, whether it adds to the list (a further
-    // page) or replaces it (page 1), and the page the list had reached before it.
-    struct PageRequest {
-        int kind = Product;
-        int page = 1;
-        bool further = false;
-        int reachedBefore = 1;
-    };
-
-    // The reply to the newest list request, as the page shows it; `failed` for a request that got
-    // no reply.
-    void handleReply(const PageRequest& request, const QVariant& reply, bool failed);
-    // The newest list request was cancelled (the busy indicator's cancel).
-    void loadCancelled(const PageRequest& request);
-
-    void buildTitleView();
-    void buildFilterBar();
-    void buildTypeView();
-    void placeUnderline();
-    void placeCheckMark(int kind);
-    // Loads page 1 (replacing the list), or the next page after what the list holds.
-    void loadPage(bool further = false);
-    void loadMore();
-    void loadNextPage();
+    void connectLoader();
     void pullDown();
-    void showOrders(const PageRequest& request, const QVariantList& orders);
-    // The orders of a further page that the list does not hold yet.
-    QVariantList newOrders(const QVariantList& orders) const;
-    void continueReread();
-    void showNoData();
-    void stepBack(const PageRequest& request, const QString& message);
     void endRefreshing();
+    // The no-data view over the list, which it replaces: the orders of another filter or kind that
+    // it would cover are no longer the page's.
+    void showNoData();
+    // The model changed: the table shows it, or the no-data view once the list is empty.
+    void showChange(bool removed);
 
     void observeOrderNotifications();
     // A row's callback that hands a deletion to deleteOrderResultDic (nothing once the page is gone).
     std::function<void(const QVariantMap&)> deleteResult();
-    void removeOrderWithId(const QString& orderId);
-    // The order at `index` when it is still the one with `id` (a reload may have moved it), else
-    // the one with that id; -1 when it is gone.
-    int placeOf(int index, const QString& idKey, const QString& id) const;
-    // The service order at `index` changed to `status`: replaced by a copy, or removed when the
-    // in-progress filter is chosen and `leavesInProgress` holds.
-    void changeServiceStatus(int index, const QString& id, int status, bool leavesInProgress);
-    void removeAt(int index);
+    // An opened page reports the order it changed (the order at `place` when it still is, by `id`):
+    // "useStatus" "deleted" removes it, else it takes the place (or, when `leaves` 进行中 under that
+    // filter, leaves the list).
+    void detailChanged(int place, const QString& id, const QVariantMap& result, bool leaves);
+    void changeServiceStatus(int index, const QString& id, int status, bool leaves);
     void openPaySheet(const QVariantMap& order, bool fromMall);
+    void openReview(const QVariantMap& order);
     void selectProductRow(int row);
 
-    int m_typeOrder = 0;
-    int m_currType = 0;
-    int m_currPage = 1;
-    int m_allPage = 0;
-    // The list's reads: only the newest one's reply counts, and only for the village it asked for.
-    VillageReads m_reads;
-    // A re-read under way: the page it reads up to (0: none); and one waiting for the page to show.
-    int m_rereadPages = 0;
+    OrderListModel m_model;
+    QPointer<OrderListLoader> m_loader;
+    // A re-read waiting for the page to show.
     bool m_rereadWhenShown = false;
-    QVariantList m_orderList;
-    QPointer<QPushButton> m_lastBtn;
 
     QPointer<TableView> m_tableView;
-    QList<QPushButton*> m_filterButtons;
-    QPointer<QWidget> m_smbleLable;
-    QPointer<QWidget> m_customTitleView;
-    QPointer<QLabel> m_titleLabel;
-    QPointer<QPushButton> m_titleBtn;
-    QPointer<QWidget> m_typeView;
-    QList<QPushButton*> m_typeButtons;
-    QPointer<QWidget> m_imageViewSeleted;
+    QPointer<OrderFilterBar> m_filterBar;
+    QPointer<OrderKindPanel> m_kindPanel;
 };

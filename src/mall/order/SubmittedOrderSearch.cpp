@@ -89,6 +89,16 @@ HttpTask* SubmittedOrderSearch::readSeen(const QObject* page, Read done) {
     });
 }
 
+void SubmittedOrderSearch::submitOnceSeen(const QObject* page, std::function<void()> send,
+                                          std::function<void()> unread) {
+    if (knowsSeen()) {
+        send();
+        return;
+    }
+    HttpTask* request = readSeen(page, [send, unread](bool read) { read ? send() : unread(); });
+    ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
+}
+
 void SubmittedOrderSearch::inDoubt(Matches isSent, const QString& lostText) {
     m_doubt.sent(std::move(isSent));
     m_doubt.unknown();

@@ -46,9 +46,11 @@ public:
     }
     // Whether the orders before the first submission were read.
     bool knowsSeen() const { return m_doubt.knowsBefore(); }
-    // Reads the orders listed now as those seen before the submission; `done` is not called once
-    // `page` has gone. Returns the request, for the page's wait.
-    HttpTask* readSeen(const QObject* page, Read done);
+    // A submission goes once the orders before the first one are known, so that one made by it can
+    // be told: `send` at once when they are, else once they are read (under the page's wait
+    // "请稍后..."); when that read fails, `unread`, and nothing is sent. Neither is called once
+    // `page` has gone.
+    void submitOnceSeen(const QObject* page, std::function<void()> send, std::function<void()> unread);
 
     // The submission that went out with `isSent` ended with its outcome unknown: its answer lost
     // (`lostText`: what is told when the orders show none made) or its wait cancelled ("").
@@ -87,6 +89,9 @@ private:
 
     using Listed = std::function<void(const std::optional<QVariantList>& orders)>;
     HttpTask* read(const QObject* page, Listed listed);
+    // Reads the orders listed now as those seen before the submission; `done` is not called once
+    // `page` has gone. Returns the request, for the page's wait.
+    HttpTask* readSeen(const QObject* page, Read done);
 
     Listing m_listing;
     ActDoubt m_doubt;

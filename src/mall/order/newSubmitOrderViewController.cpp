@@ -286,20 +286,7 @@ void newSubmitOrderViewController::goOnWithOrder() {
 }
 
 void newSubmitOrderViewController::submitOrder() {
-    if (m_orders.knowsSeen()) {
-        sendOrder();
-        return;
-    }
-    // The orders there are before the first order call, so that one made by it can be told.
-    const QPointer<newSubmitOrderViewController> self(this);
-    HttpTask* request = m_orders.readSeen(this, [self](bool read) {
-        if (!self) return;
-        if (read)
-            self->sendOrder();
-        else
-            self->endSubmission(kNetworkError);
-    });
-    ProgressHUD::showWaitFor({request}, MallPageSupport::kBusy);
+    m_orders.submitOnceSeen(this, [this] { sendOrder(); }, [this] { endSubmission(kNetworkError); });
 }
 
 void newSubmitOrderViewController::sendOrder() {

@@ -376,6 +376,20 @@ private Q_SLOTS:
         QCOMPARE(badge.count, 0);
     }
 
+    // The order alone (submitOrder, past the address check and the mall's hours): it goes once,
+    // however often it is asked for, and opens the pay sheet of the order made.
+    void submitOrderAlone() {
+        Checkout checkout;
+        LSCurrentBuyViewController* page = checkout.open({line("p1", 2, 1000)}, 2000, true);
+        page->submitOrder();
+        page->submitOrder();
+        QTRY_COMPARE(checkout.requests(kBuySubmitPath), 1);
+        QCOMPARE(checkout.requests(kBuyHoursPath), 0);
+        QTRY_VERIFY(qobject_cast<payOrderViewController*>(page->presentedViewController()));
+        page->submitOrder();
+        QCOMPARE(checkout.requests(kBuySubmitPath), 1);
+    }
+
     // The mall's hours decide whether, and after which question, the order is sent.
     void mallHours_data() {
         QTest::addColumn<QVariant>("reply"); // a payload, or a code and message pair as a list

@@ -2,7 +2,11 @@
 
 #include "account/AccountFixture.h"
 #include "account/HudRecorder.h"
+#include "net/EndpointTable.h"
+#include "platform/foundation/Timer.h"
 #include "sim/mall/MallApiServerSim.h"
+#include "support/RoleSimFixture.h"
+#include "support/TestSupport.h"
 
 #include <QPushButton>
 #include <functional>
@@ -14,6 +18,22 @@
 namespace OrderTest {
 
 using namespace AccountTest;
+
+// What the order page tests stand on: a fresh state at the quick timer rate, the mall API server
+// on loopback, a window of pages, user 10001 logged in and 栖木花园 (101) chosen.
+inline void openMall(std::unique_ptr<RoleSimFixture<MallApiServerSim>>& mall, std::unique_ptr<Stack>& stack) {
+    TestSupport::freshState();
+    Timer::setRate(20);
+    mall = std::make_unique<RoleSimFixture<MallApiServerSim>>(EndpointTable::Server::MallApi);
+    stack = std::make_unique<Stack>();
+    logInAs(QStringLiteral("10001"));
+    selectVillage(QStringLiteral("101"), QStringLiteral("栖木花园"));
+}
+// The window goes before the server.
+inline void closeMall(std::unique_ptr<RoleSimFixture<MallApiServerSim>>& mall, std::unique_ptr<Stack>& stack) {
+    stack.reset();
+    mall.reset();
+}
 
 // The paths of the product, standard service and custom service order lists.
 inline const QStringList kOrderListPaths{"productOrders", "ci/order/standard/app/list",

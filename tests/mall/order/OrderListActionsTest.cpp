@@ -65,18 +65,8 @@ class OrderListActionsTest final : public QObject {
     }
 
 private Q_SLOTS:
-    void init() {
-        TestSupport::freshState();
-        Timer::setRate(20);
-        m_mall = std::make_unique<RoleSimFixture<MallApiServerSim>>(EndpointTable::Server::MallApi);
-        m_stack = std::make_unique<Stack>();
-        logInAs(QStringLiteral("10001"));
-        selectVillage(QStringLiteral("101"), QStringLiteral("栖木花园"));
-    }
-    void cleanup() {
-        m_stack.reset();
-        m_mall.reset();
-    }
+    void init() { openMall(m_mall, m_stack); }
+    void cleanup() { closeMall(m_mall, m_stack); }
 
     // A standard service footer's press, by its tag and the order's status.
     void serviceFooter_data() {

@@ -93,18 +93,8 @@ class OrderListPageTest final : public QObject {
     int requestCount(int kind) { return int(server().requestsTo(kOrderListPaths.at(kind)).size()); }
 
 private Q_SLOTS:
-    void init() {
-        TestSupport::freshState();
-        Timer::setRate(20);
-        m_mall = std::make_unique<RoleSimFixture<MallApiServerSim>>(EndpointTable::Server::MallApi);
-        m_stack = std::make_unique<Stack>();
-        logInAs(QStringLiteral("10001"));
-        selectVillage(QStringLiteral("101"), QStringLiteral("栖木花园"));
-    }
-    void cleanup() {
-        m_stack.reset();
-        m_mall.reset();
-    }
+    void init() { openMall(m_mall, m_stack); }
+    void cleanup() { closeMall(m_mall, m_stack); }
 
     // Another village chosen while a page covers the list, before the old village's orders came:
     // that answer is dropped, and shown again the list reads the new village's orders.

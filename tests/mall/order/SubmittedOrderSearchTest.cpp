@@ -1,4 +1,7 @@
+#include "OrderFixture.h"
 #include "mall/order/SubmittedOrderSearch.h"
+#include "net/EndpointTable.h"
+#include "support/RoleSimFixture.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -50,6 +53,35 @@ private Q_SLOTS:
                 return matching.isEmpty() || matching.contains(order.value("id").toString());
             });
         QCOMPARE(found.value("id").toString(), made);
+    }
+
+    // A submission goes once the orders before the first one are read: a failed read sends
+    // nothing, the next submission reads them and then goes, the one after goes at once.
+    void submitOnceSeen() {
+        RoleSimFixture<MallApiServerSim> mall(EndpointTable::Server::MallApi);
+        AccountTest::logInAs(QStringLiteral("10001"));
+        AccountTest::selectVillage(QStringLiteral("101"), QStringLiteral("栖木花园"));
+        const QString path = QStringLiteral("productOrders");
+        int asked = 0;
+        mall.server().route("POST", mall.server().fullPath(path), [&](const SimRequest&) {
+            return ++asked == 1 ? SimResponse::drop() : SimResponse::json(mall.server().successEnvelope(orders({"5"})));
+        });
+        QObject page;
+        SubmittedOrderSearch search = SubmittedOrderSearch::productOrders();
+        int sent = 0;
+        int unread = 0;
+        const auto submit = [&] { search.submitOnceSeen(&page, [&] { ++sent; }, [&] { ++unread; }); };
+        submit();
+        QTRY_COMPARE(unread, 1);
+        QCOMPARE(sent, 0);
+        QVERIFY(!search.knowsSeen());
+        submit();
+        QTRY_COMPARE(sent, 1);
+        QCOMPARE(asked, 2);
+        submit();
+        QCOMPARE(sent, 2);
+        QCOMPARE(asked, 2);
+        QCOMPARE(unread, 1);
     }
 
     // The product order list answers its orders as "data" itself.

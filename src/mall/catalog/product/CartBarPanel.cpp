@@ -1,6 +1,6 @@
 #include "CartBarPanel.h"
 
-#include "mall/order/LSCurrentBuyViewController.h"
+#include "mall/order/CheckoutAmounts.h"
 #include "mall/order/Mall_ShopCarLastCell.h"
 #include "platform/foundation/Values.h"
 #include "platform/ui/views/Font.h"
@@ -104,7 +104,7 @@ void CartBarPanel::show(bool filled, Money total, bool feeKnown, const QVariantM
         return;
     }
     m_allPriceLbl->setText(total.text());
-    const Money fee = LSCurrentBuyViewController::feeFor(freightRule, total);
+    const Money fee = CheckoutAmounts::feeFor(freightRule, total);
     const Money freeFrom = Money::fromFen(freightRule, "freightAmount");
     if (!feeKnown)
         m_noFareLbl->setText(Mall_ShopCarLastCell::kFeeUnknown);
