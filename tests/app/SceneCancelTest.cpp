@@ -152,19 +152,6 @@ LaunchedApp* app() {
     return launchedOnce();
 }
 
-// Waits up to `seconds` of the app's time for a busy indicator with its 取消 button.
-bool cancellableWait(double seconds) {
-    bool late = false;
-    QObject deadline;
-    Timer::after(seconds, &deadline, [&late] { late = true; });
-    runUntil(
-        [&late] {
-            return late || (ProgressHUD::kind() == ProgressHUD::Kind::Busy && ProgressHUD::hasCancel());
-        },
-        kSettleMs);
-    return ProgressHUD::kind() == ProgressHUD::Kind::Busy && ProgressHUD::hasCancel();
-}
-
 // Taps 取消 and runs until the cancelled requests' completions have run (a cancelled request
 // ends at once, its completion on a later turn), and what the page set off then (a read again);
 // what was shown meanwhile.
@@ -260,10 +247,6 @@ bool typeInto(QWidget* window, const QString& typed) {
 QString typedFor(LaunchedApp* launched, const char* typed) {
     return QString::fromUtf8(typed).replace(QLatin1String(kSmsCode),
                                             launched->sandbox.demoEstate()->estate().smsCode());
-}
-
-QString listed(const QStringList& texts) {
-    return QStringLiteral("\"") + texts.join(QStringLiteral("\", \"")) + QStringLiteral("\"");
 }
 
 } // namespace

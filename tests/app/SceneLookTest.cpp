@@ -30,6 +30,10 @@ const QList<SecondLook> kSecondLooks{
     {"Main/Second", "QPushButton#moreAddBtn \"选规格\""},
 };
 
+// A pull-down's control ends at the first answer, 1.5 s after the pull at the latest; a little
+// more for the app's own turns.
+constexpr double kPullEndSeconds = 1.5 + 0.25;
+
 QStringList looksOf(QWidget* window) {
     return LookChecks::scrollAreasNotByFinger(window) + LookChecks::amountsThatWouldNotFit(window);
 }
@@ -52,8 +56,9 @@ DemoApp* demoApp() {
 // scroll area scrolls under a finger with the app's indicators and no desktop scroll bar
 // (ScrollAreaTouch), and every label that shows an amount of money would show a price of a thousand
 // yuan (￥1099.90) in its place whole, neither elided nor cut nor over its neighbour; so does what
-// a tap shows on some of them (kSecondLooks: the specification sheet). The test
-// classes below share the scenes out so that each stays short.
+// a tap shows on some of them (kSecondLooks: the specification sheet). Every pull-down, pulled from
+// its top and from over each carousel or banner in it, reloads, its control ends in time and the
+// list springs back. The test classes below share the scenes out so that each stays short.
 class SceneLookCheck : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -91,6 +96,8 @@ private Q_SLOTS:
             while (!sheets->menus().isEmpty())
                 sheets->dismissMenu(sheets->menus().last(), false);
         }
+        // Every pull-down pulls, from its top and from over its carousels and banners.
+        findings << LookChecks::pullDownsThatDoNotRefresh(window, SceneLook::kPullEndSeconds);
         for (const QString& finding : findings)
             qWarning("%s: %s", qPrintable(name), qPrintable(finding));
         QVERIFY2(findings.isEmpty(),

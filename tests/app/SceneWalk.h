@@ -5,6 +5,7 @@
 #include "LaunchFixture.h"
 #include "app/SceneOpener.h"
 #include "platform/net/HttpClient.h"
+#include "platform/foundation/Timer.h"
 #include "platform/net/HttpTask.h"
 #include "platform/ui/controls/AlertController.h"
 #include "platform/ui/controls/ProgressHUD.h"
@@ -310,6 +311,24 @@ private:
         return true;
     }
 };
+
+// Waits up to `seconds` of the app's time for a busy indicator with its 取消 button; whether one
+// shows.
+inline bool cancellableWait(double seconds) {
+    const auto cancellable = [] {
+        return ProgressHUD::kind() == ProgressHUD::Kind::Busy && ProgressHUD::hasCancel();
+    };
+    bool late = false;
+    QObject deadline;
+    Timer::after(seconds, &deadline, [&late] { late = true; });
+    runUntil([&] { return late || cancellable(); }, kSettleMs);
+    return cancellable();
+}
+
+// Texts as a check's message lists them: "a", "b".
+inline QString listed(const QStringList& texts) {
+    return QStringLiteral("\"") + texts.join(QStringLiteral("\", \"")) + QStringLiteral("\"");
+}
 
 // The app, launched once for the test program's rows (each program runs one check class).
 inline LaunchedApp* launchedOnce() {

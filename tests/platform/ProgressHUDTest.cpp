@@ -164,8 +164,15 @@ private Q_SLOTS:
 
     // Fading out, the box lets the window's touches through to the page, except those on the box
     // itself: a tap meant for its 取消, as the wait ends under the finger, reaches nothing beneath
-    // (nor the cancel of a wait that is over).
+    // (nor the cancel of a wait that is over); so too when it is taken down again as it fades (a
+    // page's dismiss after another's).
+    void aFadingBoxTakesTheTapsOnItself_data() {
+        QTest::addColumn<int>("dismisses");
+        QTest::newRow("taken down once") << 1;
+        QTest::newRow("taken down again as it fades") << 2;
+    }
     void aFadingBoxTakesTheTapsOnItself() {
+        QFETCH(int, dismisses);
         Window window;
         auto* beneath = new QPushButton(&window);
         beneath->setGeometry(window.rect());
@@ -187,7 +194,8 @@ private Q_SLOTS:
         const QPoint onCancel = cancel->mapTo(&window, cancel->rect().center());
 
         for (int round = 0; round < 2; ++round) { // a tap, then a double tap
-            ProgressHUD::dismiss();
+            for (int dismissed = 0; dismissed < dismisses; ++dismissed)
+                ProgressHUD::dismiss();
             QVERIFY(view->isVisible()); // fading
             QTest::mouseClick(window.windowHandle(), Qt::LeftButton, Qt::NoModifier, onCancel);
             if (round == 1)
@@ -589,6 +597,22 @@ private Q_SLOTS:
         }
         ProgressHUD::showError(QStringLiteral("网络异常，请稍后再试"));
         QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Error);
+    }
+
+    // What a wait's own cancel action does as 取消 is pressed (a web page stopping its load) tells
+    // no failure either.
+    void noMessageFromACancelAction() {
+        Window window;
+        window.show();
+        bool cancelled = false;
+        ProgressHUD::show(QString(), QStringLiteral("请稍后..."), [&cancelled] {
+            cancelled = true;
+            ProgressHUD::showError(QStringLiteral("网络异常，请稍后再试"));
+        });
+        QVERIFY(ProgressHUD::pressCancel());
+        QVERIFY(cancelled);
+        QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Hidden);
+        QVERIFY(!ProgressHUD::isVisible());
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "TestSupport.h"
 #include "platform/foundation/Timer.h"
+#include "platform/ui/controls/ProgressHUD.h"
 #include "platform/ui/lists/BannerCarousel.h"
 #include "platform/ui/lists/Carousel.h"
 #include "platform/ui/lists/PagedFlowView.h"
@@ -279,10 +280,31 @@ QStringList pullDownsThatDoNotRefresh(QWidget* window, double endSeconds) {
         TestSupport::waitUntilStill(window);
         for (const auto& [where, from] : lookPullSpots(window, list)) {
             const QString what = QStringLiteral("%1, pulled from %2").arg(path, where);
+            // A person pulls again once the page is at rest: the busy indicator of the reload
+            // before (its cover takes every touch) has gone.
+            if (!lookRunUntil([] { return ProgressHUD::kind() != ProgressHUD::Kind::Busy; }, 30)) {
+                findings << what + QStringLiteral(": the busy indicator \"%1\" stays").arg(ProgressHUD::status());
+                break;
+            }
             list->setContentOffset(list->minimumContentOffset());
+            // Whether the pull began refreshing as the finger lifted: a page may end it at once
+            // (the gateway's lists show their own busy indicator while they reload).
+            bool began = false;
+            QStringList states;
+            QObject watching;
+            QObject::connect(header, &RefreshComponent::stateChanged, &watching,
+                             [&began, &states, header](RefreshComponent::State state) {
+                                 began = began || state == RefreshComponent::State::Refreshing;
+                                 states << header->stateText();
+                             });
+            QWidget* under = window->childAt(from);
             TestSupport::fingerPull(window->windowHandle(), from, from + QPoint(0, kPull), kPullSeconds);
-            if (!header->isRefreshing()) {
-                findings << what + QStringLiteral(": it shows \"%1\" as the finger lifts").arg(header->stateText());
+            if (!began) {
+                findings << what +
+                                QStringLiteral(": it shows \"%1\" as the finger lifts (the finger landed on %2; it "
+                                               "showed \"%3\")")
+                                    .arg(header->stateText(), under ? lookPathOf(under) : QStringLiteral("nothing"),
+                                         states.join(QStringLiteral("\", \"")));
                 // Whatever the finger left behind goes before the next pull.
                 TestSupport::fingerDrag(window->windowHandle(), from, from, 1);
                 lookRunUntil([header] { return !header->isRefreshing(); }, endSeconds);

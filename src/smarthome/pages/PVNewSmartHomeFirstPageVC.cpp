@@ -34,7 +34,6 @@
 #include "platform/ui/views/Nib.h"
 #include "platform/ui/views/Screen.h"
 #include "platform/ui/views/Tag.h"
-#include "platform/ui/views/TapView.h"
 #include "shell/LSTabBarViewController.h"
 #include "shell/MLNavigationController.h"
 #include "shell/PVAppDelegate.h"
@@ -160,7 +159,10 @@ void PVNewSmartHomeFirstPageVC::loadView() {
     m_scrollViewOutlet->setAlwaysBounceVertical(true);
     QWidget* content = m_scrollViewOutlet->contentView();
 
-    m_roomTitleViewOutlet = new TapView([this] { roomTitleViewTap(); }, content);
+    // A tap opens the room list; a finger that lands there and drags pulls the page (a press alone
+    // opens nothing).
+    m_roomTitleViewOutlet = new QWidget(content);
+    new TapGestureRecognizer(m_roomTitleViewOutlet, [this](GestureRecognizer*) { roomTitleViewTap(); });
     m_roomTitleViewOutlet->setObjectName(QStringLiteral("roomTitleViewOutlet"));
     auto* roomTitle = new QLabel(QStringLiteral("房间"), m_roomTitleViewOutlet);
     roomTitle->setGeometry(kSideMargin, 0, 120, kHeaderHeight);

@@ -260,6 +260,8 @@ bool ProgressHUD::pressCancel() {
     if (hud->m_kind != Kind::Busy || !hud->m_cancel) return false;
     std::function<void()> cancel = std::move(hud->m_cancel);
     hud->hide();
+    // What the page does for the cancel (stop a load, show its reload button) tells no failure.
+    const ResidentCancel::Delivery cancelled;
     cancel();
     return true;
 }
@@ -300,7 +302,9 @@ void ProgressHUD::hide() {
     m_heldShowing = 0;
     m_message = 0;
     const bool wasShown = m_kind != Kind::Hidden;
-    m_fadingBusy = m_kind == Kind::Busy;
+    // A second hide while the box fades (a page's dismiss after the cancel's, one load's end after
+    // another's) leaves it as the first made it: a busy box's 取消 keeps taking the taps.
+    if (wasShown) m_fadingBusy = m_kind == Kind::Busy;
     m_kind = Kind::Hidden;
     m_title.clear();
     m_status.clear();

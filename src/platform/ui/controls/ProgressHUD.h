@@ -113,7 +113,7 @@ public:
     static bool hasCancel();
     // A busy indicator shows, or waits behind a message to show.
     static bool waiting();
-    // Presses "取消" as a person would: the indicator goes and the cancel callback runs.
+    // Presses "取消" as a person would: the indicator goes, the callback runs as a ResidentCancel.
     static bool pressCancel();
 
     ProgressHUD();
