@@ -87,9 +87,6 @@ const QList<Act> kActs{
 };
 // What kActs' typed text writes for the text message code the sandbox sends.
 constexpr char kSmsCode[] = "{sms}";
-// Acts whose page reads nothing again after a cancel yet (no ActGate): their check of the read
-// again is expected to fail until it does (then the mark goes).
-const QStringList kNotGatedYet{};
 // Acts left out of kActs, with the reason:
 // - the mall orders' 删除 (delBtn), the service orders' 删除 (deleteOrderBtn) and the custom
 //   orders' 删除订单 (deletedBtn): a finger scrolling each list (eight drags of half its height)
@@ -450,7 +447,6 @@ private Q_SLOTS:
                 cancelWatched(watch, kRereadSeconds, [&] { return afterCancel.has(reread); });
             QVERIFY2(told.isEmpty(),
                      qPrintable(QStringLiteral("%1, cancelled, told %2").arg(act.control, listed(told))));
-            if (kNotGatedYet.contains(scene)) QEXPECT_FAIL("", "not gated yet", Continue);
             QVERIFY2(afterCancel.has(reread),
                      qPrintable(QStringLiteral("%1, cancelled: the page did not read %2 again (it sent %3)")
                                     .arg(act.control, reread, listed(afterCancel.sent()))));
