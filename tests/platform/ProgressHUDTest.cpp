@@ -476,6 +476,10 @@ private Q_SLOTS:
         HttpClient client(server.origin());
         int answered = 0;
         quint64 furtherWait = 0;
+        // What shows right after each reply was handled (a failure text fades on the test's fast
+        // timers before a check polling for the reply would see it).
+        ProgressHUD::Kind shownKind = ProgressHUD::Kind::Hidden;
+        QString shownStatus;
         // The page's load: its reply shows the wait of a further load, whose reply takes the
         // page's wait down (by the page and by the showing it was given) and tells a failure.
         const auto load = [&] {
@@ -483,12 +487,16 @@ private Q_SLOTS:
                 ++answered;
                 ProgressHUD::show(QString(), QStringLiteral("加载中"));
                 furtherWait = ProgressHUD::showing();
+                shownKind = ProgressHUD::kind();
+                shownStatus = ProgressHUD::status();
                 client.GET(QStringLiteral("more"), QVariant(),
                            [&, asking](const QVariant&, const HttpError&) {
                                ++answered;
                                ProgressHUD::dismissShowing(furtherWait);
                                ProgressHUD::dismiss(asking);
                                ProgressHUD::showError(QStringLiteral("加载失败"));
+                               shownKind = ProgressHUD::kind();
+                               shownStatus = ProgressHUD::status();
                            });
             });
         };
@@ -523,11 +531,11 @@ private Q_SLOTS:
         server.clearRequests();
         load();
         answer(1);
-        QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Busy);
-        QCOMPARE(ProgressHUD::status(), QStringLiteral("加载中"));
+        QCOMPARE(shownKind, ProgressHUD::Kind::Busy);
+        QCOMPARE(shownStatus, QStringLiteral("加载中"));
         answer(2);
-        QCOMPARE(ProgressHUD::kind(), ProgressHUD::Kind::Error);
-        QCOMPARE(ProgressHUD::status(), QStringLiteral("加载失败"));
+        QCOMPARE(shownKind, ProgressHUD::Kind::Error);
+        QCOMPARE(shownStatus, QStringLiteral("加载失败"));
     }
 
     // A reply handled with its page in front that pushes a page: the page pushed asks for itself.

@@ -13,7 +13,12 @@
 // armed size finds no memory (Qt's containers then throw std::bad_alloc). The process's own
 // allocator stays the C library's. AddressSanitizer brings its own allocator, which this must not
 // stand in front of.
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define NW_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(NW_ADDRESS_SANITIZER)
 #define NW_FAILING_ALLOCATIONS 0
 #else
 #define NW_FAILING_ALLOCATIONS 1

@@ -1,10 +1,12 @@
 #include "RepairFixture.h"
 #include "account/ActInDoubt.h"
+#include "platform/ui/controls/ActGate.h"
 #include "property/PVAddCompaintViewController.h"
 #include "property/PVComplaintViewController.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <algorithm>
 
 using namespace RepairTest;
@@ -53,7 +55,8 @@ class RequestFormInDoubtTest final : public QObject {
         kind.listPath = repair ? kRepairListPath : kAdviceListPath;
         kind.field = repair ? QStringLiteral("cnt") : QStringLiteral("message");
         kind.done = repair ? PVAddRepairVC::kSubmitted : PVAddCompaintViewController::kSubmitted;
-        kind.list = Storyboard::instantiate("MainStoryboard", repair ? "RepairVC" : "PVComplaintViewController");
+        kind.list =
+            Storyboard::instantiate("MainStoryboard", repair ? "RepairVC" : "PVComplaintViewController");
         if (!kind.list) return kind;
         stack().push(kind.list);
         [&] {
@@ -73,13 +76,16 @@ class RequestFormInDoubtTest final : public QObject {
         bool ready = false;
         [&] {
             QTRY_VERIFY(!form->vInfoDic().isEmpty());
-            // It has read the list it adds to.
-            QTRY_COMPARE(server().requestsTo(kind.listPath).size(), listReads + 1);
+            // It has read the list it adds to (its gate opens as that read ends).
+            QTRY_VERIFY(ActGate::of(form)->isOpen());
+            QCOMPARE(server().requestsTo(kind.listPath).size(), listReads + 1);
             QTRY_VERIFY(!ProgressHUD::isVisible());
             ready = true;
         }();
         if (!ready) return nullptr;
-        form->view()->findChild<QPlainTextEdit*>(kind.repair ? "contentTextView" : "mTextView")->setPlainText(text);
+        form->view()
+            ->findChild<QPlainTextEdit*>(kind.repair ? "contentTextView" : "mTextView")
+            ->setPlainText(text);
         if (kind.repair) {
             form->view()->findChild<QLineEdit*>("callTextField")->setText(QStringLiteral("王先生"));
             form->view()->findChild<QLineEdit*>("mobileTextField")->setText(DemoEstateClient::kDemoPhone);
@@ -122,12 +128,16 @@ private Q_SLOTS:
             server().setAfterHandling(server().fullPath(kind.listPath), SimResponse::Mode::Garbage, 0, 1);
         const qsizetype listReads = server().requestsTo(kind.listPath).size();
         HudRecorder hud;
+        // The form's reads of the list after the submit, each with whether it got the list.
+        QSignalSpy reads(ActGate::of(form), &ActGate::settled);
         tap(submit);
         ActInDoubt::cancel(server(), kind.path, 1);
         if (readFails) {
             // The read after the cancel fails: whether it was filed stays unknown, and the next
             // 提交 reads the list again in place of sending.
-            QTRY_COMPARE(server().requestsTo(kind.listPath).size(), listReads + 1);
+            QTRY_COMPARE(reads.size(), 1);
+            QCOMPARE(reads.first().first().toBool(), false);
+            QCOMPARE(server().requestsTo(kind.listPath).size(), listReads + 1);
             QTRY_VERIFY(!ProgressHUD::isVisible());
             QCOMPARE(stack().top(), static_cast<ViewController*>(form));
             QVERIFY(!hud.statuses.contains(kind.done));
@@ -141,7 +151,9 @@ private Q_SLOTS:
         }
         if (!acted) {
             // The form reads the list again, and stays.
-            QTRY_COMPARE(server().requestsTo(kind.listPath).size(), listReads + (readFails ? 2 : 1));
+            QTRY_COMPARE(reads.size(), readFails ? 2 : 1);
+            QCOMPARE(reads.last().first().toBool(), true);
+            QCOMPARE(server().requestsTo(kind.listPath).size(), listReads + (readFails ? 2 : 1));
             QTRY_VERIFY(!ProgressHUD::isVisible());
             QCOMPARE(stack().top(), static_cast<ViewController*>(form));
             QVERIFY(submit->isEnabled());
@@ -181,9 +193,12 @@ private Q_SLOTS:
         ActInDoubt::hold(server(), kind.path, false);
         const qsizetype listReads = server().requestsTo(kind.listPath).size();
         HudRecorder hud;
+        QSignalSpy reads(ActGate::of(form), &ActGate::settled);
         tap(submit);
         ActInDoubt::cancel(server(), kind.path, 2);
-        QTRY_COMPARE(server().requestsTo(kind.listPath).size(), listReads + 1);
+        QTRY_COMPARE(reads.size(), 1);
+        QCOMPARE(reads.first().first().toBool(), true);
+        QCOMPARE(server().requestsTo(kind.listPath).size(), listReads + 1);
         QTRY_VERIFY(!ProgressHUD::isVisible());
         QCOMPARE(stack().top(), static_cast<ViewController*>(form));
         QVERIFY(!hud.statuses.contains(kind.done));

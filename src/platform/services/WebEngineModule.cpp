@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -39,9 +40,9 @@ QString moduleFile(const QString& folder) {
     return QDir(folder).filePath(QStringLiteral("lib") + kModuleName + QStringLiteral(".so"));
 }
 
-// The shared context the engine draws with, made now rather than at every start: made by
-// Qt::AA_ShareOpenGLContexts when the application starts, it loads the system's GL driver at once
-// (under X without a GPU, Mesa's software renderer: some 60 MB before the first frame). Made before
+// The shared context the engine draws with, made when the engine loads rather than at every start:
+// made by Qt::AA_ShareOpenGLContexts when the application starts, it loads the system's GL driver at
+// once (under X without a GPU, Mesa's software renderer: some 60 MB before the first frame). Made before
 // the engine's library is loaded, which checks for it then; where the window system has no GL
 // (offscreen) it stays invalid and the engine draws without GL, as it would have done.
 QOpenGLContext* s_shareContext = nullptr;
@@ -51,17 +52,27 @@ void dropShareContext() {
     delete std::exchange(s_shareContext, nullptr);
 }
 
-void shareContexts() {
+// Without a GPU the context is left uncreated, as if GL had failed: creating it would load the GL
+// driver for nothing.
+void shareContexts(bool create) {
     if (qt_gl_global_share_context()) return;
     s_shareContext = new QOpenGLContext;
     s_shareContext->setFormat(QSurfaceFormat::defaultFormat());
-    s_shareContext->create();
+    if (create) s_shareContext->create();
     qt_gl_set_global_share_context(s_shareContext);
     qAddPostRoutine(dropShareContext); // as the application would have dropped its own
 }
 
-// Whether GL is drawn in software or not at all: offscreen (no GL) and X servers without a GPU
-// (Xvfb: Mesa's llvmpipe).
+// Whether the machine has a GPU the window system can draw with: a render node of the kernel's
+// direct rendering and a window system other than offscreen.
+bool hasGpu() {
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal")) return false;
+    return !QDir(QStringLiteral("/dev/dri")).entryList({QStringLiteral("renderD*")}, QDir::System).isEmpty();
+}
+
+// Whether GL is drawn in software or not at all, on a machine with a GPU (an X server that does not
+// use it, as Xvfb: Mesa's llvmpipe).
 bool softwareGl() {
     QOpenGLContext* context = qt_gl_global_share_context();
     if (!context || !context->isValid()) return true;
@@ -79,18 +90,26 @@ bool softwareGl() {
 // Without a GPU the engine's own GPU process cannot make its command buffers and logs so at every
 // page ("Failed to send GpuControl.CreateCommandBuffer"), then draws in software anyway: it is told
 // to draw in software from the start (before the engine reads its flags, when it first starts).
-// Flags given in the environment are kept.
-void drawInSoftwareWithoutGpu() {
-    if (!softwareGl()) return;
+// The view that shows its pages in the app's window is drawn by Qt Quick, which would draw through
+// the software GL (Mesa's llvmpipe: some 50 MiB of compiler, driver and buffers in the app's process
+// while a page shows): it is given Qt Quick's software renderer, which the engine supports. Flags
+// and a renderer given in the environment are kept.
+// Without a GPU at all the window system's GL is turned off as well before the engine loads (it
+// looks for a GLX configuration as it starts, which loads the driver); nothing else of the app
+// draws with GL.
+void drawInSoftware(bool gpu) {
     constexpr char kFlags[] = "QTWEBENGINE_CHROMIUM_FLAGS";
     const QByteArray flags = qgetenv(kFlags);
     if (!flags.split(' ').contains("--disable-gpu"))
         qputenv(kFlags, QByteArray(flags + " --disable-gpu").trimmed());
+    if (qEnvironmentVariableIsEmpty("QT_QUICK_BACKEND")) qputenv("QT_QUICK_BACKEND", "software");
+    if (!gpu && qEnvironmentVariableIsEmpty("QT_XCB_GL_INTEGRATION")) qputenv("QT_XCB_GL_INTEGRATION", "none");
 }
 
 WebEngineFactory* load(QString* error) {
-    shareContexts();
-    drawInSoftwareWithoutGpu();
+    const bool gpu = hasGpu();
+    shareContexts(gpu);
+    if (!gpu || softwareGl()) drawInSoftware(gpu);
     QStringList tried;
     for (const QString& folder : WebEngineModule::searchPaths()) {
         const QString file = moduleFile(folder);

@@ -10,9 +10,11 @@
 #include <QWebChannel>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
 #include <QWebEngineView>
+#include <malloc.h>
 
 namespace {
 constexpr int kNotConnected = -1009;
@@ -113,14 +115,16 @@ private:
 class EngineContent final : public QObject, public WebEngineContent {
     Q_OBJECT
 public:
-    EngineContent(QWidget* parent, Events events)
+    EngineContent(QWidget* parent, QWebEngineProfile* profile, Events events)
         : QObject(parent)
         , m_view(new QWebEngineView(parent))
         , m_events(std::move(events)) {
         m_view->setObjectName(QStringLiteral("webContent"));
         // A page's own "open in a new window" stays in this view, as on the phone.
         m_view->setContextMenuPolicy(Qt::NoContextMenu);
-        QWebEnginePage* page = m_view->page();
+        // Owned by the view, so that it goes with it.
+        auto* page = new QWebEnginePage(profile, m_view);
+        m_view->setPage(page);
         connect(page, &QWebEnginePage::loadingChanged, this, &EngineContent::loadingChanged);
         connect(page, &QWebEnginePage::loadProgress, this, [this] {
             if (m_events.progressed) m_events.progressed();
@@ -128,6 +132,13 @@ public:
     }
     ~EngineContent() override {
         setBridge({});
+        if (!m_view) return;
+        // Hidden, then discarded: the engine drops the page's document and ends its renderer
+        // process at once instead of keeping it for a page that might come back.
+        m_view->hide();
+        QWebEnginePage* page = m_view->page();
+        page->setVisible(false);
+        page->setLifecycleState(QWebEnginePage::LifecycleState::Discarded);
         delete m_view.data();
     }
 
@@ -206,7 +217,7 @@ class EngineFactory final : public QObject, public WebEngineFactory {
     Q_INTERFACES(WebEngineFactory)
 public:
     WebEngineContent* create(QWidget* parent, WebEngineContent::Events events) override {
-        if (m_started) return new EngineContent(parent, std::move(events));
+        if (m_started) return made(new EngineContent(parent, profile(), std::move(events)));
         m_started = true;
         // The engine starts with the first view's page and writes its start into the log at info
         // level: its whole context ("qt.webenginecontext": GL type, surface, its start flags) and,
@@ -216,13 +227,39 @@ public:
         // QT_LOGGING_RULES still shows them.
         QLoggingCategory::setFilterRules(
             QStringLiteral("qt.webenginecontext.info=false\ndefault.info=false"));
-        auto* content = new EngineContent(parent, std::move(events));
+        auto* content = new EngineContent(parent, profile(), std::move(events));
         QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
-        return content;
+        return made(content);
     }
 
 private:
+    // The profile every page shares: off the record (nothing on disk: no cache, cookies or
+    // storage outlive the run) with a small cache in memory. Made with the first page and kept:
+    // dropping it with the last page gives back nothing measurable.
+    QWebEngineProfile* profile() {
+        if (!m_profile) {
+            m_profile = new QWebEngineProfile(this);
+            m_profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+            m_profile->setHttpCacheMaximumSize(kHttpCacheBytes);
+            m_profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+        }
+        return m_profile;
+    }
+
+    // Counts the contents alive; once the last is gone the free pages of the heap, where the
+    // engine's browser side kept the page's objects, go back to the system.
+    EngineContent* made(EngineContent* content) {
+        ++m_contents;
+        connect(content, &QObject::destroyed, this, [this] {
+            if (--m_contents == 0) malloc_trim(0);
+        });
+        return content;
+    }
+
+    static constexpr int kHttpCacheBytes = 2 * 1024 * 1024;
     bool m_started = false;
+    int m_contents = 0;
+    QWebEngineProfile* m_profile = nullptr;
 };
 
 #include "WebEnginePlugin.moc"
