@@ -16,9 +16,9 @@
 #include "support/TestSupport.h"
 
 #include <QElapsedTimer>
-#include <QScopeGuard>
 #include <QHash>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <memory>
 
 using namespace AccountTest;
