@@ -5,6 +5,7 @@
 #include "platform/foundation/Foundation.h"
 #include "platform/foundation/ImageData.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/ReplyAsker.h"
 #include "platform/foundation/Singleton.h"
 #include "platform/foundation/Timer.h"
 #include "platform/foundation/Values.h"
@@ -68,6 +69,9 @@ void PVSavePhoneNumHelper::saveAllPhoneNum() {
 
 void PVSavePhoneNumHelper::requestDoors(const QString& userId, const QString& villageId, bool fetchAgain) {
     const QPointer<PVSavePhoneNumHelper> self(this);
+    // The pass is no page's: it shows nothing, and its reads (the second one after a write) come
+    // whichever page is in front by then.
+    const ReplyAsker::NoPage noPage;
     UserAPI::getVillageDeviceWithUserId(
         userId, villageId,
         [self, userId, villageId, fetchAgain](const QVariant& reply, const HttpError& error) {

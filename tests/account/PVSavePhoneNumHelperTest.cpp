@@ -2,9 +2,14 @@
 #include "AccountFixture.h"
 #include "door/DoorFixture.h"
 #include "net/EndpointTable.h"
+#include "platform/foundation/ActObserver.h"
 #include "platform/foundation/Foundation.h"
+#include "platform/foundation/ReplyAsker.h"
 #include "platform/foundation/Timer.h"
+#include "platform/net/HttpTask.h"
 #include "platform/services/ContactStore.h"
+#include "platform/ui/navigation/ViewController.h"
+#include "platform/ui/views/Window.h"
 #include "shell/LSRequestObj.h"
 #include "sim/estate/BaseServerSim.h"
 #include "support/RoleSimFixture.h"
@@ -13,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <memory>
 
 using namespace AccountTest;
@@ -149,6 +155,32 @@ private Q_SLOTS:
         QCOMPARE(entries.first().phoneNumbers, expected);
         QVERIFY(entries.first().imageData.startsWith("\x89PNG"));
         QVERIFY(!base().waitForRequests(3, 200)); // no third fetch
+    }
+
+    // The pass is no page's: both its reads, the second one after the write on its queue too, are
+    // asked from no page, whichever page is in front meanwhile.
+    void readsAreAskedFromNoPage() {
+        Timer::setRate(10);
+        logInAs(QStringLiteral("88"), {bindRecord(501, 33)});
+        serveDoors("33", {door("东门", "057186000101")});
+        Window window;
+        auto* page = new ViewController;
+        window.setRootViewController(page);
+        window.makeKeyAndVisible();
+        QCOMPARE(ReplyAsker::now(), page);
+        static QList<bool> fromAPage;
+        fromAPage.clear();
+        const ActObserver::Observer before = ActObserver::current();
+        ActObserver::set([](QObject* waitingUntil) {
+            if (qobject_cast<HttpTask*>(waitingUntil)) fromAPage << (ReplyAsker::now() != nullptr);
+        });
+        const auto restore = qScopeGuard([before] { ActObserver::set(before); });
+        QSignalSpy written(helper(), &PVSavePhoneNumHelper::writeEnded);
+
+        helper()->saveAllPhoneNum();
+        QTRY_COMPARE(written.size(), 2);
+        QCOMPARE(fromAPage, (QList<bool>{false, false}));
+        QCOMPARE(ReplyAsker::now(), page);
     }
 
     // Several villages: one request each, no repeat, every village's doors in the one entry.

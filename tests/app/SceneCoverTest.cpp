@@ -26,20 +26,6 @@ const QList<LeftOut> kLeftOut{
      "a web page: it loads from the web server, which this check does not hold"},
 };
 
-// Scenes that, shown again in another village, ask nothing again: known faults of their pages,
-// with the reason they stay.
-const QList<LeftOut> kAskNotAgain{
-    {"MainStoryboard/LSProductDetailController",
-     "a product's pictures, which ask nothing for the village: what the check sees asked for it is the "
-     "home tab's door keys under the product's opener, read as the taps opened the page"},
-    {"MainStoryboard/LSEvaluateController",
-     "a product's reviews, which ask nothing for the village: what the check sees asked for it is the "
-     "home tab's door keys under the product's opener, read as the taps opened the page"},
-    {"Main/PVWebViewVC",
-     "a web page, which asks nothing of the servers: what the check sees asked for the village is the "
-     "home tab's door keys under it, read as the tap opened the page"},
-};
-
 QString classOf(const QObject* object) {
     return object ? QString::fromLatin1(object->metaObject()->className()) : QStringLiteral("nothing");
 }
@@ -72,15 +58,23 @@ QStringList changesOver(NavigationController* navigation, const QPointer<ViewCon
 const QVariantMap kOtherVillage{{QStringLiteral("vid"), QStringLiteral("102")},
                                 {QStringLiteral("des"), QStringLiteral("竹溪苑")}};
 
-// The paths of the requests from the `from`th on (per server, in the servers' order) that name
-// the village `villageId` ("vid" or "villageId", in the query or the body).
-QStringList askedForVillage(const LaunchedApp* launched, const QList<qsizetype>& from,
-                            const QString& villageId) {
+// Where each server's request log stands, and the log of the requests asked from no page.
+struct RequestMarks {
+    QList<qsizetype> servers;
+    qsizetype pageless = 0;
+};
+
+// The paths of the requests since `from` that name the village `villageId` ("vid" or "villageId",
+// in the query or the body), but for those asked from no page (the contacts refresh, whose read
+// may come while any page is in front).
+QStringList askedForVillage(const LaunchedApp* launched, const RequestMarks& from, const QString& villageId) {
     QStringList paths;
+    QStringList pageless = launched->pageless->since(from.pageless);
     for (qsizetype server = 0; server < launched->servers.size(); ++server) {
         const QList<SimRequest> requests = launched->servers.at(server)->requests();
-        for (qsizetype index = from.value(server); index < requests.size(); ++index) {
+        for (qsizetype index = from.servers.value(server); index < requests.size(); ++index) {
             const SimRequest& request = requests.at(index);
+            if (pageless.removeOne(request.method + u' ' + request.path)) continue;
             for (const char* field : {"vid", "villageId"})
                 if (request.queryItems.value(QLatin1String(field)).toString() == villageId ||
                     request.formOrJsonField(field) == villageId) {
@@ -92,11 +86,12 @@ QStringList askedForVillage(const LaunchedApp* launched, const QList<qsizetype>&
     return paths;
 }
 
-// Where each server's request log stands now.
-QList<qsizetype> requestMarks(const LaunchedApp* launched) {
-    QList<qsizetype> marks;
+// Where the request logs stand now.
+RequestMarks requestMarks(const LaunchedApp* launched) {
+    RequestMarks marks;
     for (const SimHttpServer* server : launched->servers)
-        marks << server->requests().size();
+        marks.servers << server->requests().size();
+    marks.pageless = launched->pageless->mark();
     return marks;
 }
 
@@ -122,7 +117,7 @@ private Q_SLOTS:
         QFETCH(QString, scene);
         LaunchedApp* launched = launchedOnce();
         const auto done = qScopeGuard([launched] { reset(launched); });
-        QList<qsizetype> asked;
+        RequestMarks asked;
         ViewController* page = openHeld(launched, scene, &asked);
         if (!page) return;
         NavigationController* navigation = page->navigationController();
@@ -163,15 +158,10 @@ private Q_SLOTS:
             reset(launched);
         });
         const QString village = UserInfoHelper::share()->getSelectVillageId();
-        QList<qsizetype> asked;
+        RequestMarks asked;
         ViewController* page = openHeld(launched, scene, &asked);
         if (!page) return;
         const QStringList forTheVillage = askedForVillage(launched, asked, village);
-        for (const LeftOut& known : kAskNotAgain)
-            if (scene == QString::fromUtf8(known.scene)) {
-                qInfo("%s: known: %s", qPrintable(scene), known.reason);
-                return;
-            }
         if (forTheVillage.isEmpty()) {
             qInfo("%s: asks nothing for the village as it opens", qPrintable(scene));
             return;
@@ -181,7 +171,7 @@ private Q_SLOTS:
 
         // Another village chosen, as the village picker chooses it; then the answers for the old
         // one come.
-        const QList<qsizetype> chosen = requestMarks(launched);
+        const RequestMarks chosen = requestMarks(launched);
         UserInfoHelper::share()->saveSelectVillageDic(kOtherVillage);
         NotificationCenter::defaultCenter()->post(NotificationNames::ChangeCommunity);
         letAnswersCome(launched);
@@ -211,7 +201,7 @@ private:
     // reached the servers; `asked`: where the servers' request logs stood before it opened. Null
     // (said in the log) where the check does not apply: a scene left out, one on no navigation
     // stack, one that asks nothing as it opens; null too on a failure.
-    static ViewController* openHeld(LaunchedApp* launched, const QString& scene, QList<qsizetype>* asked) {
+    static ViewController* openHeld(LaunchedApp* launched, const QString& scene, RequestMarks* asked) {
         if (!launched->delegate) {
             QTest::qFail("the app did not launch", __FILE__, __LINE__);
             return nullptr;

@@ -4,6 +4,7 @@
 #include "account/FEPopupMenuController.h"
 #include "app/SceneOpener.h"
 #include "gateway/PVSHCommonMSg.h"
+#include "mall/catalog/product/LSActionView.h"
 #include "net/ServerAddress.h"
 #include "platform/app/Dialer.h"
 #include "platform/app/UIApplication.h"
@@ -120,6 +121,7 @@ struct ControlName {
 // Steppers: each tap of a quick pair counts, so their double tap sends its request twice.
 const QList<ControlName> kSteppers{
     {"", "#oneAddShopCallBtn \"+\"", "a product row's \"+\" puts one more into the cart for each tap"},
+    {"", "#oneSubShopCallBtn", "a product row's \"－\" takes one out of the cart for each tap"},
     {"", "#addBtn \"＋\"", "a cart line's quantity stepper"},
     {"", "#custBtn \"－\"", "a cart line's quantity stepper"},
     {"CommunityService/CS_productDetViewController", "QPushButton#addBtn",
@@ -727,6 +729,9 @@ private:
             sheet->deleteLater();
         for (ImageBrowser* pictures : window()->findChildren<ImageBrowser*>())
             pictures->dismiss();
+        // The bottom menus (a product's specification sheet) on the window's one menu layer.
+        for (MenuView* menu : LSActionView::sharedActionView()->menus())
+            LSActionView::sharedActionView()->dismissMenu(menu, false);
         // Every tab's stack at its root (the hidden ones first, so no page of theirs shows again on
         // the way), then the scene's tab selected as the app's pages select one: its button too.
         if (LSTabBarViewController* tabs = m_delegate->tabbarVC()) {

@@ -62,12 +62,6 @@ const QList<LeftOut> kLeftOut{
     {"MainStoryboard/Mall_SubmitCommentViewController",
      "the form is there at once; it reads quietly the order it comments, for telling a comment in doubt "
      "by the order's status"},
-    // Known faults of pages made directly, found when the check first reached them, not mended here.
-    {"Main/PVWebViewVC",
-     "a web page: what waits is the home tab's door keys under its opener, read as the tap opened it"},
-    {"MainStoryboard/LSProductDetailController",
-     "a product's pictures, which ask nothing: what waits is the home tab's door keys under the product's "
-     "opener, read as the taps opened the page"},
 };
 
 // Scenes that tell a first load that got no reply otherwise than by a message or a failure view:
@@ -139,13 +133,14 @@ private:
 };
 
 // The requests to the silent servers running now (not the pictures the home tab's banner asks
-// for, from the picture server that answers).
-QList<QPointer<HttpTask>> runningRequests(const ServerClients& clients) {
+// for, from the picture server that answers), but for those asked from no page (the contacts
+// refresh, which no page waits for).
+QList<QPointer<HttpTask>> runningRequests(const LaunchedApp& app) {
     QList<QPointer<HttpTask>> requests;
-    for (const QPointer<HttpClient>& client : clients.waiting())
+    for (const QPointer<HttpClient>& client : app.clients->waiting())
         if (client)
             for (HttpTask* task : client->tasks())
-                if (clients.isOfServers(task->url())) requests << task;
+                if (app.clients->isOfServers(task->url()) && !app.pageless->contains(task)) requests << task;
     return requests;
 }
 
@@ -286,7 +281,7 @@ private Q_SLOTS:
         Timer::after(kIndicatorSeconds, &deadline, [&late] { late = true; });
         runUntil([&late] { return late; }, kSettleMs);
         runQueuedWork();
-        waiting = runningRequests(*silent->clients);
+        waiting = runningRequests(*silent);
         if (waiting.isEmpty()) return; // it sends nothing as it opens
         const QString waitedFor = urlsOf(waiting);
         for (const LeftOut& left : kLeftOut)

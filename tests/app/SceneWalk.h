@@ -4,6 +4,8 @@
 #include "DemoScenes.h"
 #include "LaunchFixture.h"
 #include "app/SceneOpener.h"
+#include "platform/foundation/ActObserver.h"
+#include "platform/foundation/ReplyAsker.h"
 #include "platform/net/HttpClient.h"
 #include "platform/foundation/Timer.h"
 #include "platform/net/HttpTask.h"
@@ -80,6 +82,60 @@ private:
     QList<QPointer<HttpClient>> m_clients;
 };
 
+// The requests started asked from no page (ReplyAsker::NoPage: the app's own work, the contacts
+// refresh), none of a scene's own, in order. Seen beside the observer of acts set before (the
+// application's), which goes on being told.
+class PagelessRequests final {
+public:
+    PagelessRequests() {
+        s_record = this;
+        m_before = ActObserver::current();
+        ActObserver::set(&PagelessRequests::acted);
+    }
+    ~PagelessRequests() {
+        ActObserver::set(m_before);
+        s_record = nullptr;
+    }
+    PagelessRequests(const PagelessRequests&) = delete;
+    PagelessRequests& operator=(const PagelessRequests&) = delete;
+
+    // Where the record stands for a check starting now: at the first request that has not ended
+    // (it may reach its server only after the check's start), else at its end.
+    qsizetype mark() const {
+        for (qsizetype index = 0; index < m_started.size(); ++index)
+            if (m_started.at(index).task) return index;
+        return m_started.size();
+    }
+    // Those from the mark on, "METHOD /path" each.
+    QStringList since(qsizetype mark) const {
+        QStringList requests;
+        for (const Started& started : m_started.mid(mark))
+            requests << started.request;
+        return requests;
+    }
+    // Whether the request was asked from no page.
+    bool contains(const HttpTask* task) const {
+        return std::any_of(m_started.cbegin(), m_started.cend(),
+                           [task](const Started& started) { return started.task == task; });
+    }
+
+private:
+    struct Started {
+        QString request;
+        QPointer<HttpTask> task; // null once it has ended
+    };
+
+    static void acted(QObject* waitingUntil) {
+        if (auto* task = qobject_cast<HttpTask*>(waitingUntil); task && s_record && !ReplyAsker::now())
+            s_record->m_started.append({task->method() + u' ' + task->url().path(), task});
+        if (s_record && s_record->m_before) s_record->m_before(waitingUntil);
+    }
+
+    static inline PagelessRequests* s_record = nullptr;
+    ActObserver::Observer m_before = nullptr;
+    QList<Started> m_started;
+};
+
 inline QString addressesOf(const QList<QPointer<HttpClient>>& clients) {
     QStringList addresses;
     for (const QPointer<HttpClient>& client : clients)
@@ -139,6 +195,7 @@ struct LaunchedApp {
     Sandbox sandbox;
     AppDelegate* delegate = nullptr;
     std::unique_ptr<ServerClients> clients;
+    std::unique_ptr<PagelessRequests> pageless;
     QList<SimHttpServer*> servers;
 
     // Launched as every check against the demo world launches it (DemoScenes::launchAsDemo): the
@@ -159,6 +216,7 @@ struct LaunchedApp {
             }
         }
         clients = std::make_unique<ServerClients>(origins);
+        pageless = std::make_unique<PagelessRequests>();
         return true;
     }
 

@@ -13,6 +13,10 @@ QList<Handled>& handled() {
     static QList<Handled> stack;
     return stack;
 }
+int& noPageDepth() {
+    static int depth = 0;
+    return depth;
+}
 std::function<QObject*()>& pageInFront() {
     static std::function<QObject*()> find;
     return find;
@@ -35,11 +39,20 @@ bool covered(const QObject* page) {
 }
 
 QObject* now() {
+    if (noPageDepth() > 0) return nullptr;
     // A reply that came while its page was covered sets off further loads for that page; any
     // other request is the page's in front now (a page the reply being handled has just pushed
     // asks for itself).
     if (!handled().isEmpty() && handled().constLast().covered) return handled().constLast().asker;
     return pageInFront() ? pageInFront()() : nullptr;
+}
+
+NoPage::NoPage() {
+    ++noPageDepth();
+}
+
+NoPage::~NoPage() {
+    --noPageDepth();
 }
 
 Delivery::Delivery(QObject* asker) {

@@ -21,8 +21,8 @@ void setPages(std::function<QObject*()> pageInFront, std::function<bool(const QO
 // that is no page, or no page of the window's: an embedded panel, a page on no stack).
 bool covered(const QObject* page);
 
-// The page a request started now is asked from: the page of a reply handled while it was
-// covered, else the page in front.
+// The page a request started now is asked from: none inside a NoPage, else the page of a reply
+// handled while it was covered, else the page in front.
 QObject* now();
 
 // While it lives, a reply to a request asked from `asker` is handled. Nested deliveries are
@@ -33,6 +33,17 @@ public:
     ~Delivery();
     Delivery(const Delivery&) = delete;
     Delivery& operator=(const Delivery&) = delete;
+};
+
+// While it lives, the requests started on the main thread are asked from no page: the app's own
+// work that no page shows or waits for (the contacts refresh after a login and as the home tab
+// loads), whichever page is in front as it runs.
+class NoPage final {
+public:
+    NoPage();
+    ~NoPage();
+    NoPage(const NoPage&) = delete;
+    NoPage& operator=(const NoPage&) = delete;
 };
 
 // Whether a reply is handled now (inside a Delivery).
