@@ -99,15 +99,13 @@ constexpr bool kReadFailing[] = {false, true};
 // - the poll's vote, an order's 取消 in progress, unbinding and the owner's verification: the
 //   first pass used up the demo's one record of each (its open poll, its order in progress, its
 //   bound house, its verification); the sandbox keeps no second one;
-// - the cart's ＋ and － and the feedback's 提交: not yet sorted (the cart's next tap after the
-//   failed read sent nothing; the feedback's second send showed no busy indicator to cancel).
+// - the feedback's 提交: not yet sorted (its second pass now and then finds no busy indicator to
+//   cancel after the tap).
 const QStringList kFirstPassOnly{
     QStringLiteral("MainStoryboard/AdviceVC voteBtn"),
     QStringLiteral("MainStoryboard/Mall_orderListViewController btn1"),
     QStringLiteral("MainStoryboard/UnbindVillageVC unbindBtn"),
     QStringLiteral("MainStoryboard/PVBindingVertify bindBtn"),
-    QStringLiteral("MainStoryboard/Mall_ShopCarViewController addBtn"),
-    QStringLiteral("MainStoryboard/Mall_ShopCarViewController custBtn"),
     QStringLiteral("MainStoryboard/PVFeedbackViewController submitBtn"),
 };
 // What kActs' typed text writes for the text message code the sandbox sends.
@@ -194,6 +192,18 @@ QAbstractButton* firstVisible(QWidget* window, const char* name, const char* tex
 }
 
 bool typeInto(QWidget* window, const QString& typed);
+
+// Whether a finger on `control`'s middle meets it (not a failure view or another cover over it).
+bool underTheFinger(QWidget* window, QWidget* control) {
+    QWidget* hit = window->childAt(control->mapTo(window, control->rect().center()));
+    return hit && (hit == control || control->isAncestorOf(hit));
+}
+
+// Whether every act gate of `page` is open: what the page read as it opened has come.
+bool gatesOpen(const QObject* page) {
+    const QList<ActGate*> gates = page->findChildren<ActGate*>();
+    return std::all_of(gates.cbegin(), gates.cend(), [](const ActGate* gate) { return gate->isOpen(); });
+}
 
 // Taps each of the comma-separated controls in turn (the first visible widget of that object name,
 // or the list row or grid item that DemoScenes::controlNamed() finds; types a "field=text" one),
@@ -444,9 +454,12 @@ private:
         ViewController* acting = pageInFront(launched->window());
         QAbstractButton* control = acting ? firstVisible(launched->window(), act.control, act.text) : nullptr;
         QVERIFY2(control && control->isVisible(), act.control);
-        // A person taps once the messages of the way there (a code sent) have gone.
+        // A person taps once the messages of the way there (a code sent) have gone, and the page
+        // has read what it reads as it opens (a tap during that read waits for it and acts not).
         QVERIFY2(runUntil([] { return !ProgressHUD::isVisible(); }, kSettleMs),
                  qPrintable(QStringLiteral("%1: \"%2\" stayed").arg(act.control, ProgressHUD::status())));
+        QVERIFY2(runUntil([acting] { return gatesOpen(acting); }, kSettleMs),
+                 qPrintable(QStringLiteral("%1: the page's opening read did not end").arg(act.control)));
         if (*act.swipe)
             QVERIFY2(swipeOpen(launched->window(), control, act.swipe),
                      qPrintable(QStringLiteral("%1: its row did not swipe aside").arg(act.control)));
@@ -518,6 +531,7 @@ private:
                  qPrintable(QStringLiteral("%1: \"%2\" stayed").arg(act.control, ProgressHUD::status())));
         const SentSince secondTap(launched);
         control = firstVisible(launched->window(), act.control, act.text);
+        if (control && !underTheFinger(launched->window(), control)) control = nullptr;
         if (!control) {
             // The rows went with the failed read: the way back to the control is the page's
             // 重新加载, a read of the server as well.
