@@ -13,6 +13,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QRegularExpression>
 #include <algorithm>
 #include <optional>
 
@@ -182,6 +183,33 @@ QStringList cancelWatched(MessageWatch& watch, double rereadSeconds = 0, std::fu
     return watch.shown();
 }
 
+// Words of the texts a failure shows (网络异常，请稍后再试, 加载失败, 亲，网络不给力哦!, 出错了 ...).
+const QRegularExpression kFailureWords(QStringLiteral("网络|失败|异常|错误|出错|不给力|稍后再试"));
+
+// The texts a person reads on the window now: of every label and button shown.
+QStringList textsShown(QWidget* window) {
+    QStringList texts;
+    for (QWidget* widget : window->findChildren<QWidget*>()) {
+        if (!widget->isVisible() || DemoScenes::shownRect(widget).isEmpty()) continue;
+        QString text;
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            text = label->text();
+        else if (auto* button = qobject_cast<QAbstractButton*>(widget))
+            text = button->text();
+        if (!text.trimmed().isEmpty()) texts << text;
+    }
+    return texts;
+}
+
+// The texts of a failure the window shows now that it did not show `before` (a failure view's
+// tip; its reload button may come).
+QStringList failureTextsSince(QWidget* window, const QStringList& before) {
+    QStringList told;
+    for (const QString& text : textsShown(window))
+        if (!before.contains(text) && kFailureWords.match(text).hasMatch()) told << text;
+    return told;
+}
+
 // The first of the window's controls of that object name that a person sees (rows reuse theirs,
 // hidden where their row has no such act).
 QAbstractButton* firstVisible(QWidget* window, const char* name, const char* text) {
@@ -342,7 +370,8 @@ private:
 
 // Every registered scene opened over the home tab as demo, with the servers slow (each answers
 // after it has done what was asked, later than any wait): 取消 on the busy indicator of its first
-// load shows no failure text; 取消 on the busy indicator of its reload (the page shown again
+// load shows no failure text (no message, and no failure's text on the window: its failure view
+// may offer its reload button); 取消 on the busy indicator of its reload (the page shown again
 // after a page over it went) shows none and keeps the rows that showed; 取消 on the busy
 // indicator of each of its acting controls (kActs) shows none, and the page reads the server
 // again. The test classes below share the scenes out so that each stays short.
@@ -387,7 +416,8 @@ private Q_SLOTS:
                  "the scene did not come in");
         runQueuedWork();
         if (cancellableWait(kIndicatorSeconds)) {
-            const QStringList told = cancelWatched(watch);
+            const QStringList before = textsShown(launched->window());
+            const QStringList told = cancelWatched(watch) + failureTextsSince(launched->window(), before);
             QVERIFY2(told.isEmpty(),
                      qPrintable(QStringLiteral("its first load, cancelled, told ") + listed(told)));
         }
